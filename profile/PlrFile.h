@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "profile/KeyEntry.h"
+#include "profile/ProfileAccess.h"
+#include "profile/Section.h"
+
+// One opened .plr file: the twelve catalogue sections in fixed order, and the
+// editor's only way to reach them.
+class CZr_PlrFile {
+public:
+    explicit CZr_PlrFile(const char* filePath);
+    ~CZr_PlrFile();
+
+    CZr_PlrFile(const CZr_PlrFile&) = delete;
+    CZr_PlrFile& operator=(const CZr_PlrFile&) = delete;
+
+    const char* FirstSectionName();
+    const char* NextSectionName();
+
+    std::int32_t HighestKeyIndex(std::int32_t section);
+    const char* FirstKeyName(std::int32_t section);
+    const char* NextKeyName(std::int32_t section);
+
+    bool GetEntryCopy(std::int32_t section, std::int32_t key, CZr_KeyEntry& target);
+    bool WriteKey(std::int32_t section, std::int32_t key, const char* value);
+    void StageValue(std::int32_t section, std::int32_t key, const char* value);
+    bool RevertKey(std::int32_t section, std::int32_t key);
+    void SetConfirmEachWrite(bool confirm);
+    void SaveAllModified();
+
+    // Writes that failed (not refused) since the last call, in order.
+    std::vector<WriteFailure> TakeWriteFailures();
+
+    const std::string& FilePath() const { return m_filePath; }
+
+    static constexpr std::int32_t kSectionCount = 12;
+
+private:
+    std::array<std::unique_ptr<CZr_Section>, kSectionCount> m_sections;
+    std::int32_t m_highestSectionIndex = kSectionCount - 1;
+    std::int32_t m_sectionCursor = 0;
+    char m_keyNameBuffer[kProfileBufferSize] = {};
+    std::string m_filePath;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Profile-file access: the only way the editor reads or writes a .plr file or
+// its settings file. The three calls keep the contract of the platform's
+// private-profile functions (section, key, default, buffer, path) so that
+// callers read like the platform code they replace, but they are our own and
+// they keep every byte of the file that a write was not asked to change.
+//
+// Contract
+// - Lines end at CR, LF or CRLF; blanks (space, TAB, VT, FF) around lines,
+//   names and values are ignored. Headers may hold blanks inside the brackets.
+// - Names compare ignoring ASCII case; the first matching section and the first
+//   matching key in it are used. One pair of enclosing identical quotes is
+//   removed from a value read. No comment stripping: "1" // note reads as is.
+// - A key name holding '=' matches the line whose text before its first '='
+//   equals the name without its trailing '=' run ("Net Data Rate Max=").
+// - Read: a missing file, section or key yields the default; otherwise at most
+//   bufferSize - 1 characters and a NUL; the result counts the characters placed.
+// - Write: replaces only that key's line (key as spelled in the file, '=',
+//   value, the line's own ending), appends a missing key after the section's
+//   last non-blank line, a missing section at the end, creates a missing file.
+//   Writing the value already stored leaves the file untouched. The file is
+//   replaced atomically. A name or value holding CR or LF is refused.
+#include <cstdint>
+#include <string>
+
+namespace velkin {
+
+inline constexpr std::int32_t kProfileBufferSize = 512;
+
+std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, std::int32_t bufferSize, const char* path);
+
+std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
+                            const char* path);
+
+// True when the value is in the file afterwards. On failure the file is
+// unchanged and *reason (when given) holds a sentence a user can read.
+bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path,
+                        std::string* reason = nullptr);
+
+}  // namespace velkin

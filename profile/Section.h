@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "profile/KeyEntry.h"
+
+// A write that did not reach the file although nobody refused it.
+struct WriteFailure {
+    std::string section;
+    std::string key;
+    std::string path;
+    std::string reason;
+};
+
+// The keys of one section of an opened .plr file; base of the twelve
+// catalogue classes.
+class CZr_Section {
+public:
+    explicit CZr_Section(const char* filePath);
+    virtual ~CZr_Section();
+    virtual bool ClearEntries();
+
+    CZr_Section(const CZr_Section&) = delete;
+    CZr_Section& operator=(const CZr_Section&) = delete;
+
+    bool CreateEntries();
+    bool DefineKey(const char* keyName, std::int32_t index, KeyType type);
+    CZr_KeyEntry* EntryAt(std::int32_t index);
+    const CZr_KeyEntry* EntryAt(std::int32_t index) const;
+
+    bool WriteKey(std::int32_t index, const char* value);
+    void StageValue(std::int32_t index, const char* value);
+    bool RevertKey(std::int32_t index);
+    bool SaveModified();
+
+    void ResetKeyCursor();
+    bool NextKeyName(char* buffer, std::size_t bufferSize);
+    void SetConfirmEachWrite(bool confirm);
+
+    const char* SectionName() const { return m_sectionName; }
+    std::int32_t HighestKeyIndex() const { return m_highestKeyIndex; }
+    bool ConfirmEachWrite() const { return m_confirmEachWrite; }
+
+    // Failed writes since the last call, oldest first; the list is emptied.
+    std::vector<WriteFailure> TakeWriteFailures();
+
+protected:
+    std::int32_t m_highestKeyIndex = 0;
+    char m_sectionName[128];
+    std::vector<std::unique_ptr<CZr_KeyEntry>> m_entries;
+    std::int32_t m_keyCursor = 0;
+    std::string m_filePath;  // held in full: a cut path would name another file
+    bool m_confirmEachWrite = false;
+
+private:
+    std::vector<WriteFailure> m_writeFailures;
+};

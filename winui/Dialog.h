@@ -1,0 +1,77 @@
+#pragma once
+// The least of a dialog framework the editor needs, over the Win32 API:
+// a modal dialog run from a dialog resource, controls found by ID (a missing
+// ID fails loudly), and per dialog one table from (control ID, notification)
+// or menu command to handler. The model's invalid-argument error raised inside
+// a handler is caught here, once, and shown as the user's error box.
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace winui {
+
+class Dialog;
+
+// One row of a dialog's command table. code is the notification (BN_CLICKED,
+// LBN_SELCHANGE, EN_KILLFOCUS, ...); kAnyCode matches menu and accelerator
+// commands whatever their code.
+struct CommandEntry {
+    int id;
+    int code;
+    void (*handler)(Dialog& self);
+};
+inline constexpr int kAnyCode = -1;
+
+// Builds a table row from a member function of the derived dialog D.
+template <class D, void (D::*Method)()>
+void Call(Dialog& self) {
+    (static_cast<D&>(self).*Method)();
+}
+
+class Dialog {
+public:
+    Dialog(int templateId, HWND parent);
+    virtual ~Dialog();
+
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    // Runs the dialog modally from its resource; returns the EndDialog result.
+    INT_PTR DoModal();
+
+    HWND Handle() const { return m_hwnd; }
+    // The control with that ID; throws std::logic_error when the template lacks it.
+    HWND Item(int id) const;
+    std::string ItemText(int id) const;
+    void SetItemText(int id, const char* text);
+    void EndDialog(INT_PTR result);
+
+protected:
+    // Called at WM_INITDIALOG; controls exist. Return true to let the system
+    // focus the first tab stop.
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // Called just before the window is destroyed.
+    virtual void OnDestroy() {}
+    // The dialog's command table; searched in order, first match wins.
+    virtual std::span<const CommandEntry> Commands() const { return {}; }
+    // Any other message. Set handled to stop default processing; the result is
+    // the dialog procedure's result.
+    virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+    int m_templateId;
+    HWND m_parent;
+    HWND m_hwnd = nullptr;
+};
+
+// The application's name: the program file's base name without extension.
+std::string AppName();
+
+}  // namespace winui

@@ -1,0 +1,26 @@
+#pragma once
+// Every message box of the program goes through ShowMessageBox, so that tests
+// can answer them with a script instead of a window.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace winui {
+
+struct MessageBoxRequest {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT flags;
+};
+
+using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+
+// Shows the box (MessageBoxA) unless a handler is installed; returns the button ID.
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
+
+// Installs a handler for every later box (empty restores MessageBoxA); returns the previous one.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+}  // namespace winui
