@@ -44,6 +44,6 @@ private:
     std::array<std::unique_ptr<CZr_Section>, kSectionCount> m_sections;
     std::int32_t m_highestSectionIndex = kSectionCount - 1;
     std::int32_t m_sectionCursor = 0;
-    char m_keyNameBuffer[kProfileBufferSize] = {};
+    char m_keyNameBuffer[velkin::kProfileBufferSize] = {};
     std::string m_filePath;
 };
