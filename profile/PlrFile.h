@@ -41,9 +41,15 @@ public:
     static constexpr std::int32_t kSectionCount = 12;
 
 private:
+    // The section at index, or the invalid-argument error before anything changes.
+    CZr_Section& CheckedSection(std::int32_t section);
+    // Moves the section's failed writes to the file's list, keeping their order.
+    void CollectWriteFailures(CZr_Section& section);
+
     std::array<std::unique_ptr<CZr_Section>, kSectionCount> m_sections;
     std::int32_t m_highestSectionIndex = kSectionCount - 1;
     std::int32_t m_sectionCursor = 0;
     char m_keyNameBuffer[velkin::kProfileBufferSize] = {};
     std::string m_filePath;
+    std::vector<WriteFailure> m_writeFailures;
 };

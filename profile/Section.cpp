@@ -1,1 +1,215 @@
-// placeholder
+#include "profile/Section.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "profile/InvalidArgument.h"
+#include "profile/ProfileAccess.h"
+#include "profile/Prompt.h"
+
+namespace {
+
+constexpr const char* kAbsent = "***";
+constexpr const char* kQuestionText = "Confirm Each changed item?";
+constexpr const char* kQuestionCaption = "Qz Editor";
+constexpr const char* kConfirmCaption = "Qz ED Confirmation";
+
+// Value part before the first "//" with every double quote removed; the rest
+// after the pair becomes the comment. Without a pair the comment is kept.
+void SplitKeyText(const char* text, CZr_KeyEntry& entry)
+{
+    const char* pair = std::strstr(text, "//");
+    const char* valueEnd = pair ? pair : text + std::strlen(text);
+    std::string value;
+    value.reserve(static_cast<std::size_t>(valueEnd - text));
+    for (const char* p = text; p != valueEnd; ++p) {
+        if (*p != '"')
+            value.push_back(*p);
+    }
+    entry.m_value = std::move(value);
+    if (pair)
+        entry.m_comment.assign(pair + 2);
+}
+
+// Built in full from its four texts, however long they are.
+std::string ConfirmationText(const std::string& value, const std::string& key,
+                             const char* section, const std::string& path)
+{
+    std::string text = "About to write value of:";
+    text += value;
+    text += " to Entry ";
+    text += key;
+    text += ", under key ";
+    text += section;
+    text += " to file ";
+    text += path;
+    text += ". \n\rClick OK to write value to file.  Cancel aborts";
+    return text;
+}
+
+}  // namespace
+
+CZr_Section::CZr_Section(const char* filePath) : m_filePath(filePath ? filePath : "")
+{
+    std::strcpy(m_sectionName, kAbsent);
+}
+
+CZr_Section::~CZr_Section() = default;
+
+bool CZr_Section::ClearEntries()
+{
+    m_entries.clear();
+    m_highestKeyIndex = 0;
+    return true;
+}
+
+bool CZr_Section::CreateEntries()
+{
+    if (m_highestKeyIndex < 0)
+        return false;
+    m_entries.clear();
+    m_entries.reserve(static_cast<std::size_t>(m_highestKeyIndex) + 1);
+    for (std::int32_t i = 0; i <= m_highestKeyIndex; ++i)
+        m_entries.push_back(
+            std::make_unique<CZr_KeyEntry>(m_sectionName, nullptr, KeyType::TextString));
+    return true;
+}
+
+CZr_KeyEntry* CZr_Section::EntryAt(std::int32_t index)
+{
+    if (index < 0 || index > m_highestKeyIndex ||
+        static_cast<std::size_t>(index) >= m_entries.size())
+        return nullptr;
+    return m_entries[static_cast<std::size_t>(index)].get();
+}
+
+const CZr_KeyEntry* CZr_Section::EntryAt(std::int32_t index) const
+{
+    return const_cast<CZr_Section*>(this)->EntryAt(index);
+}
+
+CZr_KeyEntry& CZr_Section::CheckedEntry(std::int32_t index)
+{
+    CZr_KeyEntry* entry = EntryAt(index);
+    if (!entry) {
+        const std::string what = "key index " + std::to_string(index) + " outside 0 to " +
+                                 std::to_string(m_highestKeyIndex) + " of section " +
+                                 m_sectionName;
+        throw CZr_InvalidArgument(what.c_str());
+    }
+    return *entry;
+}
+
+bool CZr_Section::DefineKey(const char* keyName, std::int32_t index, KeyType type)
+{
+    CZr_KeyEntry* entry = EntryAt(index);
+    if (!entry)
+        return false;
+    entry->m_type = type;
+    entry->m_section = m_sectionName;
+    entry->m_name = keyName ? keyName : "";
+
+    char text[velkin::kProfileBufferSize] = {};
+    velkin::ProfileReadString(m_sectionName, entry->m_name.c_str(), kAbsent, text,
+                              velkin::kProfileBufferSize, m_filePath.c_str());
+    if (std::strcmp(text, kAbsent) == 0)
+        return false;
+    SplitKeyText(text, *entry);
+    return true;
+}
+
+bool CZr_Section::WriteKey(std::int32_t index, const char* value)
+{
+    CZr_KeyEntry& entry = CheckedEntry(index);
+    entry.m_value = value ? value : "";
+    if (m_confirmEachWrite && !Confirm(entry))
+        return false;
+    return WriteEntry(entry);
+}
+
+void CZr_Section::StageValue(std::int32_t index, const char* value)
+{
+    CZr_KeyEntry& entry = CheckedEntry(index);
+    entry.m_value = value ? value : "";
+    entry.m_modified = true;
+}
+
+bool CZr_Section::RevertKey(std::int32_t index)
+{
+    CZr_KeyEntry& entry = CheckedEntry(index);
+    char text[velkin::kProfileBufferSize] = {};
+    const std::int32_t length =
+        velkin::ProfileReadString(m_sectionName, entry.m_name.c_str(), kAbsent, text,
+                                  velkin::kProfileBufferSize, m_filePath.c_str());
+    if (length == 0)
+        return false;
+    if (std::strcmp(text, kAbsent) == 0)
+        return true;
+    SplitKeyText(text, entry);
+    return true;
+}
+
+bool CZr_Section::SaveModified()
+{
+    if (m_confirmEachWrite && !ActivePrompt().AskYesNo(kQuestionText, kQuestionCaption))
+        m_confirmEachWrite = false;
+    for (auto& slot : m_entries) {
+        if (!slot || !slot->m_modified)
+            continue;
+        if (m_confirmEachWrite && !Confirm(*slot))
+            continue;
+        WriteEntry(*slot);
+    }
+    return true;
+}
+
+void CZr_Section::ResetKeyCursor()
+{
+    m_keyCursor = 0;
+}
+
+bool CZr_Section::NextKeyName(char* buffer, std::size_t bufferSize)
+{
+    const CZr_KeyEntry* entry = EntryAt(m_keyCursor);
+    if (!entry) {
+        m_keyCursor = 0;
+        return false;
+    }
+    if (buffer && bufferSize > 0) {
+        const std::size_t length = std::min(entry->m_name.size(), bufferSize - 1);
+        std::memcpy(buffer, entry->m_name.data(), length);
+        buffer[length] = '\0';
+    }
+    ++m_keyCursor;
+    return true;
+}
+
+void CZr_Section::SetConfirmEachWrite(bool confirm)
+{
+    m_confirmEachWrite = confirm;
+}
+
+std::vector<WriteFailure> CZr_Section::TakeWriteFailures()
+{
+    return std::exchange(m_writeFailures, {});
+}
+
+bool CZr_Section::Confirm(const CZr_KeyEntry& entry) const
+{
+    return ActivePrompt().AskOkCancel(
+        ConfirmationText(entry.m_value, entry.m_name, m_sectionName, m_filePath), kConfirmCaption);
+}
+
+bool CZr_Section::WriteEntry(const CZr_KeyEntry& entry)
+{
+    std::string reason;
+    if (velkin::ProfileWriteString(m_sectionName, entry.m_name.c_str(), entry.m_value.c_str(),
+                                   m_filePath.c_str(), &reason))
+        return true;
+    if (reason.empty())
+        reason = "The value could not be written to the file.";
+    m_writeFailures.push_back({m_sectionName, entry.m_name, m_filePath, std::move(reason)});
+    return false;
+}

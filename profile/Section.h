@@ -56,5 +56,11 @@ protected:
     bool m_confirmEachWrite = false;
 
 private:
+    // The entry at index, or the invalid-argument error before anything changes.
+    CZr_KeyEntry& CheckedEntry(std::int32_t index);
+    bool Confirm(const CZr_KeyEntry& entry) const;
+    // Writes the entry's value; a failure is recorded with its reason.
+    bool WriteEntry(const CZr_KeyEntry& entry);
+
     std::vector<WriteFailure> m_writeFailures;
 };
