@@ -1,1 +1,109 @@
-// placeholder
+#include "catalogue/KeyTable.h"
+#include "catalogue/Sections.h"
+
+namespace {
+
+using namespace velkin::catalogue;
+
+// clang-format off
+constexpr Row kGameOpt[] = {
+    /*       0 */ Key("Championship Basic Rules",          B),
+    /*       1 */ Key("Basic Rules",                       B),
+    /*       2 */ Key("Basic Controls",                    B),
+    /*       3 */ Key("Basic Display",                     B),
+    /*       4 */ Key("Basic Audio",                       W),
+    /*       5 */ Key("Times Comparison",                  W),
+    /*       6 */ Key("Damage Multiplier",                 W),
+    /*       7 */ Key("Vertex Damage",                     B),
+    /*       8 */ Key("Low Damage File",                   B),
+    /*       9 */ Key("Record Replays",                    B),
+    /*      10 */ Key("Record Hotlaps",                    B),
+    /*      11 */ Key("Instant Replay Length",             W),
+    /*      12 */ Key("Replay Fidelity",                   W),
+    /*      13 */ Key("Super Player Replay",               B),
+    /*      14 */ Key("Replays Dated",                     B),
+    /*      15 */ Key("Private Test Day",                  B),
+    /*      16 */ Key("Race Session",                      B),
+    /*      17 */ Key("Quick Race Starting Pos",           W),
+    /*      18 */ Key("Damage Dynamics",                   W),
+    /*      19 */ Key("Difficulty",                        W),
+    /*      20 */ Key("AI Driver Strength",                W),
+    /*      21 */ Key("AI Power Calibration",              W),
+    /*      22 */ Key("AI Additional Fuel Mult",           D),
+    /*      23 */ Key("AI Brake Power Usage",              D),
+    /*      24 */ Key("AI Brake Grip Usage",               D),
+    /*      25 */ Key("AI Corner Grip Usage",              D),
+    /*      26 */ Key("AI Max Load",                       D),
+    /*      27 */ Key("AI Min Radius",                     D),
+    /*      28 */ Key("AI to AI Collision Rate",           W, IntMax(40)),
+    /*      29 */ Key("Player Car Equal",                  W),
+    /*      30 */ Key("Message Center Detail",             W),
+    /*      31 */ Key("Commentary Detail",                 W),
+    /*      32 */ Key("Play Movies",                       B),
+    /*      33 */ Key("Locked Pit Cam",                    B),
+    /*      34 */ Key("Pitlane Control System",            B),
+    /*      35 */ Key("Race Stint Offset",                 W),
+    /*      36 */ Key("Support",                           W),
+    /*      37 */ Key("Autocalibrate AI Mode",             W),
+    /*      38 */ Key("Vehicle Specific AI Setups",        B),
+    /*      39 */ Key("Default Player Setup",              B),
+    /*      40 */ Key("AI Realism",                        D),
+    /*      41 */ Key("Display Driver Stats",              B),
+    /*      42 */ Key("Display Track Stats",               B),
+    /*      43 */ Key("Display Pit Board",                 B),
+    /*      44 */ Key("Arcade Mode",                       B),
+    /*      45 */ Key("Endurance Event",                   B),
+    /*      46 */ Key("Virtual Mirrors",                   B),
+    /*      47 */ Key("Settings Type",                     W),
+    /*      48 */ Key("Difficulty Type",                   W),
+    /*      49 */ Key("GDB",                               T),
+    /*      50 */ Key("ChampGDB",                          T),
+    /*      51 */ Key("NonChampGDB",                       T),
+    /*      52 */ Key("24HGDB",                            T),
+    /*      53 */ Key("Class Filter Index",                W),
+    /*      54 */ Key("Non Champ Index",                   W),
+    /*      55 */ Key("24H Index",                         W),
+    /*      56 */ Key("DrivingSchool Lesson",              T),
+    /*      57 */ Key("Measurement Units",                 B),
+    /*      58 */ Key("Speed Units",                       B),
+    /*      59 */ Key("Horizontal Tire Temps",             B),
+    /*      60 */ Key("Damper Units",                      B),
+    /*      61 */ Key("Preset Tyres",                      B),
+    /*      62 */ Key("Race Distance in Laps",             B),
+    /*   63-71 */ Family(Tags::All,         "Qualify Laps",                W),
+    /*   72-80 */ Family(Tags::All,         "Race Laps",                   W),
+    /*   81-89 */ Family(Tags::All,         "Race Time",                   W),
+    /*   90-99 */ Family(Tags::AllAndEndur, "Race Length",                 D),
+    /* 100-108 */ Family(Tags::All,         "Speed Compensation",          W),
+    /* 109-117 */ Family(Tags::All,         "Opponents",                   W),
+    /*     118 */ Key("Vehicle Removal",                   D),
+    /*     119 */ Key("Debris Removal",                    D),
+    /*     120 */ Key("Parts Duration",                    D),
+    /*     121 */ Key("Posts Duration",                    D),
+    /*     122 */ Key("Crash Recovery",                    B),
+    /*     123 */ Key("Fines",                             B),
+    /*     124 */ Key("Show Special Classes",              B),
+    /*     125 */ Key("Show Single Make Classes",          B),
+    /*     126 */ Key("Extra Stats",                       B),
+    /*     127 */ Key("Write Shared Memory",               B),
+    /*     128 */ Key("Vehicles Per Pit",                  W, Ints(1, 3)),
+    /*     129 */ Key("High Process Priority",             B),
+    /* 130-138 */ Family(Tags::All,         "Fuel Consumption Multiplier", W),
+    /* 139-147 */ Family(Tags::All,         "Tire Wear Multiplier",        W),
+    /* 148-156 */ Family(Tags::All,         "Allowed Vehicles",            T),
+    /*     157 */ Key("Inactive Sleep Time",               W),
+    /*     158 */ Key("Simple Debris Collisions",          B),
+    /*     159 */ Key("TimeTrial Rolling Start",           B),
+    /*     160 */ Key("TimeTrial Visible Raceline",        B),
+    /*     161 */ Key("TimeTrial Persistent",              B),
+};
+// clang-format on
+
+}  // namespace
+
+CZr_GameOpt::CZr_GameOpt(const char* filePath) : CZr_Section(filePath)
+{
+    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Game Options", kGameOpt);
+}
+
+CZr_GameOpt::~CZr_GameOpt() = default;

@@ -1,0 +1,120 @@
+#include "catalogue/KeyTable.h"
+
+#include <array>
+#include <cstring>
+
+namespace velkin::catalogue {
+
+namespace {
+
+// The nine prefix tags, in catalogue order: the session kinds a setting can
+// differ by.
+constexpr std::array<const char*, 9> kPrefixTags = {
+    "CURNT", "PRACT", "QUICK", "FRACE", "CHAMP", "MULTI", "RPLAY", "TIMET", "DSCHL",
+};
+constexpr const char* kReplayTag = "RPLAY";
+constexpr const char* kEndurTag = "ENDUR";
+
+// Two decimal digits, as the numbered families spell their numbers.
+std::string TwoDigits(std::int32_t n)
+{
+    return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
+// The pattern with its first "##" replaced by outer and its second by inner.
+std::string FillPattern(const char* pattern, std::int32_t outer, std::int32_t inner)
+{
+    std::string name = pattern;
+    const std::int32_t numbers[] = {outer, inner};
+    std::size_t from = 0;
+    for (std::int32_t n : numbers) {
+        const std::size_t slot = name.find("##", from);
+        if (slot == std::string::npos)
+            break;
+        name.replace(slot, 2, TwoDigits(n));
+        from = slot + 2;
+    }
+    return name;
+}
+
+void ExpandTagged(const Row& row, std::int32_t& index,
+                  const std::function<void(const KeyDecl&)>& visit)
+{
+    auto emit = [&](const char* tag) {
+        visit({index++, std::string(tag) + ' ' + row.name, row.type, row.range});
+    };
+    if (row.tags == Tags::ReplayOnly) {
+        emit(kReplayTag);
+        return;
+    }
+    for (const char* tag : kPrefixTags) {
+        if (row.tags == Tags::WithoutReplay && std::strcmp(tag, kReplayTag) == 0)
+            continue;
+        emit(tag);
+    }
+    if (row.tags == Tags::AllAndEndur)
+        emit(kEndurTag);
+}
+
+void ExpandNumbered(const Row& row, std::int32_t& index,
+                    const std::function<void(const KeyDecl&)>& visit)
+{
+    const NumberedFamily& family = *row.numbered;
+    for (std::int32_t outer = 0; outer < family.outerCount; ++outer) {
+        for (std::int32_t inner = 0; inner < family.innerCount; ++inner) {
+            const std::string stem = FillPattern(family.pattern, outer, inner);
+            for (const char* suffix : family.suffixes)
+                visit({index++, stem + suffix, row.type, row.range});
+        }
+    }
+}
+
+}  // namespace
+
+void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDecl&)>& visit)
+{
+    std::int32_t index = 0;
+    for (const Row& row : rows) {
+        switch (row.kind) {
+        case Row::Kind::Key:
+            visit({index++, row.name, row.type, row.range});
+            break;
+        case Row::Kind::Tagged:
+            ExpandTagged(row, index, visit);
+            break;
+        case Row::Kind::Numbered:
+            ExpandNumbered(row, index, visit);
+            break;
+        }
+    }
+}
+
+std::int32_t CountKeys(std::span<const Row> rows)
+{
+    std::int32_t count = 0;
+    ExpandRows(rows, [&](const KeyDecl&) { ++count; });
+    return count;
+}
+
+void BuildSection(CZr_Section& section, std::int32_t& highestKeyIndex, char (&sectionName)[128],
+                  const char* name, std::span<const Row> rows)
+{
+    highestKeyIndex = CountKeys(rows) - 1;
+    std::strncpy(sectionName, name, sizeof sectionName - 1);
+    sectionName[sizeof sectionName - 1] = '\0';
+    section.CreateEntries();
+    ExpandRows(rows, [&](const KeyDecl& key) {
+        if (key.range != Range{}) {
+            if (CZr_KeyEntry* entry = section.EntryAt(key.index)) {
+                entry->m_intMin = key.range.intMin;
+                entry->m_intMax = key.range.intMax;
+                entry->m_dblMin = key.range.dblMin;
+                entry->m_dblMax = key.range.dblMax;
+                entry->m_decimals = key.range.decimals;
+            }
+        }
+        section.DefineKey(key.name.c_str(), key.index, key.type);
+    });
+}
+
+}  // namespace velkin::catalogue

@@ -1,0 +1,112 @@
+#pragma once
+// The declarative form of a catalogue section: a table of rows in index order,
+// where a row is one key or a whole key family, and the single place where the
+// rows are expanded and turned into entries of a CZr_Section.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "profile/KeyEntry.h"
+#include "profile/Section.h"
+
+namespace velkin::catalogue {
+
+// The type letters of the catalogue lists, so a row reads like its list entry.
+inline constexpr KeyType B = KeyType::Boolean;
+inline constexpr KeyType W = KeyType::WholeNumber;
+inline constexpr KeyType T = KeyType::TextString;
+inline constexpr KeyType F = KeyType::FilePath;
+inline constexpr KeyType D = KeyType::DecimalNumber;
+inline constexpr KeyType X = KeyType::FixedValueInteger;
+inline constexpr KeyType P = KeyType::DirectoryPath;
+
+// The five range fields of an entry; the defaults are those of a new entry.
+struct Range {
+    std::int32_t intMin = 0;
+    std::int32_t intMax = 1;
+    double dblMin = 0.0;
+    double dblMax = 1.0;
+    std::int32_t decimals = 5;
+
+    constexpr bool operator==(const Range&) const = default;
+};
+
+constexpr Range Ints(std::int32_t min, std::int32_t max) { return {min, max, 0.0, 1.0, 5}; }
+constexpr Range IntMax(std::int32_t max) { return Ints(0, max); }
+constexpr Range Dbls(double min, double max, std::int32_t decimals = 5)
+{
+    return {0, 1, min, max, decimals};
+}
+constexpr Range DblMax(double max, std::int32_t decimals = 5) { return Dbls(0.0, max, decimals); }
+constexpr Range Decimals(std::int32_t decimals) { return Dbls(0.0, 1.0, decimals); }
+
+// Which of the nine prefix tags ("CURNT" ... "DSCHL") a tagged family runs
+// over, always in catalogue order.
+enum class Tags {
+    All,            // the nine
+    WithoutReplay,  // the nine but "RPLAY"
+    ReplayOnly,     // "RPLAY" alone: the key split off a family without it
+    AllAndEndur,    // the nine, then "ENDUR"
+};
+
+// A numbered family: for every outer number, every inner number and every
+// suffix, in that nesting, the pattern with its two "##" slots filled by the
+// numbers as two digits, followed by the suffix.
+struct NumberedFamily {
+    const char* pattern;
+    std::int32_t outerCount;
+    std::int32_t innerCount;
+    std::span<const char* const> suffixes;
+};
+
+struct Row {
+    enum class Kind { Key, Tagged, Numbered };
+    Kind kind;
+    const char* name;  // key name, or the setting name a tagged family runs over
+    KeyType type;
+    Range range;
+    Tags tags;
+    const NumberedFamily* numbered;
+};
+
+// One key.
+constexpr Row Key(const char* name, KeyType type, Range range = {})
+{
+    return {Row::Kind::Key, name, type, range, Tags::All, nullptr};
+}
+
+// "TAG setting" for each tag of the set, one type and range for all.
+constexpr Row Family(Tags tags, const char* setting, KeyType type, Range range = {})
+{
+    return {Row::Kind::Tagged, setting, type, range, tags, nullptr};
+}
+
+// Every key of a numbered family, one type and range for all.
+constexpr Row Numbered(const NumberedFamily& family, KeyType type, Range range = {})
+{
+    return {Row::Kind::Numbered, nullptr, type, range, Tags::All, &family};
+}
+
+// One key as the expansion yields it.
+struct KeyDecl {
+    std::int32_t index;
+    std::string name;
+    KeyType type;
+    Range range;
+};
+
+// Calls visit for every key of the rows, in index order from 0.
+void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDecl&)>& visit);
+
+// Number of keys the rows declare.
+std::int32_t CountKeys(std::span<const Row> rows);
+
+// The construction of every section class, after its base: fixes the highest
+// key index, names the section, creates the entries and then, key by key,
+// sets the range where it differs from the defaults and defines the key,
+// which reads it from the file. The class hands in its own protected fields.
+void BuildSection(CZr_Section& section, std::int32_t& highestKeyIndex, char (&sectionName)[128],
+                  const char* name, std::span<const Row> rows);
+
+}  // namespace velkin::catalogue
