@@ -1,0 +1,386 @@
+// The player file over the real catalogue: iteration, copies, forwarding,
+// saving all staged keys and the errors of bad indices.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ModelTestSupport.h"
+#include "profile/InvalidArgument.h"
+#include "profile/PlrFile.h"
+#include "profile/ProfileAccess.h"
+
+namespace {
+
+const char* const kSectionNames[] = {
+    "TRACK",        "Driver",          "Chat",          "Driving Aids",
+    "Mechanical Failures", "Race Conditions", "Sound Options", "Graphic Options",
+    "Game Options", "Multiplayer Options", "Options",  "Controls",
+};
+const std::int32_t kHighestKeyIndex[] = {2, 6, 9, 31, 7, 77, 40, 109, 161, 53, 0, 309};
+
+struct CatalogueSection {
+    std::string name;
+    std::vector<std::string> keys;
+};
+
+std::vector<std::string> KeyNames(CZr_PlrFile& file, std::int32_t section)
+{
+    std::vector<std::string> names;
+    for (const char* name = file.FirstKeyName(section); name; name = file.NextKeyName(section))
+        names.emplace_back(name);
+    return names;
+}
+
+// Section and key names as the player file lists them, from a file that
+// does not exist.
+const std::vector<CatalogueSection>& Catalogue()
+{
+    static const std::vector<CatalogueSection> catalogue = [] {
+        CZr_PlrFile file((std::filesystem::temp_directory_path() / "velkin_model_none.plr").string().c_str());
+        std::vector<CatalogueSection> sections;
+        std::int32_t index = 0;
+        for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
+            sections.push_back({name, KeyNames(file, index++)});
+        return sections;
+    }();
+    return catalogue;
+}
+
+std::string ReadKey(const std::string& path, const std::string& section, const std::string& key)
+{
+    char text[velkin::kProfileBufferSize] = {};
+    velkin::ProfileReadString(section.c_str(), key.c_str(), "***", text, sizeof text, path.c_str());
+    return text;
+}
+
+// A profile holding the first and last key of every section, each with its own
+// quoted value and a comment.
+std::string SmallProfile()
+{
+    std::string text = "// profile\r\n";
+    for (std::size_t s = 0; s < Catalogue().size(); ++s) {
+        const auto& section = Catalogue()[s];
+        text += "[" + section.name + "]\r\n";
+        text += section.keys.front() + "=\"first" + std::to_string(s) + "\" // note " +
+                std::to_string(s) + "\r\n";
+        if (section.keys.size() > 1)
+            text += section.keys.back() + "=\"last" + std::to_string(s) + "\"\r\n";
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string EntryValue(CZr_PlrFile& file, std::int32_t section, std::int32_t key)
+{
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    EXPECT_TRUE(file.GetEntryCopy(section, key, entry));
+    return entry.m_value;
+}
+
+}  // namespace
+
+TEST(PlrFile, SectionNamesComeInOrderThenNone)
+{
+    CZr_PlrFile file("velkin-model-absent.plr");
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::string> names;
+        for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
+            names.emplace_back(name);
+        EXPECT_EQ(names, std::vector<std::string>(std::begin(kSectionNames), std::end(kSectionNames)));
+        EXPECT_EQ(file.NextSectionName(), nullptr);
+        EXPECT_EQ(file.NextSectionName(), nullptr);
+    }
+}
+
+TEST(PlrFile, EverySectionListsAllItsKeysAndStartsOverAfterTheEnd)
+{
+    CZr_PlrFile file("velkin-model-absent.plr");
+    EXPECT_EQ(file.HighestKeyIndex(-1), -1);
+    EXPECT_EQ(file.HighestKeyIndex(-40), -1);
+    std::size_t total = 0;
+    for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
+        SCOPED_TRACE(kSectionNames[s]);
+        EXPECT_EQ(file.HighestKeyIndex(s), kHighestKeyIndex[s]);
+        const auto names = KeyNames(file, s);
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(kHighestKeyIndex[s]) + 1);
+        total += names.size();
+        // Exhausted: the next call starts at the first key again.
+        const char* again = file.NextKeyName(s);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again, names.front());
+    }
+    EXPECT_EQ(total, 816u);
+    EXPECT_EQ(KeyNames(file, 10), std::vector<std::string>{"Key Repeat Rate"});
+    EXPECT_EQ(KeyNames(file, 0),
+              (std::vector<std::string>{"Track File", "Track Description", "AI Database File"}));
+}
+
+TEST(PlrFile, OpeningReadsValuesAndCommentsOfEverySection)
+{
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
+        SCOPED_TRACE(kSectionNames[s]);
+        CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+        ASSERT_TRUE(file.GetEntryCopy(s, 0, entry));
+        EXPECT_EQ(entry.m_section, kSectionNames[s]);
+        EXPECT_EQ(entry.m_name, Catalogue()[static_cast<std::size_t>(s)].keys.front());
+        EXPECT_EQ(entry.m_value, "first" + std::to_string(s) + " ");
+        EXPECT_EQ(entry.m_comment, " note " + std::to_string(s));
+        const std::int32_t last = kHighestKeyIndex[s];
+        if (last > 0) {
+            ASSERT_TRUE(file.GetEntryCopy(s, last, entry));
+            EXPECT_EQ(entry.m_value, "last" + std::to_string(s));
+            EXPECT_EQ(entry.m_comment, "");
+        }
+        if (last > 1) {
+            EXPECT_EQ(EntryValue(file, s, 1), "");  // absent from the file
+        }
+    }
+}
+
+TEST(PlrFile, GetEntryCopyOutOfRangeLeavesTheTarget)
+{
+    CZr_PlrFile file("velkin-model-absent.plr");
+    const std::pair<std::int32_t, std::int32_t> outside[] = {
+        {10, 1}, {12, 0}, {-1, 0}, {0, -1}, {0, 3}, {11, 310}, {-1, -1}, {1000, 1000}};
+    for (const auto& [section, key] : outside) {
+        SCOPED_TRACE(testing::Message() << section << "," << key);
+        CZr_KeyEntry target(nullptr, "keep", KeyType::Boolean);
+        target.m_value = "v";
+        target.m_intMax = 7;
+        EXPECT_FALSE(file.GetEntryCopy(section, key, target));
+        EXPECT_EQ(target.m_name, "keep");
+        EXPECT_EQ(target.m_value, "v");
+        EXPECT_EQ(target.m_section, "");
+        EXPECT_EQ(target.m_intMax, 7);
+        EXPECT_EQ(target.m_type, KeyType::Boolean);
+    }
+    CZr_KeyEntry target(nullptr, nullptr, KeyType::Boolean);
+    EXPECT_TRUE(file.GetEntryCopy(11, 309, target));
+    EXPECT_EQ(target.m_section, "Controls");
+}
+
+TEST(PlrFile, CopyOfAStagedEntryIsNotModified)
+{
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.StageValue(3, 0, "staged");
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    ASSERT_TRUE(file.GetEntryCopy(3, 0, entry));
+    EXPECT_EQ(entry.m_value, "staged");
+    EXPECT_FALSE(entry.m_modified);
+}
+
+TEST(PlrFile, WriteAndRevertReachTheAddressedKey)
+{
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    EXPECT_TRUE(file.WriteKey(10, 0, "5"));
+    EXPECT_EQ(ReadKey(plr.Path(), "Options", "Key Repeat Rate"), "5");
+    EXPECT_TRUE(file.RevertKey(10, 0));
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    ASSERT_TRUE(file.GetEntryCopy(10, 0, entry));
+    EXPECT_EQ(entry.m_value, "5");
+    EXPECT_EQ(entry.m_comment, " note 10");
+
+    // Only that line changed.
+    std::string expected = SmallProfile();
+    const std::string oldLine = "Key Repeat Rate=\"first10\" // note 10";
+    expected.replace(expected.find(oldLine), oldLine.size(), "Key Repeat Rate=5");
+    EXPECT_EQ(plr.Bytes(), expected);
+}
+
+TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll)
+{
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.SetConfirmEachWrite(true);
+    ScriptedPrompt prompt(std::deque<bool>(12, false));
+    file.SaveAllModified();
+    ASSERT_EQ(prompt.asked.size(), 12u);
+    for (const auto& asked : prompt.asked) {
+        EXPECT_TRUE(asked.yesNo);
+        EXPECT_EQ(asked.text, "Confirm Each changed item?");
+        EXPECT_EQ(asked.caption, "Qz Editor");
+    }
+    file.StageValue(4, 0, "written unasked");
+    file.SaveAllModified();
+    EXPECT_EQ(prompt.asked.size(), 12u);
+    EXPECT_EQ(ReadKey(plr.Path(), "Mechanical Failures", Catalogue()[4].keys.front()),
+              "written unasked");
+
+    // Setting the flags again brings the questions back.
+    file.SetConfirmEachWrite(true);
+    prompt.Script(std::deque<bool>(13, false));  // 12 questions, one confirmation
+    file.SaveAllModified();
+    EXPECT_EQ(prompt.asked.size(), 24u);
+}
+
+TEST(PlrFile, QuestionsComeInSectionOrderEachBeforeItsConfirmations)
+{
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.SetConfirmEachWrite(true);
+    file.StageValue(11, 309, "last");
+    file.StageValue(0, 0, "first");
+    file.StageValue(0, 2, "third");
+    std::deque<bool> answers(12 + 3, true);
+    answers[2] = false;  // cancel "AI Database File" only
+    ScriptedPrompt prompt(answers);
+    file.SaveAllModified();
+
+    ASSERT_EQ(prompt.asked.size(), 15u);
+    std::vector<std::size_t> confirmations;
+    for (std::size_t i = 0; i < prompt.asked.size(); ++i) {
+        if (!prompt.asked[i].yesNo)
+            confirmations.push_back(i);
+    }
+    EXPECT_EQ(confirmations, (std::vector<std::size_t>{1, 2, 14}));
+    EXPECT_NE(prompt.asked[1].text.find(":first to Entry Track File, under key TRACK "),
+              std::string::npos);
+    EXPECT_NE(prompt.asked[14].text.find(", under key Controls "), std::string::npos);
+    EXPECT_EQ(prompt.asked[14].caption, "Qz ED Confirmation");
+
+    EXPECT_EQ(ReadKey(plr.Path(), "TRACK", "Track File"), "first");
+    EXPECT_EQ(ReadKey(plr.Path(), "TRACK", "AI Database File"), "last0");
+    EXPECT_EQ(ReadKey(plr.Path(), "Controls", Catalogue()[11].keys.back()), "last");
+}
+
+TEST(PlrFile, WithoutConfirmationSaveAllModifiedWritesEveryStagedKeySilently)
+{
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.SetConfirmEachWrite(true);
+    file.SetConfirmEachWrite(false);
+    ScriptedPrompt prompt;
+    for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s)
+        file.StageValue(s, kHighestKeyIndex[s], ("v" + std::to_string(s)).c_str());
+    file.SaveAllModified();
+    EXPECT_TRUE(prompt.asked.empty());
+    for (std::size_t s = 0; s < Catalogue().size(); ++s) {
+        EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[s].name, Catalogue()[s].keys.back()),
+                  "v" + std::to_string(s));
+    }
+    EXPECT_TRUE(file.TakeWriteFailures().empty());
+}
+
+TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened)
+{
+    const ScratchFile plr(SmallProfile());
+    auto file = std::make_unique<CZr_PlrFile>(plr.Path().c_str());
+    file->StageValue(1, 0, "never saved");
+    file->StageValue(1, 3, "nor this");
+    file = std::make_unique<CZr_PlrFile>(plr.Path().c_str());
+    EXPECT_EQ(plr.Bytes(), SmallProfile());
+    EXPECT_EQ(EntryValue(*file, 1, 0), "first1 ");
+    EXPECT_EQ(EntryValue(*file, 1, 3), "");
+
+    ScriptedPrompt prompt;
+    file->SaveAllModified();  // nothing staged in the new file
+    EXPECT_EQ(plr.Bytes(), SmallProfile());
+}
+
+// The catalogue repeats some key names ("Vehicle File" in Driver and in
+// Multiplayer Options); each section reads and writes its own line.
+TEST(PlrFile, SameKeyNameInTwoSectionsStaysIndependent)
+{
+    std::map<std::string, std::vector<std::pair<std::int32_t, std::int32_t>>> places;
+    for (std::size_t s = 0; s < Catalogue().size(); ++s) {
+        for (std::size_t k = 0; k < Catalogue()[s].keys.size(); ++k)
+            places[Catalogue()[s].keys[k]].emplace_back(s, k);
+    }
+    const auto shared = places.find("Vehicle File");
+    ASSERT_NE(shared, places.end());
+    ASSERT_EQ(shared->second.size(), 2u);
+    const auto [s1, k1] = shared->second[0];
+    const auto [s2, k2] = shared->second[1];
+
+    const std::string name1 = kSectionNames[s1], name2 = kSectionNames[s2];
+    const ScratchFile plr("[" + name1 + "]\r\nVehicle File=\"one.veh\"\r\n[" + name2 +
+                          "]\r\nVehicle File=\"two.veh\"\r\n");
+    CZr_PlrFile file(plr.Path().c_str());
+    EXPECT_EQ(EntryValue(file, s1, k1), "one.veh");
+    EXPECT_EQ(EntryValue(file, s2, k2), "two.veh");
+
+    EXPECT_TRUE(file.WriteKey(s2, k2, "three.veh"));
+    EXPECT_EQ(ReadKey(plr.Path(), name1, "Vehicle File"), "one.veh");
+    EXPECT_EQ(ReadKey(plr.Path(), name2, "Vehicle File"), "three.veh");
+    EXPECT_EQ(EntryValue(file, s1, k1), "one.veh");
+
+    file.StageValue(s1, k1, "four.veh");
+    EXPECT_EQ(EntryValue(file, s2, k2), "three.veh");
+    file.SaveAllModified();
+    EXPECT_EQ(ReadKey(plr.Path(), name1, "Vehicle File"), "four.veh");
+    EXPECT_EQ(ReadKey(plr.Path(), name2, "Vehicle File"), "three.veh");
+}
+
+TEST(PlrFile, FailedWritesAreReportedWithTheirReasonInOrder)
+{
+    const auto folder = ScratchPath(".dir");
+    std::filesystem::create_directories(folder);  // not a file: every write fails
+    {
+        CZr_PlrFile file(folder.string().c_str());
+        EXPECT_FALSE(file.WriteKey(10, 0, "3"));
+        auto failures = file.TakeWriteFailures();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].section, "Options");
+        EXPECT_EQ(failures[0].key, "Key Repeat Rate");
+        EXPECT_EQ(failures[0].path, folder.string());
+        EXPECT_FALSE(failures[0].reason.empty());
+        EXPECT_TRUE(file.TakeWriteFailures().empty());
+
+        file.StageValue(11, 0, "b");
+        file.StageValue(2, 0, "a");
+        file.SaveAllModified();
+        failures = file.TakeWriteFailures();
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_EQ(failures[0].section, "Chat");
+        EXPECT_EQ(failures[1].section, "Controls");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges)
+{
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.SetConfirmEachWrite(true);
+    ScriptedPrompt prompt;
+    const std::pair<std::int32_t, std::int32_t> bad[] = {{-1, 0}, {12, 0}, {-1, -1},
+                                                         {0, 3},  {0, -1}, {10, 1}};
+    for (const auto& [section, key] : bad) {
+        SCOPED_TRACE(testing::Message() << section << "," << key);
+        EXPECT_THROW(file.WriteKey(section, key, "x"), CZr_InvalidArgument);
+        EXPECT_THROW(file.StageValue(section, key, "x"), CZr_InvalidArgument);
+        EXPECT_THROW(file.RevertKey(section, key), CZr_InvalidArgument);
+    }
+    EXPECT_THROW(file.FirstKeyName(-1), CZr_InvalidArgument);
+    EXPECT_THROW(file.FirstKeyName(12), CZr_InvalidArgument);
+    EXPECT_THROW(file.NextKeyName(12), CZr_InvalidArgument);
+    EXPECT_THROW(file.HighestKeyIndex(12), CZr_InvalidArgument);
+    EXPECT_TRUE(prompt.asked.empty());
+
+    // Nothing was staged or written: saving with confirmation off changes nothing.
+    file.SetConfirmEachWrite(false);
+    file.SaveAllModified();
+    EXPECT_EQ(plr.Bytes(), SmallProfile());
+    EXPECT_EQ(EntryValue(file, 0, 2), "last0");
+}
+
+TEST(PlrFile, MissingFileOpensEmptyAndTheFirstWriteCreatesIt)
+{
+    const auto path = ScratchPath();
+    std::filesystem::remove(path);
+    {
+        CZr_PlrFile file(path.string().c_str());
+        EXPECT_EQ(EntryValue(file, 7, 0), "");
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(file.WriteKey(7, 0, "1"));
+        EXPECT_EQ(ReadKey(path.string(), "Graphic Options", Catalogue()[7].keys.front()), "1");
+    }
+    std::filesystem::remove(path);
+}
