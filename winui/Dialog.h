@@ -38,17 +38,32 @@ public:
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
-    // Runs the dialog modally from its resource; returns the EndDialog result.
+    // Runs the dialog modally from its resource; returns the EndDialog result,
+    // or -1 when a quit message ended the run (the quit is posted again so that
+    // an outer loop sees it too). The window is destroyed before it returns.
     INT_PTR DoModal();
+
+    // Creates the dialog modeless and shows it (hosts and tests); Destroy ends it.
+    HWND Create();
+    void Destroy();
+
+    // The module that holds the resources: the running program.
+    static HINSTANCE Instance();
 
     HWND Handle() const { return m_hwnd; }
     // The control with that ID; throws std::logic_error when the template lacks it.
     HWND Item(int id) const;
     std::string ItemText(int id) const;
     void SetItemText(int id, const char* text);
+    // Ends the modal run with result; a modeless dialog only records it.
     void EndDialog(INT_PTR result);
+    bool Ended() const { return m_ended; }
+    INT_PTR Result() const { return m_result; }
 
 protected:
+    // Accelerator table translated while the modal run lasts (0: none).
+    void UseAccelerators(int tableId);
+
     // Called at WM_INITDIALOG; controls exist. Return true to let the system
     // focus the first tab stop.
     virtual bool OnInitDialog() { return true; }
@@ -63,12 +78,17 @@ protected:
     virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept;
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    bool HandleCommand(int id, int code);
 
     int m_templateId;
     HWND m_parent;
     HWND m_hwnd = nullptr;
+    HACCEL m_accelerators = nullptr;
+    bool m_ended = false;
+    INT_PTR m_result = -1;
 };
 
 // The application's name: the program file's base name without extension.

@@ -1,0 +1,22 @@
+#pragma once
+// The two pickers of the editor behind one small interface, so that tests can
+// script the answers. The system one shows the standard file-open dialog and
+// the shell's folder browser.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+class IPathPicker {
+public:
+    virtual ~IPathPicker() = default;
+    // File-open dialog owned by owner; filter is "Description|pattern". The
+    // chosen full path, or nothing when cancelled.
+    virtual std::optional<std::string> PickFile(HWND owner, const std::string& filter,
+                                                DWORD flags) = 0;
+    // Folder browser with that title, no owner, the whole shell namespace. The
+    // folder's file-system path, or nothing when cancelled or when it has none.
+    virtual std::optional<std::string> PickFolder(const std::string& title) = 0;
+};
+
+IPathPicker& SystemPathPicker();

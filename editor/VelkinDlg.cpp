@@ -1,0 +1,293 @@
+// The main editor dialog: start-up, loading and closing a file, browsing
+// sections and keys, and the window's own messages.
+#include "editor/VelkinDlg.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "editor/Settings.h"
+#include "editor/resource.h"
+#include "profile/KeyEntry.h"
+#include "profile/ProfileAccess.h"
+
+namespace {
+
+std::string CurrentDirectory()
+{
+    // Sized to the path: a fixed buffer would leave a long path unread.
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    std::vector<char> buffer(needed + 1);
+    const DWORD got = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+    return got < buffer.size() ? std::string(buffer.data(), got) : std::string();
+}
+
+template <class... Args>
+std::string Format(const char* format, Args... args)
+{
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+bool IsPathType(KeyType type)
+{
+    return type == KeyType::FilePath || type == KeyType::DirectoryPath;
+}
+
+// What the valid-values field says for each type; a type outside the seven
+// says nothing.
+std::string ValidValuesText(const CZr_KeyEntry& entry)
+{
+    switch (entry.m_type) {
+    case KeyType::Boolean:
+        return "True / False value.  0= false, 1 = true";
+    case KeyType::WholeNumber:
+        return Format("Valid range is %d to %d", entry.m_intMin, entry.m_intMax);
+    case KeyType::TextString:
+        return "Text string";
+    case KeyType::FilePath:
+        return "Path and Filename (ie: C:\\directory\\filename.ext)";
+    case KeyType::DecimalNumber:
+        return Format("Valid range is %f to %f, %d decimal places", entry.m_dblMin, entry.m_dblMax,
+                      entry.m_decimals);
+    case KeyType::FixedValueInteger:
+        return "Fixed value integers";
+    case KeyType::DirectoryPath:
+        return "Directory path (ie: C:\\directory1\\directory2)";
+    }
+    return "";
+}
+
+}  // namespace
+
+CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker)
+    : Dialog(IDD_VELKIN_DIALOG, parent),
+      m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      m_picker(picker)
+{
+    // Users expect Ctrl+S to save: the table is translated while the dialog runs.
+    UseAccelerators(IDR_ACCELERATORS);
+}
+
+CVelkinDlg::~CVelkinDlg()
+{
+    Destroy();
+}
+
+std::span<const winui::CommandEntry> CVelkinDlg::Commands() const
+{
+    using winui::Call;
+    using winui::kAnyCode;
+    using D = CVelkinDlg;
+    static constexpr winui::CommandEntry kCommands[] = {
+        {IDC_SECTION_LIST, LBN_SELCHANGE, &Call<D, &D::OnSectionSelChange>},
+        {IDC_KEY_LIST, LBN_SELCHANGE, &Call<D, &D::OnKeySelChange>},
+        {IDC_KEY_LIST, LBN_DBLCLK, &Call<D, &D::OnKeyDblClk>},
+        {IDC_NEW_VALUE, EN_KILLFOCUS, &Call<D, &D::OnNewValueKillFocus>},
+        {IDC_SAVE_CURRENT_KEY, BN_CLICKED, &Call<D, &D::OnSaveCurrentKey>},
+        {IDC_REVERT, BN_CLICKED, &Call<D, &D::OnRevert>},
+        {IDC_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAllModified>},
+        {IDC_OPEN_PLR, BN_CLICKED, &Call<D, &D::OnOpenPlrFile>},
+        {IDC_BROWSE, BN_CLICKED, &Call<D, &D::OnBrowseForPath>},
+        {ID_FILE_OPEN_PLR, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
+        {ID_FILE_SAVE_PLR, kAnyCode, &Call<D, &D::OnSaveAllModified>},
+        {ID_FILE_EXIT, kAnyCode, &Call<D, &D::OnExit>},
+        {ID_OPTIONS, kAnyCode, &Call<D, &D::OnOptions>},
+        {ID_HELP_ABOUT, kAnyCode, &Call<D, &D::OnAbout>},
+        {ID_ACCEL_OPEN, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
+        {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
+    };
+    return kCommands;
+}
+
+bool CVelkinDlg::OnInitDialog()
+{
+    m_sectionList = Item(IDC_SECTION_LIST);
+    m_keyList = Item(IDC_KEY_LIST);
+    m_keyNameText = Item(IDC_KEY_NAME);
+    m_newValueEdit = Item(IDC_NEW_VALUE);
+    m_keyInfoEdit = Item(IDC_KEY_INFO);
+    m_storedValueText = Item(IDC_STORED_VALUE);
+    m_keyTypeText = Item(IDC_KEY_TYPE);
+    m_browseButton = Item(IDC_BROWSE);
+    m_validValuesEdit = Item(IDC_VALID_VALUES);
+
+    if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
+        char about[256] = {};
+        LoadStringA(Instance(), IDS_ABOUTBOX, about, sizeof about);
+        if (about[0] != '\0') {
+            AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about);
+        }
+    }
+
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+
+    m_fileOpen = false;
+    // Fixed now: the file dialogs move the current directory later.
+    m_settingsPath = CurrentDirectory() + kSettingsFileName;
+    const char* settings = m_settingsPath.c_str();
+    m_confirmEachWrite = velkin::ProfileReadInt(kSettingsSection, kConfirmKey, 0, settings) != 0;
+    ClosePlrFile();
+    m_openLastAtStartup = velkin::ProfileReadInt(kSettingsSection, kOpenLastKey, 0, settings) != 0;
+
+    if (m_openLastAtStartup) {
+        char lastFile[velkin::kProfileBufferSize] = {};
+        velkin::ProfileReadString(kSettingsSection, kLastFileKey, kNoLastFile, lastFile,
+                                  sizeof lastFile, settings);
+        if (lastFile[0] != '*') LoadPlrFile(lastFile);
+    }
+    return true;
+}
+
+void CVelkinDlg::ReadSettings()
+{
+    const char* settings = m_settingsPath.c_str();
+    m_openLastAtStartup = velkin::ProfileReadInt(kSettingsSection, kOpenLastKey, 0, settings) != 0;
+    m_confirmEachWrite = velkin::ProfileReadInt(kSettingsSection, kConfirmKey, 0, settings) != 0;
+    if (m_fileOpen) m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
+}
+
+void CVelkinDlg::LoadPlrFile(const char* path)
+{
+    m_plrFile = std::make_unique<CZr_PlrFile>(path);
+    m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
+    for (const char* name = m_plrFile->FirstSectionName(); name;
+         name = m_plrFile->NextSectionName()) {
+        SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    m_sectionIndex = 0;
+    m_keyIndex = 0;
+    m_fileOpen = true;
+}
+
+void CVelkinDlg::ClosePlrFile()
+{
+    ClearLists();
+    ClearKeyFields();
+    m_sectionIndex = 0;
+    m_keyIndex = 0;
+    // Staged values go with the file, unwritten and unasked.
+    if (m_fileOpen) m_plrFile.reset();
+    m_fileOpen = false;
+}
+
+void CVelkinDlg::ClearLists()
+{
+    SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
+    SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
+}
+
+void CVelkinDlg::ClearKeyFields()
+{
+    SetWindowTextA(m_keyNameText, "");
+    SetWindowTextA(m_newValueEdit, "");
+    SetWindowTextA(m_storedValueText, "");
+    SetWindowTextA(m_keyTypeText, "");
+    SetWindowTextA(m_keyInfoEdit, "");
+}
+
+void CVelkinDlg::ShowCurrentKey()
+{
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (m_fileOpen) m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+
+    SetWindowTextA(m_keyNameText, entry.m_name.c_str());
+    if (entry.m_type == KeyType::Boolean) {
+        SetWindowTextA(m_storedValueText, entry.m_value == "1" ? "True" : "False");
+    } else {
+        SetWindowTextA(m_storedValueText, entry.m_value.c_str());
+    }
+    // Replacing the text clears the field's modified flag.
+    SetWindowTextA(m_newValueEdit, entry.m_value.c_str());
+    const char* typeName = KeyTypeName(entry.m_type);
+    SetWindowTextA(m_keyTypeText, typeName ? typeName : "");
+    SetWindowTextA(m_keyInfoEdit, entry.m_comment.c_str());
+
+    ShowWindow(m_browseButton, SW_HIDE);
+    if (IsPathType(entry.m_type)) ShowWindow(m_browseButton, SW_SHOW);
+    SetWindowTextA(m_validValuesEdit, ValidValuesText(entry).c_str());
+}
+
+void CVelkinDlg::OnSectionSelChange()
+{
+    const std::int32_t section = Selection(m_sectionList);
+    if (section < 0) return;
+    ClearKeyFields();
+    m_sectionIndex = section;
+    const std::int32_t highest = m_plrFile->HighestKeyIndex(section);
+    SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
+    // Every name comes in the same buffer: append each before fetching the next.
+    const char* name = m_plrFile->FirstKeyName(section);
+    SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+    for (std::int32_t i = 0; i < highest; ++i) {
+        name = m_plrFile->NextKeyName(section);
+        SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+    }
+}
+
+void CVelkinDlg::OnKeySelChange()
+{
+    const std::int32_t key = Selection(m_keyList);
+    if (key < 0) return;
+    m_keyIndex = key;
+    ShowCurrentKey();
+}
+
+void CVelkinDlg::OnKeyDblClk()
+{
+    // The first click of the two has shown the key already.
+}
+
+std::int32_t CVelkinDlg::Selection(HWND list) const
+{
+    const LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    return selection < 0 ? -1 : static_cast<std::int32_t>(selection);
+}
+
+INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, bool& handled)
+{
+    switch (message) {
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
+            handled = true;
+            OnAbout();
+            return TRUE;
+        }
+        break;
+    case WM_PAINT:
+        if (IsIconic(Handle())) {
+            handled = true;
+            OnPaint();
+            return TRUE;
+        }
+        break;
+    case WM_QUERYDRAGICON:
+        handled = true;
+        return reinterpret_cast<INT_PTR>(m_icon);
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+void CVelkinDlg::OnPaint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    SendMessageA(Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, m_icon);
+    EndPaint(Handle(), &paint);
+}
+
+void CVelkinDlg::OnDestroy()
+{
+    // Every end of the dialog: the file goes, nothing written, nothing asked.
+    ClosePlrFile();
+    WinHelpA(Handle(), nullptr, HELP_QUIT, 0);
+}

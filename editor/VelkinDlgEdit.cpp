@@ -1,0 +1,144 @@
+// The main editor dialog's commands: staging on focus loss, Save Current Key,
+// Revert, Save All Modified, Open, Browse for Path, Options, About and Exit.
+#include <vector>
+
+#include "editor/OptionsDlg.h"
+#include "editor/Settings.h"
+#include "editor/VelkinDlg.h"
+#include "editor/resource.h"
+#include "profile/InvalidArgument.h"
+#include "profile/KeyEntry.h"
+#include "profile/ProfileAccess.h"
+#include "winui/MessageBox.h"
+
+namespace {
+
+constexpr const char* kPlayerFileFilter = "Player Files (*.plr)|*.plr";
+constexpr const char* kAnyFileFilter = "Anything (*.*)|*.*";
+constexpr const char* kFolderTitle = "Pick a Directory";
+constexpr size_t kListedFailures = 10;
+
+bool IsModified(HWND edit)
+{
+    return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
+}
+
+void SetModified(HWND edit)
+{
+    SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+}
+
+}  // namespace
+
+CZr_PlrFile& CVelkinDlg::File()
+{
+    // With no file the command fails as it would on a file without that section.
+    if (!m_fileOpen || !m_plrFile) throw CZr_InvalidArgument("no player file is loaded");
+    return *m_plrFile;
+}
+
+std::string CVelkinDlg::NewValueText() const
+{
+    char value[velkin::kProfileBufferSize] = {};
+    const int length = GetWindowTextA(m_newValueEdit, value, sizeof value);
+    return std::string(value, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+void CVelkinDlg::ReportWriteFailures()
+{
+    if (!m_fileOpen) return;
+    const std::vector<WriteFailure> failures = m_plrFile->TakeWriteFailures();
+    if (failures.empty()) return;
+
+    std::string text = "Velkin could not write to " + failures.front().path + ":\n";
+    for (size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
+        const WriteFailure& failure = failures[i];
+        text += "\n[" + failure.section + "] " + failure.key + ": " + failure.reason;
+    }
+    if (failures.size() > kListedFailures) {
+        text += "\n... and " + std::to_string(failures.size() - kListedFailures) + " more.";
+    }
+    winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
+}
+
+void CVelkinDlg::OnNewValueKillFocus()
+{
+    if (!IsModified(m_newValueEdit)) return;
+    const std::string value = NewValueText();
+    const std::int32_t key = Selection(m_keyList);
+    const std::int32_t section = Selection(m_sectionList);
+    File().StageValue(section, key, value.c_str());
+    OnKeySelChange();
+    // Showing the key cleared the flag; a click that took the focus from the
+    // field must still find it set.
+    SetModified(m_newValueEdit);
+}
+
+void CVelkinDlg::OnSaveCurrentKey()
+{
+    if (!IsModified(m_newValueEdit)) return;
+    const std::int32_t key = Selection(m_keyList);
+    const std::int32_t section = Selection(m_sectionList);
+    const std::string value = NewValueText();
+    File().WriteKey(section, key, value.c_str());
+    OnKeySelChange();
+    ReportWriteFailures();
+}
+
+void CVelkinDlg::OnRevert()
+{
+    const std::int32_t key = Selection(m_keyList);
+    const std::int32_t section = Selection(m_sectionList);
+    File().RevertKey(section, key);
+    OnKeySelChange();
+}
+
+void CVelkinDlg::OnSaveAllModified()
+{
+    if (!m_fileOpen) return;
+    m_plrFile->SaveAllModified();
+    ReportWriteFailures();
+}
+
+void CVelkinDlg::OnOpenPlrFile()
+{
+    const std::optional<std::string> path =
+        m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
+    if (!path) return;
+    ClosePlrFile();
+    LoadPlrFile(path->c_str());
+    if (m_openLastAtStartup) {
+        velkin::ProfileWriteString(kSettingsSection, kLastFileKey, path->c_str(),
+                                   m_settingsPath.c_str());
+    }
+}
+
+void CVelkinDlg::OnBrowseForPath()
+{
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (m_fileOpen) m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+
+    const std::optional<std::string> path =
+        entry.m_type == KeyType::FilePath
+            ? m_picker.PickFile(Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
+            : m_picker.PickFolder(kFolderTitle);
+    if (path) SetWindowTextA(m_newValueEdit, path->c_str());
+    SetModified(m_newValueEdit);
+}
+
+void CVelkinDlg::OnExit()
+{
+    PostMessageA(Handle(), WM_QUIT, 0, 0);
+}
+
+void CVelkinDlg::OnOptions()
+{
+    COptionsDlg options(Handle(), m_settingsPath);
+    options.DoModal();
+    ReadSettings();
+}
+
+void CVelkinDlg::OnAbout()
+{
+    // The About box is not part of this build yet.
+}

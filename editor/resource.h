@@ -1,0 +1,49 @@
+// Resource IDs of the editor: dialogs, menu, accelerators, strings, icon and
+// the controls of the main and options dialogs. The About box keeps its own
+// IDs in about/resource.h.
+#pragma once
+
+#define IDS_ABOUTBOX 101
+#define IDD_VELKIN_DIALOG 102
+#define IDS_SOCKETS_INIT_FAILED 103
+#define IDR_MAINFRAME 128
+#define IDR_MAIN_MENU 130
+#define IDD_OPTIONS 131
+#define IDR_ACCELERATORS 133
+
+// System-menu command of the About item; the system keeps the low four bits.
+#define IDM_ABOUTBOX 0x0010
+
+// Main dialog controls.
+#define IDC_SAVE_ALL 1003
+#define IDC_SECTION_LIST 1006
+#define IDC_KEY_NAME 1012
+#define IDC_KEY_LIST 1013
+#define IDC_NEW_VALUE 1014
+#define IDC_STORED_VALUE 1015
+#define IDC_KEY_TYPE 1016
+#define IDC_SAVE_CURRENT_KEY 1017
+#define IDC_REVERT 1018
+#define IDC_KEY_INFO 1020
+#define IDC_BROWSE 1021
+#define IDC_OPEN_PLR 1030
+#define IDC_VALID_VALUES 1034
+
+// Options dialog controls.
+#define IDC_OPEN_LAST_CHECK 1025
+#define IDC_CONFIRM_CHECK 1026
+
+// Menu commands.
+#define ID_FILE_OPEN_PLR 32771
+#define ID_FILE_SAVE_PLR 32772
+#define ID_FILE_EXIT 32773
+#define ID_HELP_ABOUT 32774
+#define ID_OPTIONS 32775
+
+// Accelerator commands (the classic File Open and File Save numbers).
+#define ID_ACCEL_OPEN 57601
+#define ID_ACCEL_SAVE 57603
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
