@@ -22,8 +22,7 @@ constexpr Row kChat[] = {
 
 }  // namespace
 
-CZr_Chat::CZr_Chat(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Chat::CZr_Chat(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Chat", kChat);
 }
 

@@ -11,9 +11,8 @@ constexpr NumberedFamily kAxisFamily = {"Axis [##, ##] ", 3, 8, kAxisSuffixes};
 
 // Three joysticks of eight axes, four spring settings per axis:
 // "FFB Joy[00] Axis[00] Spring Saturation Pos".
-constexpr const char* kSpringSuffixes[] = {
-    "Spring Saturation Pos", "Spring Coefficient Pos", "Spring Saturation Neg",
-    "Spring Coefficient Neg"};
+constexpr const char* kSpringSuffixes[] = {"Spring Saturation Pos", "Spring Coefficient Pos",
+                                           "Spring Saturation Neg", "Spring Coefficient Neg"};
 constexpr NumberedFamily kSpringFamily = {"FFB Joy[##] Axis[##] ", 3, 8, kSpringSuffixes};
 
 // clang-format off
@@ -167,8 +166,7 @@ constexpr Row kCont[] = {
 
 }  // namespace
 
-CZr_Cont::CZr_Cont(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Cont::CZr_Cont(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Controls", kCont);
 }
 

@@ -19,8 +19,7 @@ constexpr Row kDriver[] = {
 
 }  // namespace
 
-CZr_Driver::CZr_Driver(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Driver::CZr_Driver(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Driver", kDriver);
 }
 

@@ -44,8 +44,7 @@ constexpr Row kDrivingAids[] = {
 
 }  // namespace
 
-CZr_DrivingAids::CZr_DrivingAids(const char* filePath) : CZr_Section(filePath)
-{
+CZr_DrivingAids::CZr_DrivingAids(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Driving Aids", kDrivingAids);
 }
 

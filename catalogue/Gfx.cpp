@@ -122,8 +122,7 @@ constexpr Row kGfx[] = {
 
 }  // namespace
 
-CZr_Gfx::CZr_Gfx(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Gfx::CZr_Gfx(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Graphic Options", kGfx);
 }
 

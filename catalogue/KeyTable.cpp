@@ -16,14 +16,12 @@ constexpr const char* kReplayTag = "RPLAY";
 constexpr const char* kEndurTag = "ENDUR";
 
 // Two decimal digits, as the numbered families spell their numbers.
-std::string TwoDigits(std::int32_t n)
-{
+std::string TwoDigits(std::int32_t n) {
     return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
 }
 
 // The pattern with its first "##" replaced by outer and its second by inner.
-std::string FillPattern(const char* pattern, std::int32_t outer, std::int32_t inner)
-{
+std::string FillPattern(const char* pattern, std::int32_t outer, std::int32_t inner) {
     std::string name = pattern;
     const std::int32_t numbers[] = {outer, inner};
     std::size_t from = 0;
@@ -38,8 +36,7 @@ std::string FillPattern(const char* pattern, std::int32_t outer, std::int32_t in
 }
 
 void ExpandTagged(const Row& row, std::int32_t& index,
-                  const std::function<void(const KeyDecl&)>& visit)
-{
+                  const std::function<void(const KeyDecl&)>& visit) {
     auto emit = [&](const char* tag) {
         visit({index++, std::string(tag) + ' ' + row.name, row.type, row.range});
     };
@@ -57,8 +54,7 @@ void ExpandTagged(const Row& row, std::int32_t& index,
 }
 
 void ExpandNumbered(const Row& row, std::int32_t& index,
-                    const std::function<void(const KeyDecl&)>& visit)
-{
+                    const std::function<void(const KeyDecl&)>& visit) {
     const NumberedFamily& family = *row.numbered;
     for (std::int32_t outer = 0; outer < family.outerCount; ++outer) {
         for (std::int32_t inner = 0; inner < family.innerCount; ++inner) {
@@ -71,34 +67,31 @@ void ExpandNumbered(const Row& row, std::int32_t& index,
 
 }  // namespace
 
-void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDecl&)>& visit)
-{
+void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDecl&)>& visit) {
     std::int32_t index = 0;
     for (const Row& row : rows) {
         switch (row.kind) {
-        case Row::Kind::Key:
-            visit({index++, row.name, row.type, row.range});
-            break;
-        case Row::Kind::Tagged:
-            ExpandTagged(row, index, visit);
-            break;
-        case Row::Kind::Numbered:
-            ExpandNumbered(row, index, visit);
-            break;
+            case Row::Kind::Key:
+                visit({index++, row.name, row.type, row.range});
+                break;
+            case Row::Kind::Tagged:
+                ExpandTagged(row, index, visit);
+                break;
+            case Row::Kind::Numbered:
+                ExpandNumbered(row, index, visit);
+                break;
         }
     }
 }
 
-std::int32_t CountKeys(std::span<const Row> rows)
-{
+std::int32_t CountKeys(std::span<const Row> rows) {
     std::int32_t count = 0;
     ExpandRows(rows, [&](const KeyDecl&) { ++count; });
     return count;
 }
 
 void BuildSection(CZr_Section& section, std::int32_t& highestKeyIndex, char (&sectionName)[128],
-                  const char* name, std::span<const Row> rows)
-{
+                  const char* name, std::span<const Row> rows) {
     highestKeyIndex = CountKeys(rows) - 1;
     std::strncpy(sectionName, name, sizeof sectionName - 1);
     sectionName[sizeof sectionName - 1] = '\0';

@@ -32,14 +32,21 @@ struct Range {
     constexpr bool operator==(const Range&) const = default;
 };
 
-constexpr Range Ints(std::int32_t min, std::int32_t max) { return {min, max, 0.0, 1.0, 5}; }
-constexpr Range IntMax(std::int32_t max) { return Ints(0, max); }
-constexpr Range Dbls(double min, double max, std::int32_t decimals = 5)
-{
+constexpr Range Ints(std::int32_t min, std::int32_t max) {
+    return {min, max, 0.0, 1.0, 5};
+}
+constexpr Range IntMax(std::int32_t max) {
+    return Ints(0, max);
+}
+constexpr Range Dbls(double min, double max, std::int32_t decimals = 5) {
     return {0, 1, min, max, decimals};
 }
-constexpr Range DblMax(double max, std::int32_t decimals = 5) { return Dbls(0.0, max, decimals); }
-constexpr Range Decimals(std::int32_t decimals) { return Dbls(0.0, 1.0, decimals); }
+constexpr Range DblMax(double max, std::int32_t decimals = 5) {
+    return Dbls(0.0, max, decimals);
+}
+constexpr Range Decimals(std::int32_t decimals) {
+    return Dbls(0.0, 1.0, decimals);
+}
 
 // Which of the nine prefix tags ("CURNT" ... "DSCHL") a tagged family runs
 // over, always in catalogue order.
@@ -71,20 +78,17 @@ struct Row {
 };
 
 // One key.
-constexpr Row Key(const char* name, KeyType type, Range range = {})
-{
+constexpr Row Key(const char* name, KeyType type, Range range = {}) {
     return {Row::Kind::Key, name, type, range, Tags::All, nullptr};
 }
 
 // "TAG setting" for each tag of the set, one type and range for all.
-constexpr Row Family(Tags tags, const char* setting, KeyType type, Range range = {})
-{
+constexpr Row Family(Tags tags, const char* setting, KeyType type, Range range = {}) {
     return {Row::Kind::Tagged, setting, type, range, tags, nullptr};
 }
 
 // Every key of a numbered family, one type and range for all.
-constexpr Row Numbered(const NumberedFamily& family, KeyType type, Range range = {})
-{
+constexpr Row Numbered(const NumberedFamily& family, KeyType type, Range range = {}) {
     return {Row::Kind::Numbered, nullptr, type, range, Tags::All, &family};
 }
 

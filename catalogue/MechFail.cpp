@@ -13,8 +13,7 @@ constexpr Row kMechFail[] = {
 
 }  // namespace
 
-CZr_MechFail::CZr_MechFail(const char* filePath) : CZr_Section(filePath)
-{
+CZr_MechFail::CZr_MechFail(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Mechanical Failures", kMechFail);
 }
 

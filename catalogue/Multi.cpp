@@ -66,8 +66,7 @@ constexpr Row kMulti[] = {
 
 }  // namespace
 
-CZr_Multi::CZr_Multi(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Multi::CZr_Multi(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Multiplayer Options", kMulti);
 }
 

@@ -13,8 +13,7 @@ constexpr Row kOptions[] = {
 
 }  // namespace
 
-CZr_Options::CZr_Options(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Options::CZr_Options(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Options", kOptions);
 }
 

@@ -53,8 +53,7 @@ constexpr Row kSound[] = {
 
 }  // namespace
 
-CZr_Sound::CZr_Sound(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Sound::CZr_Sound(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "Sound Options", kSound);
 }
 

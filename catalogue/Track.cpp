@@ -15,8 +15,7 @@ constexpr Row kTrack[] = {
 
 }  // namespace
 
-CZr_Track::CZr_Track(const char* filePath) : CZr_Section(filePath)
-{
+CZr_Track::CZr_Track(const char* filePath) : CZr_Section(filePath) {
     BuildSection(*this, m_highestKeyIndex, m_sectionName, "TRACK", kTrack);
 }
 

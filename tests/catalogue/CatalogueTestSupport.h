@@ -1,0 +1,159 @@
+#pragma once
+// Shared by the catalogue tests: the reference table, the fixture files and
+// scratch copies of them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/Sections.h"
+#include "profile/KeyEntry.h"
+
+namespace cattest {
+
+inline std::string DataPath(const std::string& name) {
+#ifdef _WIN32
+    return std::string("Z:") + VELKIN_TEST_DATA + "/data/" + name;
+#else
+    return std::string(VELKIN_TEST_DATA) + "/data/" + name;
+#endif
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab - from));
+        if (tab == std::string::npos)
+            return fields;
+        from = tab + 1;
+    }
+}
+
+// Rows of a tab-separated data file, '#' lines skipped.
+inline std::vector<std::vector<std::string>> ReadTable(const std::string& name) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(ReadBytes(DataPath(name)));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#')
+            rows.push_back(SplitTabs(line));
+    }
+    return rows;
+}
+
+// One key of the reference table, as the catalogue must declare it.
+struct RefKey {
+    std::int32_t section;
+    std::string sectionName;
+    std::int32_t index;
+    std::string name;
+    KeyType type;
+    std::int32_t intMin, intMax;
+    double dblMin, dblMax;
+    std::int32_t decimals;
+};
+
+inline KeyType TypeOfLetter(const std::string& letter) {
+    static const std::string letters = "BWTFDXP";
+    const std::size_t code = letters.find(letter);
+    EXPECT_TRUE(letter.size() == 1 && code != std::string::npos) << "type letter " << letter;
+    return static_cast<KeyType>(code);
+}
+
+inline const std::vector<RefKey>& Reference() {
+    static const std::vector<RefKey> keys = [] {
+        std::vector<RefKey> out;
+        for (const auto& f : ReadTable("catalogue.tsv")) {
+            EXPECT_EQ(f.size(), 10u);
+            if (f.size() != 10)
+                continue;
+            out.push_back({std::stoi(f[0]), f[1], std::stoi(f[2]), f[3], TypeOfLetter(f[4]),
+                           std::stoi(f[5]), std::stoi(f[6]), std::stod(f[7]), std::stod(f[8]),
+                           std::stoi(f[9])});
+        }
+        return out;
+    }();
+    return keys;
+}
+
+inline constexpr std::int32_t kSections = 12;
+
+// The section classes in the player file's order.
+inline std::unique_ptr<CZr_Section> MakeSection(std::int32_t index, const char* path) {
+    switch (index) {
+        case 0:
+            return std::make_unique<CZr_Track>(path);
+        case 1:
+            return std::make_unique<CZr_Driver>(path);
+        case 2:
+            return std::make_unique<CZr_Chat>(path);
+        case 3:
+            return std::make_unique<CZr_DrivingAids>(path);
+        case 4:
+            return std::make_unique<CZr_MechFail>(path);
+        case 5:
+            return std::make_unique<CZr_RaceCond>(path);
+        case 6:
+            return std::make_unique<CZr_Sound>(path);
+        case 7:
+            return std::make_unique<CZr_Gfx>(path);
+        case 8:
+            return std::make_unique<CZr_GameOpt>(path);
+        case 9:
+            return std::make_unique<CZr_Multi>(path);
+        case 10:
+            return std::make_unique<CZr_Options>(path);
+        case 11:
+            return std::make_unique<CZr_Cont>(path);
+        default:
+            return nullptr;
+    }
+}
+
+// A copy of a fixture in the temporary folder, named after the running test;
+// removed afterwards.
+class ScratchCopy {
+public:
+    explicit ScratchCopy(const std::string& fixture) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name =
+            std::string("velkin_cat_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        m_path = std::filesystem::temp_directory_path() / (name + ".plr");
+        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+        out << ReadBytes(DataPath(fixture));
+    }
+    ~ScratchCopy() {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+    std::string Path() const { return m_path.string(); }
+    std::string Bytes() const { return ReadBytes(Path()); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace cattest
