@@ -1,0 +1,368 @@
+// Opening a player file and saving every staged key, on a realistic profile
+// holding all catalogue keys; under Windows side by side with the platform's
+// private-profile functions. Also the memory one opened file holds.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "profile/PlrFile.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// Counting allocator: every plain operator new of the process goes through
+// here, so the live bytes before and after an open give what the open keeps.
+namespace {
+std::atomic<long long> g_liveBytes{0};
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* CountedAlloc(std::size_t size)
+{
+    void* block = std::malloc(size + kHeader);
+    if (!block)
+        return nullptr;
+    *static_cast<std::size_t*>(block) = size;
+    g_liveBytes += static_cast<long long>(size);
+    return static_cast<char*>(block) + kHeader;
+}
+
+void CountedFree(void* p) noexcept
+{
+    if (!p)
+        return;
+    void* block = static_cast<char*>(p) - kHeader;
+    g_liveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+// Called through pointers: inlined into the replaced operators, the header
+// arithmetic trips the compiler's checks of new/delete pairs.
+void* (*volatile g_alloc)(std::size_t) = CountedAlloc;
+void (*volatile g_free)(void*) noexcept = CountedFree;
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* p = g_alloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return g_alloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return g_alloc(size);
+}
+void operator delete(void* p) noexcept
+{
+    g_free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    g_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    g_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    g_free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    g_free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    g_free(p);
+}
+
+namespace {
+
+struct CatalogueKey {
+    std::string section;
+    std::string name;
+};
+
+// Every catalogue key, as the player file lists them when the file is empty.
+const std::vector<CatalogueKey>& CatalogueKeys()
+{
+    static const std::vector<CatalogueKey> keys = [] {
+        const auto empty = std::filesystem::temp_directory_path() / "velkin_bench_empty.plr";
+        std::ofstream(empty, std::ios::binary | std::ios::trunc);
+        std::vector<CatalogueKey> all;
+        {
+            CZr_PlrFile file(empty.string().c_str());
+            std::int32_t index = 0;
+            for (const char* section = file.FirstSectionName(); section;
+                 section = file.NextSectionName(), ++index) {
+                for (const char* key = file.FirstKeyName(index); key;
+                     key = file.NextKeyName(index))
+                    all.push_back({section, key});
+            }
+        }
+        std::filesystem::remove(empty);
+        return all;
+    }();
+    return keys;
+}
+
+// A profile like the game writes: CRLF, a comment header, every catalogue key
+// as Key="value" // comment, unknown keys and comment lines in between.
+std::string RealisticProfile()
+{
+    std::string text = "// Player profile written by the game; edit with care\r\n";
+    const auto& keys = CatalogueKeys();
+    std::string section;
+    int unknown = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].section != section) {
+            section = keys[i].section;
+            if (i)
+                text += "\r\n";
+            text += "[" + section + "]\r\n";
+        }
+        std::string name = keys[i].name;
+        while (!name.empty() && name.back() == '=')
+            name.pop_back();  // the file spells "Net Data Rate Max=" without its '='
+        const char* values[] = {"1", "0", "12.50000", "UserData\\Default\\car.veh", "Player"};
+        text += name + "=\"" + values[i % 5] + "\" // setting " + std::to_string(i) + "\r\n";
+        if (i % 2 == 0) {
+            text += "Unknown Setting " + std::to_string(++unknown) + "=\"" +
+                    std::to_string(i * 7) + "\" // kept by the editor, never listed\r\n";
+        }
+        if (i % 25 == 0)
+            text += "// --- group " + std::to_string(i / 25) + " ---\r\n";
+    }
+    return text;
+}
+
+const std::string& ProfilePath()
+{
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / "velkin_bench_profile.plr").string();
+    return path;
+}
+
+const std::string& ProfileText()
+{
+    static const std::string text = RealisticProfile();
+    return text;
+}
+
+void WriteProfile()
+{
+    std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc) << ProfileText();
+}
+
+long long CountLines(const std::string& text)
+{
+    long long lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    return lines;
+}
+
+int KeysWithValues(CZr_PlrFile& file)
+{
+    int found = 0;
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
+        for (std::int32_t k = 0; k <= file.HighestKeyIndex(s); ++k)
+            found += file.GetEntryCopy(s, k, entry) && !entry.m_value.empty();
+    }
+    return found;
+}
+
+// Live bytes kept by one opened file: the first open (including whatever the
+// access layer caches for the file) and a later one (the model alone).
+void BM_OpenedFileMemory(benchmark::State& state)
+{
+    WriteProfile();
+    long long first = 0, later = 0;
+    int found = 0;
+    for (auto _ : state) {
+        const long long before = g_liveBytes;
+        auto file = std::make_unique<CZr_PlrFile>(ProfilePath().c_str());
+        first = g_liveBytes - before;
+        found = KeysWithValues(*file);
+        const long long beforeSecond = g_liveBytes;
+        auto second = std::make_unique<CZr_PlrFile>(ProfilePath().c_str());
+        later = g_liveBytes - beforeSecond;
+    }
+    const double size = static_cast<double>(ProfileText().size());
+    state.counters["file_bytes"] = size;
+    state.counters["file_lines"] = static_cast<double>(CountLines(ProfileText()));
+    state.counters["keys_read"] = found;
+    state.counters["first_open_bytes"] = static_cast<double>(first);
+    state.counters["model_bytes"] = static_cast<double>(later);
+    state.counters["model_x_file"] = static_cast<double>(later) / size;
+    state.counters["first_open_x_file"] = static_cast<double>(first) / size;
+}
+BENCHMARK(BM_OpenedFileMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPlrFile(benchmark::State& state)
+{
+    WriteProfile();
+    int found = 0;
+    for (auto _ : state) {
+        CZr_PlrFile file(ProfilePath().c_str());
+        benchmark::DoNotOptimize(file.FirstSectionName());
+        state.PauseTiming();
+        found = KeysWithValues(file);
+        state.ResumeTiming();
+    }
+    state.counters["keys_read"] = found;
+}
+BENCHMARK(BM_OpenPlrFile)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Every catalogue key staged with a new value, then one save; confirmation off.
+void BM_SaveAllModified(benchmark::State& state)
+{
+    WriteProfile();
+    CZr_PlrFile file(ProfilePath().c_str());
+    file.SetConfirmEachWrite(false);
+    int round = 0;
+    std::size_t failures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
+            for (std::int32_t k = 0; k <= file.HighestKeyIndex(s); ++k)
+                file.StageValue(s, k, ("r" + std::to_string(round) + "k" + std::to_string(k)).c_str());
+        }
+        state.ResumeTiming();
+        file.SaveAllModified();
+        state.PauseTiming();
+        failures += file.TakeWriteFailures().size();
+        state.ResumeTiming();
+    }
+    state.counters["writes_per_save"] = static_cast<double>(CatalogueKeys().size());
+    state.counters["failed_writes"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_SaveAllModified)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+#ifdef _WIN32
+double Milliseconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The same open with every read through GetPrivateProfileStringA: one entry
+// per catalogue key, its text read with the "***" default and split.
+int OpenThroughPlatform(std::vector<CZr_KeyEntry>& entries)
+{
+    const auto& keys = CatalogueKeys();
+    entries.clear();
+    entries.reserve(keys.size());
+    int found = 0;
+    char text[512];
+    for (const auto& key : keys) {
+        entries.emplace_back(key.section.c_str(), key.name.c_str(), KeyType::TextString);
+        GetPrivateProfileStringA(key.section.c_str(), key.name.c_str(), "***", text, sizeof text,
+                                 ProfilePath().c_str());
+        if (std::strcmp(text, "***") == 0)
+            continue;
+        ++found;
+        const char* pair = std::strstr(text, "//");
+        const char* end = pair ? pair : text + std::strlen(text);
+        std::string value;
+        for (const char* p = text; p != end; ++p) {
+            if (*p != '"')
+                value.push_back(*p);
+        }
+        entries.back().m_value = value;
+        if (pair)
+            entries.back().m_comment = pair + 2;
+    }
+    return found;
+}
+
+// Ours and the platform's in the same run: each iteration opens once through
+// the platform and 100 times through ours.
+void BM_OpenVersusPlatform(benchmark::State& state)
+{
+    WriteProfile();
+    constexpr int kOurs = 100;
+    double ours = 0, platform = 0;
+    int platformFound = 0;
+    std::vector<CZr_KeyEntry> entries;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        platformFound = OpenThroughPlatform(entries);
+        platform += Milliseconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kOurs; ++i) {
+            CZr_PlrFile file(ProfilePath().c_str());
+            benchmark::DoNotOptimize(file.FirstSectionName());
+        }
+        ours += Milliseconds(std::chrono::steady_clock::now() - start) / kOurs;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["platform_ms"] = platform / n;
+    state.counters["speedup"] = platform / ours;
+    state.counters["platform_keys_read"] = platformFound;
+}
+BENCHMARK(BM_OpenVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 816 changing writes: SaveAllModified against WritePrivateProfileStringA.
+void BM_SaveAllVersusPlatform(benchmark::State& state)
+{
+    double ours = 0, platform = 0;
+    int round = 0;
+    std::size_t failures = 0;
+    for (auto _ : state) {
+        ++round;
+        WriteProfile();
+        {
+            CZr_PlrFile file(ProfilePath().c_str());
+            file.SetConfirmEachWrite(false);
+            for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
+                for (std::int32_t k = 0; k <= file.HighestKeyIndex(s); ++k)
+                    file.StageValue(s, k, ("o" + std::to_string(round) + "k" + std::to_string(k)).c_str());
+            }
+            const auto start = std::chrono::steady_clock::now();
+            file.SaveAllModified();
+            ours += Milliseconds(std::chrono::steady_clock::now() - start);
+            failures += file.TakeWriteFailures().size();
+        }
+        WriteProfile();
+        std::vector<std::string> values;
+        for (std::size_t k = 0; k < CatalogueKeys().size(); ++k)
+            values.push_back("p" + std::to_string(round) + "k" + std::to_string(k));
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t k = 0; k < CatalogueKeys().size(); ++k) {
+            const auto& key = CatalogueKeys()[k];
+            if (!WritePrivateProfileStringA(key.section.c_str(), key.name.c_str(),
+                                            values[k].c_str(), ProfilePath().c_str()))
+                ++failures;
+        }
+        platform += Milliseconds(std::chrono::steady_clock::now() - start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["platform_ms"] = platform / n;
+    state.counters["speedup"] = platform / ours;
+    state.counters["failed_writes"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_SaveAllVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+}  // namespace
