@@ -38,4 +38,23 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path,
                         std::string* reason = nullptr);
 
+// Freshness: every read outside a snapshot checks the file's size and time
+// stamp (and compares its bytes when it changed too recently for the stamp to
+// be trusted), so a change made by another program is seen by the next read.
+// A caller that reads many keys of one file at once (opening a profile reads
+// 816) holds a snapshot for that time: while one is alive, reads of that path
+// are served from the content loaded when it began, without touching the
+// disk, plus every write made through ProfileWriteString to the same path.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(const char* path);
+    ~ProfileSnapshot();
+    ProfileSnapshot(const ProfileSnapshot&) = delete;
+    ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+
+private:
+    std::string m_path;
+    bool m_pinned = false;
+};
+
 }  // namespace velkin

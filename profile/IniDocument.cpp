@@ -1,0 +1,284 @@
+#include "profile/IniDocument.h"
+
+#include <algorithm>
+
+namespace velkin::ini {
+namespace {
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualFold(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t FoldHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(FoldAscii(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+}  // namespace
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string_view NormalSectionName(std::string_view section) {
+    return Trim(section);
+}
+
+std::optional<std::string_view> NormalKeyName(std::string_view key) {
+    key = Trim(key);
+    while (!key.empty() && key.back() == '=')
+        key.remove_suffix(1);
+    key = Trim(key);
+    // A line holding such a name would split at the inner '=', be a comment
+    // or be a header: the key could never be found again.
+    if (key.find('=') != std::string_view::npos)
+        return std::nullopt;
+    if (!key.empty() && key.front() == ';')
+        return std::nullopt;
+    if (!key.empty() && key.front() == '[' && key.find(']') != std::string_view::npos)
+        return std::nullopt;
+    return key;
+}
+
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string EncodeValue(std::string_view value) {
+    const bool needsQuotes =
+        !value.empty() &&
+        (IsBlank(value.front()) || IsBlank(value.back()) ||
+         (value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back()));
+    if (!needsQuotes)
+        return std::string(value);
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return quoted;
+}
+
+Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
+    Parse();
+}
+
+void Document::Parse() {
+    const std::string& b = m_bytes;
+    const auto size = static_cast<std::uint32_t>(b.size());
+    std::uint32_t pos = 0;
+    if (size >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))) {
+        m_encoding = Encoding::Utf16;
+        AddSection(0, 0, 0, 0, 0, false);
+        return;
+    }
+    if (size >= 3 && b[0] == '\xEF' && b[1] == '\xBB' && b[2] == '\xBF') {
+        m_encoding = Encoding::Utf8Bom;
+        pos = 3;
+    }
+    AddSection(pos, pos, pos, pos, pos, false);
+    bool lineEndSeen = false;
+
+    while (pos < size) {
+        const std::uint32_t lineStart = pos;
+        std::uint32_t contentEnd = pos;
+        bool blank = true;
+        std::uint32_t nul = size;
+        while (contentEnd < size && b[contentEnd] != '\r' && b[contentEnd] != '\n') {
+            const char c = b[contentEnd];
+            if (c == '\0' && nul == size)
+                nul = contentEnd;
+            if (!IsBlank(c))
+                blank = false;
+            ++contentEnd;
+        }
+        std::uint32_t lineEnd = contentEnd;
+        if (lineEnd < size) {
+            lineEnd += (b[lineEnd] == '\r' && lineEnd + 1 < size && b[lineEnd + 1] == '\n') ? 2 : 1;
+            if (!lineEndSeen) {
+                m_lineEnd.assign(b, contentEnd, lineEnd - contentEnd);
+                lineEndSeen = true;
+            }
+        }
+        pos = lineEnd;
+
+        // A NUL ends what the line says; the bytes after it are kept, unread.
+        std::uint32_t textBegin = lineStart;
+        std::uint32_t textEnd = std::min(contentEnd, nul);
+        while (textBegin < textEnd && IsBlank(b[textBegin]))
+            ++textBegin;
+        while (textEnd > textBegin && IsBlank(b[textEnd - 1]))
+            --textEnd;
+
+        bool header = false;
+        if (textBegin < textEnd && b[textBegin] == '[') {
+            const std::string_view text = Slice(textBegin, textEnd);
+            const std::size_t first = text.find(']');
+            if (first != std::string_view::npos) {
+                header = true;
+                const std::size_t last = text.rfind(']');
+                const auto trimmedRange = [&](std::size_t end) {
+                    const std::string_view name = Trim(text.substr(1, end - 1));
+                    const auto begin =
+                        static_cast<std::uint32_t>(textBegin + (name.data() - text.data()));
+                    return std::pair{begin, static_cast<std::uint32_t>(begin + name.size())};
+                };
+                const auto [nameBegin, nameEnd] = trimmedRange(first);
+                const auto [altBegin, altEnd] = trimmedRange(last);
+                m_sections.back().endKey = static_cast<std::uint32_t>(m_keys.size());
+                AddSection(nameBegin, nameEnd, altBegin, altEnd, lineEnd, lineEnd == contentEnd);
+            }
+        }
+        if (!header && textBegin < textEnd && b[textBegin] != ';') {
+            const std::string_view text = Slice(textBegin, textEnd);
+            const std::size_t eq = text.find('=');
+            if (eq != std::string_view::npos) {
+                const std::string_view key = Trim(text.substr(0, eq));
+                const std::string_view value = Trim(text.substr(eq + 1));
+                const auto offset = [&](std::string_view part) {
+                    return static_cast<std::uint32_t>(part.data() - b.data());
+                };
+                m_keys.push_back(KeyLine{lineStart, contentEnd, offset(key),
+                                         static_cast<std::uint32_t>(offset(key) + key.size()),
+                                         offset(value),
+                                         static_cast<std::uint32_t>(offset(value) + value.size())});
+            }
+        }
+        if (!blank) {
+            m_sections.back().insertAt = lineEnd;
+            m_sections.back().insertNeedsLineEnd = lineEnd == contentEnd;
+        }
+    }
+    m_sections.back().endKey = static_cast<std::uint32_t>(m_keys.size());
+}
+
+void Document::AddSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t altBegin,
+                          std::uint32_t altEnd, std::uint32_t insertAt, bool insertNeedsLineEnd) {
+    Section section;
+    section.nameBegin = nameBegin;
+    section.nameEnd = nameEnd;
+    section.altBegin = altBegin;
+    section.altEnd = altEnd;
+    section.firstKey = section.endKey = static_cast<std::uint32_t>(m_keys.size());
+    section.insertAt = insertAt;
+    section.insertNeedsLineEnd = insertNeedsLineEnd;
+    m_sections.push_back(std::move(section));
+}
+
+const Document::Section* Document::FindSection(std::string_view section) const {
+    for (const Section& s : m_sections) {
+        if (EqualFold(Slice(s.nameBegin, s.nameEnd), section) ||
+            EqualFold(Slice(s.altBegin, s.altEnd), section))
+            return &s;
+    }
+    return nullptr;
+}
+
+const Document::KeyLine* Document::FindKey(const Section& section, std::string_view key) const {
+    if (!section.indexed) {
+        section.index.reserve(section.endKey - section.firstKey);
+        for (std::uint32_t i = section.firstKey; i < section.endKey; ++i)
+            section.index.emplace_back(FoldHash(Slice(m_keys[i].keyBegin, m_keys[i].keyEnd)), i);
+        std::sort(section.index.begin(), section.index.end());
+        section.indexed = true;
+    }
+    const std::uint64_t hash = FoldHash(key);
+    auto it = std::lower_bound(section.index.begin(), section.index.end(),
+                               std::pair<std::uint64_t, std::uint32_t>{hash, 0});
+    for (; it != section.index.end() && it->first == hash; ++it) {
+        const KeyLine& line = m_keys[it->second];
+        if (EqualFold(Slice(line.keyBegin, line.keyEnd), key))
+            return &line;
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> Document::RawValue(std::string_view section,
+                                                   std::string_view key) const {
+    if (m_encoding == Encoding::Utf16)
+        return std::nullopt;
+    const Section* s = FindSection(section);
+    if (!s)
+        return std::nullopt;
+    const KeyLine* line = FindKey(*s, key);
+    if (!line)
+        return std::nullopt;
+    return Slice(line->valueBegin, line->valueEnd);
+}
+
+std::optional<std::string> Document::WithValue(std::string_view section, std::string_view key,
+                                               std::string_view encodedValue) const {
+    std::string out;
+    const Section* s = FindSection(section);
+    const KeyLine* line = s ? FindKey(*s, key) : nullptr;
+    if (line) {
+        if (Slice(line->valueBegin, line->valueEnd) == encodedValue)
+            return std::nullopt;
+        const std::string_view spelled = Slice(line->keyBegin, line->keyEnd);
+        out.reserve(m_bytes.size() + encodedValue.size() + 1);
+        out.append(m_bytes, 0, line->lineStart);
+        out += spelled;
+        out += '=';
+        out += encodedValue;
+        out.append(m_bytes, line->contentEnd);
+        return out;
+    }
+    const std::size_t added = section.size() + key.size() + encodedValue.size() + 16;
+    out.reserve(m_bytes.size() + added);
+    if (s) {
+        out.append(m_bytes, 0, s->insertAt);
+        if (s->insertNeedsLineEnd)
+            out += m_lineEnd;
+        out += key;
+        out += '=';
+        out += encodedValue;
+        out += m_lineEnd;
+        out.append(m_bytes, s->insertAt);
+        return out;
+    }
+    out = m_bytes;
+    const std::size_t textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
+    if (out.size() > textStart && out.back() != '\r' && out.back() != '\n')
+        out += m_lineEnd;
+    out += '[';
+    out += section;
+    out += ']';
+    out += m_lineEnd;
+    out += key;
+    out += '=';
+    out += encodedValue;
+    out += m_lineEnd;
+    return out;
+}
+
+}  // namespace velkin::ini
