@@ -16,11 +16,19 @@ using namespace cattest;
 namespace {
 
 // all_keys.plr holds key K of section S as  Name="vS.K"//cS.K
+// (built with += : GCC 12 misreports "v" + std::to_string(...) under -Wrestrict)
+std::string Numbered(char letter, std::int32_t section, std::int32_t key) {
+    std::string text(1, letter);
+    text += std::to_string(section);
+    text += '.';
+    text += std::to_string(key);
+    return text;
+}
 std::string FixtureValue(const RefKey& key) {
-    return "v" + std::to_string(key.section) + "." + std::to_string(key.index);
+    return Numbered('v', key.section, key.index);
 }
 std::string FixtureComment(const RefKey& key) {
-    return "c" + std::to_string(key.section) + "." + std::to_string(key.index);
+    return Numbered('c', key.section, key.index);
 }
 
 // Every catalogue field of the entry against the reference row; false (and
@@ -263,14 +271,14 @@ TEST(Catalogue, SameNameInTwoSectionsStaysIndependent) {
                 ASSERT_EQ(other.m_name, pair.name);
                 EXPECT_TRUE(file.WriteKey(s, k, "edited"));
                 ASSERT_TRUE(file.GetEntryCopy(os, ok, other));
-                EXPECT_EQ(other.m_value, "v" + std::to_string(os) + "." + std::to_string(ok));
+                EXPECT_EQ(other.m_value, Numbered('v', os, ok));
             }
             CZr_PlrFile reopened(copy.Path().c_str());
             CZr_KeyEntry mine("", "", KeyType::Boolean), other("", "", KeyType::Boolean);
             ASSERT_TRUE(reopened.GetEntryCopy(s, k, mine));
             ASSERT_TRUE(reopened.GetEntryCopy(os, ok, other));
             EXPECT_EQ(mine.m_value, "edited") << pair.name;
-            EXPECT_EQ(other.m_value, "v" + std::to_string(os) + "." + std::to_string(ok))
+            EXPECT_EQ(other.m_value, Numbered('v', os, ok))
                 << pair.name << (forward ? " forward" : " backward");
         }
     }
