@@ -87,16 +87,23 @@ KNOWN = {
 }
 
 TYPE_COMMENTS = {
-    'B': '0 = off, 1 = on',
-    'W': 'whole number, "0" = lowest',
-    'T': 'text, as shown in game',
-    'F': 'file, relative to the install folder',
-    'D': 'decimal, e.g. "0.5" = half',
-    'X': 'fixed choices: 0 = first, 1 = second, and so on',
-    'P': 'folder, relative to the install folder',
+    'B': '0 = off, 1 = on; read when the next session starts',
+    'T': 'text, shown as typed; keep it short, long texts are cut in game',
+    'F': 'file, relative to the install folder, e.g. UserData\\x.dat',
+    'X': 'fixed choices: 0 = first, 1 = second, and so on; others are ignored',
+    'P': 'folder, relative to the install folder; created when missing',
 }
 
-CONTROL_CODES = {}
+
+def type_comment(key):
+    index, name, typ, imin, imax, dmin, dmax, dec = key
+    if typ == 'W':
+        return 'whole number, %d to %d, "%d" = lowest; values outside are clamped' % (
+            imin, imax, imin)
+    if typ == 'D':
+        return 'decimal, %g to %g with %d places, "%g" = lowest; more places are cut' % (
+            dmin, dmax, dec, dmin)
+    return TYPE_COMMENTS[typ]
 
 
 def plausible(section, key, seq):
@@ -104,10 +111,10 @@ def plausible(section, key, seq):
     index, name, typ, imin, imax, dmin, dmax, dec = key
     if (section, name) in KNOWN:
         value, comment = KNOWN[(section, name)]
-        return value, comment or TYPE_COMMENTS[typ]
-    comment = TYPE_COMMENTS[typ]
+        return value, comment or type_comment(key)
+    comment = type_comment(key)
     if name.startswith('Control - '):
-        return '(0, %d)' % (16 + seq % 80), 'device, button or key code'
+        return '(0, %d)' % (16 + seq % 80), '(device, button or key code); "(0, 0)" = unassigned'
     if typ == 'B':
         return str((seq * 7 + index) % 2), comment
     if typ in 'WX':
