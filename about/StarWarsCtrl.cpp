@@ -1,0 +1,183 @@
+#include "about/StarWarsCtrl.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+namespace {
+constexpr UINT_PTR kSubclassId = 1;
+}
+
+CStarWarsCtrl::CStarWarsCtrl() : m_random([] { return std::rand(); }) {
+    m_font = CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, "Tahoma");
+}
+
+CStarWarsCtrl::~CStarWarsCtrl() {
+    if (m_hwnd != nullptr) {
+        KillTimer(m_hwnd, kTimerId);
+        RemoveWindowSubclass(m_hwnd, ControlProc, kSubclassId);
+    }
+    if (m_oldFrameBitmap != nullptr) {
+        SelectObject(m_frameDC, m_oldFrameBitmap);
+    }
+    if (m_frameBitmap != nullptr) {
+        DeleteObject(m_frameBitmap);
+    }
+    if (m_frameDC != nullptr) {
+        DeleteDC(m_frameDC);
+    }
+    if (m_font != nullptr) {
+        DeleteObject(m_font);
+    }
+}
+
+bool CStarWarsCtrl::Attach(HWND hwnd) {
+    if (m_hwnd != nullptr || !IsWindow(hwnd)) {
+        return false;
+    }
+    if (!SetWindowSubclass(hwnd, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+        return false;
+    }
+    m_hwnd = hwnd;
+    GetClientRect(hwnd, &m_clientRect);
+    m_stars = about::MakeStarField(m_random);
+    m_scrollPos = Height();
+    AdvanceFrame();
+    SetTimer(hwnd, kTimerId, kTimerPeriodMs, nullptr);
+    return true;
+}
+
+void CStarWarsCtrl::AdvanceFrame() {
+    if (m_hwnd == nullptr) {
+        return;
+    }
+    HDC windowDC = GetDC(m_hwnd);
+    if (m_frameDC == nullptr) {
+        m_frameDC = CreateCompatibleDC(windowDC);
+        m_frameBitmap = CreateCompatibleBitmap(windowDC, Width(), Height());
+        m_oldFrameBitmap = SelectObject(m_frameDC, m_frameBitmap);
+    }
+    DrawStarField();
+    DrawCreditLines(windowDC);
+    InvalidateRect(m_hwnd, &m_clientRect, TRUE);
+    ReleaseDC(m_hwnd, windowDC);
+}
+
+void CStarWarsCtrl::DrawStarField() {
+    const int w = Width();
+    const int h = Height();
+    PatBlt(m_frameDC, 0, 0, w, h, BLACKNESS);
+
+    // One pen whose colour changes per star; the interior keeps the surface's
+    // default white brush.
+    HGDIOBJ previousPen = SelectObject(m_frameDC, GetStockObject(DC_PEN));
+    for (about::Star& star : m_stars) {
+        star.z = about::StepDepth(star.z, m_starStep);
+        const about::Point p = about::StarScreenPos(star, w, h);
+        const int g = about::GreyLevel(star.z);
+        SetDCPenColor(m_frameDC, RGB(g, g, g));
+        Ellipse(m_frameDC, p.x, p.y, p.x + 3, p.y + 3);
+    }
+    SelectObject(m_frameDC, previousPen);
+}
+
+void CStarWarsCtrl::DrawCreditLines(HDC windowDC) {
+    const int w = Width();
+    const int h = Height();
+    HDC textDC = CreateCompatibleDC(windowDC);
+    HBITMAP textBitmap = CreateCompatibleBitmap(windowDC, w, h);
+    HGDIOBJ previousBitmap = SelectObject(textDC, textBitmap);
+    SetBkColor(textDC, RGB(0, 0, 0));
+    SetTextColor(textDC, m_textColor);
+    SetBkMode(textDC, OPAQUE);
+    HGDIOBJ previousFont = SelectObject(textDC, m_font);
+    BitBlt(textDC, 0, 0, w, h, nullptr, 0, 0, BLACKNESS);
+
+    std::vector<about::TextSize> sizes(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        SIZE extent{};
+        GetTextExtentPoint32A(textDC, m_lines[i].c_str(), static_cast<int>(m_lines[i].size()),
+                              &extent);
+        sizes[i] = {extent.cx, extent.cy};
+    }
+    const about::CreditsStep step =
+        about::PlaceCreditLines(m_scrollPos, m_scrollStep, w, h, sizes);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const about::LinePlacement& at = step.lines[i];
+        if (at.drawn) {
+            TextOutA(textDC, at.x, at.y, m_lines[i].c_str(), static_cast<int>(m_lines[i].size()));
+        }
+    }
+
+    for (int row = 0; row < h; ++row) {
+        const about::RowSpan span = about::PerspectiveRow(row, w, h);
+        StretchBlt(m_frameDC, span.x, row, span.width, 1, textDC, 0, row, w, 1, SRCPAINT);
+    }
+
+    SelectObject(textDC, previousFont);
+    m_scrollPos = step.nextScrollPos;
+    SelectObject(textDC, previousBitmap);
+    DeleteObject(textBitmap);
+    DeleteDC(textDC);
+}
+
+void CStarWarsCtrl::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hwnd, &ps);
+    if (m_frameDC != nullptr) {
+        BitBlt(dc, 0, 0, Width(), Height(), m_frameDC, 0, 0, SRCCOPY);
+    }
+    EndPaint(m_hwnd, &ps);
+}
+
+void CStarWarsCtrl::OnSize() {
+    GetClientRect(m_hwnd, &m_clientRect);
+    if (m_oldFrameBitmap == nullptr || m_frameBitmap == nullptr || m_frameDC == nullptr) {
+        return;
+    }
+    SelectObject(m_frameDC, m_oldFrameBitmap);
+    DeleteObject(m_frameBitmap);
+    HDC windowDC = GetDC(m_hwnd);
+    m_frameBitmap = CreateCompatibleBitmap(windowDC, Width(), Height());
+    ReleaseDC(m_hwnd, windowDC);
+    m_oldFrameBitmap = SelectObject(m_frameDC, m_frameBitmap);
+}
+
+LRESULT CStarWarsCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_SIZE: {
+            const LRESULT result = DefSubclassProc(m_hwnd, message, wParam, lParam);
+            OnSize();
+            return result;
+        }
+        case WM_TIMER:
+            if (wParam == kTimerId) {
+                AdvanceFrame();
+            }
+            break;
+        case WM_NCDESTROY: {
+            // The frame, lines and font stay with the object; the timer went with the window.
+            HWND hwnd = m_hwnd;
+            RemoveWindowSubclass(hwnd, ControlProc, kSubclassId);
+            m_hwnd = nullptr;
+            return DefSubclassProc(hwnd, message, wParam, lParam);
+        }
+        default:
+            break;
+    }
+    return DefSubclassProc(m_hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CStarWarsCtrl::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<CStarWarsCtrl*>(data);
+    if (self->m_hwnd != hwnd) {
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
