@@ -1,6 +1,7 @@
 #include "profile/IniDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velkin::ini {
 namespace {
@@ -112,16 +113,14 @@ void Document::Parse() {
     while (pos < size) {
         const std::uint32_t lineStart = pos;
         std::uint32_t contentEnd = pos;
-        bool blank = true;
-        std::uint32_t nul = size;
-        while (contentEnd < size && b[contentEnd] != '\r' && b[contentEnd] != '\n') {
-            const char c = b[contentEnd];
-            if (c == '\0' && nul == size)
-                nul = contentEnd;
-            if (!IsBlank(c))
-                blank = false;
+        while (contentEnd < size && b[contentEnd] != '\r' && b[contentEnd] != '\n')
             ++contentEnd;
-        }
+        const void* nulAt = std::memchr(b.data() + lineStart, '\0', contentEnd - lineStart);
+        const std::uint32_t nul =
+            nulAt ? static_cast<std::uint32_t>(static_cast<const char*>(nulAt) - b.data()) : size;
+        bool blank = true;
+        for (std::uint32_t i = lineStart; i < contentEnd && blank; ++i)
+            blank = IsBlank(b[i]);
         std::uint32_t lineEnd = contentEnd;
         if (lineEnd < size) {
             lineEnd += (b[lineEnd] == '\r' && lineEnd + 1 < size && b[lineEnd + 1] == '\n') ? 2 : 1;

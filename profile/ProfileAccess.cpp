@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,8 +36,37 @@ constexpr auto kClockMargin = std::chrono::seconds(2);
 // ---------------------------------------------------------------------------
 // Paths and file state
 
-fs::path ToPath(const char* path) {
+// Paths arrive as 8-bit ANSI text. On Windows the standard library turns a
+// char path into a wide one byte by byte (as Latin-1), which names another
+// file than the ANSI functions do for bytes 0x80-0x9F and for any other code
+// page; so the conversion goes through the C runtime with the ANSI code page
+// selected for that moment (the editor has a single thread). Every file
+// operation then uses this one path, so the read, the temporary file and the
+// replacement always address the same file. Empty when the text does not
+// convert.
+std::optional<fs::path> ToPath(const char* path) {
+#ifdef _WIN32
+    const bool ascii = std::all_of(path, path + std::strlen(path),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return fs::path(path);
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    if (!std::setlocale(LC_CTYPE, ".ACP"))
+        return std::nullopt;
+    std::optional<fs::path> converted;
+    const std::size_t length = std::mbstowcs(nullptr, path, 0);
+    if (length != static_cast<std::size_t>(-1)) {
+        std::wstring wide(length + 1, L'\0');
+        std::mbstowcs(wide.data(), path, wide.size());
+        wide.resize(length);
+        converted = fs::path(wide);
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return converted;
+#else
     return fs::path(path);
+#endif
 }
 
 struct Stamp {
@@ -57,30 +89,31 @@ std::optional<Stamp> StampOf(const fs::path& path) {
     return stamp;
 }
 
-enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+enum class ReadStatus { Ok, Unreadable, TooLarge };
 
-ReadStatus ReadAll(const char* path, std::string& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
+// Reads the whole file; `expectedSize` (from its metadata) lets the bytes
+// land in one allocation, and a file that grew meanwhile is read to its end.
+ReadStatus ReadAll(const fs::path& path, std::string& bytes, std::uintmax_t expectedSize) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return ReadStatus::Unreadable;
-    bytes.clear();
-    char chunk[65536];
-    ReadStatus status = ReadStatus::Ok;
+    if (expectedSize > kMaxFileSize)
+        return ReadStatus::TooLarge;
+    bytes.resize(static_cast<std::size_t>(expectedSize));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() < expectedSize)
+        return in.bad() ? ReadStatus::Unreadable : ReadStatus::Ok;
+    char chunk[4096];
     for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        in.read(chunk, sizeof chunk);
+        const auto got = static_cast<std::size_t>(in.gcount());
         bytes.append(chunk, got);
-        if (bytes.size() > kMaxFileSize) {
-            status = ReadStatus::TooLarge;
-            break;
-        }
-        if (got < sizeof chunk) {
-            if (std::ferror(file))
-                status = ReadStatus::Unreadable;
-            break;
-        }
+        if (bytes.size() > kMaxFileSize)
+            return ReadStatus::TooLarge;
+        if (got < sizeof chunk)
+            return in.bad() ? ReadStatus::Unreadable : ReadStatus::Ok;
     }
-    std::fclose(file);
-    return status;
 }
 
 // ---------------------------------------------------------------------------
@@ -154,8 +187,8 @@ std::shared_ptr<const ini::Document> Current(Cache& cache, const char* path) {
     CachedFile* cached = cache.Find(path);
     if (cached && cached->pins > 0)
         return cached->doc;
-    const fs::path fsPath = ToPath(path);
-    std::optional<Stamp> stamp = StampOf(fsPath);
+    const std::optional<fs::path> fsPath = ToPath(path);
+    std::optional<Stamp> stamp = fsPath ? StampOf(*fsPath) : std::nullopt;
     if (!stamp || stamp->size > kMaxFileSize) {
         cache.Drop(path);
         return nullptr;
@@ -169,11 +202,11 @@ std::shared_ptr<const ini::Document> Current(Cache& cache, const char* path) {
     fs::file_time_type readStart;
     for (int attempt = 0;; ++attempt) {
         readStart = fs::file_time_type::clock::now();
-        if (ReadAll(path, bytes) != ReadStatus::Ok) {
+        if (ReadAll(*fsPath, bytes, stamp->size) != ReadStatus::Ok) {
             cache.Drop(path);
             return nullptr;
         }
-        const std::optional<Stamp> after = StampOf(fsPath);
+        const std::optional<Stamp> after = StampOf(*fsPath);
         if (after && *after == *stamp && bytes.size() == stamp->size)
             break;
         if (!after || attempt == 3) {
@@ -211,48 +244,50 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-std::string TempName(const std::string& target) {
+fs::path TempPathBeside(const fs::path& target) {
     static std::mt19937_64 random{std::random_device{}()};
     static std::uint64_t counter = 0;
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%016llx%llu.tmp",
                   static_cast<unsigned long long>(random()),
                   static_cast<unsigned long long>(++counter));
-    return target + suffix;
+    fs::path temp = target;
+    temp += suffix;
+    return temp;
 }
 
 // Writes the bytes beside the file and then puts them in its place, so that
 // the file holds either its old content or the new, never a part.
 bool ReplaceFile(const char* path, const fs::path& fsPath, const std::string& bytes,
                  std::optional<fs::perms> perms, std::string* reason) {
-    std::string temp;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        temp = TempName(path);
+    fs::path temp;
+    std::ofstream out;
+    for (int attempt = 0; attempt < 8 && !out.is_open(); ++attempt) {
+        temp = TempPathBeside(fsPath);
         std::error_code error;
-        if (!fs::exists(ToPath(temp.c_str()), error))
-            file = std::fopen(temp.c_str(), "wb");
+        if (!fs::exists(temp, error) && !error)
+            out.open(temp, std::ios::binary | std::ios::trunc);
     }
-    if (!file)
+    if (!out.is_open())
         return Fail(reason, "The file " + Quoted(path) +
                                 " could not be saved: no temporary file could be created in its "
                                 "folder.");
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    const fs::path tempPath = ToPath(temp.c_str());
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    const bool written = static_cast<bool>(out);
+    out.close();
     std::error_code error;
-    if (!written || !closed) {
-        fs::remove(tempPath, error);
+    if (!written || out.fail()) {
+        fs::remove(temp, error);
         return Fail(reason, "The file " + Quoted(path) +
                                 " could not be saved: writing failed (the disk may be full).");
     }
     if (perms)
-        fs::permissions(tempPath, *perms, fs::perm_options::replace, error);
-    fs::rename(tempPath, fsPath, error);
+        fs::permissions(temp, *perms, fs::perm_options::replace, error);
+    fs::rename(temp, fsPath, error);
     if (error) {
         std::error_code ignored;
-        fs::remove(tempPath, ignored);
+        fs::remove(temp, ignored);
         return Fail(reason, "The file " + Quoted(path) + " could not be replaced (" +
                                 error.message() + "); another program may be using it.");
     }
@@ -284,10 +319,17 @@ bool Write(const char* section, const char* key, const char* value, const char* 
                                 "again.");
     const std::string_view sectionName = ini::NormalSectionName(section);
 
-    const fs::path fsPath = ToPath(path);
+    const std::optional<fs::path> converted = ToPath(path);
+    if (!converted)
+        return Fail(reason, "The path " + Quoted(path) +
+                                " holds characters that do not form a file name on this system.");
+    const fs::path& fsPath = *converted;
     std::error_code error;
     const fs::file_status status = fs::status(fsPath, error);
-    const bool exists = !error && fs::exists(status);
+    const bool exists = status.type() != fs::file_type::not_found;
+    if (exists && error)
+        return Fail(reason,
+                    "The file " + Quoted(path) + " cannot be examined (" + error.message() + ").");
     std::optional<fs::perms> perms;
     std::string bytes;
     if (exists) {
@@ -300,7 +342,9 @@ bool Write(const char* section, const char* key, const char* value, const char* 
         if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
             return Fail(reason, "The file " + Quoted(path) + " is read-only.");
         perms = status.permissions();
-        switch (ReadAll(path, bytes)) {
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::file_size(fsPath, sizeError);
+        switch (ReadAll(fsPath, bytes, sizeError ? 0 : size)) {
             case ReadStatus::Ok:
                 break;
             case ReadStatus::TooLarge:

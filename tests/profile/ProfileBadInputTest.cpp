@@ -1,18 +1,192 @@
 // Input a profile file should not hold, and files that cannot be written:
 // each gives a clear result, and nothing already in a file is lost.
+#include <random>
 #include <string>
+#include <vector>
 
 #include "ProfileTestFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace velkin::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using ProfileBadInput = ScratchFolder;
 
-TEST_F(ProfileBadInput, Placeholder) {
-    const std::string path = PathOf("missing.ini");
-    EXPECT_EQ(Read(path, "S", "A"), "***");
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
 }
+
+TEST_F(ProfileBadInput, MissingOrEmptyFileReadsAsDefaultAndIsCreatedOnWrite) {
+    const std::string missing = PathOf("missing.ini");
+    EXPECT_EQ(Read(missing, "S", "A"), "***");
+    EXPECT_EQ(ProfileReadInt("S", "A", 5, missing.c_str()), 5);
+    EXPECT_FALSE(fs::exists(missing));
+
+    const std::string empty = Make("empty.ini", "");
+    EXPECT_EQ(Read(empty, "S", "A"), "***");
+    ASSERT_TRUE(ProfileWriteString("S", "A", "1", empty.c_str()));
+    EXPECT_EQ(ReadBytes(empty), "[S]\r\nA=1\r\n");
+}
+
+TEST_F(ProfileBadInput, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
+    std::mt19937 random(1234);
+    std::string garbage(64 * 1024, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(random());
+    garbage += "\n";  // the bytes end a line, so the added section starts clean
+    const std::string path = Make("garbage.bin", garbage);
+    EXPECT_EQ(Read(path, "Driver", "Player Name"), "***");
+    ASSERT_TRUE(ProfileWriteString("Velkin Test", "Key", "v", path.c_str()));
+    const std::string after = ReadBytes(path);
+    ASSERT_GE(after.size(), garbage.size());
+    EXPECT_EQ(after.substr(0, garbage.size()), garbage);
+    EXPECT_EQ(Read(path, "Velkin Test", "Key"), "v");
+}
+
+TEST_F(ProfileBadInput, HundredThousandCharacterLine) {
+    const std::string line(100000, 'x');
+    const std::string path = Make("longline.ini", "[S]\r\nLong=" + line + "\r\nA=1\r\n");
+    std::int32_t count = 0;
+    EXPECT_EQ(Read(path, "S", "Long", "***", kProfileBufferSize, &count), line.substr(0, 511));
+    EXPECT_EQ(count, 511);
+    ASSERT_TRUE(ProfileWriteString("S", "A", "2", path.c_str()));
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nLong=" + line + "\r\nA=2\r\n");
+    const std::string longKey(100000, 'k');
+    ASSERT_TRUE(ProfileWriteString("S", longKey.c_str(), "3", path.c_str()));
+    EXPECT_EQ(Read(path, "S", longKey.c_str()), "3");
+}
+
+TEST_F(ProfileBadInput, FiftyMegabyteFile) {
+    std::string block;
+    for (int key = 0; key < 1000; ++key)
+        block += "Key " + std::to_string(key) + "=\"value of some length\" // comment\r\n";
+    std::string bytes;
+    bytes.reserve(51 * 1024 * 1024);
+    for (int section = 0; bytes.size() < 50u * 1024 * 1024; ++section)
+        bytes.append("[Section " + std::to_string(section) + "]\r\n").append(block);
+    bytes += "[Last]\r\nA=1\r\n";
+    const std::string path = Make("huge.plr", bytes);
+    EXPECT_EQ(Read(path, "Last", "A"), "1");
+    ASSERT_TRUE(ProfileWriteString("Last", "A", "22", path.c_str()));
+    bytes.replace(bytes.size() - 3, 1, "22");
+    EXPECT_TRUE(ReadBytes(path) == bytes);
+    EXPECT_EQ(Read(path, "Last", "A"), "22");
+}
+
+TEST_F(ProfileBadInput, FolderInPlaceOfTheFile) {
+    const std::string path = PathOf("folder.plr");
+    fs::create_directory(path);
+    EXPECT_EQ(Read(path, "S", "A"), "***");
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("S", "A", "1", path.c_str(), &reason));
+    EXPECT_NE(reason.find("is a folder"), std::string::npos) << reason;
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_TRUE(fs::is_empty(path));
+}
+
+TEST_F(ProfileBadInput, MissingFolder) {
+    const std::string path = PathOf("no such folder/x.plr");
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("S", "A", "1", path.c_str(), &reason));
+    EXPECT_NE(reason.find("folder"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("does not exist"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(PathOf("no such folder")));
+}
+
+TEST_F(ProfileBadInput, ReadOnlyFileIsRecognisedByItsModeEvenWhenItCouldBeOpened) {
+    const std::string before = "[S]\r\nA=1\r\n";
+    const std::string path = Make("ro.plr", before);
+    // fs::permissions sets the read-only attribute on Windows.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Running as an administrator, opening for writing succeeds all the
+    // same: only the mode can tell.
+    const bool openable = std::ofstream(path, std::ios::app).is_open();
+    std::string reason;
+    for (const char* value : {"2", "1"}) {
+        EXPECT_FALSE(ProfileWriteString("S", "A", value, path.c_str(), &reason));
+        EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    }
+    EXPECT_FALSE(ProfileWriteString("S", "B", "3", path.c_str(), &reason));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(Read(path, "S", "B"), "***");
+    EXPECT_EQ(Read(path, "S", "A"), "1");
+    std::printf("read-only file could %sbe opened for writing by this user\n",
+                openable ? "" : "not ");
+}
+
+TEST_F(ProfileBadInput, PermissionsAreKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps only the read-only attribute in the mode";
+#else
+    const std::string path = Make("mode.plr", "[S]\r\nA=1\r\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, mode);
+    ASSERT_TRUE(ProfileWriteString("S", "A", "2", path.c_str()));
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"mode.plr"});
+#endif
+}
+
+TEST_F(ProfileBadInput, PathLongerThan511Characters) {
+    const std::string path = m_folder.string() + "/" + std::string(520, 'p') + ".plr";
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("S", "A", "1", path.c_str(), &reason));
+    EXPECT_NE(reason.find("longer than 511"), std::string::npos) << reason;
+    EXPECT_EQ(Read(path, "S", "A"), "***");
+    EXPECT_TRUE(FolderNames(m_folder).empty());
+}
+
+TEST_F(ProfileBadInput, PathWithEightBitCharacters) {
+    // ANSI text: "Caf\xE9 \x80 \x9C.plr" names "Café € œ.plr" under code page 1252.
+    const std::string name = "Caf\xE9 \x80 \x9C.plr";
+    const std::string path =
+        m_folder.string() + (m_folder.string().find('\\') != std::string::npos ? "\\" : "/") + name;
+    ASSERT_TRUE(ProfileWriteString("S", "A", "1", path.c_str()));
+    ASSERT_TRUE(ProfileWriteString("S", "A", "2", path.c_str()));
+    EXPECT_EQ(Read(path, "S", "A"), "2");
+    const std::vector<std::string> names = FolderNames(m_folder);
+    ASSERT_EQ(names.size(), 1u);
+#ifdef _WIN32
+    const std::wstring wide = fs::directory_iterator(m_folder)->path().filename().wstring();
+    EXPECT_EQ(wide, L"Caf\u00E9 \u20AC \u0153.plr");
+    // The same file through the platform's ANSI file functions.
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
+#else
+    EXPECT_EQ(names[0], name);
+#endif
+}
+
+#ifdef _WIN32
+TEST_F(ProfileBadInput, FileHeldByAnotherProgramIsLeftAlone) {
+    const std::string before = "[S]\r\nA=1\r\n";
+    const std::string path = Make("locked.plr", before);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("S", "A", "2", path.c_str(), &reason));
+    EXPECT_NE(reason.find("another program"), std::string::npos) << reason;
+    EXPECT_EQ(Read(path, "S", "A"), "***");  // cannot be read while held
+    CloseHandle(held);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(Read(path, "S", "A"), "1");
+    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"locked.plr"});
+}
+
+TEST_F(ProfileBadInput, ReplacingKeepsTheFileAttributesThatTheModeHolds) {
+    const std::string path = Make("attr.plr", "[S]\r\nA=1\r\n");
+    ASSERT_TRUE(ProfileWriteString("S", "A", "2", path.c_str()));
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
+}
+#endif
 
 }  // namespace
 }  // namespace velkin::testing
