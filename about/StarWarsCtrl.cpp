@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -104,14 +105,23 @@ void CStarWarsCtrl::DrawCreditLines(HDC windowDC) {
     }
     const about::CreditsStep step =
         about::PlaceCreditLines(m_scrollPos, m_scrollStep, w, h, sizes);
+    // Rows no line touches are black on the text surface, and OR-ing black
+    // changes nothing: only rows holding text are copied.
+    std::vector<bool> hasText(static_cast<std::size_t>(h > 0 ? h : 0), false);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const about::LinePlacement& at = step.lines[i];
         if (at.drawn) {
             TextOutA(textDC, at.x, at.y, m_lines[i].c_str(), static_cast<int>(m_lines[i].size()));
+            for (int row = std::max(at.y, 0); row < at.y + sizes[i].cy && row < h; ++row) {
+                hasText[static_cast<std::size_t>(row)] = true;
+            }
         }
     }
 
     for (int row = 0; row < h; ++row) {
+        if (!hasText[static_cast<std::size_t>(row)]) {
+            continue;
+        }
         const about::RowSpan span = about::PerspectiveRow(row, w, h);
         StretchBlt(m_frameDC, span.x, row, span.width, 1, textDC, 0, row, w, 1, SRCPAINT);
     }

@@ -118,6 +118,16 @@ TEST(StarWarsGui, StarsAreDrawnWhereAndHowBrightTheirDepthSays) {
     EXPECT_EQ(GetPixel(frame, 5, 5), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(frame, w - 5, h / 2), RGB(0, 0, 0));
     EXPECT_FALSE(BoxHas(frame, 100 + w / 2 + 3, h / 2, Grey(254)));
+
+    // Text rows are combined with the stars, not copied over them.
+    credits.SetStarStep(0);
+    credits.AddLine("I");
+    credits.SetScrollStep(credits.ScrollPos() - (h / 2 - 12));
+    credits.AdvanceFrame();
+    ASSERT_EQ(credits.ScrollPos(), h / 2 - 12);
+    credits.AdvanceFrame();
+    EXPECT_NE(LitSpan(frame, h / 2, w).first, -1);
+    EXPECT_TRUE(BoxHas(frame, 100 + w / 2, h / 2, Grey(254)));
 }
 
 TEST(StarWarsGui, TimerOneStepsTheAnimation) {
