@@ -26,8 +26,7 @@ namespace {
 std::atomic<long long> g_liveBytes{0};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
-void* CountedAlloc(std::size_t size)
-{
+void* CountedAlloc(std::size_t size) {
     void* block = std::malloc(size + kHeader);
     if (!block)
         return nullptr;
@@ -36,8 +35,7 @@ void* CountedAlloc(std::size_t size)
     return static_cast<char*>(block) + kHeader;
 }
 
-void CountedFree(void* p) noexcept
-{
+void CountedFree(void* p) noexcept {
     if (!p)
         return;
     void* block = static_cast<char*>(p) - kHeader;
@@ -50,46 +48,36 @@ void* (*volatile g_alloc)(std::size_t) = CountedAlloc;
 void (*volatile g_free)(void*) noexcept = CountedFree;
 }  // namespace
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     if (void* p = g_alloc(size))
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size)
-{
+void* operator new[](std::size_t size) {
     return operator new(size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return g_alloc(size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return g_alloc(size);
 }
-void operator delete(void* p) noexcept
-{
+void operator delete(void* p) noexcept {
     g_free(p);
 }
-void operator delete[](void* p) noexcept
-{
+void operator delete[](void* p) noexcept {
     g_free(p);
 }
-void operator delete(void* p, std::size_t) noexcept
-{
+void operator delete(void* p, std::size_t) noexcept {
     g_free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept
-{
+void operator delete[](void* p, std::size_t) noexcept {
     g_free(p);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
+void operator delete(void* p, const std::nothrow_t&) noexcept {
     g_free(p);
 }
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     g_free(p);
 }
 
@@ -101,8 +89,7 @@ struct CatalogueKey {
 };
 
 // Every catalogue key, as the player file lists them when the file is empty.
-const std::vector<CatalogueKey>& CatalogueKeys()
-{
+const std::vector<CatalogueKey>& CatalogueKeys() {
     static const std::vector<CatalogueKey> keys = [] {
         const auto empty = std::filesystem::temp_directory_path() / "velkin_bench_empty.plr";
         std::ofstream(empty, std::ios::binary | std::ios::trunc);
@@ -112,8 +99,7 @@ const std::vector<CatalogueKey>& CatalogueKeys()
             std::int32_t index = 0;
             for (const char* section = file.FirstSectionName(); section;
                  section = file.NextSectionName(), ++index) {
-                for (const char* key = file.FirstKeyName(index); key;
-                     key = file.NextKeyName(index))
+                for (const char* key = file.FirstKeyName(index); key; key = file.NextKeyName(index))
                     all.push_back({section, key});
             }
         }
@@ -125,8 +111,7 @@ const std::vector<CatalogueKey>& CatalogueKeys()
 
 // A profile like the game writes: CRLF, a comment header, every catalogue key
 // as Key="value" // comment, unknown keys and comment lines in between.
-std::string RealisticProfile()
-{
+std::string RealisticProfile() {
     std::string text = "// Player profile written by the game; edit with care\r\n";
     const auto& keys = CatalogueKeys();
     std::string section;
@@ -144,8 +129,8 @@ std::string RealisticProfile()
         const char* values[] = {"1", "0", "12.50000", "UserData\\Default\\car.veh", "Player"};
         text += name + "=\"" + values[i % 5] + "\" // setting " + std::to_string(i) + "\r\n";
         if (i % 2 == 0) {
-            text += "Unknown Setting " + std::to_string(++unknown) + "=\"" +
-                    std::to_string(i * 7) + "\" // kept by the editor, never listed\r\n";
+            text += "Unknown Setting " + std::to_string(++unknown) + "=\"" + std::to_string(i * 7) +
+                    "\" // kept by the editor, never listed\r\n";
         }
         if (i % 25 == 0)
             text += "// --- group " + std::to_string(i / 25) + " ---\r\n";
@@ -153,34 +138,29 @@ std::string RealisticProfile()
     return text;
 }
 
-const std::string& ProfilePath()
-{
+const std::string& ProfilePath() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / "velkin_bench_profile.plr").string();
     return path;
 }
 
-const std::string& ProfileText()
-{
+const std::string& ProfileText() {
     static const std::string text = RealisticProfile();
     return text;
 }
 
-void WriteProfile()
-{
+void WriteProfile() {
     std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc) << ProfileText();
 }
 
-long long CountLines(const std::string& text)
-{
+long long CountLines(const std::string& text) {
     long long lines = 0;
     for (char c : text)
         lines += c == '\n';
     return lines;
 }
 
-int KeysWithValues(CZr_PlrFile& file)
-{
+int KeysWithValues(CZr_PlrFile& file) {
     int found = 0;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
@@ -192,8 +172,7 @@ int KeysWithValues(CZr_PlrFile& file)
 
 // Live bytes kept by one opened file: the first open (including whatever the
 // access layer caches for the file) and a later one (the model alone).
-void BM_OpenedFileMemory(benchmark::State& state)
-{
+void BM_OpenedFileMemory(benchmark::State& state) {
     WriteProfile();
     long long first = 0, later = 0;
     int found = 0;
@@ -217,8 +196,7 @@ void BM_OpenedFileMemory(benchmark::State& state)
 }
 BENCHMARK(BM_OpenedFileMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_OpenPlrFile(benchmark::State& state)
-{
+void BM_OpenPlrFile(benchmark::State& state) {
     WriteProfile();
     int found = 0;
     for (auto _ : state) {
@@ -233,8 +211,7 @@ void BM_OpenPlrFile(benchmark::State& state)
 BENCHMARK(BM_OpenPlrFile)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // Every catalogue key staged with a new value, then one save; confirmation off.
-void BM_SaveAllModified(benchmark::State& state)
-{
+void BM_SaveAllModified(benchmark::State& state) {
     WriteProfile();
     CZr_PlrFile file(ProfilePath().c_str());
     file.SetConfirmEachWrite(false);
@@ -245,7 +222,8 @@ void BM_SaveAllModified(benchmark::State& state)
         ++round;
         for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
             for (std::int32_t k = 0; k <= file.HighestKeyIndex(s); ++k)
-                file.StageValue(s, k, ("r" + std::to_string(round) + "k" + std::to_string(k)).c_str());
+                file.StageValue(s, k,
+                                ("r" + std::to_string(round) + "k" + std::to_string(k)).c_str());
         }
         state.ResumeTiming();
         file.SaveAllModified();
@@ -259,15 +237,13 @@ void BM_SaveAllModified(benchmark::State& state)
 BENCHMARK(BM_SaveAllModified)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 #ifdef _WIN32
-double Milliseconds(std::chrono::steady_clock::duration d)
-{
+double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
 // The same open with every read through GetPrivateProfileStringA: one entry
 // per catalogue key, its text read with the "***" default and split.
-int OpenThroughPlatform(std::vector<CZr_KeyEntry>& entries)
-{
+int OpenThroughPlatform(std::vector<CZr_KeyEntry>& entries) {
     const auto& keys = CatalogueKeys();
     entries.clear();
     entries.reserve(keys.size());
@@ -296,8 +272,7 @@ int OpenThroughPlatform(std::vector<CZr_KeyEntry>& entries)
 
 // Ours and the platform's in the same run: each iteration opens once through
 // the platform and 100 times through ours.
-void BM_OpenVersusPlatform(benchmark::State& state)
-{
+void BM_OpenVersusPlatform(benchmark::State& state) {
     WriteProfile();
     constexpr int kOurs = 100;
     double ours = 0, platform = 0;
@@ -323,8 +298,7 @@ void BM_OpenVersusPlatform(benchmark::State& state)
 BENCHMARK(BM_OpenVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 816 changing writes: SaveAllModified against WritePrivateProfileStringA.
-void BM_SaveAllVersusPlatform(benchmark::State& state)
-{
+void BM_SaveAllVersusPlatform(benchmark::State& state) {
     double ours = 0, platform = 0;
     int round = 0;
     std::size_t failures = 0;
@@ -336,7 +310,8 @@ void BM_SaveAllVersusPlatform(benchmark::State& state)
             file.SetConfirmEachWrite(false);
             for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
                 for (std::int32_t k = 0; k <= file.HighestKeyIndex(s); ++k)
-                    file.StageValue(s, k, ("o" + std::to_string(round) + "k" + std::to_string(k)).c_str());
+                    file.StageValue(
+                        s, k, ("o" + std::to_string(round) + "k" + std::to_string(k)).c_str());
             }
             const auto start = std::chrono::steady_clock::now();
             file.SaveAllModified();

@@ -10,8 +10,7 @@ constexpr const char* kKeyTypeNames[kKeyTypeCount] = {
 
 }  // namespace
 
-const char* KeyTypeName(KeyType type)
-{
+const char* KeyTypeName(KeyType type) {
     const auto code = static_cast<std::int32_t>(type);
     if (code < 0 || code >= kKeyTypeCount)
         return nullptr;
@@ -19,12 +18,9 @@ const char* KeyTypeName(KeyType type)
 }
 
 CZr_KeyEntry::CZr_KeyEntry(const char* section, const char* name, KeyType type)
-    : m_name(name ? name : ""), m_section(section ? section : ""), m_type(type)
-{
-}
+    : m_name(name ? name : ""), m_section(section ? section : ""), m_type(type) {}
 
-void CZr_KeyEntry::CopyTo(CZr_KeyEntry& target) const
-{
+void CZr_KeyEntry::CopyTo(CZr_KeyEntry& target) const {
     if (&target == this)
         return;
     target.m_name = m_name;

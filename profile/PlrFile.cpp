@@ -6,58 +6,50 @@
 #include "catalogue/Sections.h"
 #include "profile/InvalidArgument.h"
 
-CZr_PlrFile::CZr_PlrFile(const char* filePath) : m_filePath(filePath ? filePath : "")
-{
+CZr_PlrFile::CZr_PlrFile(const char* filePath) : m_filePath(filePath ? filePath : "") {
     const char* path = m_filePath.c_str();
     m_sections = {
-        std::make_unique<CZr_Track>(path),       std::make_unique<CZr_Driver>(path),
-        std::make_unique<CZr_Chat>(path),        std::make_unique<CZr_DrivingAids>(path),
-        std::make_unique<CZr_MechFail>(path),    std::make_unique<CZr_RaceCond>(path),
-        std::make_unique<CZr_Sound>(path),       std::make_unique<CZr_Gfx>(path),
-        std::make_unique<CZr_GameOpt>(path),     std::make_unique<CZr_Multi>(path),
-        std::make_unique<CZr_Options>(path),     std::make_unique<CZr_Cont>(path),
+        std::make_unique<CZr_Track>(path),    std::make_unique<CZr_Driver>(path),
+        std::make_unique<CZr_Chat>(path),     std::make_unique<CZr_DrivingAids>(path),
+        std::make_unique<CZr_MechFail>(path), std::make_unique<CZr_RaceCond>(path),
+        std::make_unique<CZr_Sound>(path),    std::make_unique<CZr_Gfx>(path),
+        std::make_unique<CZr_GameOpt>(path),  std::make_unique<CZr_Multi>(path),
+        std::make_unique<CZr_Options>(path),  std::make_unique<CZr_Cont>(path),
     };
 }
 
 CZr_PlrFile::~CZr_PlrFile() = default;
 
-const char* CZr_PlrFile::FirstSectionName()
-{
+const char* CZr_PlrFile::FirstSectionName() {
     m_sectionCursor = 1;
     return m_sections[0]->SectionName();
 }
 
-const char* CZr_PlrFile::NextSectionName()
-{
+const char* CZr_PlrFile::NextSectionName() {
     if (m_sectionCursor > m_highestSectionIndex)
         return nullptr;
     return m_sections[static_cast<std::size_t>(m_sectionCursor++)]->SectionName();
 }
 
-std::int32_t CZr_PlrFile::HighestKeyIndex(std::int32_t section)
-{
+std::int32_t CZr_PlrFile::HighestKeyIndex(std::int32_t section) {
     if (section < 0)
         return -1;
     return CheckedSection(section).HighestKeyIndex();
 }
 
-const char* CZr_PlrFile::FirstKeyName(std::int32_t section)
-{
+const char* CZr_PlrFile::FirstKeyName(std::int32_t section) {
     CZr_Section& target = CheckedSection(section);
     target.ResetKeyCursor();
-    return target.NextKeyName(m_keyNameBuffer, sizeof m_keyNameBuffer) ? m_keyNameBuffer
-                                                                       : nullptr;
+    return target.NextKeyName(m_keyNameBuffer, sizeof m_keyNameBuffer) ? m_keyNameBuffer : nullptr;
 }
 
-const char* CZr_PlrFile::NextKeyName(std::int32_t section)
-{
+const char* CZr_PlrFile::NextKeyName(std::int32_t section) {
     return CheckedSection(section).NextKeyName(m_keyNameBuffer, sizeof m_keyNameBuffer)
                ? m_keyNameBuffer
                : nullptr;
 }
 
-bool CZr_PlrFile::GetEntryCopy(std::int32_t section, std::int32_t key, CZr_KeyEntry& target)
-{
+bool CZr_PlrFile::GetEntryCopy(std::int32_t section, std::int32_t key, CZr_KeyEntry& target) {
     if (section < 0 || section > m_highestSectionIndex)
         return false;
     const CZr_KeyEntry* entry = m_sections[static_cast<std::size_t>(section)]->EntryAt(key);
@@ -67,45 +59,38 @@ bool CZr_PlrFile::GetEntryCopy(std::int32_t section, std::int32_t key, CZr_KeyEn
     return true;
 }
 
-bool CZr_PlrFile::WriteKey(std::int32_t section, std::int32_t key, const char* value)
-{
+bool CZr_PlrFile::WriteKey(std::int32_t section, std::int32_t key, const char* value) {
     CZr_Section& target = CheckedSection(section);
     const bool written = target.WriteKey(key, value);
     CollectWriteFailures(target);
     return written;
 }
 
-void CZr_PlrFile::StageValue(std::int32_t section, std::int32_t key, const char* value)
-{
+void CZr_PlrFile::StageValue(std::int32_t section, std::int32_t key, const char* value) {
     CheckedSection(section).StageValue(key, value);
 }
 
-bool CZr_PlrFile::RevertKey(std::int32_t section, std::int32_t key)
-{
+bool CZr_PlrFile::RevertKey(std::int32_t section, std::int32_t key) {
     return CheckedSection(section).RevertKey(key);
 }
 
-void CZr_PlrFile::SetConfirmEachWrite(bool confirm)
-{
+void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {
     for (auto& section : m_sections)
         section->SetConfirmEachWrite(confirm);
 }
 
-void CZr_PlrFile::SaveAllModified()
-{
+void CZr_PlrFile::SaveAllModified() {
     for (auto& section : m_sections) {
         section->SaveModified();
         CollectWriteFailures(*section);
     }
 }
 
-std::vector<WriteFailure> CZr_PlrFile::TakeWriteFailures()
-{
+std::vector<WriteFailure> CZr_PlrFile::TakeWriteFailures() {
     return std::exchange(m_writeFailures, {});
 }
 
-CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section)
-{
+CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section) {
     if (section < 0 || section > m_highestSectionIndex) {
         const std::string what = "section index " + std::to_string(section) + " outside 0 to " +
                                  std::to_string(m_highestSectionIndex);
@@ -114,8 +99,7 @@ CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section)
     return *m_sections[static_cast<std::size_t>(section)];
 }
 
-void CZr_PlrFile::CollectWriteFailures(CZr_Section& section)
-{
+void CZr_PlrFile::CollectWriteFailures(CZr_Section& section) {
     for (auto& failure : section.TakeWriteFailures())
         m_writeFailures.push_back(std::move(failure));
 }

@@ -15,12 +15,10 @@ IPrompt* g_activePrompt = nullptr;
 
 }  // namespace
 
-IPrompt& ActivePrompt()
-{
+IPrompt& ActivePrompt() {
     return g_activePrompt ? *g_activePrompt : g_defaultPrompt;
 }
 
-void SetActivePrompt(IPrompt* prompt)
-{
+void SetActivePrompt(IPrompt* prompt) {
     g_activePrompt = prompt;
 }

@@ -18,8 +18,7 @@ constexpr const char* kConfirmCaption = "Qz ED Confirmation";
 
 // Value part before the first "//" with every double quote removed; the rest
 // after the pair becomes the comment. Without a pair the comment is kept.
-void SplitKeyText(const char* text, CZr_KeyEntry& entry)
-{
+void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
     const char* pair = std::strstr(text, "//");
     const char* valueEnd = pair ? pair : text + std::strlen(text);
     std::string value;
@@ -34,9 +33,8 @@ void SplitKeyText(const char* text, CZr_KeyEntry& entry)
 }
 
 // Built in full from its four texts, however long they are.
-std::string ConfirmationText(const std::string& value, const std::string& key,
-                             const char* section, const std::string& path)
-{
+std::string ConfirmationText(const std::string& value, const std::string& key, const char* section,
+                             const std::string& path) {
     std::string text = "About to write value of:";
     text += value;
     text += " to Entry ";
@@ -51,22 +49,19 @@ std::string ConfirmationText(const std::string& value, const std::string& key,
 
 }  // namespace
 
-CZr_Section::CZr_Section(const char* filePath) : m_filePath(filePath ? filePath : "")
-{
+CZr_Section::CZr_Section(const char* filePath) : m_filePath(filePath ? filePath : "") {
     std::strcpy(m_sectionName, kAbsent);
 }
 
 CZr_Section::~CZr_Section() = default;
 
-bool CZr_Section::ClearEntries()
-{
+bool CZr_Section::ClearEntries() {
     m_entries.clear();
     m_highestKeyIndex = 0;
     return true;
 }
 
-bool CZr_Section::CreateEntries()
-{
+bool CZr_Section::CreateEntries() {
     if (m_highestKeyIndex < 0)
         return false;
     m_entries.clear();
@@ -77,33 +72,28 @@ bool CZr_Section::CreateEntries()
     return true;
 }
 
-CZr_KeyEntry* CZr_Section::EntryAt(std::int32_t index)
-{
+CZr_KeyEntry* CZr_Section::EntryAt(std::int32_t index) {
     if (index < 0 || index > m_highestKeyIndex ||
         static_cast<std::size_t>(index) >= m_entries.size())
         return nullptr;
     return m_entries[static_cast<std::size_t>(index)].get();
 }
 
-const CZr_KeyEntry* CZr_Section::EntryAt(std::int32_t index) const
-{
+const CZr_KeyEntry* CZr_Section::EntryAt(std::int32_t index) const {
     return const_cast<CZr_Section*>(this)->EntryAt(index);
 }
 
-CZr_KeyEntry& CZr_Section::CheckedEntry(std::int32_t index)
-{
+CZr_KeyEntry& CZr_Section::CheckedEntry(std::int32_t index) {
     CZr_KeyEntry* entry = EntryAt(index);
     if (!entry) {
         const std::string what = "key index " + std::to_string(index) + " outside 0 to " +
-                                 std::to_string(m_highestKeyIndex) + " of section " +
-                                 m_sectionName;
+                                 std::to_string(m_highestKeyIndex) + " of section " + m_sectionName;
         throw CZr_InvalidArgument(what.c_str());
     }
     return *entry;
 }
 
-bool CZr_Section::DefineKey(const char* keyName, std::int32_t index, KeyType type)
-{
+bool CZr_Section::DefineKey(const char* keyName, std::int32_t index, KeyType type) {
     CZr_KeyEntry* entry = EntryAt(index);
     if (!entry)
         return false;
@@ -120,8 +110,7 @@ bool CZr_Section::DefineKey(const char* keyName, std::int32_t index, KeyType typ
     return true;
 }
 
-bool CZr_Section::WriteKey(std::int32_t index, const char* value)
-{
+bool CZr_Section::WriteKey(std::int32_t index, const char* value) {
     CZr_KeyEntry& entry = CheckedEntry(index);
     entry.m_value = value ? value : "";
     if (m_confirmEachWrite && !Confirm(entry))
@@ -129,15 +118,13 @@ bool CZr_Section::WriteKey(std::int32_t index, const char* value)
     return WriteEntry(entry);
 }
 
-void CZr_Section::StageValue(std::int32_t index, const char* value)
-{
+void CZr_Section::StageValue(std::int32_t index, const char* value) {
     CZr_KeyEntry& entry = CheckedEntry(index);
     entry.m_value = value ? value : "";
     entry.m_modified = true;
 }
 
-bool CZr_Section::RevertKey(std::int32_t index)
-{
+bool CZr_Section::RevertKey(std::int32_t index) {
     CZr_KeyEntry& entry = CheckedEntry(index);
     char text[velkin::kProfileBufferSize] = {};
     const std::int32_t length =
@@ -151,8 +138,7 @@ bool CZr_Section::RevertKey(std::int32_t index)
     return true;
 }
 
-bool CZr_Section::SaveModified()
-{
+bool CZr_Section::SaveModified() {
     if (m_confirmEachWrite && !ActivePrompt().AskYesNo(kQuestionText, kQuestionCaption))
         m_confirmEachWrite = false;
     for (auto& slot : m_entries) {
@@ -165,13 +151,11 @@ bool CZr_Section::SaveModified()
     return true;
 }
 
-void CZr_Section::ResetKeyCursor()
-{
+void CZr_Section::ResetKeyCursor() {
     m_keyCursor = 0;
 }
 
-bool CZr_Section::NextKeyName(char* buffer, std::size_t bufferSize)
-{
+bool CZr_Section::NextKeyName(char* buffer, std::size_t bufferSize) {
     const CZr_KeyEntry* entry = EntryAt(m_keyCursor);
     if (!entry) {
         m_keyCursor = 0;
@@ -186,24 +170,20 @@ bool CZr_Section::NextKeyName(char* buffer, std::size_t bufferSize)
     return true;
 }
 
-void CZr_Section::SetConfirmEachWrite(bool confirm)
-{
+void CZr_Section::SetConfirmEachWrite(bool confirm) {
     m_confirmEachWrite = confirm;
 }
 
-std::vector<WriteFailure> CZr_Section::TakeWriteFailures()
-{
+std::vector<WriteFailure> CZr_Section::TakeWriteFailures() {
     return std::exchange(m_writeFailures, {});
 }
 
-bool CZr_Section::Confirm(const CZr_KeyEntry& entry) const
-{
+bool CZr_Section::Confirm(const CZr_KeyEntry& entry) const {
     return ActivePrompt().AskOkCancel(
         ConfirmationText(entry.m_value, entry.m_name, m_sectionName, m_filePath), kConfirmCaption);
 }
 
-bool CZr_Section::WriteEntry(const CZr_KeyEntry& entry)
-{
+bool CZr_Section::WriteEntry(const CZr_KeyEntry& entry) {
     std::string reason;
     if (velkin::ProfileWriteString(m_sectionName, entry.m_name.c_str(), entry.m_value.c_str(),
                                    m_filePath.c_str(), &reason))

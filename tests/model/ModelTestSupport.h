@@ -23,27 +23,23 @@ struct Asked {
 // and gets the answer that writes nothing.
 class ScriptedPrompt : public IPrompt {
 public:
-    explicit ScriptedPrompt(std::deque<bool> answers = {}) : m_answers(std::move(answers))
-    {
+    explicit ScriptedPrompt(std::deque<bool> answers = {}) : m_answers(std::move(answers)) {
         SetActivePrompt(this);
     }
     ~ScriptedPrompt() override { SetActivePrompt(nullptr); }
 
     void Script(std::deque<bool> answers) { m_answers = std::move(answers); }
-    bool AskYesNo(const std::string& text, const std::string& caption) override
-    {
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
         return Answer(true, text, caption);
     }
-    bool AskOkCancel(const std::string& text, const std::string& caption) override
-    {
+    bool AskOkCancel(const std::string& text, const std::string& caption) override {
         return Answer(false, text, caption);
     }
 
     std::vector<Asked> asked;
 
 private:
-    bool Answer(bool yesNo, const std::string& text, const std::string& caption)
-    {
+    bool Answer(bool yesNo, const std::string& text, const std::string& caption) {
         asked.push_back({yesNo, text, caption});
         if (m_answers.empty()) {
             ADD_FAILURE() << "unscripted question: " << text;
@@ -57,8 +53,7 @@ private:
     std::deque<bool> m_answers;
 };
 
-inline std::filesystem::path ScratchPath(const std::string& suffix = ".plr")
-{
+inline std::filesystem::path ScratchPath(const std::string& suffix = ".plr") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("velkin_model_") + info->test_suite_name() + "_" + info->name();
     for (char& c : name) {
@@ -72,13 +67,11 @@ inline std::filesystem::path ScratchPath(const std::string& suffix = ".plr")
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& bytes, const std::string& suffix = ".plr")
-        : m_path(ScratchPath(suffix))
-    {
+        : m_path(ScratchPath(suffix)) {
         std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    ~ScratchFile()
-    {
+    ~ScratchFile() {
         std::error_code ignored;
         std::filesystem::remove(m_path, ignored);
     }
@@ -86,8 +79,7 @@ public:
     ScratchFile& operator=(const ScratchFile&) = delete;
 
     std::string Path() const { return m_path.string(); }
-    std::string Bytes() const
-    {
+    std::string Bytes() const {
         std::ifstream in(m_path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

@@ -15,9 +15,18 @@
 namespace {
 
 const char* const kSectionNames[] = {
-    "TRACK",        "Driver",          "Chat",          "Driving Aids",
-    "Mechanical Failures", "Race Conditions", "Sound Options", "Graphic Options",
-    "Game Options", "Multiplayer Options", "Options",  "Controls",
+    "TRACK",
+    "Driver",
+    "Chat",
+    "Driving Aids",
+    "Mechanical Failures",
+    "Race Conditions",
+    "Sound Options",
+    "Graphic Options",
+    "Game Options",
+    "Multiplayer Options",
+    "Options",
+    "Controls",
 };
 const std::int32_t kHighestKeyIndex[] = {2, 6, 9, 31, 7, 77, 40, 109, 161, 53, 0, 309};
 
@@ -26,8 +35,7 @@ struct CatalogueSection {
     std::vector<std::string> keys;
 };
 
-std::vector<std::string> KeyNames(CZr_PlrFile& file, std::int32_t section)
-{
+std::vector<std::string> KeyNames(CZr_PlrFile& file, std::int32_t section) {
     std::vector<std::string> names;
     for (const char* name = file.FirstKeyName(section); name; name = file.NextKeyName(section))
         names.emplace_back(name);
@@ -36,10 +44,10 @@ std::vector<std::string> KeyNames(CZr_PlrFile& file, std::int32_t section)
 
 // Section and key names as the player file lists them, from a file that
 // does not exist.
-const std::vector<CatalogueSection>& Catalogue()
-{
+const std::vector<CatalogueSection>& Catalogue() {
     static const std::vector<CatalogueSection> catalogue = [] {
-        CZr_PlrFile file((std::filesystem::temp_directory_path() / "velkin_model_none.plr").string().c_str());
+        CZr_PlrFile file(
+            (std::filesystem::temp_directory_path() / "velkin_model_none.plr").string().c_str());
         std::vector<CatalogueSection> sections;
         std::int32_t index = 0;
         for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
@@ -49,8 +57,7 @@ const std::vector<CatalogueSection>& Catalogue()
     return catalogue;
 }
 
-std::string ReadKey(const std::string& path, const std::string& section, const std::string& key)
-{
+std::string ReadKey(const std::string& path, const std::string& section, const std::string& key) {
     char text[velkin::kProfileBufferSize] = {};
     velkin::ProfileReadString(section.c_str(), key.c_str(), "***", text, sizeof text, path.c_str());
     return text;
@@ -58,8 +65,7 @@ std::string ReadKey(const std::string& path, const std::string& section, const s
 
 // A profile holding the first and last key of every section, each with its own
 // quoted value and a comment.
-std::string SmallProfile()
-{
+std::string SmallProfile() {
     std::string text = "// profile\r\n";
     for (std::size_t s = 0; s < Catalogue().size(); ++s) {
         const auto& section = Catalogue()[s];
@@ -73,8 +79,7 @@ std::string SmallProfile()
     return text;
 }
 
-std::string EntryValue(CZr_PlrFile& file, std::int32_t section, std::int32_t key)
-{
+std::string EntryValue(CZr_PlrFile& file, std::int32_t section, std::int32_t key) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     EXPECT_TRUE(file.GetEntryCopy(section, key, entry));
     return entry.m_value;
@@ -82,21 +87,20 @@ std::string EntryValue(CZr_PlrFile& file, std::int32_t section, std::int32_t key
 
 }  // namespace
 
-TEST(PlrFile, SectionNamesComeInOrderThenNone)
-{
+TEST(PlrFile, SectionNamesComeInOrderThenNone) {
     CZr_PlrFile file("velkin-model-absent.plr");
     for (int round = 0; round < 2; ++round) {
         std::vector<std::string> names;
         for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
             names.emplace_back(name);
-        EXPECT_EQ(names, std::vector<std::string>(std::begin(kSectionNames), std::end(kSectionNames)));
+        EXPECT_EQ(names,
+                  std::vector<std::string>(std::begin(kSectionNames), std::end(kSectionNames)));
         EXPECT_EQ(file.NextSectionName(), nullptr);
         EXPECT_EQ(file.NextSectionName(), nullptr);
     }
 }
 
-TEST(PlrFile, EverySectionListsAllItsKeysAndStartsOverAfterTheEnd)
-{
+TEST(PlrFile, EverySectionListsAllItsKeysAndStartsOverAfterTheEnd) {
     CZr_PlrFile file("velkin-model-absent.plr");
     EXPECT_EQ(file.HighestKeyIndex(-1), -1);
     EXPECT_EQ(file.HighestKeyIndex(-40), -1);
@@ -118,8 +122,7 @@ TEST(PlrFile, EverySectionListsAllItsKeysAndStartsOverAfterTheEnd)
               (std::vector<std::string>{"Track File", "Track Description", "AI Database File"}));
 }
 
-TEST(PlrFile, OpeningReadsValuesAndCommentsOfEverySection)
-{
+TEST(PlrFile, OpeningReadsValuesAndCommentsOfEverySection) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
@@ -142,8 +145,7 @@ TEST(PlrFile, OpeningReadsValuesAndCommentsOfEverySection)
     }
 }
 
-TEST(PlrFile, GetEntryCopyOutOfRangeLeavesTheTarget)
-{
+TEST(PlrFile, GetEntryCopyOutOfRangeLeavesTheTarget) {
     CZr_PlrFile file("velkin-model-absent.plr");
     const std::pair<std::int32_t, std::int32_t> outside[] = {
         {10, 1}, {12, 0}, {-1, 0}, {0, -1}, {0, 3}, {11, 310}, {-1, -1}, {1000, 1000}};
@@ -164,8 +166,7 @@ TEST(PlrFile, GetEntryCopyOutOfRangeLeavesTheTarget)
     EXPECT_EQ(target.m_section, "Controls");
 }
 
-TEST(PlrFile, CopyOfAStagedEntryIsNotModified)
-{
+TEST(PlrFile, CopyOfAStagedEntryIsNotModified) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     file.StageValue(3, 0, "staged");
@@ -175,8 +176,7 @@ TEST(PlrFile, CopyOfAStagedEntryIsNotModified)
     EXPECT_FALSE(entry.m_modified);
 }
 
-TEST(PlrFile, WriteAndRevertReachTheAddressedKey)
-{
+TEST(PlrFile, WriteAndRevertReachTheAddressedKey) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     EXPECT_TRUE(file.WriteKey(10, 0, "5"));
@@ -194,8 +194,7 @@ TEST(PlrFile, WriteAndRevertReachTheAddressedKey)
     EXPECT_EQ(plr.Bytes(), expected);
 }
 
-TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll)
-{
+TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
@@ -220,8 +219,7 @@ TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll)
     EXPECT_EQ(prompt.asked.size(), 24u);
 }
 
-TEST(PlrFile, QuestionsComeInSectionOrderEachBeforeItsConfirmations)
-{
+TEST(PlrFile, QuestionsComeInSectionOrderEachBeforeItsConfirmations) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
@@ -250,8 +248,7 @@ TEST(PlrFile, QuestionsComeInSectionOrderEachBeforeItsConfirmations)
     EXPECT_EQ(ReadKey(plr.Path(), "Controls", Catalogue()[11].keys.back()), "last");
 }
 
-TEST(PlrFile, WithoutConfirmationSaveAllModifiedWritesEveryStagedKeySilently)
-{
+TEST(PlrFile, WithoutConfirmationSaveAllModifiedWritesEveryStagedKeySilently) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
@@ -268,8 +265,7 @@ TEST(PlrFile, WithoutConfirmationSaveAllModifiedWritesEveryStagedKeySilently)
     EXPECT_TRUE(file.TakeWriteFailures().empty());
 }
 
-TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened)
-{
+TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened) {
     const ScratchFile plr(SmallProfile());
     auto file = std::make_unique<CZr_PlrFile>(plr.Path().c_str());
     file->StageValue(1, 0, "never saved");
@@ -286,8 +282,7 @@ TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened)
 
 // The catalogue repeats some key names ("Vehicle File" in Driver and in
 // Multiplayer Options); each section reads and writes its own line.
-TEST(PlrFile, SameKeyNameInTwoSectionsStaysIndependent)
-{
+TEST(PlrFile, SameKeyNameInTwoSectionsStaysIndependent) {
     std::map<std::string, std::vector<std::pair<std::int32_t, std::int32_t>>> places;
     for (std::size_t s = 0; s < Catalogue().size(); ++s) {
         for (std::size_t k = 0; k < Catalogue()[s].keys.size(); ++k)
@@ -318,8 +313,7 @@ TEST(PlrFile, SameKeyNameInTwoSectionsStaysIndependent)
     EXPECT_EQ(ReadKey(plr.Path(), name2, "Vehicle File"), "three.veh");
 }
 
-TEST(PlrFile, FailedWritesAreReportedWithTheirReasonInOrder)
-{
+TEST(PlrFile, FailedWritesAreReportedWithTheirReasonInOrder) {
     const auto folder = ScratchPath(".dir");
     std::filesystem::create_directories(folder);  // not a file: every write fails
     {
@@ -344,8 +338,7 @@ TEST(PlrFile, FailedWritesAreReportedWithTheirReasonInOrder)
     std::filesystem::remove_all(folder);
 }
 
-TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges)
-{
+TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
@@ -371,8 +364,7 @@ TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges)
     EXPECT_EQ(EntryValue(file, 0, 2), "last0");
 }
 
-TEST(PlrFile, MissingFileOpensEmptyAndTheFirstWriteCreatesIt)
-{
+TEST(PlrFile, MissingFileOpensEmptyAndTheFirstWriteCreatesIt) {
     const auto path = ScratchPath();
     std::filesystem::remove(path);
     {

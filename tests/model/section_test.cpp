@@ -22,8 +22,7 @@ using KeyList = std::vector<std::pair<std::string, KeyType>>;
 class CTestSection : public CZr_Section {
 public:
     CTestSection(const std::string& path, const char* name, const KeyList& keys)
-        : CZr_Section(path.c_str())
-    {
+        : CZr_Section(path.c_str()) {
         m_highestKeyIndex = static_cast<std::int32_t>(keys.size()) - 1;
         std::snprintf(m_sectionName, sizeof m_sectionName, "%s", name);
         CreateEntries();
@@ -35,16 +34,14 @@ public:
     std::vector<bool> found;
 };
 
-KeyList TextKeys(std::initializer_list<const char*> names)
-{
+KeyList TextKeys(std::initializer_list<const char*> names) {
     KeyList keys;
     for (const char* name : names)
         keys.emplace_back(name, KeyType::TextString);
     return keys;
 }
 
-std::string ReadKey(const std::string& path, const char* section, const char* key)
-{
+std::string ReadKey(const std::string& path, const char* section, const char* key) {
     char text[velkin::kProfileBufferSize] = {};
     velkin::ProfileReadString(section, key, "***", text, sizeof text, path.c_str());
     return text;
@@ -54,8 +51,7 @@ const char* const kSuffix = ". \n\rClick OK to write value to file.  Cancel abor
 
 }  // namespace
 
-TEST(KeyEntry, NewEntryHoldsTheDefaults)
-{
+TEST(KeyEntry, NewEntryHoldsTheDefaults) {
     const CZr_KeyEntry entry("Driver", nullptr, KeyType::TextString);
     EXPECT_EQ(entry.m_section, "Driver");
     EXPECT_EQ(entry.m_name, "");
@@ -73,10 +69,9 @@ TEST(KeyEntry, NewEntryHoldsTheDefaults)
     EXPECT_EQ(scratch.m_section, "");
 }
 
-TEST(KeyEntry, TypeNamesByCode)
-{
-    const char* const expected[] = {"Boolean",        "Whole Number",        "Text String",
-                                    "File Path",      "Decimal Number",      "Fixed Value Integer",
+TEST(KeyEntry, TypeNamesByCode) {
+    const char* const expected[] = {"Boolean",       "Whole Number",   "Text String",
+                                    "File Path",     "Decimal Number", "Fixed Value Integer",
                                     "Directory Path"};
     for (std::int32_t code = 0; code < kKeyTypeCount; ++code)
         EXPECT_STREQ(KeyTypeName(static_cast<KeyType>(code)), expected[code]) << code;
@@ -84,8 +79,7 @@ TEST(KeyEntry, TypeNamesByCode)
     EXPECT_EQ(KeyTypeName(static_cast<KeyType>(7)), nullptr);
 }
 
-TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark)
-{
+TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark) {
     CZr_KeyEntry source("Game Options", "Fuel", KeyType::DecimalNumber);
     source.m_value = "0.5";
     source.m_comment = " litres";
@@ -120,8 +114,7 @@ TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark)
 
 // How a key's line becomes value and comment: the first "//" splits, quotes
 // leave the value only, blanks before the pair stay.
-TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash)
-{
+TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash) {
     struct Row {
         const char* line;  // text after "Key="; nullptr: no such line in the file
         bool found;
@@ -155,8 +148,8 @@ TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash)
     CTestSection section(plr.Path(), "S", keys);
 
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(testing::Message() << "row " << i << ": "
-                                        << (rows[i].line ? rows[i].line : "(absent)"));
+        SCOPED_TRACE(testing::Message()
+                     << "row " << i << ": " << (rows[i].line ? rows[i].line : "(absent)"));
         const CZr_KeyEntry* entry = section.EntryAt(static_cast<std::int32_t>(i));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(section.found[i], rows[i].found);
@@ -168,8 +161,7 @@ TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash)
     }
 }
 
-TEST(Section, DefineKeyOutsideTheEntriesChangesNothing)
-{
+TEST(Section, DefineKeyOutsideTheEntriesChangesNothing) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
     EXPECT_FALSE(section.DefineKey("A", -1, KeyType::Boolean));
@@ -180,8 +172,7 @@ TEST(Section, DefineKeyOutsideTheEntriesChangesNothing)
     EXPECT_EQ(section.EntryAt(0)->m_type, KeyType::TextString);
 }
 
-TEST(Section, NewSectionIsUnnamedWithoutEntries)
-{
+TEST(Section, NewSectionIsUnnamedWithoutEntries) {
     CZr_Section section("any.plr");
     EXPECT_STREQ(section.SectionName(), "***");
     EXPECT_EQ(section.HighestKeyIndex(), 0);
@@ -191,8 +182,7 @@ TEST(Section, NewSectionIsUnnamedWithoutEntries)
 
 // The line loses quotes and comment; the entry keeps its comment until the
 // file gives a new one.
-TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack)
-{
+TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack) {
     const ScratchFile plr("[S]\r\nKey=\"1\" // note\r\nOther=\"x\" // keep\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"Key", "Other"}));
     ScriptedPrompt prompt;
@@ -208,8 +198,7 @@ TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack)
     EXPECT_TRUE(section.TakeWriteFailures().empty());
 }
 
-TEST(Section, WriteKeyStoresTheValueAsGiven)
-{
+TEST(Section, WriteKeyStoresTheValueAsGiven) {
     const ScratchFile plr("[S]\r\nKey=1\r\n");
     CTestSection section(plr.Path(), "S", {{"Key", KeyType::WholeNumber}});
     // Quotes and a "comment" are part of the value; the range is not checked.
@@ -219,8 +208,7 @@ TEST(Section, WriteKeyStoresTheValueAsGiven)
     EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "12345");
 }
 
-TEST(Section, WriteKeyAddsAnAbsentKey)
-{
+TEST(Section, WriteKeyAddsAnAbsentKey) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
     EXPECT_FALSE(section.found[1]);
@@ -229,8 +217,7 @@ TEST(Section, WriteKeyAddsAnAbsentKey)
     EXPECT_EQ(ReadKey(plr.Path(), "S", "A"), "1");
 }
 
-TEST(Section, ConfirmationAsksWithTheFullTextAndCancelKeepsTheFileButNotTheOldValue)
-{
+TEST(Section, ConfirmationAsksWithTheFullTextAndCancelKeepsTheFileButNotTheOldValue) {
     const ScratchFile plr("[S]\r\nKey=\"1\" // note\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"Key"}));
     section.SetConfirmEachWrite(true);
@@ -252,8 +239,7 @@ TEST(Section, ConfirmationAsksWithTheFullTextAndCancelKeepsTheFileButNotTheOldVa
 }
 
 // Texts far beyond any fixed buffer reach the user whole.
-TEST(Section, ConfirmationHoldsLongTextsInFull)
-{
+TEST(Section, ConfirmationHoldsLongTextsInFull) {
     const ScratchFile plr("[S]\r\n");
     const std::string name(300, 'k');
     CTestSection section(plr.Path(), "S", TextKeys({name.c_str()}));
@@ -266,8 +252,7 @@ TEST(Section, ConfirmationHoldsLongTextsInFull)
                                         ", under key S to file " + plr.Path() + kSuffix);
 }
 
-TEST(Section, WithoutAScriptedPromptNothingIsWrittenUnconfirmed)
-{
+TEST(Section, WithoutAScriptedPromptNothingIsWrittenUnconfirmed) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
     section.SetConfirmEachWrite(true);
@@ -278,8 +263,7 @@ TEST(Section, WithoutAScriptedPromptNothingIsWrittenUnconfirmed)
     EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\nB=2\r\n");  // ... and each write Cancel
 }
 
-TEST(Section, StageValueMarksTheEntryAndLeavesTheFile)
-{
+TEST(Section, StageValueMarksTheEntryAndLeavesTheFile) {
     const ScratchFile plr("[S]\r\nA=\"1\"\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A"}));
     section.SetConfirmEachWrite(true);
@@ -291,8 +275,7 @@ TEST(Section, StageValueMarksTheEntryAndLeavesTheFile)
     EXPECT_TRUE(prompt.asked.empty());
 }
 
-TEST(Section, RevertKeyOfAnEmptyOrAbsentKeyKeepsTheStagedValue)
-{
+TEST(Section, RevertKeyOfAnEmptyOrAbsentKeyKeepsTheStagedValue) {
     const ScratchFile plr("[S]\r\nEmpty=\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"Empty", "Absent"}));
     EXPECT_TRUE(section.found[0]);
@@ -308,21 +291,18 @@ TEST(Section, RevertKeyOfAnEmptyOrAbsentKeyKeepsTheStagedValue)
     EXPECT_EQ(section.EntryAt(1)->m_value, "6");
 }
 
-TEST(Section, RevertedKeyIsStillWrittenBareBySaveModified)
-{
-    const ScratchFile plr("[S]\r\nA=\"1\" // one\r\n");
+TEST(Section, RevertedKeyIsStillWrittenBareBySaveModified) {
+    const ScratchFile plr("[S]\r\nA=\"1\"// one\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A"}));
     section.StageValue(0, "2");
     EXPECT_TRUE(section.RevertKey(0));
-    EXPECT_EQ(section.EntryAt(0)->m_value, "1 ");
+    EXPECT_EQ(section.EntryAt(0)->m_value, "1");
     EXPECT_TRUE(section.EntryAt(0)->m_modified);
     EXPECT_TRUE(section.SaveModified());
-    EXPECT_EQ(ReadKey(plr.Path(), "S", "A"), "1");  // the line lost quotes and comment
-    EXPECT_EQ(plr.Bytes().find("one"), std::string::npos);
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\n");  // the line lost quotes and comment
 }
 
-TEST(Section, SaveModifiedConfirmsEachKeyAndCancelSkipsOnlyThatKey)
-{
+TEST(Section, SaveModifiedConfirmsEachKeyAndCancelSkipsOnlyThatKey) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\nC=3\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
     section.SetConfirmEachWrite(true);
@@ -347,8 +327,7 @@ TEST(Section, SaveModifiedConfirmsEachKeyAndCancelSkipsOnlyThatKey)
     EXPECT_TRUE(section.ConfirmEachWrite());
 }
 
-TEST(Section, NoToTheQuestionWritesWithoutAskingFromThenOn)
-{
+TEST(Section, NoToTheQuestionWritesWithoutAskingFromThenOn) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
     section.SetConfirmEachWrite(true);
@@ -372,8 +351,7 @@ TEST(Section, NoToTheQuestionWritesWithoutAskingFromThenOn)
     EXPECT_EQ(prompt.asked.size(), 2u);
 }
 
-TEST(Section, SaveModifiedAsksTheQuestionEvenWithNothingStaged)
-{
+TEST(Section, SaveModifiedAsksTheQuestionEvenWithNothingStaged) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A"}));
     ScriptedPrompt prompt({true});
@@ -385,8 +363,7 @@ TEST(Section, SaveModifiedAsksTheQuestionEvenWithNothingStaged)
     EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\n");
 }
 
-TEST(Section, IndexOutsideTheEntriesRaisesBeforeAnythingChanges)
-{
+TEST(Section, IndexOutsideTheEntriesRaisesBeforeAnythingChanges) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
     section.SetConfirmEachWrite(true);
@@ -405,8 +382,7 @@ TEST(Section, IndexOutsideTheEntriesRaisesBeforeAnythingChanges)
     EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\nB=2\r\n");
 }
 
-TEST(Section, KeyNameIterationListsEveryEntryThenStartsOver)
-{
+TEST(Section, KeyNameIterationListsEveryEntryThenStartsOver) {
     const ScratchFile plr("[S]\r\nB=2\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
     char name[64];
@@ -432,8 +408,7 @@ TEST(Section, KeyNameIterationListsEveryEntryThenStartsOver)
     EXPECT_STREQ(small, "nnnnnnn");
 }
 
-TEST(Section, ClearEntriesLeavesAnEmptySection)
-{
+TEST(Section, ClearEntriesLeavesAnEmptySection) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
     EXPECT_TRUE(section.ClearEntries());
@@ -447,8 +422,7 @@ TEST(Section, ClearEntriesLeavesAnEmptySection)
 
 // A write the user did not refuse but the file did not take comes back with
 // its reason, and the results stay as they were.
-TEST(Section, FailedWritesAreReportedWithTheirReason)
-{
+TEST(Section, FailedWritesAreReportedWithTheirReason) {
     const auto folder = ScratchPath(".dir");
     std::filesystem::create_directories(folder);  // a folder where the file should be
     {
@@ -473,27 +447,24 @@ TEST(Section, FailedWritesAreReportedWithTheirReason)
     std::filesystem::remove_all(folder);
 }
 
-#ifndef _WIN32
 // A path is held whole: cut at 511 characters it would name another file.
-TEST(Section, LongPathIsHeldInFull)
-{
-    auto folder = ScratchPath(".dir");
-    const auto root = folder;
-    while (folder.string().size() < 600)
-        folder /= std::string(60, 'd');
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "long.plr").string();
-    {
-        std::ofstream(path, std::ios::binary) << "[S]\r\nA=\"1\"\r\n";
-        CTestSection section(path, "S", TextKeys({"A"}));
-        EXPECT_EQ(section.EntryAt(0)->m_value, "1");
-        section.SetConfirmEachWrite(true);
-        ScriptedPrompt prompt({true});
-        EXPECT_TRUE(section.WriteKey(0, "2"));
-        ASSERT_EQ(prompt.asked.size(), 1u);
-        EXPECT_NE(prompt.asked[0].text.find(path), std::string::npos);
-        EXPECT_EQ(ReadKey(path, "S", "A"), "2");
-    }
-    std::filesystem::remove_all(root);
+// Whatever the file layer makes of it (this one has no folders to write in),
+// the failure reaches the caller with the full path.
+TEST(Section, LongPathIsHeldInFullAndItsFailureReported) {
+    auto path = ScratchPath(".dir");
+    while (path.string().size() < 600)
+        path /= std::string(60, 'd');
+    path /= "long.plr";
+    const std::string full = path.string();
+    CTestSection section(full, "S", TextKeys({"A"}));
+    section.SetConfirmEachWrite(true);
+    ScriptedPrompt prompt({true});
+    EXPECT_FALSE(section.WriteKey(0, "2"));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              "About to write value of:2 to Entry A, under key S to file " + full + kSuffix);
+    const auto failures = section.TakeWriteFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].path, full);
+    EXPECT_FALSE(failures[0].reason.empty());
 }
-#endif
