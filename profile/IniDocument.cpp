@@ -59,12 +59,12 @@ std::optional<std::string_view> NormalKeyName(std::string_view key) {
         key.remove_suffix(1);
     key = Trim(key);
     // A line holding such a name would split at the inner '=', be a comment
-    // or be a header: the key could never be found again.
+    // or (with a ']' in its value) a header: the key could not be found again.
     if (key.find('=') != std::string_view::npos)
         return std::nullopt;
     if (!key.empty() && key.front() == ';')
         return std::nullopt;
-    if (!key.empty() && key.front() == '[' && key.find(']') != std::string_view::npos)
+    if (!key.empty() && key.front() == '[')
         return std::nullopt;
     return key;
 }

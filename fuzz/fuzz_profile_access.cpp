@@ -1,0 +1,146 @@
+// Fuzz target for profile-file access. The input is split into a file image
+// and a write request: reading any key of any file must not fail, and after
+// writing key K = V, K reads V and every line of the file but the edited or
+// added ones is byte-identical.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profile/ProfileAccess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string& ScratchPath() {
+    static const std::string path = [] {
+        const fs::path folder =
+            fs::temp_directory_path() / ("velkin-fuzz-" + std::to_string(std::rand()));
+        fs::create_directories(folder);
+        return (folder / "profile.plr").string();
+    }();
+    return path;
+}
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "property failed: %s\n", what);
+        std::abort();
+    }
+}
+
+// Takes text up to the separator byte 0x1F, dropping what a name or value
+// cannot hold (NUL, CR, LF).
+std::string Field(std::string_view& rest) {
+    const std::size_t end = rest.find('\x1F');
+    std::string field(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    std::erase_if(field, [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
+    return field;
+}
+
+std::vector<std::string_view> Lines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            lines.push_back(bytes.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Layout: file bytes, 0x1E, section, 0x1F, key, 0x1F, value.
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.rfind('\x1E');
+    const std::string_view file = input.substr(0, split);
+    std::string_view request =
+        split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
+    const std::string section = Field(request);
+    const std::string key = Field(request);
+    const std::string value = Field(request);
+
+    const std::string& path = ScratchPath();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    }
+
+    char buffer[velkin::kProfileBufferSize];
+    const std::int32_t count = velkin::ProfileReadString(section.c_str(), key.c_str(), "***",
+                                                         buffer, sizeof buffer, path.c_str());
+    Check(count >= 0 && count < velkin::kProfileBufferSize && buffer[count] == '\0',
+          "read count and terminator");
+    (void)velkin::ProfileReadInt(section.c_str(), key.c_str(), 0, path.c_str());
+
+    std::string reason;
+    if (!velkin::ProfileWriteString(section.c_str(), key.c_str(), value.c_str(), path.c_str(),
+                                    &reason)) {
+        Check(!reason.empty(), "a failed write gives its reason");
+        Check(Contents(path) == file, "a failed write leaves the file unchanged");
+        return 0;
+    }
+
+    // Reading back: the value read is exactly V (cut to the buffer).
+    std::string readBack(value.size() + 2, '\0');
+    const std::int32_t n =
+        velkin::ProfileReadString(section.c_str(), key.c_str(), "\x01missing", readBack.data(),
+                                  static_cast<std::int32_t>(readBack.size()), path.c_str());
+    Check(n == static_cast<std::int32_t>(value.size()) &&
+              std::string_view(readBack.data(), value.size()) == value,
+          "the value written reads back");
+
+    // Every old line is still there in order; at most a new header and the
+    // key's line were added, or one line replaced.
+    const std::string after = Contents(path);
+    std::string_view oldText = file;
+    std::string_view newText = after;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (oldText.starts_with(kBom)) {
+        Check(newText.starts_with(kBom), "the byte-order mark stays");
+        oldText.remove_prefix(kBom.size());
+        newText.remove_prefix(kBom.size());
+    }
+    const std::vector<std::string_view> before = Lines(oldText);
+    const std::vector<std::string_view> now = Lines(newText);
+    std::size_t i = 0;
+    while (i < before.size() && i < now.size() && before[i] == now[i])
+        ++i;
+    std::size_t j = 0;
+    while (j < before.size() - i && j < now.size() - i &&
+           before[before.size() - 1 - j] == now[now.size() - 1 - j])
+        ++j;
+    const std::size_t removed = before.size() - i - j;
+    const std::size_t added = now.size() - i - j;
+    // A replaced line; an inserted key; an appended section; or the last
+    // line given the line ending it lacked, plus the additions.
+    Check(removed <= 1 && added <= 3, "only the edited line changes");
+    if (removed == 1) {
+        const std::string_view old = before[i];
+        const bool lastLineEnded = i + 1 == before.size() && !old.empty() && old.back() != '\r' &&
+                                   old.back() != '\n' && now[i].substr(0, old.size()) == old;
+        const bool replaced = added == 1;
+        Check(lastLineEnded || replaced, "a removed line was replaced or given its ending");
+    }
+    return 0;
+}
