@@ -138,6 +138,13 @@ std::string RealisticProfile() {
     return text;
 }
 
+// A value that differs from round to round, so that every write changes the file.
+std::string RoundValue(char tag, int round, std::size_t key) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%c%dk%zu", tag, round, key);
+    return text;
+}
+
 const std::string& ProfilePath() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / "velkin_bench_profile.plr").string();
@@ -149,8 +156,14 @@ const std::string& ProfileText() {
     return text;
 }
 
+// Written as the game leaves it: long before the editor opens it. (A file
+// changed within the last moments is checked byte by byte on each read by the
+// access layer, which is not the case being measured.)
 void WriteProfile() {
     std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc) << ProfileText();
+    const auto path = std::filesystem::path(ProfilePath());
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
 }
 
 long long CountLines(const std::string& text) {
@@ -222,8 +235,7 @@ void BM_SaveAllModified(benchmark::State& state) {
         ++round;
         for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
             for (std::int32_t k = 0; k <= file.HighestKeyIndex(s); ++k)
-                file.StageValue(s, k,
-                                ("r" + std::to_string(round) + "k" + std::to_string(k)).c_str());
+                file.StageValue(s, k, RoundValue('r', round, static_cast<std::size_t>(k)).c_str());
         }
         state.ResumeTiming();
         file.SaveAllModified();
@@ -310,8 +322,8 @@ void BM_SaveAllVersusPlatform(benchmark::State& state) {
             file.SetConfirmEachWrite(false);
             for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
                 for (std::int32_t k = 0; k <= file.HighestKeyIndex(s); ++k)
-                    file.StageValue(
-                        s, k, ("o" + std::to_string(round) + "k" + std::to_string(k)).c_str());
+                    file.StageValue(s, k,
+                                    RoundValue('o', round, static_cast<std::size_t>(k)).c_str());
             }
             const auto start = std::chrono::steady_clock::now();
             file.SaveAllModified();
@@ -321,7 +333,7 @@ void BM_SaveAllVersusPlatform(benchmark::State& state) {
         WriteProfile();
         std::vector<std::string> values;
         for (std::size_t k = 0; k < CatalogueKeys().size(); ++k)
-            values.push_back("p" + std::to_string(round) + "k" + std::to_string(k));
+            values.push_back(RoundValue('p', round, k));
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t k = 0; k < CatalogueKeys().size(); ++k) {
             const auto& key = CatalogueKeys()[k];
