@@ -14,7 +14,7 @@ public:
     static constexpr const char* kVersion = "v1.00.2";
     static constexpr const char* kMakerName = "Torvex Software";
     static constexpr const char* kMakerAddress = "https://example.com/tvx";
-    static constexpr const char* kFeedbackAddress = "feedback@example.org";
+    static constexpr const char* kFeedbackAddress = "tvx@example.org";
 
     // The credits, top to bottom.
     static std::string VersionLine();

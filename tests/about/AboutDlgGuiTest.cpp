@@ -82,7 +82,7 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
     CAboutDlg dlg;
     // Targets are set before any window exists.
     EXPECT_EQ(dlg.MakerLink().Target(), "https://example.com/tvx");
-    EXPECT_EQ(dlg.MailLink().Target(), "mailto:feedback@example.org?Subject=Feedback on TVX");
+    EXPECT_EQ(dlg.MailLink().Target(), "mailto:tvx@example.org?Subject=Feedback on TVX");
 
     HWND creditsWindow = nullptr;
     const INT_PTR result = RunModal(dlg, [&](CAboutDlg& d) {
@@ -98,9 +98,9 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
         EXPECT_EQ(creditsWindow, GetDlgItem(hwnd, IDC_CREDITS));
 
         EXPECT_EQ(Text(d.MakerLink().Handle()), "Torvex Software");
-        EXPECT_EQ(Text(d.MailLink().Handle()), "Email us! feedback@example.org");
+        EXPECT_EQ(Text(d.MailLink().Handle()), "Email us! tvx@example.org");
         EXPECT_EQ(ToolText(d.MakerLink()), "https://example.com/tvx");
-        EXPECT_EQ(ToolText(d.MailLink()), "mailto:feedback@example.org?Subject=Feedback on TVX");
+        EXPECT_EQ(ToolText(d.MailLink()), "mailto:tvx@example.org?Subject=Feedback on TVX");
 
         // The maker link shrank around its centre, the mail link kept its left edge.
         const RECT maker0 = Mapped(hwnd, {66, 187, 66 + 238, 187 + 10});

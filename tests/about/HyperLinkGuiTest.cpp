@@ -187,12 +187,12 @@ TEST(HyperLinkGui, TargetAndLabelStandInForEachOther) {
 TEST(HyperLinkGui, ToolTipHoldsTheTarget) {
     HostDialog host;
     CHyperLink mail;
-    mail.SetTarget("mailto:feedback@example.org?Subject=Feedback on TVX");
+    mail.SetTarget("mailto:tvx@example.org?Subject=Feedback on TVX");
     ASSERT_TRUE(mail.Attach(host.Item(IDC_MAIL_LINK)));
     ASSERT_NE(mail.ToolTip(), nullptr);
     EXPECT_EQ(SendMessageA(mail.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1);
     EXPECT_EQ(ToolText(mail.ToolTip(), mail.Handle()),
-              "mailto:feedback@example.org?Subject=Feedback on TVX");
+              "mailto:tvx@example.org?Subject=Feedback on TVX");
 
     mail.SetTarget("mailto:other@example.org");
     EXPECT_EQ(ToolText(mail.ToolTip(), mail.Handle()), "mailto:other@example.org");
