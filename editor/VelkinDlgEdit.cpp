@@ -63,6 +63,9 @@ void CVelkinDlg::ReportWriteFailures()
 
 void CVelkinDlg::OnNewValueKillFocus()
 {
+    // The field also loses the focus when the ended dialog goes away: nothing
+    // is staged then, and no error box appears at the end.
+    if (Ended()) return;
     if (!IsModified(m_newValueEdit)) return;
     const std::string value = NewValueText();
     const std::int32_t key = Selection(m_keyList);

@@ -52,6 +52,7 @@ HWND Dialog::Create()
 
 void Dialog::Destroy()
 {
+    m_ended = true;
     if (m_hwnd) DestroyWindow(m_hwnd);
 }
 
@@ -76,9 +77,13 @@ INT_PTR Dialog::DoModal()
         if (got == 0) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             m_result = -1;
+            m_ended = true;
             break;
         }
-        if (got == -1) break;
+        if (got == -1) {
+            m_ended = true;
+            break;
+        }
         if (m_accelerators && (msg.hwnd == hwnd || IsChild(hwnd, msg.hwnd)) &&
             TranslateAcceleratorA(hwnd, m_accelerators, &msg)) {
             continue;

@@ -1,0 +1,38 @@
+// The application's start when the socket layer cannot start, and the
+// dialog layer's own contract.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "editor/VelkinApp.h"
+
+TEST_F(EditorTest, SocketFailureShowsTheMessageAndEndsWithoutAWindow)
+{
+    CVelkinApp app([] { return 10091; });  // WSASYSNOTREADY
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Windows sockets initialization failed.");
+    EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+    EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(boxes.shown[0].owner, nullptr);
+    EXPECT_EQ(guitest::FindThreadDialog([](HWND) { return true; }), nullptr);
+}
+
+TEST_F(EditorTest, AppRunsTheMainDialogUntilItEnds)
+{
+    guitest::RealWindowAnswer close(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "TVX - Torvex Editor"; },
+        [](HWND main) { PostMessageA(main, WM_COMMAND, ID_FILE_EXIT, 0); });
+    CVelkinApp app;
+    EXPECT_FALSE(app.InitInstance());
+    guitest::DrainQuit();
+    EXPECT_TRUE(close.Answered());
+    EXPECT_EQ(guitest::FindThreadDialog([](HWND) { return true; }), nullptr);
+}
+
+TEST_F(EditorTest, ItemOfAMissingControlFailsLoudly)
+{
+    Start();
+    EXPECT_THROW(dialog->Item(4242), std::logic_error);
+    EXPECT_NE(dialog->Item(IDC_NEW_VALUE), nullptr);
+    EXPECT_EQ(winui::AppName(), "editor_gui_tests");
+}

@@ -1,0 +1,241 @@
+// Loading a profile, listing sections and keys, showing a key, and the
+// settings read at start-up.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+
+using guitest::ReadFileText;
+using guitest::WriteFileText;
+
+namespace {
+
+const std::vector<std::string> kSectionNames = {
+    "TRACK",         "Driver",          "Chat",          "Driving Aids",
+    "Mechanical Failures", "Race Conditions", "Sound Options", "Graphic Options",
+    "Game Options",  "Multiplayer Options", "Options",   "Controls"};
+
+}  // namespace
+
+TEST_F(EditorTest, OpenListsTheTwelveSectionsWithNothingSelected)
+{
+    StartWithFile();
+    ASSERT_EQ(picker.calls.size(), 1u);
+    EXPECT_FALSE(picker.calls[0].folder);
+    EXPECT_EQ(picker.calls[0].owner, dialog->Handle());
+    EXPECT_EQ(picker.calls[0].filterOrTitle, "Player Files (*.plr)|*.plr");
+    EXPECT_EQ(picker.calls[0].flags, static_cast<DWORD>(OFN_FILEMUSTEXIST));
+
+    EXPECT_EQ(ui->Items(IDC_SECTION_LIST), kSectionNames);
+    EXPECT_EQ(ui->Selection(IDC_SECTION_LIST), -1);
+    EXPECT_EQ(ui->Count(IDC_KEY_LIST), 0);
+    EXPECT_EQ(ui->Text(IDC_KEY_NAME), "");
+    // The option is off: nothing is recorded.
+    EXPECT_FALSE(guitest::FileExists(settings));
+}
+
+TEST_F(EditorTest, ChoosingASectionListsEveryCatalogueKeyInOrder)
+{
+    StartWithFile();
+    ui->SelectSection("Options");
+    EXPECT_EQ(ui->Items(IDC_KEY_LIST), std::vector<std::string>{"Key Repeat Rate"});
+    ui->SelectSection("TRACK");
+    EXPECT_EQ(ui->Items(IDC_KEY_LIST),
+              (std::vector<std::string>{"Track File", "Track Description", "AI Database File"}));
+    ui->SelectSection("Controls");
+    EXPECT_EQ(ui->Count(IDC_KEY_LIST), 310);
+    EXPECT_EQ(ui->Selection(IDC_KEY_LIST), -1);
+    EXPECT_EQ(dialog->SectionIndex(), 11);
+}
+
+struct ShownKey {
+    const char* section;
+    const char* key;
+    const char* stored;
+    const char* newValue;
+    const char* type;
+    const char* info;
+    const char* valid;
+    bool browse;
+};
+
+TEST_F(EditorTest, ShowingAKeyFillsTheFieldsByType)
+{
+    const ShownKey cases[] = {
+        {"Driver", "AI Controls Driver #2", "True", "1", "Boolean", "",
+         "True / False value.  0= false, 1 = true", false},
+        {"Driving Aids", "Throttle Control", "False", "0", "Boolean", "",
+         "True / False value.  0= false, 1 = true", false},
+        {"Driving Aids", "Brake Help", "False", "true", "Boolean", "",
+         "True / False value.  0= false, 1 = true", false},
+        {"Driving Aids", "Antilock Brake", "False", "", "Boolean", "",
+         "True / False value.  0= false, 1 = true", false},
+        {"Driving Aids", "Spin Recovery", "False", "2", "Boolean", "",
+         "True / False value.  0= false, 1 = true", false},
+        {"Driving Aids", "Invulnerability", "False", " 1", "Boolean", "",
+         "True / False value.  0= false, 1 = true", false},
+        {"Driving Aids", "Steering Help Functionality", "3", "3", "Whole Number", "",
+         "Valid range is 0 to 5", false},
+        {"Options", "Key Repeat Rate", "5", "5", "Whole Number", "", "Valid range is 0 to 1",
+         false},
+        {"Driving Aids", "Speed Sensitive Steering", "0.80000", "0.80000", "Decimal Number", "",
+         "Valid range is 0.000000 to 1.000000, 5 decimal places", false},
+        {"Driving Aids", "Manual Shift Override Time", "0.5000 ", "0.5000 ", "Decimal Number",
+         " seconds", "Valid range is 0.000000 to 20.000000, 4 decimal places", false},
+        {"Driver", "Driver Name", "Ann Driver ", "Ann Driver ", "Text String",
+         " shown on the timing screens", "Text string", false},
+        {"Driver", "Starting Driver", "0 ", "0 ", "Fixed Value Integer",
+         " 0 = driver #1, 1 = driver #2", "Fixed value integers", false},
+        {"TRACK", "Track File", "Tracks\\Oval\\Oval.trk ", "Tracks\\Oval\\Oval.trk ", "File Path",
+         " the track to load", "Path and Filename (ie: C:\\directory\\filename.ext)", true},
+        {"Driving Aids", "MoTeC LogFolder", "UserData\\Log ", "UserData\\Log ", "Directory Path",
+         " where logs go", "Directory path (ie: C:\\directory1\\directory2)", true},
+        // Absent from the file: the entry's empty value.
+        {"Chat", "Quick Chat #1", "", "", "Text String", "", "Text string", false},
+    };
+    StartWithFile();
+    for (const ShownKey& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " / " + c.key);
+        ShowKey(c.section, c.key);
+        EXPECT_EQ(ui->Text(IDC_KEY_NAME), c.key);
+        EXPECT_EQ(ui->Text(IDC_STORED_VALUE), c.stored);
+        EXPECT_EQ(ui->Text(IDC_NEW_VALUE), c.newValue);
+        EXPECT_EQ(ui->Text(IDC_KEY_TYPE), c.type);
+        EXPECT_EQ(ui->Text(IDC_KEY_INFO), c.info);
+        EXPECT_EQ(ui->Text(IDC_VALID_VALUES), c.valid);
+        EXPECT_EQ(ui->Visible(IDC_BROWSE), c.browse);
+        EXPECT_FALSE(ui->NewValueModified());
+    }
+}
+
+TEST_F(EditorTest, AnotherSectionEmptiesFiveFieldsButKeepsValidValuesAndBrowse)
+{
+    StartWithFile();
+    ShowKey("TRACK", "Track File");
+    ui->SelectSection("Driver");
+    for (int id : {IDC_KEY_NAME, IDC_NEW_VALUE, IDC_STORED_VALUE, IDC_KEY_TYPE, IDC_KEY_INFO}) {
+        EXPECT_EQ(ui->Text(id), "") << "control " << id;
+    }
+    EXPECT_EQ(ui->Text(IDC_VALID_VALUES), "Path and Filename (ie: C:\\directory\\filename.ext)");
+    EXPECT_TRUE(ui->Visible(IDC_BROWSE));
+    EXPECT_EQ(dialog->KeyIndex(), 0);  // Track File, still the key shown last
+    ui->SelectKey("Driver Name");
+    EXPECT_FALSE(ui->Visible(IDC_BROWSE));
+}
+
+TEST_F(EditorTest, DoubleClickOnAKeyShowsItOnceAndDoesNothingMore)
+{
+    StartWithFile();
+    ShowKey("Driver", "Driver Name");
+    ui->Type("edited");
+    SendMessageA(dialog->Handle(), WM_COMMAND, MAKEWPARAM(IDC_KEY_LIST, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(ui->Item(IDC_KEY_LIST)));
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "edited");
+    EXPECT_TRUE(ui->NewValueModified());
+}
+
+// ---- start-up and the settings file ----
+
+struct StartupCase {
+    const char* name;
+    const char* settingsText;  // nullptr: no settings file
+    bool lastFileIsFixture;    // append Last File = the fixture's path
+    bool expectOpen;
+    bool expectOpenLast;
+    bool expectConfirm;
+};
+
+TEST_F(EditorTest, StartUpFollowsTheSettingsFile)
+{
+    const StartupCase cases[] = {
+        {"no settings file", nullptr, false, false, false, false},
+        {"reopen on, no Last File", "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n",
+         false, false, true, false},
+        {"reopen 2 counts as on", "[QzEdit Options]\r\nOpen last edit file at startup=2\r\n", true,
+         true, true, false},
+        {"reopen yes counts as off",
+         "[QzEdit Options]\r\nOpen last edit file at startup=yes\r\nConfirm Each Write=7\r\n", true,
+         false, false, true},
+        {"reopen off with a Last File", "[QzEdit Options]\r\nOpen last edit file at startup=0\r\n",
+         true, false, false, false},
+        {"Last File starting with *",
+         "[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=*C:\\x.plr\r\n", false,
+         false, true, false},
+    };
+    for (const StartupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(settings.c_str());
+        std::string text;
+        if (c.settingsText) {
+            text = c.settingsText;
+            if (c.lastFileIsFixture) text += "Last File=" + plr + "\r\n";
+            WriteFileText(settings, text);
+        }
+        Start();
+        EXPECT_EQ(dialog->SettingsPath(), settings);
+        EXPECT_EQ(dialog->FileOpen(), c.expectOpen);
+        EXPECT_EQ(dialog->OpenLastAtStartup(), c.expectOpenLast);
+        EXPECT_EQ(dialog->ConfirmEachWrite(), c.expectConfirm);
+        EXPECT_EQ(ui->Count(IDC_SECTION_LIST), c.expectOpen ? 12 : 0);
+        EXPECT_EQ(ui->Text(IDC_KEY_TYPE), "");  // the template's text is never seen
+        dialog->Destroy();
+        dialog.reset();
+        // Start-up and the end write nothing.
+        if (c.settingsText) {
+            EXPECT_EQ(ReadFileText(settings), text);
+        } else {
+            EXPECT_FALSE(guitest::FileExists(settings));
+        }
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections)
+{
+    WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=" +
+                                folder.File("gone.plr") + "\r\n");
+    Start();
+    ASSERT_TRUE(dialog->FileOpen());
+    ShowKey("Driver", "Driver Name");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "");
+    EXPECT_FALSE(guitest::FileExists(folder.File("gone.plr")));
+}
+
+TEST_F(EditorTest, OpenRecordsLastFileOnlyWhileTheOptionIsOn)
+{
+    WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=0\r\nLast File=" +
+                                std::string("C:\\old.plr") + "\r\n");
+    StartWithFile();
+    EXPECT_EQ(guitest::LineValue(settings, "Last File"), "C:\\old.plr");
+    dialog->Destroy();
+
+    WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n");
+    StartWithFile();
+    EXPECT_EQ(guitest::LineValue(settings, "Last File"), plr);
+}
+
+TEST_F(EditorTest, SettingsPathStaysWhereTheDialogStarted)
+{
+    StartWithFile();
+    guitest::TempFolder elsewhere;  // the file dialogs move the current directory
+    EXPECT_EQ(dialog->SettingsPath(), settings);
+    WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    dialog->ReadSettings();
+    EXPECT_TRUE(dialog->ConfirmEachWrite());
+}
+
+TEST_F(EditorTest, SystemMenuCarriesTheAboutItem)
+{
+    Start();
+    HMENU menu = GetSystemMenu(dialog->Handle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    char text[64] = {};
+    GetMenuStringA(menu, static_cast<UINT>(count - 1), text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&About Velkin...");
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+    EXPECT_TRUE(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR);
+    const LRESULT big = SendMessageA(dialog->Handle(), WM_GETICON, ICON_BIG, 0);
+    EXPECT_NE(big, 0);
+    EXPECT_EQ(SendMessageA(dialog->Handle(), WM_QUERYDRAGICON, 0, 0), big);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A main dialog created modeless from the real template in a fresh working
+// folder, with scripted message boxes and pickers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GuiTestSupport.h"
+#include "editor/Settings.h"
+#include "editor/resource.h"
+
+class EditorTest : public ::testing::Test {
+protected:
+    guitest::TempFolder folder;
+    guitest::ScriptedBoxes boxes;
+    guitest::ScriptedPicker picker;
+    guitest::PromptScope prompt;
+    std::string plr = folder.CopyFixture();
+    std::string settings = folder.File("QzEditor.qzd");
+    std::unique_ptr<CVelkinDlg> dialog;
+    std::unique_ptr<guitest::Driver> ui;
+
+    void Start()
+    {
+        dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
+        ASSERT_NE(dialog->Create(), nullptr);
+        ui = std::make_unique<guitest::Driver>(*dialog);
+    }
+
+    // Starts and opens the test profile through the Open button.
+    void StartWithFile()
+    {
+        Start();
+        picker.answers.push_back(plr);
+        ui->Click(IDC_OPEN_PLR);
+        ASSERT_TRUE(dialog->FileOpen());
+    }
+
+    void ShowKey(const std::string& section, const std::string& key)
+    {
+        ui->SelectSection(section);
+        ui->SelectKey(key);
+    }
+
+    std::string FileValue(const std::string& key) const
+    {
+        return guitest::LineValue(plr, key).value_or("<absent>");
+    }
+
+    void TearDown() override
+    {
+        if (dialog) dialog->Destroy();
+    }
+};

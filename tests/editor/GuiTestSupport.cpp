@@ -1,0 +1,445 @@
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "editor/resource.h"
+
+namespace guitest {
+
+std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<std::string> LineValue(const std::string& path, const std::string& name)
+{
+    std::istringstream lines(ReadFileText(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 &&
+            line[name.size()] == '=') {
+            return line.substr(name.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DataPath(const std::string& name)
+{
+    std::string path = std::string("Z:") + VELKIN_TEST_DATA + "/data/" + name;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path;
+}
+
+namespace {
+
+std::string CurrentDirectory()
+{
+    char buffer[MAX_PATH * 2] = {};
+    GetCurrentDirectoryA(sizeof buffer, buffer);
+    return buffer;
+}
+
+void RemoveTree(const std::string& path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string child = path + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : m_previous(CurrentDirectory())
+{
+    static int counter = 0;
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    m_path = std::string(temp) + "velkin-editor-" + std::to_string(GetCurrentProcessId()) + "-" +
+             std::to_string(++counter);
+    RemoveTree(m_path);
+    if (!CreateDirectoryA(m_path.c_str(), nullptr)) {
+        throw std::runtime_error("cannot create " + m_path);
+    }
+    SetCurrentDirectoryA(m_path.c_str());
+}
+
+TempFolder::~TempFolder()
+{
+    SetCurrentDirectoryA(m_previous.c_str());
+    RemoveTree(m_path);
+}
+
+std::string TempFolder::CopyFixture(const std::string& name) const
+{
+    const std::string target = File(name);
+    if (!CopyFileA(DataPath("fixture.plr").c_str(), target.c_str(), FALSE)) {
+        throw std::runtime_error("cannot copy the fixture to " + target);
+    }
+    return target;
+}
+
+ScriptedBoxes::ScriptedBoxes()
+{
+    m_previous = winui::SetMessageBoxHandler([this](const winui::MessageBoxRequest& request) {
+        shown.push_back(request);
+        if (!answers.empty()) {
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        const UINT type = request.flags & MB_TYPEMASK;
+        if (type == MB_OK) return IDOK;
+        ADD_FAILURE() << "unexpected message box: " << request.caption << ": " << request.text;
+        return type == MB_YESNO ? IDNO : IDCANCEL;
+    });
+}
+
+ScriptedBoxes::~ScriptedBoxes()
+{
+    winui::SetMessageBoxHandler(m_previous);
+}
+
+void ScriptedBoxes::Answer(int button, int times)
+{
+    for (int i = 0; i < times; ++i) answers.push_back(button);
+}
+
+std::optional<std::string> ScriptedPicker::Next()
+{
+    if (answers.empty()) {
+        ADD_FAILURE() << "a picker was shown without a scripted answer";
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPicker::PickFile(HWND owner, const std::string& filter,
+                                                    DWORD flags)
+{
+    calls.push_back({false, owner, filter, flags});
+    return Next();
+}
+
+std::optional<std::string> ScriptedPicker::PickFolder(const std::string& title)
+{
+    calls.push_back({true, nullptr, title, 0});
+    return Next();
+}
+
+void Driver::Focus(int id)
+{
+    SendMessageA(Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
+}
+
+void Driver::Type(const std::string& text)
+{
+    Focus(IDC_NEW_VALUE);
+    HWND edit = Item(IDC_NEW_VALUE);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (char c : text) {
+        SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+}
+
+bool Driver::NewValueModified() const
+{
+    return SendMessageA(Item(IDC_NEW_VALUE), EM_GETMODIFY, 0, 0) != 0;
+}
+
+void Driver::Click(int id)
+{
+    SendMessageA(Item(id), BM_CLICK, 0, 0);
+}
+
+void Driver::Tab()
+{
+    SendMessageA(Hwnd(), WM_NEXTDLGCTL, 0, FALSE);
+}
+
+void Driver::Command(int id)
+{
+    SendMessageA(Hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void Driver::SelectIndex(int listId, int index)
+{
+    Focus(listId);
+    HWND list = Item(listId);
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageA(Hwnd(), WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+}
+
+namespace {
+
+int FindExact(HWND list, const std::string& name)
+{
+    const LRESULT index =
+        SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(name.c_str()));
+    if (index < 0) throw std::runtime_error("no list item " + name);
+    return static_cast<int>(index);
+}
+
+}  // namespace
+
+void Driver::SelectSection(const std::string& name)
+{
+    SelectIndex(IDC_SECTION_LIST, FindExact(Item(IDC_SECTION_LIST), name));
+}
+
+void Driver::SelectKey(const std::string& name)
+{
+    SelectIndex(IDC_KEY_LIST, FindExact(Item(IDC_KEY_LIST), name));
+}
+
+int Driver::Count(int listId) const
+{
+    return static_cast<int>(SendMessageA(Item(listId), LB_GETCOUNT, 0, 0));
+}
+
+int Driver::Selection(int listId) const
+{
+    return static_cast<int>(SendMessageA(Item(listId), LB_GETCURSEL, 0, 0));
+}
+
+std::vector<std::string> Driver::Items(int listId) const
+{
+    std::vector<std::string> items;
+    HWND list = Item(listId);
+    const int count = Count(listId);
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        items.push_back(text);
+    }
+    return items;
+}
+
+bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return pred();
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (pred()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+namespace {
+
+struct ModalRun {
+    winui::Dialog* dialog;
+    std::function<void()> script;
+    bool timedOut = false;
+};
+ModalRun* g_modalRun = nullptr;
+
+void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (g_modalRun) g_modalRun->script();
+}
+
+void CALLBACK Watchdog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (g_modalRun && !g_modalRun->dialog->Ended()) {
+        g_modalRun->timedOut = true;
+        g_modalRun->dialog->EndDialog(-2);
+    }
+}
+
+}  // namespace
+
+INT_PTR RunModal(winui::Dialog& dialog, const std::function<void()>& script,
+                 std::chrono::milliseconds timeout)
+{
+    ModalRun run{&dialog, script};
+    g_modalRun = &run;
+    SetTimer(nullptr, 0, 1, &RunScript);
+    const UINT_PTR watchdog =
+        SetTimer(nullptr, 0, static_cast<UINT>(timeout.count()), &Watchdog);
+    const INT_PTR result = dialog.DoModal();
+    KillTimer(nullptr, watchdog);
+    g_modalRun = nullptr;
+    EXPECT_FALSE(run.timedOut) << "the modal run did not end by itself";
+    return result;
+}
+
+namespace {
+
+std::map<UINT_PTR, std::function<void()>>& LaterSteps()
+{
+    static std::map<UINT_PTR, std::function<void()>> steps;
+    return steps;
+}
+
+void CALLBACK RunLater(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    auto it = LaterSteps().find(id);
+    if (it == LaterSteps().end()) return;
+    std::function<void()> step = std::move(it->second);
+    LaterSteps().erase(it);
+    step();
+}
+
+}  // namespace
+
+void Later(std::function<void()> step)
+{
+    const UINT_PTR id = SetTimer(nullptr, 0, 1, &RunLater);
+    LaterSteps()[id] = std::move(step);
+}
+
+std::string WindowText(HWND hwnd)
+{
+    char text[1024] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+namespace {
+
+struct FindRequest {
+    const std::function<bool(HWND)>* accept;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK FindOne(HWND hwnd, LPARAM param)
+{
+    auto* request = reinterpret_cast<FindRequest*>(param);
+    char className[64] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    if (hwnd != request->except && IsWindowVisible(hwnd) &&
+        std::string(className) == "#32770" && (*request->accept)(hwnd)) {
+        request->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::map<UINT_PTR, RealWindowAnswer*>& Answers()
+{
+    static std::map<UINT_PTR, RealWindowAnswer*> answers;
+    return answers;
+}
+
+}  // namespace
+
+HWND FindThreadDialog(const std::function<bool(HWND)>& accept, HWND except)
+{
+    FindRequest request{&accept, except, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &FindOne, reinterpret_cast<LPARAM>(&request));
+    return request.found;
+}
+
+RealWindowAnswer::RealWindowAnswer(std::function<bool(HWND)> accept,
+                                   std::function<void(HWND)> answer,
+                                   std::chrono::milliseconds timeout)
+    : m_accept(std::move(accept)),
+      m_answer(std::move(answer)),
+      m_deadline(std::chrono::steady_clock::now() + timeout)
+{
+    m_timer = SetTimer(nullptr, 0, 20, &RealWindowAnswer::Tick);
+    Answers()[m_timer] = this;
+}
+
+RealWindowAnswer::~RealWindowAnswer()
+{
+    if (m_timer) {
+        KillTimer(nullptr, m_timer);
+        Answers().erase(m_timer);
+    }
+}
+
+void CALLBACK RealWindowAnswer::Tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    auto it = Answers().find(id);
+    if (it == Answers().end()) return;
+    RealWindowAnswer* self = it->second;
+    HWND window = FindThreadDialog(self->m_accept);
+    const bool late = std::chrono::steady_clock::now() >= self->m_deadline;
+    if (!window && !late) return;
+    KillTimer(nullptr, id);
+    Answers().erase(it);
+    self->m_timer = 0;
+    if (window) {
+        self->m_answered = true;
+        self->m_answer(window);
+    }
+}
+
+HWND FindMessageBox(const std::string& caption)
+{
+    return FindThreadDialog([&](HWND hwnd) {
+        return WindowText(hwnd) == caption && GetDlgItem(hwnd, 0xFFFF) != nullptr;
+    });
+}
+
+std::string MessageBoxText(HWND box)
+{
+    return WindowText(GetDlgItem(box, 0xFFFF));
+}
+
+void DrainQuit()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+}  // namespace guitest

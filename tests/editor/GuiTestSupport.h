@@ -1,0 +1,160 @@
+#pragma once
+// Helpers for driving the real dialogs inside the test program: a temporary
+// working folder per test, scripted message boxes and pickers, and a driver
+// that works the main dialog by control ID and message.
+#include <windows.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/MessageBoxPrompt.h"
+#include "editor/PathPicker.h"
+#include "editor/VelkinDlg.h"
+#include "winui/MessageBox.h"
+
+namespace guitest {
+
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+bool FileExists(const std::string& path);
+// The value part of the first line "name=..." in the file, or nothing.
+std::optional<std::string> LineValue(const std::string& path, const std::string& name);
+// The test data folder as a Windows path.
+std::string DataPath(const std::string& name);
+
+// A fresh folder that is the current directory while the test runs.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "\\" + name; }
+    // Copies the test profile into the folder; returns its path.
+    std::string CopyFixture(const std::string& name = "test.plr") const;
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+// Answers every box with a script and remembers what was shown. A box with no
+// answer left gets IDOK when it only has OK, otherwise fails the test.
+class ScriptedBoxes {
+public:
+    ScriptedBoxes();
+    ~ScriptedBoxes();
+    void Answer(int button, int times = 1);
+    std::vector<winui::MessageBoxRequest> shown;
+    std::deque<int> answers;
+
+private:
+    winui::MessageBoxHandler m_previous;
+};
+
+// Answers the pickers from a script and remembers each call.
+class ScriptedPicker final : public IPathPicker {
+public:
+    struct Call {
+        bool folder;
+        HWND owner;
+        std::string filterOrTitle;
+        DWORD flags;
+    };
+    std::optional<std::string> PickFile(HWND owner, const std::string& filter,
+                                        DWORD flags) override;
+    std::optional<std::string> PickFolder(const std::string& title) override;
+
+    std::deque<std::optional<std::string>> answers;
+    std::vector<Call> calls;
+
+private:
+    std::optional<std::string> Next();
+};
+
+// The model's questions go through message boxes, as in the program.
+class PromptScope {
+public:
+    PromptScope() { SetActivePrompt(&m_prompt); }
+    ~PromptScope() { SetActivePrompt(nullptr); }
+
+private:
+    CMessageBoxPrompt m_prompt;
+};
+
+// Works a main dialog by control ID and message.
+class Driver {
+public:
+    explicit Driver(CVelkinDlg& dialog) : m_dialog(dialog) {}
+    HWND Hwnd() const { return m_dialog.Handle(); }
+    HWND Item(int id) const { return m_dialog.Item(id); }
+    std::string Text(int id) const { return m_dialog.ItemText(id); }
+    bool Visible(int id) const { return IsWindowVisible(Item(id)) != FALSE; }
+
+    // Focus as a click or Tab would move it (WM_NEXTDLGCTL).
+    void Focus(int id);
+    // Focus the new-value field (its text selected) and type over it.
+    void Type(const std::string& text);
+    bool NewValueModified() const;
+    void Click(int id);
+    void Tab();
+    void Command(int id);
+    // A selection as a click makes it: the list takes the focus first.
+    void SelectSection(const std::string& name);
+    void SelectKey(const std::string& name);
+    void SelectIndex(int listId, int index);
+    int Count(int listId) const;
+    int Selection(int listId) const;
+    std::vector<std::string> Items(int listId) const;
+
+private:
+    CVelkinDlg& m_dialog;
+};
+
+// Processes pending messages until pred holds or the deadline passes.
+bool PumpUntil(const std::function<bool()>& pred,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Runs dialog.DoModal() and, from inside its loop, the script. A watchdog
+// ends the run if the script leaves it open past the deadline.
+INT_PTR RunModal(winui::Dialog& dialog, const std::function<void()>& script,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Runs step from a timer, so after the enclosing loop has handled the
+// messages posted so far (timers come only when the queue is empty).
+void Later(std::function<void()> step);
+
+// A real window of this thread: a visible top-level dialog that is not
+// `except`, for which accept holds.
+HWND FindThreadDialog(const std::function<bool(HWND)>& accept, HWND except = nullptr);
+std::string WindowText(HWND hwnd);
+
+// Answers, from a timer, the next real window for which accept holds, by
+// running answer on it; polls every 20 ms until the deadline. Returns at once.
+class RealWindowAnswer {
+public:
+    RealWindowAnswer(std::function<bool(HWND)> accept, std::function<void(HWND)> answer,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    ~RealWindowAnswer();
+    bool Answered() const { return m_answered; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
+    std::function<bool(HWND)> m_accept;
+    std::function<void(HWND)> m_answer;
+    std::chrono::steady_clock::time_point m_deadline;
+    UINT_PTR m_timer = 0;
+    bool m_answered = false;
+};
+
+// Collects the text of every real message box answered with a button.
+HWND FindMessageBox(const std::string& caption);
+std::string MessageBoxText(HWND box);
+
+// Drops a quit message that an ended modal run posted again.
+void DrainQuit();
+
+}  // namespace guitest

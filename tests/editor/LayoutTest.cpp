@@ -1,0 +1,354 @@
+// The resources as the program's templates give them: every control of the
+// two dialogs with its class, text, styles and place in dialog units, the tab
+// order, the menu, the accelerators, the strings and the icon.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "editor/resource.h"
+#include "winui/Dialog.h"
+
+namespace {
+
+struct Control {
+    int id;
+    const char* className;
+    const char* text;
+    int x, y, cx, cy;
+    DWORD styleOn;
+    DWORD styleOff;
+    DWORD kind;  // the low style bits that give a button or static its kind
+};
+
+constexpr int kNone = 0xFFFF;  // a control without an ID
+constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kSunken = SS_SUNKEN | SS_CENTERIMAGE;
+
+const std::vector<Control> kMainControls = {
+    {IDOK, "Button", "Close", 16, 237, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDC_SECTION_LIST, "ListBox", "", 16, 35, 91, 191, kList, LBS_SORT, 0},
+    {kNone, "Static", "Sections", 47, 22, 28, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_LIST, "ListBox", "", 112, 35, 154, 191, kList, LBS_SORT, 0},
+    {kNone, "Static", "Keys", 181, 22, 16, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_NAME, "Static", "Key Name", 289, 35, 232, 13, kSunken, 0, SS_LEFT},
+    {IDC_NEW_VALUE, "Edit", "", 289, 186, 232, 16, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+     ES_MULTILINE | ES_READONLY, 0},
+    {IDC_STORED_VALUE, "Static", "Stored value of the key", 289, 67, 232, 13, kSunken, 0, SS_LEFT},
+    {kNone, "Static", "Key Name:", 289, 23, 36, 8, 0, 0, SS_LEFT},
+    {kNone, "Static", "Key Value from file:", 289, 55, 61, 8, 0, 0, SS_LEFT},
+    {kNone, "Static", "New Key Value", 289, 173, 50, 8, 0, 0, SS_LEFT},
+    {kNone, "Static", "Key Type:", 289, 211, 33, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_TYPE, "Static", "String / path whatever it wants to be", 345, 209, 169, 13, kSunken,
+     0, SS_LEFT},
+    {IDC_SAVE_CURRENT_KEY, "Button", "Save Current Key", 382, 237, 67, 14, WS_TABSTOP, 0,
+     BS_PUSHBUTTON},
+    {kNone, "Button", "Key Editing Functionality", 277, 8, 253, 226, BS_CENTER, 0, BS_GROUPBOX},
+    {IDC_REVERT, "Button", "&Revert to Value in File", 277, 237, 87, 14, WS_TABSTOP, 0,
+     BS_PUSHBUTTON},
+    {kNone, "Static", "Key Information", 289, 86, 50, 8, SS_CENTERIMAGE, 0, SS_LEFT},
+    {kNone, "Button", "", 11, 8, 260, 225, 0, 0, BS_GROUPBOX},
+    {IDC_SAVE_ALL, "Button", "Save All Modified", 466, 237, 64, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {IDC_KEY_INFO, "Edit", "", 291, 98, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER,
+     WS_TABSTOP, 0},
+    {IDC_BROWSE, "Button", "Browse for Path", 447, 169, 70, 14, 0, WS_VISIBLE | WS_TABSTOP,
+     BS_PUSHBUTTON},
+    {IDC_OPEN_PLR, "Button", "Open Plr File", 99, 237, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {kNone, "Static", "Valid Key Values:", 291, 130, 56, 8, 0, 0, SS_LEFT},
+    {IDC_VALID_VALUES, "Edit", "", 291, 142, 232, 25,
+     ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, ES_MULTILINE, 0},
+};
+
+const std::vector<Control> kOptionsControls = {
+    {IDOK, "Button", "OK", 79, 71, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDC_OPEN_LAST_CHECK, "Button", "Open Last loaded file on startup", 32, 21, 119, 10, WS_TABSTOP,
+     0, BS_AUTOCHECKBOX},
+    {IDC_CONFIRM_CHECK, "Button", "Confirm Each change before writing to file", 32, 40, 150, 10,
+     WS_TABSTOP, 0, BS_AUTOCHECKBOX},
+    {kNone, "Button", "", 23, 11, 163, 52, 0, 0, BS_GROUPBOX},
+};
+
+INT_PTR CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// The template as it is, with no dialog code run over it.
+class RawDialog {
+public:
+    explicit RawDialog(int id)
+        : m_hwnd(CreateDialogParamA(winui::Dialog::Instance(), MAKEINTRESOURCEA(id), nullptr,
+                                    &PlainProc, 0))
+    {
+    }
+    ~RawDialog() { DestroyWindow(m_hwnd); }
+    HWND Handle() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd;
+};
+
+// One item of an extended dialog template, read from the resource itself:
+// the styles as written, before the dialog manager adjusts them.
+struct TemplateItem {
+    DWORD style;
+    int x, y, cx, cy;
+    int id;
+    std::string className;
+    std::string text;
+};
+
+class TemplateReader {
+public:
+    explicit TemplateReader(int id)
+    {
+        HRSRC found = FindResourceA(winui::Dialog::Instance(), MAKEINTRESOURCEA(id), RT_DIALOG);
+        m_at = static_cast<const BYTE*>(LockResource(LoadResource(winui::Dialog::Instance(), found)));
+    }
+
+    std::vector<TemplateItem> Items()
+    {
+        std::vector<TemplateItem> items;
+        if (!m_at) return items;
+        Word();  // version
+        if (Word() != 0xFFFF) return items;  // not an extended template
+        Dword();  // help ID
+        Dword();  // extended style
+        const DWORD style = Dword();
+        const int count = Word();
+        for (int i = 0; i < 4; ++i) Word();  // x, y, cx, cy
+        SzOrOrd();                          // menu
+        SzOrOrd();                          // class
+        SzOrOrd();                          // title
+        if (style & DS_SETFONT) {
+            Word();
+            Word();
+            m_at += 2;  // italic, charset
+            SzOrOrd();
+        }
+        for (int i = 0; i < count; ++i) {
+            Align();
+            TemplateItem item;
+            Dword();  // help ID
+            Dword();  // extended style
+            item.style = Dword();
+            item.x = static_cast<short>(Word());
+            item.y = static_cast<short>(Word());
+            item.cx = static_cast<short>(Word());
+            item.cy = static_cast<short>(Word());
+            item.id = static_cast<int>(Dword());
+            item.className = SzOrOrd();
+            item.text = SzOrOrd();
+            const WORD extra = Word();
+            m_at += extra;
+            items.push_back(item);
+        }
+        return items;
+    }
+
+private:
+    WORD Word()
+    {
+        WORD value;
+        std::memcpy(&value, m_at, sizeof value);
+        m_at += sizeof value;
+        return value;
+    }
+    DWORD Dword()
+    {
+        DWORD value;
+        std::memcpy(&value, m_at, sizeof value);
+        m_at += sizeof value;
+        return value;
+    }
+    void Align()
+    {
+        while (reinterpret_cast<uintptr_t>(m_at) % 4) ++m_at;
+    }
+    // A string, an ordinal (predefined classes by name) or nothing.
+    std::string SzOrOrd()
+    {
+        const WORD first = Word();
+        if (first == 0) return "";
+        if (first == 0xFFFF) {
+            switch (Word()) {
+            case 0x80: return "Button";
+            case 0x81: return "Edit";
+            case 0x82: return "Static";
+            case 0x83: return "ListBox";
+            default: return "#ordinal";
+            }
+        }
+        std::string text(1, static_cast<char>(first));
+        for (WORD c = Word(); c != 0; c = Word()) text += static_cast<char>(c);
+        return text;
+    }
+
+    const BYTE* m_at = nullptr;
+};
+
+void ExpectControls(int templateId, HWND dialog, const std::vector<Control>& expected)
+{
+    const std::vector<TemplateItem> items = TemplateReader(templateId).Items();
+    ASSERT_EQ(items.size(), expected.size());
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Control& c = expected[i];
+        const TemplateItem& item = items[i];
+        SCOPED_TRACE("control #" + std::to_string(i + 1) + " \"" + c.text + "\"");
+        EXPECT_STRCASEEQ(item.className.c_str(), c.className);
+        EXPECT_EQ(static_cast<WORD>(item.id), static_cast<WORD>(c.id));
+        EXPECT_EQ(item.text, c.text);
+        EXPECT_EQ(item.style & c.styleOn, c.styleOn) << std::hex << item.style;
+        EXPECT_EQ(item.style & c.styleOff, 0u) << std::hex << item.style;
+        if (item.className == "Button") {
+            EXPECT_EQ(item.style & BS_TYPEMASK, c.kind);
+        }
+        if (item.className == "Static") {
+            EXPECT_EQ(item.style & SS_TYPEMASK, c.kind);
+        }
+        EXPECT_EQ(item.x, c.x);
+        EXPECT_EQ(item.y, c.y);
+        EXPECT_EQ(item.cx, c.cx);
+        EXPECT_EQ(item.cy, c.cy);
+
+        // The live control, in template order, where the dialog units put it.
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(static_cast<WORD>(GetDlgCtrlID(child)), static_cast<WORD>(c.id));
+        RECT actual;
+        GetWindowRect(child, &actual);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+        RECT place{c.x, c.y, c.cx, c.cy};  // origin and size, mapped each on its own
+        MapDialogRect(dialog, &place);
+        EXPECT_EQ(actual.left, place.left);
+        EXPECT_EQ(actual.top, place.top);
+        EXPECT_EQ(actual.right - actual.left, place.right);
+        EXPECT_EQ(actual.bottom - actual.top, place.bottom);
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr);
+}
+
+RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy)
+{
+    RECT rect{x, y, x + cx, y + cy};
+    MapDialogRect(dialog, &rect);
+    return rect;
+}
+
+void ExpectDialog(HWND dialog, const char* caption, const char* face, int cx, int cy)
+{
+    EXPECT_EQ(guitest::WindowText(dialog), caption);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
+              static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME));
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+    RECT client;
+    GetClientRect(dialog, &client);
+    const RECT want = DialogUnits(dialog, 0, 0, cx, cy);
+    EXPECT_EQ(client.right, want.right);
+    EXPECT_EQ(client.bottom, want.bottom);
+    LOGFONTA font = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_STREQ(font.lfFaceName, face);
+}
+
+std::string MenuText(HMENU menu, UINT position)
+{
+    char text[64] = {};
+    GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+}  // namespace
+
+TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder)
+{
+    RawDialog dialog(IDD_VELKIN_DIALOG);
+    ASSERT_NE(dialog.Handle(), nullptr);
+    ExpectDialog(dialog.Handle(), "TVX - Torvex Editor", "MS Sans Serif", 541, 258);
+    EXPECT_TRUE(GetWindowLongA(dialog.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    ExpectControls(IDD_VELKIN_DIALOG, dialog.Handle(), kMainControls);
+
+    std::vector<int> tabOrder;
+    HWND first = GetNextDlgTabItem(dialog.Handle(), nullptr, FALSE);
+    for (HWND item = first; item && tabOrder.size() < 30;) {
+        tabOrder.push_back(GetDlgCtrlID(item));
+        item = GetNextDlgTabItem(dialog.Handle(), item, FALSE);
+        if (item == first) break;
+    }
+    EXPECT_EQ(tabOrder, (std::vector<int>{IDOK, IDC_SECTION_LIST, IDC_KEY_LIST, IDC_NEW_VALUE,
+                                          IDC_SAVE_CURRENT_KEY, IDC_REVERT, IDC_SAVE_ALL,
+                                          IDC_OPEN_PLR, IDC_VALID_VALUES}));
+}
+
+TEST(Resources, OptionsDialogTemplate)
+{
+    RawDialog dialog(IDD_OPTIONS);
+    ASSERT_NE(dialog.Handle(), nullptr);
+    ExpectDialog(dialog.Handle(), "Qz Edit Options", "MS Shell Dlg", 209, 92);
+    ExpectControls(IDD_OPTIONS, dialog.Handle(), kOptionsControls);
+}
+
+TEST(Resources, MenuAcceleratorsStringsAndIcon)
+{
+    RawDialog dialog(IDD_VELKIN_DIALOG);
+    HMENU menu = GetMenu(dialog.Handle());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 4);
+    EXPECT_EQ(MenuText(menu, 0), "&File");
+    HMENU file = GetSubMenu(menu, 0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(GetMenuItemCount(file), 3);
+    const std::pair<const char*, UINT> fileItems[] = {
+        {"&Open Plr File", ID_FILE_OPEN_PLR}, {"&Save Plr File", ID_FILE_SAVE_PLR},
+        {"E&xit", ID_FILE_EXIT}};
+    for (UINT i = 0; i < 3; ++i) {
+        EXPECT_EQ(MenuText(file, i), fileItems[i].first);
+        EXPECT_EQ(GetMenuItemID(file, static_cast<int>(i)), fileItems[i].second);
+    }
+    EXPECT_EQ(MenuText(menu, 1), "&Options");
+    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(ID_OPTIONS));
+    EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(menu, 3), "&Help");
+    MENUITEMINFOA help = {};
+    help.cbSize = sizeof help;
+    help.fMask = MIIM_FTYPE;
+    GetMenuItemInfoA(menu, 3, TRUE, &help);
+    EXPECT_TRUE(help.fType & MFT_RIGHTJUSTIFY);
+    HMENU helpMenu = GetSubMenu(menu, 3);
+    ASSERT_NE(helpMenu, nullptr);
+    EXPECT_EQ(MenuText(helpMenu, 0), "&About");
+    EXPECT_EQ(GetMenuItemID(helpMenu, 0), static_cast<UINT>(ID_HELP_ABOUT));
+
+    HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    ASSERT_NE(table, nullptr);
+    ACCEL entries[8] = {};
+    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 8), 3);
+    const ACCEL want[] = {{FVIRTKEY | FALT | FNOINVERT, 'F', ID_ACCEL_OPEN},
+                          {FVIRTKEY | FALT | FNOINVERT, 'S', ID_ACCEL_SAVE},
+                          {FVIRTKEY | FCONTROL | FNOINVERT, 'S', ID_ACCEL_SAVE}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].fVirt & ~0x80, want[i].fVirt) << i;  // 0x80 marks the last entry
+        EXPECT_EQ(entries[i].key, want[i].key) << i;
+        EXPECT_EQ(entries[i].cmd, want[i].cmd) << i;
+    }
+
+    char text[128] = {};
+    LoadStringA(winui::Dialog::Instance(), IDS_ABOUTBOX, text, sizeof text);
+    EXPECT_STREQ(text, "&About Velkin...");
+    LoadStringA(winui::Dialog::Instance(), IDS_SOCKETS_INIT_FAILED, text, sizeof text);
+    EXPECT_STREQ(text, "Windows sockets initialization failed.");
+
+    HICON icon = static_cast<HICON>(LoadImageA(winui::Dialog::Instance(),
+                                               MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32,
+                                               32, 0));
+    EXPECT_NE(icon, nullptr);
+    if (icon) DestroyIcon(icon);
+}

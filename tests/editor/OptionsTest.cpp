@@ -1,0 +1,124 @@
+// The options dialog on its own and run from the main dialog's menu.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "editor/OptionsDlg.h"
+
+using guitest::ReadFileText;
+using guitest::WriteFileText;
+
+namespace {
+
+bool Checked(HWND dialog, int id)
+{
+    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+struct OptionsCase {
+    const char* settingsText;
+    bool openLast;
+    bool confirm;
+    const char* writtenOpenLast;
+    const char* writtenConfirm;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesBothKeys)
+{
+    const OptionsCase cases[] = {
+        {nullptr, false, false, "0", "0"},
+        {"[QzEdit Options]\r\nConfirm Each Write=5\r\n", false, true, "0", "1"},
+        {"[QzEdit Options]\r\nOpen last edit file at startup=yes\r\nConfirm Each Write=0\r\n", false,
+         false, "0", "0"},
+        {"[QzEdit Options]\r\nOpen last edit file at startup=-3\r\n", true, false, "1", "0"},
+    };
+    for (const OptionsCase& c : cases) {
+        SCOPED_TRACE(c.settingsText ? c.settingsText : "no settings file");
+        DeleteFileA(settings.c_str());
+        if (c.settingsText) WriteFileText(settings, c.settingsText);
+        COptionsDlg options(nullptr, settings);
+        HWND hwnd = options.Create();
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(Checked(hwnd, IDC_OPEN_LAST_CHECK), c.openLast);
+        EXPECT_EQ(Checked(hwnd, IDC_CONFIRM_CHECK), c.confirm);
+        SendMessageA(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(options.Ended());
+        EXPECT_EQ(options.Result(), IDOK);
+        options.Destroy();
+        EXPECT_EQ(guitest::LineValue(settings, kOpenLastKey), c.writtenOpenLast);
+        EXPECT_EQ(guitest::LineValue(settings, kConfirmKey), c.writtenConfirm);
+    }
+}
+
+TEST_F(EditorTest, OptionsCancelWritesNothing)
+{
+    const std::string text = "[QzEdit Options]\r\nConfirm Each Write=5\r\n";
+    WriteFileText(settings, text);
+    COptionsDlg options(nullptr, settings);
+    HWND hwnd = options.Create();
+    SendMessageA(GetDlgItem(hwnd, IDC_OPEN_LAST_CHECK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Checked(hwnd, IDC_OPEN_LAST_CHECK));
+    // What Escape and the close box send.
+    SendMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(options.Ended());
+    EXPECT_EQ(options.Result(), IDCANCEL);
+    options.Destroy();
+    EXPECT_EQ(ReadFileText(settings), text);
+}
+
+namespace {
+
+HWND FindOptions()
+{
+    return guitest::FindThreadDialog(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Qz Edit Options"; });
+}
+
+bool IsOptions(HWND hwnd)
+{
+    return guitest::WindowText(hwnd) == "Qz Edit Options";
+}
+
+}  // namespace
+
+TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain)
+{
+    StartWithFile();
+    EXPECT_FALSE(dialog->ConfirmEachWrite());
+    HWND seenOwner = nullptr;
+    guitest::RealWindowAnswer answer(IsOptions, [&](HWND options) {
+        seenOwner = GetWindow(options, GW_OWNER);
+        PostMessageA(GetDlgItem(options, IDC_CONFIRM_CHECK), BM_CLICK, 0, 0);
+        PostMessageA(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+    });
+    ui->Command(ID_OPTIONS);
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(seenOwner, dialog->Handle());
+    EXPECT_EQ(FindOptions(), nullptr);
+    EXPECT_TRUE(dialog->ConfirmEachWrite());
+    EXPECT_EQ(guitest::LineValue(settings, kConfirmKey), "1");
+    EXPECT_EQ(guitest::LineValue(settings, kOpenLastKey), "0");
+    EXPECT_TRUE(IsWindowEnabled(dialog->Handle()));
+}
+
+TEST_F(EditorTest, OptionsCancelledStillTurnsConfirmationBackOnInEverySection)
+{
+    WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    StartWithFile();
+    boxes.Answer(IDNO, 12);
+    ui->Click(IDC_SAVE_ALL);
+    EXPECT_EQ(boxes.shown.size(), 12u);
+    boxes.shown.clear();
+    ui->Click(IDC_SAVE_ALL);  // every section answered No: nothing asked
+    EXPECT_TRUE(boxes.shown.empty());
+
+    guitest::RealWindowAnswer answer(IsOptions, [](HWND options) {
+        PostMessageA(options, WM_COMMAND, IDCANCEL, 0);
+    });
+    ui->Command(ID_OPTIONS);
+    EXPECT_TRUE(answer.Answered());
+    boxes.Answer(IDNO, 12);
+    ui->Click(IDC_SAVE_ALL);
+    EXPECT_EQ(boxes.shown.size(), 12u);
+}

@@ -1,0 +1,189 @@
+// The scripted seams against the real thing: MessageBoxA, the file-open
+// dialog and the folder browser, found as windows and answered.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+
+namespace {
+
+// The first descendant of parent with that ID and window class.
+HWND FindDescendant(HWND parent, int id, const char* className)
+{
+    struct Search {
+        int id;
+        const char* className;
+        HWND found;
+    } search{id, className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (GetDlgCtrlID(child) == s->id && lstrcmpiA(name, s->className) == 0) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsFileDialog(HWND hwnd)
+{
+    return GetDlgItem(hwnd, 1148) != nullptr && GetDlgItem(hwnd, 0xFFFF) == nullptr;
+}
+
+// Types the name into the file-name field and presses Open.
+void ChooseFile(HWND fileDialog, const std::string& path)
+{
+    HWND combo = GetDlgItem(fileDialog, 1148);
+    HWND edit = FindDescendant(combo, 1148, "Edit");
+    if (!edit) edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    SetWindowTextA(edit ? edit : combo, path.c_str());
+    PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+std::string FilterShown(HWND fileDialog)
+{
+    return guitest::WindowText(GetDlgItem(fileDialog, 1136));  // the file-type combo
+}
+
+class RealWindowsTest : public EditorTest {
+protected:
+    void SetUp() override { previous = winui::SetMessageBoxHandler({}); }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        winui::SetMessageBoxHandler(previous);
+    }
+    winui::MessageBoxHandler previous;
+
+    void StartReal()
+    {
+        dialog = std::make_unique<CVelkinDlg>(nullptr);  // the system's pickers
+        ASSERT_NE(dialog->Create(), nullptr);
+        ui = std::make_unique<guitest::Driver>(*dialog);
+    }
+};
+
+}  // namespace
+
+TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox)
+{
+    guitest::WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    StartReal();
+
+    // Cancelled first: nothing changes.
+    std::string filter;
+    {
+        guitest::RealWindowAnswer cancel(IsFileDialog, [&](HWND fileDialog) {
+            filter = FilterShown(fileDialog);
+            PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        ui->Click(IDC_OPEN_PLR);
+        ASSERT_TRUE(cancel.Answered());
+    }
+    EXPECT_EQ(filter, "Player Files (*.plr)");
+    EXPECT_FALSE(dialog->FileOpen());
+
+    {
+        guitest::RealWindowAnswer open(IsFileDialog,
+                                       [&](HWND fileDialog) { ChooseFile(fileDialog, plr); });
+        ui->Click(IDC_OPEN_PLR);
+        ASSERT_TRUE(open.Answered());
+    }
+    ASSERT_TRUE(dialog->FileOpen());
+    EXPECT_EQ(dialog->PlrFile()->FilePath(), plr);
+
+    ui->SelectSection("Driver");
+    ui->SelectKey("Driver Name");
+    ui->Type("Real Box");
+    std::string text;
+    {
+        guitest::RealWindowAnswer confirm(
+            [](HWND hwnd) { return guitest::FindMessageBox("Qz ED Confirmation") == hwnd; },
+            [&](HWND box) {
+                text = guitest::MessageBoxText(box);
+                EXPECT_EQ(GetDlgItem(box, IDYES), nullptr);
+                PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+            });
+        ui->Click(IDC_SAVE_CURRENT_KEY);
+        ASSERT_TRUE(confirm.Answered());
+    }
+    EXPECT_EQ(text.rfind("About to write value of:Real Box to Entry Driver Name", 0), 0u) << text;
+    EXPECT_EQ(FileValue("Driver Name"), "Real Box");
+}
+
+TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox)
+{
+    StartReal();
+    std::string text;
+    bool hasOkOnly = false;
+    guitest::RealWindowAnswer box(
+        [](HWND hwnd) { return guitest::FindMessageBox(winui::AppName()) == hwnd; },
+        [&](HWND found) {
+            text = guitest::MessageBoxText(found);
+            hasOkOnly = GetDlgItem(found, IDOK) != nullptr && GetDlgItem(found, IDCANCEL) == nullptr;
+            PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+        });
+    ui->Click(IDC_REVERT);
+    ASSERT_TRUE(box.Answered());
+    EXPECT_EQ(text, "An invalid argument was encountered.");
+    EXPECT_TRUE(hasOkOnly);
+    EXPECT_TRUE(IsWindow(dialog->Handle()));
+}
+
+TEST_F(RealWindowsTest, BrowseTakesAFileThatNeedNotExistAndTheFolderBrowserCancels)
+{
+    StartReal();
+    {
+        guitest::RealWindowAnswer open(IsFileDialog,
+                                       [&](HWND fileDialog) { ChooseFile(fileDialog, plr); });
+        ui->Click(IDC_OPEN_PLR);
+        ASSERT_TRUE(open.Answered());
+    }
+    ui->SelectSection("TRACK");
+    ui->SelectKey("Track File");
+    const std::string wanted = folder.File("not-yet.trk");
+    std::string filter;
+    {
+        guitest::RealWindowAnswer browse(IsFileDialog, [&](HWND fileDialog) {
+            filter = FilterShown(fileDialog);
+            ChooseFile(fileDialog, wanted);
+        });
+        ui->Click(IDC_BROWSE);
+        ASSERT_TRUE(browse.Answered());
+    }
+    EXPECT_EQ(filter, "Anything (*.*)");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), wanted);
+
+    ui->SelectSection("Driving Aids");
+    ui->SelectKey("MoTeC LogFolder");
+    bool titled = false;
+    {
+        guitest::RealWindowAnswer browse(
+            [&](HWND hwnd) {
+                return GetWindow(hwnd, GW_OWNER) == nullptr && hwnd != dialog->Handle() &&
+                       !IsFileDialog(hwnd) && GetDlgItem(hwnd, IDCANCEL) != nullptr;
+            },
+            [&](HWND browser) {
+                EnumChildWindows(
+                    browser,
+                    [](HWND child, LPARAM param) -> BOOL {
+                        if (guitest::WindowText(child) == "Pick a Directory") {
+                            *reinterpret_cast<bool*>(param) = true;
+                        }
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&titled));
+                PostMessageA(browser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            });
+        ui->Click(IDC_BROWSE);
+        ASSERT_TRUE(browse.Answered());
+    }
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "UserData\\Log ");
+    EXPECT_TRUE(ui->NewValueModified());
+}
