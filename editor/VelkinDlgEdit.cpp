@@ -2,6 +2,7 @@
 // Revert, Save All Modified, Open, Browse for Path, Options, About and Exit.
 #include <vector>
 
+#include "about/AboutDlg.h"
 #include "editor/OptionsDlg.h"
 #include "editor/Settings.h"
 #include "editor/VelkinDlg.h"
@@ -143,5 +144,6 @@ void CVelkinDlg::OnOptions()
 
 void CVelkinDlg::OnAbout()
 {
-    // The About box is not part of this build yet.
+    CAboutDlg about;
+    about.DoModal();
 }

@@ -36,3 +36,23 @@ TEST_F(EditorTest, ItemOfAMissingControlFailsLoudly)
     EXPECT_NE(dialog->Item(IDC_NEW_VALUE), nullptr);
     EXPECT_EQ(winui::AppName(), "editor_gui_tests");
 }
+
+TEST_F(EditorTest, MenuAndSystemMenuBothOpenTheAboutBox)
+{
+    Start();
+    const auto isAbout = [](HWND hwnd) { return guitest::WindowText(hwnd) == "About Velkin"; };
+    const std::function<void()> commands[] = {
+        [&] { ui->Command(ID_HELP_ABOUT); },
+        // The system keeps the low four bits of a system command for itself.
+        [&] { SendMessageA(dialog->Handle(), WM_SYSCOMMAND, IDM_ABOUTBOX | 0x000F, 0); },
+    };
+    for (const auto& command : commands) {
+        guitest::RealWindowAnswer close(isAbout, [](HWND about) {
+            PostMessageA(about, WM_COMMAND, IDOK, 0);
+        });
+        command();
+        EXPECT_TRUE(close.Answered());
+        EXPECT_EQ(guitest::FindThreadDialog(isAbout), nullptr);
+    }
+    EXPECT_TRUE(IsWindow(dialog->Handle()));
+}
