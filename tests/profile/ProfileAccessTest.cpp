@@ -65,7 +65,7 @@ TEST_F(ProfileRead, FindsValuesAsThePlatformDoes) {
     };
     int n = 0;
     for (const ReadCase& c : cases) {
-        const std::string path = Make("case" + std::to_string(n++) + ".ini", c.file);
+        const std::string path = Make(Numbered("case", n++) + ".ini", c.file);
         std::int32_t count = -1;
         EXPECT_EQ(Read(path, c.section, c.key, "***", kProfileBufferSize, &count), c.expected)
             << "file: " << c.file << " key: " << c.key;
@@ -74,7 +74,7 @@ TEST_F(ProfileRead, FindsValuesAsThePlatformDoes) {
 }
 
 TEST_F(ProfileRead, NulInsideAValueEndsIt) {
-    const std::string path = Make("nul.ini", std::string("[S]\r\nA=1\0x\r\n", 12));
+    const std::string path = Make("nul-byte.ini", std::string("[S]\r\nA=1\0x\r\n", 12));
     EXPECT_EQ(Read(path, "S", "A"), "1");
 }
 
@@ -137,11 +137,11 @@ TEST_F(ProfileRead, IntegerAsThePlatformParsesIt) {
     };
     std::string file = "[S]\r\n";
     for (std::size_t i = 0; i < cases.size(); ++i)
-        file += "k" + std::to_string(i) + "=" + cases[i].first + "\r\n";
+        file += Numbered("k", i) + "=" + cases[i].first + "\r\n";
     file += "empty=\r\n";
     const std::string path = Make("int.ini", file);
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(ProfileReadInt("S", ("k" + std::to_string(i)).c_str(), 77, path.c_str()),
+        EXPECT_EQ(ProfileReadInt("S", (Numbered("k", i)).c_str(), 77, path.c_str()),
                   cases[i].second)
             << cases[i].first;
     EXPECT_EQ(ProfileReadInt("S", "empty", 77, path.c_str()), 77);
@@ -179,7 +179,7 @@ TEST_F(ProfileWrite, ChangesOnlyTheKeysLine) {
     };
     int n = 0;
     for (const WriteCase& c : cases) {
-        const std::string path = Make("w" + std::to_string(n++) + ".ini", c.before);
+        const std::string path = Make(Numbered("w", n++) + ".ini", c.before);
         std::string reason;
         EXPECT_TRUE(ProfileWriteString(c.section, c.key, c.value, path.c_str(), &reason)) << reason;
         EXPECT_EQ(ReadBytes(path), c.after) << "before: " << c.before;
@@ -211,7 +211,7 @@ TEST_F(ProfileWrite, AddsKeysSectionsAndFiles) {
     };
     int n = 0;
     for (const WriteCase& c : cases) {
-        const std::string path = Make("a" + std::to_string(n++) + ".ini", c.before);
+        const std::string path = Make(Numbered("a", n++) + ".ini", c.before);
         std::string reason;
         EXPECT_TRUE(ProfileWriteString(c.section, c.key, c.value, path.c_str(), &reason)) << reason;
         EXPECT_EQ(ReadBytes(path), c.after) << "before: " << c.before;

@@ -66,11 +66,11 @@ TEST_F(ProfileBadInput, HundredThousandCharacterLine) {
 TEST_F(ProfileBadInput, FiftyMegabyteFile) {
     std::string block;
     for (int key = 0; key < 1000; ++key)
-        block += "Key " + std::to_string(key) + "=\"value of some length\" // comment\r\n";
+        block += Numbered("Key ", key) + "=\"value of some length\" // comment\r\n";
     std::string bytes;
     bytes.reserve(51 * 1024 * 1024);
     for (int section = 0; bytes.size() < 50u * 1024 * 1024; ++section)
-        bytes.append("[Section " + std::to_string(section) + "]\r\n").append(block);
+        bytes.append(Numbered("[Section ", section) + "]\r\n").append(block);
     bytes += "[Last]\r\nA=1\r\n";
     const std::string path = Make("huge.plr", bytes);
     EXPECT_EQ(Read(path, "Last", "A"), "1");

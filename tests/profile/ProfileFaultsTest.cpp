@@ -31,7 +31,7 @@ TEST_F(ProfileFaults, EveryOtherByteStays) {
     };
     int n = 0;
     for (const std::string& before : files) {
-        const std::string path = Make("keep" + std::to_string(n++) + ".plr", before);
+        const std::string path = Make(Numbered("keep", n++) + ".plr", before);
         ASSERT_TRUE(ProfileWriteString("Driver", "A", "changed", path.c_str()));
         std::string expected = before;
         const std::size_t at = expected.find("\nA=1") + 1;
@@ -43,11 +43,13 @@ TEST_F(ProfileFaults, EveryOtherByteStays) {
 
 TEST_F(ProfileFaults, WritingTheStoredValueLeavesTheFileAlone) {
     const std::string path = Make("same.ini", "[S]\r\nA = 1 \r\nB=\"q\" // c\r\n");
+    // Hours old: a rewrite would give it the present time. (The stamp may
+    // come back rounded to the second.)
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(5);
     std::filesystem::last_write_time(path, old);
     EXPECT_TRUE(ProfileWriteString("S", "A", "1", path.c_str()));
     EXPECT_TRUE(ProfileWriteString("s", "a", "1", path.c_str()));
-    EXPECT_EQ(std::filesystem::last_write_time(path), old);
+    EXPECT_LT(std::filesystem::last_write_time(path) - old, std::chrono::seconds(2));
     // The stored text is compared, quotes and comment included.
     EXPECT_TRUE(ProfileWriteString("S", "B", "q", path.c_str()));
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA = 1 \r\nB=q\r\n");

@@ -15,6 +15,13 @@
 
 namespace velkin::testing {
 
+// "prefix" followed by the number (GCC 12 warns falsely on "text" + string).
+inline std::string Numbered(const char* prefix, long long number) {
+    std::string text = prefix;
+    text += std::to_string(number);
+    return text;
+}
+
 class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
