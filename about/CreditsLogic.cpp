@@ -36,8 +36,8 @@ RowSpan PerspectiveRow(int row, int width, int height) {
     return {static_cast<int>(width - s) / 2, static_cast<int>(s)};
 }
 
-CreditsStep PlaceCreditLines(std::int32_t scrollPos, std::int32_t scrollStep, int width,
-                             int height, std::span<const TextSize> sizes) {
+CreditsStep PlaceCreditLines(std::int32_t scrollPos, std::int32_t scrollStep, int width, int height,
+                             std::span<const TextSize> sizes) {
     CreditsStep step;
     step.lines.resize(sizes.size());
     for (std::size_t i = 0; i < sizes.size(); ++i) {

@@ -68,7 +68,7 @@ struct CreditsStep {
 // Places the lines for one step with the first line's top edge at scrollPos.
 // A line is drawn only while its top edge is below the control's top row;
 // once the last line is no longer drawn the text restarts at the bottom.
-CreditsStep PlaceCreditLines(std::int32_t scrollPos, std::int32_t scrollStep, int width,
-                             int height, std::span<const TextSize> sizes);
+CreditsStep PlaceCreditLines(std::int32_t scrollPos, std::int32_t scrollStep, int width, int height,
+                             std::span<const TextSize> sizes);
 
 }  // namespace about

@@ -56,7 +56,9 @@ std::string WindowText(HWND hwnd) {
     return text.data();
 }
 
-about::Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+about::Rect ToRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 }  // namespace
 
@@ -95,9 +97,9 @@ bool CHyperLink::Attach(HWND hwnd) {
                            reinterpret_cast<DWORD_PTR>(this))) {
         return false;
     }
-    if (parent != nullptr && !SetWindowSubclass(parent, ParentProc,
-                                                reinterpret_cast<UINT_PTR>(this),
-                                                reinterpret_cast<DWORD_PTR>(this))) {
+    if (parent != nullptr &&
+        !SetWindowSubclass(parent, ParentProc, reinterpret_cast<UINT_PTR>(this),
+                           reinterpret_cast<DWORD_PTR>(this))) {
         RemoveWindowSubclass(hwnd, ControlProc, kControlSubclassId);
         return false;
     }
@@ -132,8 +134,8 @@ bool CHyperLink::Attach(HWND hwnd) {
     LoadLinkCursor();
     SetUnderlineMode(about::UnderlineOnHover);
 
-    m_toolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+    m_toolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
     if (m_toolTip != nullptr) {
         TTTOOLINFOA tool{};
@@ -210,9 +212,9 @@ void CHyperLink::FitToText() {
     ReleaseDC(m_hwnd, dc);
 
     const auto style = static_cast<unsigned>(GetWindowLongPtrA(m_hwnd, GWL_STYLE));
-    const about::Rect fitted = about::FitRect(ToRect(window), client.right - client.left,
-                                              client.bottom - client.top, extent.cx, extent.cy,
-                                              style);
+    const about::Rect fitted =
+        about::FitRect(ToRect(window), client.right - client.left, client.bottom - client.top,
+                       extent.cx, extent.cy, style);
     SetWindowPos(m_hwnd, nullptr, fitted.left, fitted.top, fitted.Width(), fitted.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -223,8 +225,8 @@ void CHyperLink::LoadLinkCursor() {
     }
     char path[kPathCapacity] = {};
     const UINT length = GetWindowsDirectoryA(path, kPathCapacity);
-    const std::string module = std::string(path, length < kPathCapacity ? length : 0) +
-                               "\\winhlp32.exe";
+    const std::string module =
+        std::string(path, length < kPathCapacity ? length : 0) + "\\winhlp32.exe";
     // Only the cursor resource is wanted: map the program as data, run none of it.
     if (HMODULE help = LoadLibraryExA(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
         if (HCURSOR hand = LoadCursorA(help, MAKEINTRESOURCEA(106))) {
@@ -251,7 +253,9 @@ void CHyperLink::ShowOpenError(std::intptr_t code) {
                           MB_ICONWARNING | MB_OK);
 }
 
-void CHyperLink::SetServices(about::LinkServices* services) { m_services = services; }
+void CHyperLink::SetServices(about::LinkServices* services) {
+    m_services = services;
+}
 
 void CHyperLink::SetFont(HFONT font) {
     SendMessageA(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -275,7 +279,9 @@ void CHyperLink::Apply(const about::HoverEffects& effects) {
     }
 }
 
-void CHyperLink::OnMouseMove() { Apply(m_state.PointerMoved()); }
+void CHyperLink::OnMouseMove() {
+    Apply(m_state.PointerMoved());
+}
 
 void CHyperLink::OnHoverTimer() {
     const DWORD pos = GetMessagePos();
@@ -307,7 +313,11 @@ LRESULT CHyperLink::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
     // What the tooltip needs to see of the pointer, before anything else.
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && m_toolTip != nullptr) {
         const DWORD pos = GetMessagePos();
-        MSG msg{m_hwnd, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()),
+        MSG msg{m_hwnd,
+                message,
+                wParam,
+                lParam,
+                static_cast<DWORD>(GetMessageTime()),
                 {static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))}};
         SendMessageA(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     }

@@ -10,9 +10,9 @@ constexpr UINT_PTR kSubclassId = 1;
 }
 
 CStarWarsCtrl::CStarWarsCtrl() : m_random([] { return std::rand(); }) {
-    m_font = CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_SWISS, "Tahoma");
+    m_font =
+        CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
 }
 
 CStarWarsCtrl::~CStarWarsCtrl() {
@@ -103,8 +103,7 @@ void CStarWarsCtrl::DrawCreditLines(HDC windowDC) {
                               &extent);
         sizes[i] = {extent.cx, extent.cy};
     }
-    const about::CreditsStep step =
-        about::PlaceCreditLines(m_scrollPos, m_scrollStep, w, h, sizes);
+    const about::CreditsStep step = about::PlaceCreditLines(m_scrollPos, m_scrollStep, w, h, sizes);
     // Rows no line touches are black on the text surface, and OR-ing black
     // changes nothing: only rows holding text are copied.
     std::vector<bool> hasText(static_cast<std::size_t>(h > 0 ? h : 0), false);

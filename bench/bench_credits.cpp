@@ -34,7 +34,9 @@ std::vector<WORD> DialogTemplate() {
     return t;
 }
 
-INT_PTR CALLBACK NoProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK NoProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 struct Host {
     HWND dialog = nullptr;
@@ -48,10 +50,10 @@ struct Host {
                                             &NoProc, 0);
         RECT r{15, 14, 15 + 341, 14 + 150};
         MapDialogRect(dialog, &r);
-        control = CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, "STATIC", "",
-                                  WS_CHILD | WS_VISIBLE | SS_CENTER, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, dialog, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+        control =
+            CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, "STATIC", "",
+                            WS_CHILD | WS_VISIBLE | SS_CENTER, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, dialog, nullptr, GetModuleHandleA(nullptr), nullptr);
         ShowWindow(dialog, SW_SHOW);
         GetClientRect(control, &client);
     }

@@ -90,9 +90,9 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
         EXPECT_EQ(Text(hwnd), "About Velkin");
         EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, IDOK));
 
-        const std::vector<std::string> lines = {
-            "TVX - Torvex Editor Version v1.00.2", "", "Written by Torvex Software, 2024-2026",
-            "", "Torvex Software (https://example.com/tvx)."};
+        const std::vector<std::string> lines = {"TVX - Torvex Editor Version v1.00.2", "",
+                                                "Written by Torvex Software, 2024-2026", "",
+                                                "Torvex Software (https://example.com/tvx)."};
         EXPECT_EQ(d.Credits().Lines(), lines);
         creditsWindow = d.Credits().Handle();
         EXPECT_EQ(creditsWindow, GetDlgItem(hwnd, IDC_CREDITS));

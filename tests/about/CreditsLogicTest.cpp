@@ -14,14 +14,11 @@ TEST(StepDepth, WrapsAtTheFarAndNearEnds) {
         int z, step, expected;
     };
     const Case cases[] = {
-        {-250, 30, 255},   // passed the viewer: back far away
-        {-225, 30, -255},  // exactly -255 stays
-        {-255, 0, -255},
-        {0, 30, -30},
-        {-256, 25, 255},  // a star placed at -256
-        {250, -30, -255}, // a negative step runs the field backwards
-        {255, -1, -255},
-        {256, 1, 255},
+        {-250, 30, 255},                                   // passed the viewer: back far away
+        {-225, 30, -255},                                  // exactly -255 stays
+        {-255, 0, -255},  {0, 30, -30},  {-256, 25, 255},  // a star placed at -256
+        {250, -30, -255},  // a negative step runs the field backwards
+        {255, -1, -255},  {256, 1, 255},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StepDepth(c.z, c.step), c.expected) << c.z << " by " << c.step;

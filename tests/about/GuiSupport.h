@@ -37,8 +37,8 @@ inline void PumpFor(DWORD ms) {
 class HostDialog {
 public:
     HostDialog() {
-        m_hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr,
-                                    &Proc, 0);
+        m_hwnd =
+            CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr, &Proc, 0);
         if (m_hwnd != nullptr) {
             ShowWindow(m_hwnd, SW_SHOW);
             UpdateWindow(m_hwnd);

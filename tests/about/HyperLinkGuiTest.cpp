@@ -38,7 +38,9 @@ ColourAnswer AskColours(HWND parent, HWND link) {
     return a;
 }
 
-HFONT FontOf(HWND hwnd) { return reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)); }
+HFONT FontOf(HWND hwnd) {
+    return reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+}
 
 SIZE TextExtent(HWND hwnd, HFONT font) {
     char text[256] = {};
@@ -160,9 +162,9 @@ TEST(HyperLinkGui, BorderStaysAroundTheFittedText) {
 
 TEST(HyperLinkGui, TargetAndLabelStandInForEachOther) {
     HostDialog host;
-    HWND labelled = CreateWindowExA(0, "STATIC", "https://example.net/x", WS_CHILD | WS_VISIBLE,
-                                    10, 10, 200, 20, host.Handle(), nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
+    HWND labelled =
+        CreateWindowExA(0, "STATIC", "https://example.net/x", WS_CHILD | WS_VISIBLE, 10, 10, 200,
+                        20, host.Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
     HWND empty = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 40, 200, 20,
                                  host.Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
     CHyperLink fromLabel;

@@ -42,8 +42,8 @@ TEST(FitRect, AnchorsTheEdgeOrCentreTheStyleNames) {
     };
     for (const Case& c : cases) {
         const Rect r = FitRect(kWindow, kClientW, kClientH, c.textW, c.textH, c.style);
-        EXPECT_EQ(r, c.expected) << c.what << ": got " << r.left << "," << r.top << ","
-                                 << r.right << "," << r.bottom;
+        EXPECT_EQ(r, c.expected) << c.what << ": got " << r.left << "," << r.top << "," << r.right
+                                 << "," << r.bottom;
     }
 }
 
@@ -198,9 +198,9 @@ TEST(OpenWithFallback, ShellFailureRunsTheBrowserOfWebPages) {
     f.registry[".htm"] = "htmlfile";
     f.registry["htmlfile\\shell\\open\\command"] = "\"C:\\b.exe\" \"%1\"";
     EXPECT_EQ(OpenWithFallback(f, "https://example.com/tvx", 5), 33);
-    const std::vector<std::string> expected = {
-        "shell https://example.com/tvx 5", "read .htm", "read htmlfile\\shell\\open\\command",
-        "run \"C:\\b.exe\"  https://example.com/tvx 5"};
+    const std::vector<std::string> expected = {"shell https://example.com/tvx 5", "read .htm",
+                                               "read htmlfile\\shell\\open\\command",
+                                               "run \"C:\\b.exe\"  https://example.com/tvx 5"};
     EXPECT_EQ(f.calls, expected);
 
     f.runResult = 2;  // WinExec's failure is what the user hears about

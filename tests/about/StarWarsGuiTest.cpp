@@ -46,7 +46,9 @@ bool BoxHas(HDC dc, int x, int y, COLORREF colour) {
     return false;
 }
 
-COLORREF Grey(int g) { return RGB(g, g, g); }
+COLORREF Grey(int g) {
+    return RGB(g, g, g);
+}
 
 // Leftmost and rightmost lit pixel of a row; {-1, -1} when the row is black.
 std::pair<int, int> LitSpan(HDC dc, int row, int width) {
@@ -149,7 +151,7 @@ protected:
         credits.SetRandomSource(ScriptedRandom({}));
         credits.SetStarStep(30);
         ASSERT_TRUE(credits.Attach(host.Item(IDC_CREDITS)));
-        credits.SetStarStep(0);  // and there they stay
+        credits.SetStarStep(0);                                // and there they stay
         KillTimer(credits.Handle(), CStarWarsCtrl::kTimerId);  // steps only when asked
         w = ClientSize(credits.Handle()).w;
         h = ClientSize(credits.Handle()).h;
