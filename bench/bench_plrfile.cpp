@@ -223,6 +223,20 @@ void BM_OpenPlrFile(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPlrFile)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// The 816 reads an open makes, alone: what of the open is the access layer's.
+void BM_OpenReadsOnly(benchmark::State& state) {
+    WriteProfile();
+    char text[velkin::kProfileBufferSize];
+    for (auto _ : state) {
+        for (const auto& key : CatalogueKeys()) {
+            velkin::ProfileReadString(key.section.c_str(), key.name.c_str(), "***", text,
+                                      sizeof text, ProfilePath().c_str());
+            benchmark::DoNotOptimize(text);
+        }
+    }
+}
+BENCHMARK(BM_OpenReadsOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 // Every catalogue key staged with a new value, then one save; confirmation off.
 void BM_SaveAllModified(benchmark::State& state) {
     WriteProfile();
