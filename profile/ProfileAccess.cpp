@@ -97,6 +97,14 @@ ReadStatus ReadAll(const fs::path& path, std::string& bytes, std::uintmax_t expe
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return ReadStatus::Unreadable;
+    if (expectedSize == 0) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff end = in.tellg();
+        in.seekg(0, std::ios::beg);
+        expectedSize = end > 0 ? static_cast<std::uintmax_t>(end) : 0;
+        if (!in)
+            return ReadStatus::Unreadable;
+    }
     if (expectedSize > kMaxFileSize)
         return ReadStatus::TooLarge;
     bytes.resize(static_cast<std::size_t>(expectedSize));
@@ -262,11 +270,10 @@ bool ReplaceFile(const char* path, const fs::path& fsPath, const std::string& by
                  std::optional<fs::perms> perms, std::string* reason) {
     fs::path temp;
     std::ofstream out;
-    for (int attempt = 0; attempt < 8 && !out.is_open(); ++attempt) {
+    // 64 random bits and a counter: no other file has that name.
+    for (int attempt = 0; attempt < 3 && !out.is_open(); ++attempt) {
         temp = TempPathBeside(fsPath);
-        std::error_code error;
-        if (!fs::exists(temp, error) && !error)
-            out.open(temp, std::ios::binary | std::ios::trunc);
+        out.open(temp, std::ios::binary | std::ios::trunc);
     }
     if (!out.is_open())
         return Fail(reason, "The file " + Quoted(path) +
@@ -282,8 +289,14 @@ bool ReplaceFile(const char* path, const fs::path& fsPath, const std::string& by
         return Fail(reason, "The file " + Quoted(path) +
                                 " could not be saved: writing failed (the disk may be full).");
     }
+#ifndef _WIN32
+    // On Windows the mode holds only the read-only attribute, which a file
+    // being written does not have: the new file already has the old mode.
     if (perms)
         fs::permissions(temp, *perms, fs::perm_options::replace, error);
+#else
+    (void)perms;
+#endif
     fs::rename(temp, fsPath, error);
     if (error) {
         std::error_code ignored;
@@ -342,9 +355,7 @@ bool Write(const char* section, const char* key, const char* value, const char* 
         if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
             return Fail(reason, "The file " + Quoted(path) + " is read-only.");
         perms = status.permissions();
-        std::error_code sizeError;
-        const std::uintmax_t size = fs::file_size(fsPath, sizeError);
-        switch (ReadAll(fsPath, bytes, sizeError ? 0 : size)) {
+        switch (ReadAll(fsPath, bytes, 0)) {
             case ReadStatus::Ok:
                 break;
             case ReadStatus::TooLarge:
@@ -374,15 +385,17 @@ bool Write(const char* section, const char* key, const char* value, const char* 
         return false;
     }
 
-    const std::optional<Stamp> stamp = StampOf(fsPath);
-    if (!stamp || updated->size() > kMaxCachedSize) {
+    if (updated->size() > kMaxCachedSize) {
         cache.Drop(path);
         return true;
     }
+    // The file has just changed, so its stamp proves nothing: the next read
+    // outside a snapshot reads the file again and keeps this parse if the
+    // bytes are still these.
     CachedFile& slot = cache.Slot(path);
     slot.doc = std::make_shared<const ini::Document>(std::move(*updated));
-    slot.stamp = *stamp;
-    slot.settled = false;  // just changed: the next read outside a scope compares bytes
+    slot.stamp = Stamp{};
+    slot.settled = false;
     return true;
 }
 
