@@ -206,7 +206,10 @@ std::size_t RunSpecifiedBenchmarks() {
     std::size_t count = 0;
     for (const auto& b : Registry()) {
         std::string name = b->name;
-        for (auto a : b->args) name += "/" + std::to_string(a);
+        for (auto a : b->args) {
+            name += '/';
+            name += std::to_string(a);
+        }
         if (!std::regex_search(name, filter)) continue;
         Runner::Run(*b, name, b->args);
         ++count;
