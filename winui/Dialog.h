@@ -57,6 +57,8 @@ public:
     void SetItemText(int id, const char* text);
     // Ends the modal run with result; a modeless dialog only records it.
     void EndDialog(INT_PTR result);
+    // True once the run has ended (EndDialog, a quit message, Destroy): the
+    // window may still be on its way out.
     bool Ended() const { return m_ended; }
     INT_PTR Result() const { return m_result; }
 
