@@ -5,12 +5,9 @@
 #include "profile/ProfileAccess.h"
 
 COptionsDlg::COptionsDlg(HWND parent, const std::string& settingsPath)
-    : Dialog(IDD_OPTIONS, parent), m_settingsPath(settingsPath)
-{
-}
+    : Dialog(IDD_OPTIONS, parent), m_settingsPath(settingsPath) {}
 
-bool COptionsDlg::OnInitDialog()
-{
+bool COptionsDlg::OnInitDialog() {
     m_openLastCheck = Item(IDC_OPEN_LAST_CHECK);
     m_confirmCheck = Item(IDC_CONFIRM_CHECK);
 
@@ -24,8 +21,7 @@ bool COptionsDlg::OnInitDialog()
     return true;
 }
 
-void COptionsDlg::OnOK()
-{
+void COptionsDlg::OnOK() {
     // Both keys on every OK, changed or not; a failed write shows when the
     // main dialog reads the file again.
     const char* path = m_settingsPath.c_str();

@@ -11,12 +11,12 @@ namespace {
 class CSystemPathPicker final : public IPathPicker {
 public:
     std::optional<std::string> PickFile(HWND owner, const std::string& filter,
-                                        DWORD flags) override
-    {
+                                        DWORD flags) override {
         // "Description|pattern" becomes the NUL-separated, doubly terminated list.
         std::string filters = filter;
         for (char& c : filters) {
-            if (c == '|') c = '\0';
+            if (c == '|')
+                c = '\0';
         }
         filters.append(2, '\0');
 
@@ -29,12 +29,12 @@ public:
         ofn.lpstrFile = path;
         ofn.nMaxFile = sizeof path;
         ofn.Flags = flags;
-        if (!GetOpenFileNameA(&ofn)) return std::nullopt;
+        if (!GetOpenFileNameA(&ofn))
+            return std::nullopt;
         return std::string(path);
     }
 
-    std::optional<std::string> PickFolder(const std::string& title) override
-    {
+    std::optional<std::string> PickFolder(const std::string& title) override {
         const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
         BROWSEINFOA info = {};
@@ -45,7 +45,8 @@ public:
         std::optional<std::string> result;
         if (LPITEMIDLIST items = SHBrowseForFolderA(&info)) {
             char path[MAX_PATH] = {};
-            if (SHGetPathFromIDListA(items, path)) result = std::string(path);
+            if (SHGetPathFromIDListA(items, path))
+                result = std::string(path);
             IMalloc* shellAllocator = nullptr;
             if (SUCCEEDED(SHGetMalloc(&shellAllocator)) && shellAllocator) {
                 shellAllocator->Free(items);
@@ -53,15 +54,15 @@ public:
             }
         }
 
-        if (SUCCEEDED(com)) CoUninitialize();
+        if (SUCCEEDED(com))
+            CoUninitialize();
         return result;
     }
 };
 
 }  // namespace
 
-IPathPicker& SystemPathPicker()
-{
+IPathPicker& SystemPathPicker() {
     static CSystemPathPicker picker;
     return picker;
 }

@@ -10,14 +10,12 @@
 
 namespace {
 
-int StartWindowsSockets()
-{
+int StartWindowsSockets() {
     WSADATA data;
     return WSAStartup(MAKEWORD(1, 1), &data);
 }
 
-std::string LoadResourceString(UINT id)
-{
+std::string LoadResourceString(UINT id) {
     char text[256] = {};
     LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
     return text;
@@ -29,8 +27,7 @@ CVelkinApp::CVelkinApp() : m_startSockets(&StartWindowsSockets) {}
 
 CVelkinApp::CVelkinApp(SocketStartup startSockets) : m_startSockets(std::move(startSockets)) {}
 
-bool CVelkinApp::InitInstance()
-{
+bool CVelkinApp::InitInstance() {
     if (m_startSockets() != 0) {
         winui::ShowMessageBox(nullptr, LoadResourceString(IDS_SOCKETS_INIT_FAILED),
                               winui::AppName(), MB_OK | MB_ICONEXCLAMATION);

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::string CurrentDirectory()
-{
+std::string CurrentDirectory() {
     // Sized to the path: a fixed buffer would leave a long path unread.
     const DWORD needed = GetCurrentDirectoryA(0, nullptr);
     std::vector<char> buffer(needed + 1);
@@ -22,39 +21,36 @@ std::string CurrentDirectory()
 }
 
 template <class... Args>
-std::string Format(const char* format, Args... args)
-{
+std::string Format(const char* format, Args... args) {
     const int length = std::snprintf(nullptr, 0, format, args...);
     std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
     return text;
 }
 
-bool IsPathType(KeyType type)
-{
+bool IsPathType(KeyType type) {
     return type == KeyType::FilePath || type == KeyType::DirectoryPath;
 }
 
 // What the valid-values field says for each type; a type outside the seven
 // says nothing.
-std::string ValidValuesText(const CZr_KeyEntry& entry)
-{
+std::string ValidValuesText(const CZr_KeyEntry& entry) {
     switch (entry.m_type) {
-    case KeyType::Boolean:
-        return "True / False value.  0= false, 1 = true";
-    case KeyType::WholeNumber:
-        return Format("Valid range is %d to %d", entry.m_intMin, entry.m_intMax);
-    case KeyType::TextString:
-        return "Text string";
-    case KeyType::FilePath:
-        return "Path and Filename (ie: C:\\directory\\filename.ext)";
-    case KeyType::DecimalNumber:
-        return Format("Valid range is %f to %f, %d decimal places", entry.m_dblMin, entry.m_dblMax,
-                      entry.m_decimals);
-    case KeyType::FixedValueInteger:
-        return "Fixed value integers";
-    case KeyType::DirectoryPath:
-        return "Directory path (ie: C:\\directory1\\directory2)";
+        case KeyType::Boolean:
+            return "True / False value.  0= false, 1 = true";
+        case KeyType::WholeNumber:
+            return Format("Valid range is %d to %d", entry.m_intMin, entry.m_intMax);
+        case KeyType::TextString:
+            return "Text string";
+        case KeyType::FilePath:
+            return "Path and Filename (ie: C:\\directory\\filename.ext)";
+        case KeyType::DecimalNumber:
+            return Format("Valid range is %f to %f, %d decimal places", entry.m_dblMin,
+                          entry.m_dblMax, entry.m_decimals);
+        case KeyType::FixedValueInteger:
+            return "Fixed value integers";
+        case KeyType::DirectoryPath:
+            return "Directory path (ie: C:\\directory1\\directory2)";
     }
     return "";
 }
@@ -64,19 +60,16 @@ std::string ValidValuesText(const CZr_KeyEntry& entry)
 CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker)
     : Dialog(IDD_VELKIN_DIALOG, parent),
       m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
-      m_picker(picker)
-{
+      m_picker(picker) {
     // Users expect Ctrl+S to save: the table is translated while the dialog runs.
     UseAccelerators(IDR_ACCELERATORS);
 }
 
-CVelkinDlg::~CVelkinDlg()
-{
+CVelkinDlg::~CVelkinDlg() {
     Destroy();
 }
 
-std::span<const winui::CommandEntry> CVelkinDlg::Commands() const
-{
+std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
     using winui::Call;
     using winui::kAnyCode;
     using D = CVelkinDlg;
@@ -101,8 +94,7 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const
     return kCommands;
 }
 
-bool CVelkinDlg::OnInitDialog()
-{
+bool CVelkinDlg::OnInitDialog() {
     m_sectionList = Item(IDC_SECTION_LIST);
     m_keyList = Item(IDC_KEY_LIST);
     m_keyNameText = Item(IDC_KEY_NAME);
@@ -136,21 +128,21 @@ bool CVelkinDlg::OnInitDialog()
         char lastFile[velkin::kProfileBufferSize] = {};
         velkin::ProfileReadString(kSettingsSection, kLastFileKey, kNoLastFile, lastFile,
                                   sizeof lastFile, settings);
-        if (lastFile[0] != '*') LoadPlrFile(lastFile);
+        if (lastFile[0] != '*')
+            LoadPlrFile(lastFile);
     }
     return true;
 }
 
-void CVelkinDlg::ReadSettings()
-{
+void CVelkinDlg::ReadSettings() {
     const char* settings = m_settingsPath.c_str();
     m_openLastAtStartup = velkin::ProfileReadInt(kSettingsSection, kOpenLastKey, 0, settings) != 0;
     m_confirmEachWrite = velkin::ProfileReadInt(kSettingsSection, kConfirmKey, 0, settings) != 0;
-    if (m_fileOpen) m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
+    if (m_fileOpen)
+        m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
 }
 
-void CVelkinDlg::LoadPlrFile(const char* path)
-{
+void CVelkinDlg::LoadPlrFile(const char* path) {
     m_plrFile = std::make_unique<CZr_PlrFile>(path);
     m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
     for (const char* name = m_plrFile->FirstSectionName(); name;
@@ -162,25 +154,23 @@ void CVelkinDlg::LoadPlrFile(const char* path)
     m_fileOpen = true;
 }
 
-void CVelkinDlg::ClosePlrFile()
-{
+void CVelkinDlg::ClosePlrFile() {
     ClearLists();
     ClearKeyFields();
     m_sectionIndex = 0;
     m_keyIndex = 0;
     // Staged values go with the file, unwritten and unasked.
-    if (m_fileOpen) m_plrFile.reset();
+    if (m_fileOpen)
+        m_plrFile.reset();
     m_fileOpen = false;
 }
 
-void CVelkinDlg::ClearLists()
-{
+void CVelkinDlg::ClearLists() {
     SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
 }
 
-void CVelkinDlg::ClearKeyFields()
-{
+void CVelkinDlg::ClearKeyFields() {
     SetWindowTextA(m_keyNameText, "");
     SetWindowTextA(m_newValueEdit, "");
     SetWindowTextA(m_storedValueText, "");
@@ -188,10 +178,10 @@ void CVelkinDlg::ClearKeyFields()
     SetWindowTextA(m_keyInfoEdit, "");
 }
 
-void CVelkinDlg::ShowCurrentKey()
-{
+void CVelkinDlg::ShowCurrentKey() {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (m_fileOpen) m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    if (m_fileOpen)
+        m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     SetWindowTextA(m_keyNameText, entry.m_name.c_str());
     if (entry.m_type == KeyType::Boolean) {
@@ -206,14 +196,15 @@ void CVelkinDlg::ShowCurrentKey()
     SetWindowTextA(m_keyInfoEdit, entry.m_comment.c_str());
 
     ShowWindow(m_browseButton, SW_HIDE);
-    if (IsPathType(entry.m_type)) ShowWindow(m_browseButton, SW_SHOW);
+    if (IsPathType(entry.m_type))
+        ShowWindow(m_browseButton, SW_SHOW);
     SetWindowTextA(m_validValuesEdit, ValidValuesText(entry).c_str());
 }
 
-void CVelkinDlg::OnSectionSelChange()
-{
+void CVelkinDlg::OnSectionSelChange() {
     const std::int32_t section = Selection(m_sectionList);
-    if (section < 0) return;
+    if (section < 0)
+        return;
     ClearKeyFields();
     m_sectionIndex = section;
     const std::int32_t highest = m_plrFile->HighestKeyIndex(section);
@@ -227,53 +218,49 @@ void CVelkinDlg::OnSectionSelChange()
     }
 }
 
-void CVelkinDlg::OnKeySelChange()
-{
+void CVelkinDlg::OnKeySelChange() {
     const std::int32_t key = Selection(m_keyList);
-    if (key < 0) return;
+    if (key < 0)
+        return;
     m_keyIndex = key;
     ShowCurrentKey();
 }
 
-void CVelkinDlg::OnKeyDblClk()
-{
+void CVelkinDlg::OnKeyDblClk() {
     // The first click of the two has shown the key already.
 }
 
-std::int32_t CVelkinDlg::Selection(HWND list) const
-{
+std::int32_t CVelkinDlg::Selection(HWND list) const {
     const LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
     return selection < 0 ? -1 : static_cast<std::int32_t>(selection);
 }
 
-INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, bool& handled)
-{
+INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) {
     switch (message) {
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
+                handled = true;
+                OnAbout();
+                return TRUE;
+            }
+            break;
+        case WM_PAINT:
+            if (IsIconic(Handle())) {
+                handled = true;
+                OnPaint();
+                return TRUE;
+            }
+            break;
+        case WM_QUERYDRAGICON:
             handled = true;
-            OnAbout();
-            return TRUE;
-        }
-        break;
-    case WM_PAINT:
-        if (IsIconic(Handle())) {
-            handled = true;
-            OnPaint();
-            return TRUE;
-        }
-        break;
-    case WM_QUERYDRAGICON:
-        handled = true;
-        return reinterpret_cast<INT_PTR>(m_icon);
-    default:
-        break;
+            return reinterpret_cast<INT_PTR>(m_icon);
+        default:
+            break;
     }
     return FALSE;
 }
 
-void CVelkinDlg::OnPaint()
-{
+void CVelkinDlg::OnPaint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(Handle(), &paint);
     SendMessageA(Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -285,8 +272,7 @@ void CVelkinDlg::OnPaint()
     EndPaint(Handle(), &paint);
 }
 
-void CVelkinDlg::OnDestroy()
-{
+void CVelkinDlg::OnDestroy() {
     // Every end of the dialog: the file goes, nothing written, nothing asked.
     ClosePlrFile();
     WinHelpA(Handle(), nullptr, HELP_QUIT, 0);

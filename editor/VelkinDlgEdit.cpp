@@ -19,37 +19,35 @@ constexpr const char* kAnyFileFilter = "Anything (*.*)|*.*";
 constexpr const char* kFolderTitle = "Pick a Directory";
 constexpr size_t kListedFailures = 10;
 
-bool IsModified(HWND edit)
-{
+bool IsModified(HWND edit) {
     return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
 }
 
-void SetModified(HWND edit)
-{
+void SetModified(HWND edit) {
     SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
 }
 
 }  // namespace
 
-CZr_PlrFile& CVelkinDlg::File()
-{
+CZr_PlrFile& CVelkinDlg::File() {
     // With no file the command fails as it would on a file without that section.
-    if (!m_fileOpen || !m_plrFile) throw CZr_InvalidArgument("no player file is loaded");
+    if (!m_fileOpen || !m_plrFile)
+        throw CZr_InvalidArgument("no player file is loaded");
     return *m_plrFile;
 }
 
-std::string CVelkinDlg::NewValueText() const
-{
+std::string CVelkinDlg::NewValueText() const {
     char value[velkin::kProfileBufferSize] = {};
     const int length = GetWindowTextA(m_newValueEdit, value, sizeof value);
     return std::string(value, static_cast<size_t>(length > 0 ? length : 0));
 }
 
-void CVelkinDlg::ReportWriteFailures()
-{
-    if (!m_fileOpen) return;
+void CVelkinDlg::ReportWriteFailures() {
+    if (!m_fileOpen)
+        return;
     const std::vector<WriteFailure> failures = m_plrFile->TakeWriteFailures();
-    if (failures.empty()) return;
+    if (failures.empty())
+        return;
 
     std::string text = "Velkin could not write to " + failures.front().path + ":\n";
     for (size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
@@ -62,12 +60,13 @@ void CVelkinDlg::ReportWriteFailures()
     winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
 }
 
-void CVelkinDlg::OnNewValueKillFocus()
-{
+void CVelkinDlg::OnNewValueKillFocus() {
     // The field also loses the focus when the ended dialog goes away: nothing
     // is staged then, and no error box appears at the end.
-    if (Ended()) return;
-    if (!IsModified(m_newValueEdit)) return;
+    if (Ended())
+        return;
+    if (!IsModified(m_newValueEdit))
+        return;
     const std::string value = NewValueText();
     const std::int32_t key = Selection(m_keyList);
     const std::int32_t section = Selection(m_sectionList);
@@ -78,9 +77,9 @@ void CVelkinDlg::OnNewValueKillFocus()
     SetModified(m_newValueEdit);
 }
 
-void CVelkinDlg::OnSaveCurrentKey()
-{
-    if (!IsModified(m_newValueEdit)) return;
+void CVelkinDlg::OnSaveCurrentKey() {
+    if (!IsModified(m_newValueEdit))
+        return;
     const std::int32_t key = Selection(m_keyList);
     const std::int32_t section = Selection(m_sectionList);
     const std::string value = NewValueText();
@@ -89,26 +88,25 @@ void CVelkinDlg::OnSaveCurrentKey()
     ReportWriteFailures();
 }
 
-void CVelkinDlg::OnRevert()
-{
+void CVelkinDlg::OnRevert() {
     const std::int32_t key = Selection(m_keyList);
     const std::int32_t section = Selection(m_sectionList);
     File().RevertKey(section, key);
     OnKeySelChange();
 }
 
-void CVelkinDlg::OnSaveAllModified()
-{
-    if (!m_fileOpen) return;
+void CVelkinDlg::OnSaveAllModified() {
+    if (!m_fileOpen)
+        return;
     m_plrFile->SaveAllModified();
     ReportWriteFailures();
 }
 
-void CVelkinDlg::OnOpenPlrFile()
-{
+void CVelkinDlg::OnOpenPlrFile() {
     const std::optional<std::string> path =
         m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
-    if (!path) return;
+    if (!path)
+        return;
     ClosePlrFile();
     LoadPlrFile(path->c_str());
     if (m_openLastAtStartup) {
@@ -117,33 +115,31 @@ void CVelkinDlg::OnOpenPlrFile()
     }
 }
 
-void CVelkinDlg::OnBrowseForPath()
-{
+void CVelkinDlg::OnBrowseForPath() {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (m_fileOpen) m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    if (m_fileOpen)
+        m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     const std::optional<std::string> path =
         entry.m_type == KeyType::FilePath
             ? m_picker.PickFile(Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
             : m_picker.PickFolder(kFolderTitle);
-    if (path) SetWindowTextA(m_newValueEdit, path->c_str());
+    if (path)
+        SetWindowTextA(m_newValueEdit, path->c_str());
     SetModified(m_newValueEdit);
 }
 
-void CVelkinDlg::OnExit()
-{
+void CVelkinDlg::OnExit() {
     PostMessageA(Handle(), WM_QUIT, 0, 0);
 }
 
-void CVelkinDlg::OnOptions()
-{
+void CVelkinDlg::OnOptions() {
     COptionsDlg options(Handle(), m_settingsPath);
     options.DoModal();
     ReadSettings();
 }
 
-void CVelkinDlg::OnAbout()
-{
+void CVelkinDlg::OnAbout() {
     CAboutDlg about;
     about.DoModal();
 }

@@ -4,8 +4,7 @@
 
 CVelkinApp theApp;
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
-{
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     theApp.InitInstance();
     return 0;
 }

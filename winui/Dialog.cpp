@@ -12,8 +12,7 @@ namespace {
 
 constexpr const char* kInvalidArgumentText = "An invalid argument was encountered.";
 
-Dialog* FromHandle(HWND hwnd)
-{
+Dialog* FromHandle(HWND hwnd) {
     return reinterpret_cast<Dialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
 }
 
@@ -21,8 +20,7 @@ Dialog* FromHandle(HWND hwnd)
 
 Dialog::Dialog(int templateId, HWND parent) : m_templateId(templateId), m_parent(parent) {}
 
-Dialog::~Dialog()
-{
+Dialog::~Dialog() {
     if (m_hwnd) {
         // The derived part is gone: detach first so that no handler runs.
         SetWindowLongPtrA(m_hwnd, DWLP_USER, 0);
@@ -30,34 +28,31 @@ Dialog::~Dialog()
     }
 }
 
-HINSTANCE Dialog::Instance()
-{
+HINSTANCE Dialog::Instance() {
     return GetModuleHandleA(nullptr);
 }
 
-void Dialog::UseAccelerators(int tableId)
-{
+void Dialog::UseAccelerators(int tableId) {
     m_accelerators = tableId ? LoadAcceleratorsA(Instance(), MAKEINTRESOURCEA(tableId)) : nullptr;
 }
 
-HWND Dialog::Create()
-{
+HWND Dialog::Create() {
     m_ended = false;
     m_result = -1;
     HWND hwnd = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(m_templateId), m_parent,
                                    &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
-    if (hwnd) ShowWindow(hwnd, SW_SHOW);
+    if (hwnd)
+        ShowWindow(hwnd, SW_SHOW);
     return hwnd;
 }
 
-void Dialog::Destroy()
-{
+void Dialog::Destroy() {
     m_ended = true;
-    if (m_hwnd) DestroyWindow(m_hwnd);
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
 }
 
-INT_PTR Dialog::DoModal()
-{
+INT_PTR Dialog::DoModal() {
     HWND owner = m_parent;
     const bool disableOwner = owner && IsWindowEnabled(owner);
     m_ended = false;
@@ -65,9 +60,12 @@ INT_PTR Dialog::DoModal()
 
     HWND hwnd = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(m_templateId), owner,
                                    &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
-    if (!hwnd) return -1;
-    if (disableOwner) EnableWindow(owner, FALSE);
-    if (!m_ended) ShowWindow(hwnd, SW_SHOW);
+    if (!hwnd)
+        return -1;
+    if (disableOwner)
+        EnableWindow(owner, FALSE);
+    if (!m_ended)
+        ShowWindow(hwnd, SW_SHOW);
 
     // Our own loop rather than DialogBoxParam's, so that the accelerator table
     // is translated and a quit message ends the run as it does for the program.
@@ -95,13 +93,14 @@ INT_PTR Dialog::DoModal()
     }
 
     // Enable the owner before the dialog goes so that activation returns to it.
-    if (disableOwner) EnableWindow(owner, TRUE);
-    if (m_hwnd) DestroyWindow(m_hwnd);
+    if (disableOwner)
+        EnableWindow(owner, TRUE);
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
     return m_result;
 }
 
-HWND Dialog::Item(int id) const
-{
+HWND Dialog::Item(int id) const {
     HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
     if (!item) {
         throw std::logic_error("dialog " + std::to_string(m_templateId) + " has no control " +
@@ -110,8 +109,7 @@ HWND Dialog::Item(int id) const
     return item;
 }
 
-std::string Dialog::ItemText(int id) const
-{
+std::string Dialog::ItemText(int id) const {
     HWND item = Item(id);
     const int length = GetWindowTextLengthA(item);
     std::vector<char> buffer(static_cast<size_t>(length) + 1);
@@ -119,27 +117,24 @@ std::string Dialog::ItemText(int id) const
     return std::string(buffer.data(), static_cast<size_t>(got));
 }
 
-void Dialog::SetItemText(int id, const char* text)
-{
+void Dialog::SetItemText(int id, const char* text) {
     SetWindowTextA(Item(id), text);
 }
 
-void Dialog::EndDialog(INT_PTR result)
-{
+void Dialog::EndDialog(INT_PTR result) {
     m_result = result;
     m_ended = true;
     // Wake the modal loop in case this runs from inside a nested one.
-    if (m_hwnd) PostMessageA(m_hwnd, WM_NULL, 0, 0);
+    if (m_hwnd)
+        PostMessageA(m_hwnd, WM_NULL, 0, 0);
 }
 
-INT_PTR Dialog::OnMessage(UINT, WPARAM, LPARAM, bool& handled)
-{
+INT_PTR Dialog::OnMessage(UINT, WPARAM, LPARAM, bool& handled) {
     handled = false;
     return FALSE;
 }
 
-bool Dialog::HandleCommand(int id, int code)
-{
+bool Dialog::HandleCommand(int id, int code) {
     for (const CommandEntry& entry : Commands()) {
         if (entry.id == id && (entry.code == kAnyCode || entry.code == code)) {
             entry.handler(*this);
@@ -157,21 +152,20 @@ bool Dialog::HandleCommand(int id, int code)
     return false;
 }
 
-INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
-{
+INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     // The one place where the model's invalid-argument error is caught: the
     // command is abandoned, the user told, the dialog stays open.
     try {
         switch (message) {
-        case WM_INITDIALOG:
-            return OnInitDialog() ? TRUE : FALSE;
-        case WM_COMMAND:
-            return HandleCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
-        case WM_DESTROY:
-            OnDestroy();
-            return FALSE;
-        default:
-            break;
+            case WM_INITDIALOG:
+                return OnInitDialog() ? TRUE : FALSE;
+            case WM_COMMAND:
+                return HandleCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+            case WM_DESTROY:
+                OnDestroy();
+                return FALSE;
+            default:
+                break;
         }
         bool handled = false;
         const INT_PTR result = OnMessage(message, wParam, lParam, handled);
@@ -185,8 +179,7 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 // noexcept: any other exception must not unwind through the system's frames;
 // it ends the program at once instead.
 INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
-                                    LPARAM lParam) noexcept
-{
+                                    LPARAM lParam) noexcept {
     Dialog* self = nullptr;
     if (message == WM_INITDIALOG) {
         self = reinterpret_cast<Dialog*>(lParam);
@@ -195,7 +188,8 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
     } else {
         self = FromHandle(hwnd);
     }
-    if (!self) return FALSE;
+    if (!self)
+        return FALSE;
 
     const INT_PTR result = self->Dispatch(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -205,15 +199,16 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
     return result;
 }
 
-std::string AppName()
-{
+std::string AppName() {
     char path[MAX_PATH * 2] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
     std::string name(path, length);
     const size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
     const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
     return name;
 }
 

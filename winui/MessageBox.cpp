@@ -6,24 +6,21 @@ namespace winui {
 
 namespace {
 
-MessageBoxHandler& Handler()
-{
+MessageBoxHandler& Handler() {
     static MessageBoxHandler handler;
     return handler;
 }
 
 }  // namespace
 
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags)
-{
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
     if (const MessageBoxHandler& handler = Handler()) {
         return handler(MessageBoxRequest{owner, text, caption, flags});
     }
     return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
 }
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
-{
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }
 

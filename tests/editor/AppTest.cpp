@@ -5,8 +5,7 @@
 #include "EditorFixture.h"
 #include "editor/VelkinApp.h"
 
-TEST_F(EditorTest, SocketFailureShowsTheMessageAndEndsWithoutAWindow)
-{
+TEST_F(EditorTest, SocketFailureShowsTheMessageAndEndsWithoutAWindow) {
     CVelkinApp app([] { return 10091; });  // WSASYSNOTREADY
     EXPECT_FALSE(app.InitInstance());
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -17,8 +16,7 @@ TEST_F(EditorTest, SocketFailureShowsTheMessageAndEndsWithoutAWindow)
     EXPECT_EQ(guitest::FindThreadDialog([](HWND) { return true; }), nullptr);
 }
 
-TEST_F(EditorTest, AppRunsTheMainDialogUntilItEnds)
-{
+TEST_F(EditorTest, AppRunsTheMainDialogUntilItEnds) {
     guitest::RealWindowAnswer close(
         [](HWND hwnd) { return guitest::WindowText(hwnd) == "TVX - Torvex Editor"; },
         [](HWND main) { PostMessageA(main, WM_COMMAND, ID_FILE_EXIT, 0); });
@@ -29,16 +27,14 @@ TEST_F(EditorTest, AppRunsTheMainDialogUntilItEnds)
     EXPECT_EQ(guitest::FindThreadDialog([](HWND) { return true; }), nullptr);
 }
 
-TEST_F(EditorTest, ItemOfAMissingControlFailsLoudly)
-{
+TEST_F(EditorTest, ItemOfAMissingControlFailsLoudly) {
     Start();
     EXPECT_THROW(dialog->Item(4242), std::logic_error);
     EXPECT_NE(dialog->Item(IDC_NEW_VALUE), nullptr);
     EXPECT_EQ(winui::AppName(), "editor_gui_tests");
 }
 
-TEST_F(EditorTest, MenuAndSystemMenuBothOpenTheAboutBox)
-{
+TEST_F(EditorTest, MenuAndSystemMenuBothOpenTheAboutBox) {
     Start();
     const auto isAbout = [](HWND hwnd) { return guitest::WindowText(hwnd) == "About Velkin"; };
     const std::function<void()> commands[] = {
@@ -47,9 +43,8 @@ TEST_F(EditorTest, MenuAndSystemMenuBothOpenTheAboutBox)
         [&] { SendMessageA(dialog->Handle(), WM_SYSCOMMAND, IDM_ABOUTBOX | 0x000F, 0); },
     };
     for (const auto& command : commands) {
-        guitest::RealWindowAnswer close(isAbout, [](HWND about) {
-            PostMessageA(about, WM_COMMAND, IDOK, 0);
-        });
+        guitest::RealWindowAnswer close(
+            isAbout, [](HWND about) { PostMessageA(about, WM_COMMAND, IDOK, 0); });
         command();
         EXPECT_TRUE(close.Answered());
         EXPECT_EQ(guitest::FindThreadDialog(isAbout), nullptr);

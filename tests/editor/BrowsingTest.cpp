@@ -9,15 +9,22 @@ using guitest::WriteFileText;
 
 namespace {
 
-const std::vector<std::string> kSectionNames = {
-    "TRACK",         "Driver",          "Chat",          "Driving Aids",
-    "Mechanical Failures", "Race Conditions", "Sound Options", "Graphic Options",
-    "Game Options",  "Multiplayer Options", "Options",   "Controls"};
+const std::vector<std::string> kSectionNames = {"TRACK",
+                                                "Driver",
+                                                "Chat",
+                                                "Driving Aids",
+                                                "Mechanical Failures",
+                                                "Race Conditions",
+                                                "Sound Options",
+                                                "Graphic Options",
+                                                "Game Options",
+                                                "Multiplayer Options",
+                                                "Options",
+                                                "Controls"};
 
 }  // namespace
 
-TEST_F(EditorTest, OpenListsTheTwelveSectionsWithNothingSelected)
-{
+TEST_F(EditorTest, OpenListsTheTwelveSectionsWithNothingSelected) {
     StartWithFile();
     ASSERT_EQ(picker.calls.size(), 1u);
     EXPECT_FALSE(picker.calls[0].folder);
@@ -33,8 +40,7 @@ TEST_F(EditorTest, OpenListsTheTwelveSectionsWithNothingSelected)
     EXPECT_FALSE(guitest::FileExists(settings));
 }
 
-TEST_F(EditorTest, ChoosingASectionListsEveryCatalogueKeyInOrder)
-{
+TEST_F(EditorTest, ChoosingASectionListsEveryCatalogueKeyInOrder) {
     StartWithFile();
     ui->SelectSection("Options");
     EXPECT_EQ(ui->Items(IDC_KEY_LIST), std::vector<std::string>{"Key Repeat Rate"});
@@ -58,8 +64,7 @@ struct ShownKey {
     bool browse;
 };
 
-TEST_F(EditorTest, ShowingAKeyFillsTheFieldsByType)
-{
+TEST_F(EditorTest, ShowingAKeyFillsTheFieldsByType) {
     const ShownKey cases[] = {
         {"Driver", "AI Controls Driver #2", "True", "1", "Boolean", "",
          "True / False value.  0= false, 1 = true", false},
@@ -107,8 +112,7 @@ TEST_F(EditorTest, ShowingAKeyFillsTheFieldsByType)
     }
 }
 
-TEST_F(EditorTest, AnotherSectionEmptiesFiveFieldsButKeepsValidValuesAndBrowse)
-{
+TEST_F(EditorTest, AnotherSectionEmptiesFiveFieldsButKeepsValidValuesAndBrowse) {
     StartWithFile();
     ShowKey("TRACK", "Track File");
     ui->SelectSection("Driver");
@@ -122,8 +126,7 @@ TEST_F(EditorTest, AnotherSectionEmptiesFiveFieldsButKeepsValidValuesAndBrowse)
     EXPECT_FALSE(ui->Visible(IDC_BROWSE));
 }
 
-TEST_F(EditorTest, DoubleClickOnAKeyShowsItOnceAndDoesNothingMore)
-{
+TEST_F(EditorTest, DoubleClickOnAKeyShowsItOnceAndDoesNothingMore) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
     ui->Type("edited");
@@ -144,8 +147,7 @@ struct StartupCase {
     bool expectConfirm;
 };
 
-TEST_F(EditorTest, StartUpFollowsTheSettingsFile)
-{
+TEST_F(EditorTest, StartUpFollowsTheSettingsFile) {
     const StartupCase cases[] = {
         {"no settings file", nullptr, false, false, false, false},
         {"reopen on, no Last File", "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n",
@@ -167,7 +169,8 @@ TEST_F(EditorTest, StartUpFollowsTheSettingsFile)
         std::string text;
         if (c.settingsText) {
             text = c.settingsText;
-            if (c.lastFileIsFixture) text += "Last File=" + plr + "\r\n";
+            if (c.lastFileIsFixture)
+                text += "Last File=" + plr + "\r\n";
             WriteFileText(settings, text);
         }
         Start();
@@ -189,8 +192,7 @@ TEST_F(EditorTest, StartUpFollowsTheSettingsFile)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections)
-{
+TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections) {
     WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=" +
                                 folder.File("gone.plr") + "\r\n");
     Start();
@@ -200,8 +202,7 @@ TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections)
     EXPECT_FALSE(guitest::FileExists(folder.File("gone.plr")));
 }
 
-TEST_F(EditorTest, OpenRecordsLastFileOnlyWhileTheOptionIsOn)
-{
+TEST_F(EditorTest, OpenRecordsLastFileOnlyWhileTheOptionIsOn) {
     WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=0\r\nLast File=" +
                                 std::string("C:\\old.plr") + "\r\n");
     StartWithFile();
@@ -213,8 +214,7 @@ TEST_F(EditorTest, OpenRecordsLastFileOnlyWhileTheOptionIsOn)
     EXPECT_EQ(guitest::LineValue(settings, "Last File"), plr);
 }
 
-TEST_F(EditorTest, SettingsPathStaysWhereTheDialogStarted)
-{
+TEST_F(EditorTest, SettingsPathStaysWhereTheDialogStarted) {
     StartWithFile();
     guitest::TempFolder elsewhere;  // the file dialogs move the current directory
     EXPECT_EQ(dialog->SettingsPath(), settings);
@@ -223,8 +223,7 @@ TEST_F(EditorTest, SettingsPathStaysWhereTheDialogStarted)
     EXPECT_TRUE(dialog->ConfirmEachWrite());
 }
 
-TEST_F(EditorTest, SystemMenuCarriesTheAboutItem)
-{
+TEST_F(EditorTest, SystemMenuCarriesTheAboutItem) {
     Start();
     HMENU menu = GetSystemMenu(dialog->Handle(), FALSE);
     ASSERT_NE(menu, nullptr);

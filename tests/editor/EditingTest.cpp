@@ -12,8 +12,7 @@ namespace {
 constexpr const char* kInvalidArgument = "An invalid argument was encountered.";
 
 // Replaces one key's line by hand, as another program would.
-void SetLine(const std::string& path, const std::string& key, const std::string& value)
-{
+void SetLine(const std::string& path, const std::string& key, const std::string& value) {
     std::string text = ReadFileText(path);
     const size_t at = text.find("\n" + key + "=");
     ASSERT_NE(at, std::string::npos) << key;
@@ -24,8 +23,7 @@ void SetLine(const std::string& path, const std::string& key, const std::string&
 
 }  // namespace
 
-TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSaveAllWritesItAgain)
-{
+TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSaveAllWritesItAgain) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
     ui->Type("Bea Racer");
@@ -46,8 +44,7 @@ TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSaveAllWritesItAgain)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EditorTest, TabStagesTheValueWithoutWriting)
-{
+TEST_F(EditorTest, TabStagesTheValueWithoutWriting) {
     StartWithFile();
     const std::string before = ReadFileText(plr);
     ShowKey("Driving Aids", "Data Acquisition Rate");
@@ -62,8 +59,7 @@ TEST_F(EditorTest, TabStagesTheValueWithoutWriting)
     EXPECT_EQ(FileValue("Data Acquisition Rate"), "55");
 }
 
-TEST_F(EditorTest, ClickingAnotherKeyStagesTheValueForTheKeyShown)
-{
+TEST_F(EditorTest, ClickingAnotherKeyStagesTheValueForTheKeyShown) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
     ui->Type("Typed Name");
@@ -79,8 +75,7 @@ TEST_F(EditorTest, ClickingAnotherKeyStagesTheValueForTheKeyShown)
     EXPECT_EQ(FileValue("Nationality"), "\"\"");
 }
 
-TEST_F(EditorTest, MenuSaveWithoutLeavingTheFieldLeavesThatValueUnsaved)
-{
+TEST_F(EditorTest, MenuSaveWithoutLeavingTheFieldLeavesThatValueUnsaved) {
     StartWithFile();
     const std::string before = ReadFileText(plr);
     ShowKey("Driver", "Driver Name");
@@ -93,8 +88,7 @@ TEST_F(EditorTest, MenuSaveWithoutLeavingTheFieldLeavesThatValueUnsaved)
     EXPECT_EQ(ReadFileText(plr), before);
 }
 
-TEST_F(EditorTest, NoSectionChosenGivesTheInvalidArgumentBoxTwiceForTypeThenSave)
-{
+TEST_F(EditorTest, NoSectionChosenGivesTheInvalidArgumentBoxTwiceForTypeThenSave) {
     StartWithFile();
     const std::string before = ReadFileText(plr);
     ui->Type("orphan");
@@ -111,8 +105,7 @@ TEST_F(EditorTest, NoSectionChosenGivesTheInvalidArgumentBoxTwiceForTypeThenSave
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "orphan");
 }
 
-TEST_F(EditorTest, NoKeyChosenLeavesTheTypedTextMarkedAndChangesNothing)
-{
+TEST_F(EditorTest, NoKeyChosenLeavesTheTypedTextMarkedAndChangesNothing) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
     ui->SelectSection("TRACK");
@@ -126,8 +119,7 @@ TEST_F(EditorTest, NoKeyChosenLeavesTheTypedTextMarkedAndChangesNothing)
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Oval Speedway");
 }
 
-TEST_F(EditorTest, NoFileLoadedGivesTheSameBoxAndSaveAllDoesNothing)
-{
+TEST_F(EditorTest, NoFileLoadedGivesTheSameBoxAndSaveAllDoesNothing) {
     Start();
     ui->Click(IDC_REVERT);
     ui->Click(IDC_SAVE_ALL);
@@ -135,8 +127,7 @@ TEST_F(EditorTest, NoFileLoadedGivesTheSameBoxAndSaveAllDoesNothing)
     EXPECT_EQ(boxes.shown[0].text, kInvalidArgument);
 }
 
-TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueButSaveAllWritesItBare)
-{
+TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueButSaveAllWritesItBare) {
     StartWithFile();
     ShowKey("TRACK", "Track Description");
     ui->Type("Staged");
@@ -148,8 +139,7 @@ TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueButSaveAllWritesItBare)
     EXPECT_EQ(FileValue("Track Description"), "Oval Speedway");
 }
 
-TEST_F(EditorTest, OpenCancelledKeepsTheFileAndItsStagedValues)
-{
+TEST_F(EditorTest, OpenCancelledKeepsTheFileAndItsStagedValues) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
     ui->Type("Kept");
@@ -162,8 +152,7 @@ TEST_F(EditorTest, OpenCancelledKeepsTheFileAndItsStagedValues)
     EXPECT_EQ(FileValue("Driver Name"), "Kept");
 }
 
-TEST_F(EditorTest, OpeningAnotherFileDropsStagedValuesWithoutAsking)
-{
+TEST_F(EditorTest, OpeningAnotherFileDropsStagedValuesWithoutAsking) {
     StartWithFile();
     const std::string before = ReadFileText(plr);
     ShowKey("Driver", "Driver Name");
@@ -180,8 +169,7 @@ TEST_F(EditorTest, OpeningAnotherFileDropsStagedValuesWithoutAsking)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EditorTest, BrowseForAFilePathFillsTheFieldAndCancelStillMarksIt)
-{
+TEST_F(EditorTest, BrowseForAFilePathFillsTheFieldAndCancelStillMarksIt) {
     StartWithFile();
     ShowKey("TRACK", "Track File");
     picker.answers.push_back(std::string("C:\\Tracks\\New.trk"));
@@ -206,8 +194,7 @@ TEST_F(EditorTest, BrowseForAFilePathFillsTheFieldAndCancelStillMarksIt)
     EXPECT_EQ(FileValue("AI Database File"), "Tracks\\Oval\\Oval.aiw");
 }
 
-TEST_F(EditorTest, BrowseForADirectoryUsesTheFolderBrowser)
-{
+TEST_F(EditorTest, BrowseForADirectoryUsesTheFolderBrowser) {
     StartWithFile();
     ShowKey("Driving Aids", "MoTeC LogFolder");
     picker.answers.push_back(std::string("C:\\Logs"));
@@ -229,12 +216,12 @@ TEST_F(EditorTest, BrowseForADirectoryUsesTheFolderBrowser)
     EXPECT_FALSE(picker.calls.back().folder);
 }
 
-TEST_F(EditorTest, ALongValueIsStagedAndWrittenAsItsFirst511Characters)
-{
+TEST_F(EditorTest, ALongValueIsStagedAndWrittenAsItsFirst511Characters) {
     StartWithFile();
     ShowKey("Chat", "Quick Chat #1");
     std::string value;
-    for (int i = 0; i < 600; ++i) value += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 600; ++i)
+        value += static_cast<char>('a' + i % 26);
     ui->Type(value);
     ASSERT_EQ(ui->Text(IDC_NEW_VALUE).size(), 600u);
     ui->Click(IDC_SAVE_CURRENT_KEY);
@@ -242,8 +229,7 @@ TEST_F(EditorTest, ALongValueIsStagedAndWrittenAsItsFirst511Characters)
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), value.substr(0, 511));
 }
 
-TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing)
-{
+TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
     WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
     StartWithFile();
     const std::string before = ReadFileText(plr);
@@ -269,8 +255,7 @@ TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing)
     EXPECT_EQ(FileValue("Driver Name"), "Maybe");
 }
 
-TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason)
-{
+TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
     ui->Type("Blocked");

@@ -20,35 +20,31 @@ protected:
     std::unique_ptr<CVelkinDlg> dialog;
     std::unique_ptr<guitest::Driver> ui;
 
-    void Start()
-    {
+    void Start() {
         dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
         ASSERT_NE(dialog->Create(), nullptr);
         ui = std::make_unique<guitest::Driver>(*dialog);
     }
 
     // Starts and opens the test profile through the Open button.
-    void StartWithFile()
-    {
+    void StartWithFile() {
         Start();
         picker.answers.push_back(plr);
         ui->Click(IDC_OPEN_PLR);
         ASSERT_TRUE(dialog->FileOpen());
     }
 
-    void ShowKey(const std::string& section, const std::string& key)
-    {
+    void ShowKey(const std::string& section, const std::string& key) {
         ui->SelectSection(section);
         ui->SelectKey(key);
     }
 
-    std::string FileValue(const std::string& key) const
-    {
+    std::string FileValue(const std::string& key) const {
         return guitest::LineValue(plr, key).value_or("<absent>");
     }
 
-    void TearDown() override
-    {
-        if (dialog) dialog->Destroy();
+    void TearDown() override {
+        if (dialog)
+            dialog->Destroy();
     }
 };

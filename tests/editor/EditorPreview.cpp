@@ -16,8 +16,7 @@ CVelkinDlg* g_dialog = nullptr;
 std::string g_section = "Driver";
 std::string g_key = "Driver Name";
 
-void Choose(int listId, const std::string& name)
-{
+void Choose(int listId, const std::string& name) {
     HWND dialog = g_dialog->Handle();
     HWND list = GetDlgItem(dialog, listId);
     const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -28,25 +27,24 @@ void Choose(int listId, const std::string& name)
                  reinterpret_cast<LPARAM>(list));
 }
 
-void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     Choose(IDC_SECTION_LIST, g_section);
     Choose(IDC_KEY_LIST, g_key);
 }
 
-void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     PostMessageA(g_dialog->Handle(), WM_COMMAND, ID_FILE_EXIT, 0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc > 1) g_section = argv[1];
-    if (argc > 2) g_key = argv[2];
+int main(int argc, char** argv) {
+    if (argc > 1)
+        g_section = argv[1];
+    if (argc > 2)
+        g_key = argv[2];
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
 
     CMessageBoxPrompt prompt;

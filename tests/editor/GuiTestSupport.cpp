@@ -12,31 +12,28 @@
 
 namespace guitest {
 
-std::string ReadFileText(const std::string& path)
-{
+std::string ReadFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void WriteFileText(const std::string& path, const std::string& text)
-{
+void WriteFileText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<std::string> LineValue(const std::string& path, const std::string& name)
-{
+std::optional<std::string> LineValue(const std::string& path, const std::string& name) {
     std::istringstream lines(ReadFileText(path));
     std::string line;
     while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 &&
             line[name.size()] == '=') {
             return line.substr(name.size() + 1);
@@ -45,32 +42,31 @@ std::optional<std::string> LineValue(const std::string& path, const std::string&
     return std::nullopt;
 }
 
-std::string DataPath(const std::string& name)
-{
+std::string DataPath(const std::string& name) {
     std::string path = std::string("Z:") + VELKIN_TEST_DATA + "/data/" + name;
     for (char& c : path) {
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     }
     return path;
 }
 
 namespace {
 
-std::string CurrentDirectory()
-{
+std::string CurrentDirectory() {
     char buffer[MAX_PATH * 2] = {};
     GetCurrentDirectoryA(sizeof buffer, buffer);
     return buffer;
 }
 
-void RemoveTree(const std::string& path)
-{
+void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA((path + "\\*").c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == "..")
+                continue;
             const std::string child = path + "\\" + name;
             SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -86,8 +82,7 @@ void RemoveTree(const std::string& path)
 
 }  // namespace
 
-TempFolder::TempFolder() : m_previous(CurrentDirectory())
-{
+TempFolder::TempFolder() : m_previous(CurrentDirectory()) {
     static int counter = 0;
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
@@ -100,14 +95,12 @@ TempFolder::TempFolder() : m_previous(CurrentDirectory())
     SetCurrentDirectoryA(m_path.c_str());
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     SetCurrentDirectoryA(m_previous.c_str());
     RemoveTree(m_path);
 }
 
-std::string TempFolder::CopyFixture(const std::string& name) const
-{
+std::string TempFolder::CopyFixture(const std::string& name) const {
     const std::string target = File(name);
     if (!CopyFileA(DataPath("fixture.plr").c_str(), target.c_str(), FALSE)) {
         throw std::runtime_error("cannot copy the fixture to " + target);
@@ -115,8 +108,7 @@ std::string TempFolder::CopyFixture(const std::string& name) const
     return target;
 }
 
-ScriptedBoxes::ScriptedBoxes()
-{
+ScriptedBoxes::ScriptedBoxes() {
     m_previous = winui::SetMessageBoxHandler([this](const winui::MessageBoxRequest& request) {
         shown.push_back(request);
         if (!answers.empty()) {
@@ -125,24 +117,23 @@ ScriptedBoxes::ScriptedBoxes()
             return answer;
         }
         const UINT type = request.flags & MB_TYPEMASK;
-        if (type == MB_OK) return IDOK;
+        if (type == MB_OK)
+            return IDOK;
         ADD_FAILURE() << "unexpected message box: " << request.caption << ": " << request.text;
         return type == MB_YESNO ? IDNO : IDCANCEL;
     });
 }
 
-ScriptedBoxes::~ScriptedBoxes()
-{
+ScriptedBoxes::~ScriptedBoxes() {
     winui::SetMessageBoxHandler(m_previous);
 }
 
-void ScriptedBoxes::Answer(int button, int times)
-{
-    for (int i = 0; i < times; ++i) answers.push_back(button);
+void ScriptedBoxes::Answer(int button, int times) {
+    for (int i = 0; i < times; ++i)
+        answers.push_back(button);
 }
 
-std::optional<std::string> ScriptedPicker::Next()
-{
+std::optional<std::string> ScriptedPicker::Next() {
     if (answers.empty()) {
         ADD_FAILURE() << "a picker was shown without a scripted answer";
         return std::nullopt;
@@ -153,25 +144,21 @@ std::optional<std::string> ScriptedPicker::Next()
 }
 
 std::optional<std::string> ScriptedPicker::PickFile(HWND owner, const std::string& filter,
-                                                    DWORD flags)
-{
+                                                    DWORD flags) {
     calls.push_back({false, owner, filter, flags});
     return Next();
 }
 
-std::optional<std::string> ScriptedPicker::PickFolder(const std::string& title)
-{
+std::optional<std::string> ScriptedPicker::PickFolder(const std::string& title) {
     calls.push_back({true, nullptr, title, 0});
     return Next();
 }
 
-void Driver::Focus(int id)
-{
+void Driver::Focus(int id) {
     SendMessageA(Hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
 }
 
-void Driver::Type(const std::string& text)
-{
+void Driver::Type(const std::string& text) {
     Focus(IDC_NEW_VALUE);
     HWND edit = Item(IDC_NEW_VALUE);
     SendMessageA(edit, EM_SETSEL, 0, -1);
@@ -180,28 +167,23 @@ void Driver::Type(const std::string& text)
     }
 }
 
-bool Driver::NewValueModified() const
-{
+bool Driver::NewValueModified() const {
     return SendMessageA(Item(IDC_NEW_VALUE), EM_GETMODIFY, 0, 0) != 0;
 }
 
-void Driver::Click(int id)
-{
+void Driver::Click(int id) {
     SendMessageA(Item(id), BM_CLICK, 0, 0);
 }
 
-void Driver::Tab()
-{
+void Driver::Tab() {
     SendMessageA(Hwnd(), WM_NEXTDLGCTL, 0, FALSE);
 }
 
-void Driver::Command(int id)
-{
+void Driver::Command(int id) {
     SendMessageA(Hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
-void Driver::SelectIndex(int listId, int index)
-{
+void Driver::SelectIndex(int listId, int index) {
     Focus(listId);
     HWND list = Item(listId);
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -211,39 +193,33 @@ void Driver::SelectIndex(int listId, int index)
 
 namespace {
 
-int FindExact(HWND list, const std::string& name)
-{
-    const LRESULT index =
-        SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(name.c_str()));
-    if (index < 0) throw std::runtime_error("no list item " + name);
+int FindExact(HWND list, const std::string& name) {
+    const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(name.c_str()));
+    if (index < 0)
+        throw std::runtime_error("no list item " + name);
     return static_cast<int>(index);
 }
 
 }  // namespace
 
-void Driver::SelectSection(const std::string& name)
-{
+void Driver::SelectSection(const std::string& name) {
     SelectIndex(IDC_SECTION_LIST, FindExact(Item(IDC_SECTION_LIST), name));
 }
 
-void Driver::SelectKey(const std::string& name)
-{
+void Driver::SelectKey(const std::string& name) {
     SelectIndex(IDC_KEY_LIST, FindExact(Item(IDC_KEY_LIST), name));
 }
 
-int Driver::Count(int listId) const
-{
+int Driver::Count(int listId) const {
     return static_cast<int>(SendMessageA(Item(listId), LB_GETCOUNT, 0, 0));
 }
 
-int Driver::Selection(int listId) const
-{
+int Driver::Selection(int listId) const {
     return static_cast<int>(SendMessageA(Item(listId), LB_GETCURSEL, 0, 0));
 }
 
-std::vector<std::string> Driver::Items(int listId) const
-{
+std::vector<std::string> Driver::Items(int listId) const {
     std::vector<std::string> items;
     HWND list = Item(listId);
     const int count = Count(listId);
@@ -258,8 +234,7 @@ std::vector<std::string> Driver::Items(int listId) const
     return items;
 }
 
-bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
-{
+bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         MSG msg;
@@ -271,8 +246,10 @@ bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        if (pred()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
@@ -286,14 +263,13 @@ struct ModalRun {
 };
 ModalRun* g_modalRun = nullptr;
 
-void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    if (g_modalRun) g_modalRun->script();
+    if (g_modalRun)
+        g_modalRun->script();
 }
 
-void CALLBACK Watchdog(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     if (g_modalRun && !g_modalRun->dialog->Ended()) {
         g_modalRun->timedOut = true;
@@ -304,13 +280,11 @@ void CALLBACK Watchdog(HWND, UINT, UINT_PTR id, DWORD)
 }  // namespace
 
 INT_PTR RunModal(winui::Dialog& dialog, const std::function<void()>& script,
-                 std::chrono::milliseconds timeout)
-{
+                 std::chrono::milliseconds timeout) {
     ModalRun run{&dialog, script};
     g_modalRun = &run;
     SetTimer(nullptr, 0, 1, &RunScript);
-    const UINT_PTR watchdog =
-        SetTimer(nullptr, 0, static_cast<UINT>(timeout.count()), &Watchdog);
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, static_cast<UINT>(timeout.count()), &Watchdog);
     const INT_PTR result = dialog.DoModal();
     KillTimer(nullptr, watchdog);
     g_modalRun = nullptr;
@@ -320,17 +294,16 @@ INT_PTR RunModal(winui::Dialog& dialog, const std::function<void()>& script,
 
 namespace {
 
-std::map<UINT_PTR, std::function<void()>>& LaterSteps()
-{
+std::map<UINT_PTR, std::function<void()>>& LaterSteps() {
     static std::map<UINT_PTR, std::function<void()>> steps;
     return steps;
 }
 
-void CALLBACK RunLater(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK RunLater(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     auto it = LaterSteps().find(id);
-    if (it == LaterSteps().end()) return;
+    if (it == LaterSteps().end())
+        return;
     std::function<void()> step = std::move(it->second);
     LaterSteps().erase(it);
     step();
@@ -338,14 +311,12 @@ void CALLBACK RunLater(HWND, UINT, UINT_PTR id, DWORD)
 
 }  // namespace
 
-void Later(std::function<void()> step)
-{
+void Later(std::function<void()> step) {
     const UINT_PTR id = SetTimer(nullptr, 0, 1, &RunLater);
     LaterSteps()[id] = std::move(step);
 }
 
-std::string WindowText(HWND hwnd)
-{
+std::string WindowText(HWND hwnd) {
     char text[1024] = {};
     GetWindowTextA(hwnd, text, sizeof text);
     return text;
@@ -359,29 +330,26 @@ struct FindRequest {
     HWND found;
 };
 
-BOOL CALLBACK FindOne(HWND hwnd, LPARAM param)
-{
+BOOL CALLBACK FindOne(HWND hwnd, LPARAM param) {
     auto* request = reinterpret_cast<FindRequest*>(param);
     char className[64] = {};
     GetClassNameA(hwnd, className, sizeof className);
-    if (hwnd != request->except && IsWindowVisible(hwnd) &&
-        std::string(className) == "#32770" && (*request->accept)(hwnd)) {
+    if (hwnd != request->except && IsWindowVisible(hwnd) && std::string(className) == "#32770" &&
+        (*request->accept)(hwnd)) {
         request->found = hwnd;
         return FALSE;
     }
     return TRUE;
 }
 
-std::map<UINT_PTR, RealWindowAnswer*>& Answers()
-{
+std::map<UINT_PTR, RealWindowAnswer*>& Answers() {
     static std::map<UINT_PTR, RealWindowAnswer*> answers;
     return answers;
 }
 
 }  // namespace
 
-HWND FindThreadDialog(const std::function<bool(HWND)>& accept, HWND except)
-{
+HWND FindThreadDialog(const std::function<bool(HWND)>& accept, HWND except) {
     FindRequest request{&accept, except, nullptr};
     EnumThreadWindows(GetCurrentThreadId(), &FindOne, reinterpret_cast<LPARAM>(&request));
     return request.found;
@@ -392,28 +360,27 @@ RealWindowAnswer::RealWindowAnswer(std::function<bool(HWND)> accept,
                                    std::chrono::milliseconds timeout)
     : m_accept(std::move(accept)),
       m_answer(std::move(answer)),
-      m_deadline(std::chrono::steady_clock::now() + timeout)
-{
+      m_deadline(std::chrono::steady_clock::now() + timeout) {
     m_timer = SetTimer(nullptr, 0, 20, &RealWindowAnswer::Tick);
     Answers()[m_timer] = this;
 }
 
-RealWindowAnswer::~RealWindowAnswer()
-{
+RealWindowAnswer::~RealWindowAnswer() {
     if (m_timer) {
         KillTimer(nullptr, m_timer);
         Answers().erase(m_timer);
     }
 }
 
-void CALLBACK RealWindowAnswer::Tick(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK RealWindowAnswer::Tick(HWND, UINT, UINT_PTR id, DWORD) {
     auto it = Answers().find(id);
-    if (it == Answers().end()) return;
+    if (it == Answers().end())
+        return;
     RealWindowAnswer* self = it->second;
     HWND window = FindThreadDialog(self->m_accept);
     const bool late = std::chrono::steady_clock::now() >= self->m_deadline;
-    if (!window && !late) return;
+    if (!window && !late)
+        return;
     KillTimer(nullptr, id);
     Answers().erase(it);
     self->m_timer = 0;
@@ -423,20 +390,17 @@ void CALLBACK RealWindowAnswer::Tick(HWND, UINT, UINT_PTR id, DWORD)
     }
 }
 
-HWND FindMessageBox(const std::string& caption)
-{
+HWND FindMessageBox(const std::string& caption) {
     return FindThreadDialog([&](HWND hwnd) {
         return WindowText(hwnd) == caption && GetDlgItem(hwnd, 0xFFFF) != nullptr;
     });
 }
 
-std::string MessageBoxText(HWND box)
-{
+std::string MessageBoxText(HWND box) {
     return WindowText(GetDlgItem(box, 0xFFFF));
 }
 
-void DrainQuit()
-{
+void DrainQuit() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }

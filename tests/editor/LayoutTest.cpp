@@ -44,8 +44,8 @@ const std::vector<Control> kMainControls = {
     {kNone, "Static", "Key Value from file:", 289, 55, 61, 8, 0, 0, SS_LEFT},
     {kNone, "Static", "New Key Value", 289, 173, 50, 8, 0, 0, SS_LEFT},
     {kNone, "Static", "Key Type:", 289, 211, 33, 8, 0, 0, SS_LEFT},
-    {IDC_KEY_TYPE, "Static", "String / path whatever it wants to be", 345, 209, 169, 13, kSunken,
-     0, SS_LEFT},
+    {IDC_KEY_TYPE, "Static", "String / path whatever it wants to be", 345, 209, 169, 13, kSunken, 0,
+     SS_LEFT},
     {IDC_SAVE_CURRENT_KEY, "Button", "Save Current Key", 382, 237, 67, 14, WS_TABSTOP, 0,
      BS_PUSHBUTTON},
     {kNone, "Button", "Key Editing Functionality", 277, 8, 253, 226, BS_CENTER, 0, BS_GROUPBOX},
@@ -54,8 +54,8 @@ const std::vector<Control> kMainControls = {
     {kNone, "Static", "Key Information", 289, 86, 50, 8, SS_CENTERIMAGE, 0, SS_LEFT},
     {kNone, "Button", "", 11, 8, 260, 225, 0, 0, BS_GROUPBOX},
     {IDC_SAVE_ALL, "Button", "Save All Modified", 466, 237, 64, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
-    {IDC_KEY_INFO, "Edit", "", 291, 98, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER,
-     WS_TABSTOP, 0},
+    {IDC_KEY_INFO, "Edit", "", 291, 98, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER, WS_TABSTOP,
+     0},
     {IDC_BROWSE, "Button", "Browse for Path", 447, 169, 70, 14, 0, WS_VISIBLE | WS_TABSTOP,
      BS_PUSHBUTTON},
     {IDC_OPEN_PLR, "Button", "Open Plr File", 99, 237, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
@@ -73,8 +73,7 @@ const std::vector<Control> kOptionsControls = {
     {kNone, "Button", "", 23, 11, 163, 52, 0, 0, BS_GROUPBOX},
 };
 
-INT_PTR CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM)
-{
+INT_PTR CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
@@ -83,9 +82,7 @@ class RawDialog {
 public:
     explicit RawDialog(int id)
         : m_hwnd(CreateDialogParamA(winui::Dialog::Instance(), MAKEINTRESOURCEA(id), nullptr,
-                                    &PlainProc, 0))
-    {
-    }
+                                    &PlainProc, 0)) {}
     ~RawDialog() { DestroyWindow(m_hwnd); }
     HWND Handle() const { return m_hwnd; }
 
@@ -105,26 +102,28 @@ struct TemplateItem {
 
 class TemplateReader {
 public:
-    explicit TemplateReader(int id)
-    {
+    explicit TemplateReader(int id) {
         HRSRC found = FindResourceA(winui::Dialog::Instance(), MAKEINTRESOURCEA(id), RT_DIALOG);
-        m_at = static_cast<const BYTE*>(LockResource(LoadResource(winui::Dialog::Instance(), found)));
+        m_at =
+            static_cast<const BYTE*>(LockResource(LoadResource(winui::Dialog::Instance(), found)));
     }
 
-    std::vector<TemplateItem> Items()
-    {
+    std::vector<TemplateItem> Items() {
         std::vector<TemplateItem> items;
-        if (!m_at) return items;
+        if (!m_at)
+            return items;
         Word();  // version
-        if (Word() != 0xFFFF) return items;  // not an extended template
-        Dword();  // help ID
-        Dword();  // extended style
+        if (Word() != 0xFFFF)
+            return items;  // not an extended template
+        Dword();           // help ID
+        Dword();           // extended style
         const DWORD style = Dword();
         const int count = Word();
-        for (int i = 0; i < 4; ++i) Word();  // x, y, cx, cy
-        SzOrOrd();                          // menu
-        SzOrOrd();                          // class
-        SzOrOrd();                          // title
+        for (int i = 0; i < 4; ++i)
+            Word();  // x, y, cx, cy
+        SzOrOrd();   // menu
+        SzOrOrd();   // class
+        SzOrOrd();   // title
         if (style & DS_SETFONT) {
             Word();
             Word();
@@ -152,48 +151,51 @@ public:
     }
 
 private:
-    WORD Word()
-    {
+    WORD Word() {
         WORD value;
         std::memcpy(&value, m_at, sizeof value);
         m_at += sizeof value;
         return value;
     }
-    DWORD Dword()
-    {
+    DWORD Dword() {
         DWORD value;
         std::memcpy(&value, m_at, sizeof value);
         m_at += sizeof value;
         return value;
     }
-    void Align()
-    {
-        while (reinterpret_cast<uintptr_t>(m_at) % 4) ++m_at;
+    void Align() {
+        while (reinterpret_cast<uintptr_t>(m_at) % 4)
+            ++m_at;
     }
     // A string, an ordinal (predefined classes by name) or nothing.
-    std::string SzOrOrd()
-    {
+    std::string SzOrOrd() {
         const WORD first = Word();
-        if (first == 0) return "";
+        if (first == 0)
+            return "";
         if (first == 0xFFFF) {
             switch (Word()) {
-            case 0x80: return "Button";
-            case 0x81: return "Edit";
-            case 0x82: return "Static";
-            case 0x83: return "ListBox";
-            default: return "#ordinal";
+                case 0x80:
+                    return "Button";
+                case 0x81:
+                    return "Edit";
+                case 0x82:
+                    return "Static";
+                case 0x83:
+                    return "ListBox";
+                default:
+                    return "#ordinal";
             }
         }
         std::string text(1, static_cast<char>(first));
-        for (WORD c = Word(); c != 0; c = Word()) text += static_cast<char>(c);
+        for (WORD c = Word(); c != 0; c = Word())
+            text += static_cast<char>(c);
         return text;
     }
 
     const BYTE* m_at = nullptr;
 };
 
-void ExpectControls(int templateId, HWND dialog, const std::vector<Control>& expected)
-{
+void ExpectControls(int templateId, HWND dialog, const std::vector<Control>& expected) {
     const std::vector<TemplateItem> items = TemplateReader(templateId).Items();
     ASSERT_EQ(items.size(), expected.size());
     HWND child = GetWindow(dialog, GW_CHILD);
@@ -234,15 +236,13 @@ void ExpectControls(int templateId, HWND dialog, const std::vector<Control>& exp
     EXPECT_EQ(child, nullptr);
 }
 
-RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy)
-{
+RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy) {
     RECT rect{x, y, x + cx, y + cy};
     MapDialogRect(dialog, &rect);
     return rect;
 }
 
-void ExpectDialog(HWND dialog, const char* caption, const char* face, int cx, int cy)
-{
+void ExpectDialog(HWND dialog, const char* caption, const char* face, int cx, int cy) {
     EXPECT_EQ(guitest::WindowText(dialog), caption);
     const DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
     EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
@@ -254,13 +254,11 @@ void ExpectDialog(HWND dialog, const char* caption, const char* face, int cx, in
     EXPECT_EQ(client.right, want.right);
     EXPECT_EQ(client.bottom, want.bottom);
     LOGFONTA font = {};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font,
-               &font);
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, face);
 }
 
-std::string MenuText(HMENU menu, UINT position)
-{
+std::string MenuText(HMENU menu, UINT position) {
     char text[64] = {};
     GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
     return text;
@@ -268,8 +266,7 @@ std::string MenuText(HMENU menu, UINT position)
 
 }  // namespace
 
-TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder)
-{
+TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
     RawDialog dialog(IDD_VELKIN_DIALOG);
     ASSERT_NE(dialog.Handle(), nullptr);
     ExpectDialog(dialog.Handle(), "TVX - Torvex Editor", "MS Sans Serif", 541, 258);
@@ -281,23 +278,22 @@ TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder)
     for (HWND item = first; item && tabOrder.size() < 30;) {
         tabOrder.push_back(GetDlgCtrlID(item));
         item = GetNextDlgTabItem(dialog.Handle(), item, FALSE);
-        if (item == first) break;
+        if (item == first)
+            break;
     }
     EXPECT_EQ(tabOrder, (std::vector<int>{IDOK, IDC_SECTION_LIST, IDC_KEY_LIST, IDC_NEW_VALUE,
                                           IDC_SAVE_CURRENT_KEY, IDC_REVERT, IDC_SAVE_ALL,
                                           IDC_OPEN_PLR, IDC_VALID_VALUES}));
 }
 
-TEST(Resources, OptionsDialogTemplate)
-{
+TEST(Resources, OptionsDialogTemplate) {
     RawDialog dialog(IDD_OPTIONS);
     ASSERT_NE(dialog.Handle(), nullptr);
     ExpectDialog(dialog.Handle(), "Qz Edit Options", "MS Shell Dlg", 209, 92);
     ExpectControls(IDD_OPTIONS, dialog.Handle(), kOptionsControls);
 }
 
-TEST(Resources, MenuAcceleratorsStringsAndIcon)
-{
+TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     RawDialog dialog(IDD_VELKIN_DIALOG);
     HMENU menu = GetMenu(dialog.Handle());
     ASSERT_NE(menu, nullptr);
@@ -306,9 +302,9 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon)
     HMENU file = GetSubMenu(menu, 0);
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(GetMenuItemCount(file), 3);
-    const std::pair<const char*, UINT> fileItems[] = {
-        {"&Open Plr File", ID_FILE_OPEN_PLR}, {"&Save Plr File", ID_FILE_SAVE_PLR},
-        {"E&xit", ID_FILE_EXIT}};
+    const std::pair<const char*, UINT> fileItems[] = {{"&Open Plr File", ID_FILE_OPEN_PLR},
+                                                      {"&Save Plr File", ID_FILE_SAVE_PLR},
+                                                      {"E&xit", ID_FILE_EXIT}};
     for (UINT i = 0; i < 3; ++i) {
         EXPECT_EQ(MenuText(file, i), fileItems[i].first);
         EXPECT_EQ(GetMenuItemID(file, static_cast<int>(i)), fileItems[i].second);
@@ -346,9 +342,9 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon)
     LoadStringA(winui::Dialog::Instance(), IDS_SOCKETS_INIT_FAILED, text, sizeof text);
     EXPECT_STREQ(text, "Windows sockets initialization failed.");
 
-    HICON icon = static_cast<HICON>(LoadImageA(winui::Dialog::Instance(),
-                                               MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32,
-                                               32, 0));
+    HICON icon = static_cast<HICON>(LoadImageA(
+        winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32, 32, 0));
     EXPECT_NE(icon, nullptr);
-    if (icon) DestroyIcon(icon);
+    if (icon)
+        DestroyIcon(icon);
 }

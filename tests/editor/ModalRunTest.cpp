@@ -14,16 +14,19 @@ struct Ending {
 
 }  // namespace
 
-TEST_F(EditorTest, EveryEndOfTheDialogFreesTheFileWithoutWritingOrAsking)
-{
+TEST_F(EditorTest, EveryEndOfTheDialogFreesTheFileWithoutWritingOrAsking) {
     guitest::WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
     const Ending endings[] = {
         {"Close button", [](guitest::Driver& ui) { ui.Click(IDOK); }, IDOK},
         {"Enter in the new-value field",
-         [](guitest::Driver& ui) { PostMessageA(ui.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_RETURN, 1); },
+         [](guitest::Driver& ui) {
+             PostMessageA(ui.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_RETURN, 1);
+         },
          IDOK},
         {"Escape",
-         [](guitest::Driver& ui) { PostMessageA(ui.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_ESCAPE, 1); },
+         [](guitest::Driver& ui) {
+             PostMessageA(ui.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_ESCAPE, 1);
+         },
          IDCANCEL},
         {"close box",
          [](guitest::Driver& ui) { PostMessageA(ui.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); },
@@ -57,8 +60,7 @@ TEST_F(EditorTest, EveryEndOfTheDialogFreesTheFileWithoutWritingOrAsking)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EditorTest, CtrlSSavesAllModifiedWhileTheDialogRuns)
-{
+TEST_F(EditorTest, CtrlSSavesAllModifiedWhileTheDialogRuns) {
     CVelkinDlg modal(nullptr, picker);
     guitest::Driver driver(modal);
     guitest::RunModal(modal, [&] {

@@ -9,8 +9,7 @@ using guitest::WriteFileText;
 
 namespace {
 
-bool Checked(HWND dialog, int id)
-{
+bool Checked(HWND dialog, int id) {
     return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
@@ -24,19 +23,19 @@ struct OptionsCase {
 
 }  // namespace
 
-TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesBothKeys)
-{
+TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesBothKeys) {
     const OptionsCase cases[] = {
         {nullptr, false, false, "0", "0"},
         {"[QzEdit Options]\r\nConfirm Each Write=5\r\n", false, true, "0", "1"},
-        {"[QzEdit Options]\r\nOpen last edit file at startup=yes\r\nConfirm Each Write=0\r\n", false,
-         false, "0", "0"},
+        {"[QzEdit Options]\r\nOpen last edit file at startup=yes\r\nConfirm Each Write=0\r\n",
+         false, false, "0", "0"},
         {"[QzEdit Options]\r\nOpen last edit file at startup=-3\r\n", true, false, "1", "0"},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.settingsText ? c.settingsText : "no settings file");
         DeleteFileA(settings.c_str());
-        if (c.settingsText) WriteFileText(settings, c.settingsText);
+        if (c.settingsText)
+            WriteFileText(settings, c.settingsText);
         COptionsDlg options(nullptr, settings);
         HWND hwnd = options.Create();
         ASSERT_NE(hwnd, nullptr);
@@ -51,8 +50,7 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesBothKeys)
     }
 }
 
-TEST_F(EditorTest, OptionsCancelWritesNothing)
-{
+TEST_F(EditorTest, OptionsCancelWritesNothing) {
     const std::string text = "[QzEdit Options]\r\nConfirm Each Write=5\r\n";
     WriteFileText(settings, text);
     COptionsDlg options(nullptr, settings);
@@ -69,21 +67,18 @@ TEST_F(EditorTest, OptionsCancelWritesNothing)
 
 namespace {
 
-HWND FindOptions()
-{
+HWND FindOptions() {
     return guitest::FindThreadDialog(
         [](HWND hwnd) { return guitest::WindowText(hwnd) == "Qz Edit Options"; });
 }
 
-bool IsOptions(HWND hwnd)
-{
+bool IsOptions(HWND hwnd) {
     return guitest::WindowText(hwnd) == "Qz Edit Options";
 }
 
 }  // namespace
 
-TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain)
-{
+TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain) {
     StartWithFile();
     EXPECT_FALSE(dialog->ConfirmEachWrite());
     HWND seenOwner = nullptr;
@@ -102,8 +97,7 @@ TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain)
     EXPECT_TRUE(IsWindowEnabled(dialog->Handle()));
 }
 
-TEST_F(EditorTest, OptionsCancelledStillTurnsConfirmationBackOnInEverySection)
-{
+TEST_F(EditorTest, OptionsCancelledStillTurnsConfirmationBackOnInEverySection) {
     WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
     StartWithFile();
     boxes.Answer(IDNO, 12);
@@ -113,9 +107,8 @@ TEST_F(EditorTest, OptionsCancelledStillTurnsConfirmationBackOnInEverySection)
     ui->Click(IDC_SAVE_ALL);  // every section answered No: nothing asked
     EXPECT_TRUE(boxes.shown.empty());
 
-    guitest::RealWindowAnswer answer(IsOptions, [](HWND options) {
-        PostMessageA(options, WM_COMMAND, IDCANCEL, 0);
-    });
+    guitest::RealWindowAnswer answer(
+        IsOptions, [](HWND options) { PostMessageA(options, WM_COMMAND, IDCANCEL, 0); });
     ui->Command(ID_OPTIONS);
     EXPECT_TRUE(answer.Answered());
     boxes.Answer(IDNO, 12);

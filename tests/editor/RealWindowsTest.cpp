@@ -7,8 +7,7 @@
 namespace {
 
 // The first descendant of parent with that ID and window class.
-HWND FindDescendant(HWND parent, int id, const char* className)
-{
+HWND FindDescendant(HWND parent, int id, const char* className) {
     struct Search {
         int id;
         const char* className;
@@ -30,38 +29,34 @@ HWND FindDescendant(HWND parent, int id, const char* className)
     return search.found;
 }
 
-bool IsFileDialog(HWND hwnd)
-{
+bool IsFileDialog(HWND hwnd) {
     return GetDlgItem(hwnd, 1148) != nullptr && GetDlgItem(hwnd, 0xFFFF) == nullptr;
 }
 
 // Types the name into the file-name field and presses Open.
-void ChooseFile(HWND fileDialog, const std::string& path)
-{
+void ChooseFile(HWND fileDialog, const std::string& path) {
     HWND combo = GetDlgItem(fileDialog, 1148);
     HWND edit = FindDescendant(combo, 1148, "Edit");
-    if (!edit) edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    if (!edit)
+        edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
     SetWindowTextA(edit ? edit : combo, path.c_str());
     PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
-std::string FilterShown(HWND fileDialog)
-{
+std::string FilterShown(HWND fileDialog) {
     return guitest::WindowText(GetDlgItem(fileDialog, 1136));  // the file-type combo
 }
 
 class RealWindowsTest : public EditorTest {
 protected:
     void SetUp() override { previous = winui::SetMessageBoxHandler({}); }
-    void TearDown() override
-    {
+    void TearDown() override {
         EditorTest::TearDown();
         winui::SetMessageBoxHandler(previous);
     }
     winui::MessageBoxHandler previous;
 
-    void StartReal()
-    {
+    void StartReal() {
         dialog = std::make_unique<CVelkinDlg>(nullptr);  // the system's pickers
         ASSERT_NE(dialog->Create(), nullptr);
         ui = std::make_unique<guitest::Driver>(*dialog);
@@ -70,8 +65,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox)
-{
+TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox) {
     guitest::WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
     StartReal();
 
@@ -116,8 +110,7 @@ TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox)
     EXPECT_EQ(FileValue("Driver Name"), "Real Box");
 }
 
-TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox)
-{
+TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox) {
     StartReal();
     std::string text;
     bool hasOkOnly = false;
@@ -125,7 +118,8 @@ TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox)
         [](HWND hwnd) { return guitest::FindMessageBox(winui::AppName()) == hwnd; },
         [&](HWND found) {
             text = guitest::MessageBoxText(found);
-            hasOkOnly = GetDlgItem(found, IDOK) != nullptr && GetDlgItem(found, IDCANCEL) == nullptr;
+            hasOkOnly =
+                GetDlgItem(found, IDOK) != nullptr && GetDlgItem(found, IDCANCEL) == nullptr;
             PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
         });
     ui->Click(IDC_REVERT);
@@ -135,8 +129,7 @@ TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox)
     EXPECT_TRUE(IsWindow(dialog->Handle()));
 }
 
-TEST_F(RealWindowsTest, BrowseTakesAFileThatNeedNotExistAndTheFolderBrowserCancels)
-{
+TEST_F(RealWindowsTest, BrowseTakesAFileThatNeedNotExistAndTheFolderBrowserCancels) {
     StartReal();
     {
         guitest::RealWindowAnswer open(IsFileDialog,
