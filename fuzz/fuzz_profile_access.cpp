@@ -46,6 +46,20 @@ std::string Field(std::string_view& rest) {
     return field;
 }
 
+// What a read gives for a value written bare: outer blanks trimmed, then one
+// enclosing pair of identical quotes removed, as the platform reads a line.
+std::string_view AsRead(std::string_view value) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    while (!value.empty() && blank(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && blank(value.back()))
+        value.remove_suffix(1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
 std::vector<std::string_view> Lines(std::string_view bytes) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -101,13 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // Reading back: the value read is exactly V (cut to the buffer).
+    // Reading back: the value read is V as the platform reads a bare V.
+    const std::string_view expected = AsRead(value);
     std::string readBack(value.size() + 2, '\0');
     const std::int32_t n =
         velkin::ProfileReadString(section.c_str(), key.c_str(), "\x01missing", readBack.data(),
                                   static_cast<std::int32_t>(readBack.size()), path.c_str());
-    Check(n == static_cast<std::int32_t>(value.size()) &&
-              std::string_view(readBack.data(), value.size()) == value,
+    Check(n == static_cast<std::int32_t>(expected.size()) &&
+              std::string_view(readBack.data(), expected.size()) == expected,
           "the value written reads back");
 
     // Every old line is still there in order; at most a new header and the

@@ -75,21 +75,6 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-std::string EncodeValue(std::string_view value) {
-    const bool needsQuotes =
-        !value.empty() &&
-        (IsBlank(value.front()) || IsBlank(value.back()) ||
-         (value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back()));
-    if (!needsQuotes)
-        return std::string(value);
-    std::string quoted;
-    quoted.reserve(value.size() + 2);
-    quoted += '"';
-    quoted += value;
-    quoted += '"';
-    return quoted;
-}
-
 Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
     Parse();
 }
@@ -236,23 +221,25 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
 }
 
 std::optional<std::string> Document::WithValue(std::string_view section, std::string_view key,
-                                               std::string_view encodedValue) const {
+                                               std::string_view value) const {
     std::string out;
     const Section* s = FindSection(section);
     const KeyLine* line = s ? FindKey(*s, key) : nullptr;
     if (line) {
-        if (Slice(line->valueBegin, line->valueEnd) == encodedValue)
+        if (Slice(line->valueBegin, line->valueEnd) == value)
             return std::nullopt;
         const std::string_view spelled = Slice(line->keyBegin, line->keyEnd);
-        out.reserve(m_bytes.size() + encodedValue.size() + 1);
+        out.reserve(m_bytes.size() + value.size() + 1);
         out.append(m_bytes, 0, line->lineStart);
         out += spelled;
         out += '=';
-        out += encodedValue;
+        out += value;
         out.append(m_bytes, line->contentEnd);
+        if (out == m_bytes)
+            return std::nullopt;  // e.g. a value that differs only in blanks the line already holds
         return out;
     }
-    const std::size_t added = section.size() + key.size() + encodedValue.size() + 16;
+    const std::size_t added = section.size() + key.size() + value.size() + 16;
     out.reserve(m_bytes.size() + added);
     if (s) {
         out.append(m_bytes, 0, s->insertAt);
@@ -260,7 +247,7 @@ std::optional<std::string> Document::WithValue(std::string_view section, std::st
             out += m_lineEnd;
         out += key;
         out += '=';
-        out += encodedValue;
+        out += value;
         out += m_lineEnd;
         out.append(m_bytes, s->insertAt);
         return out;
@@ -275,7 +262,7 @@ std::optional<std::string> Document::WithValue(std::string_view section, std::st
     out += m_lineEnd;
     out += key;
     out += '=';
-    out += encodedValue;
+    out += value;
     out += m_lineEnd;
     return out;
 }

@@ -24,11 +24,6 @@ std::optional<std::string_view> NormalKeyName(std::string_view key);
 // One pair of enclosing identical quotes (" or ') removed.
 std::string_view Unquote(std::string_view value);
 
-// The text to put after '=' so that reading the key gives back exactly `value`:
-// the value itself, or the value in double quotes when the reader would
-// otherwise trim its outer blanks or remove its enclosing quotes.
-std::string EncodeValue(std::string_view value);
-
 enum class Encoding { Bytes, Utf8Bom, Utf16 };
 
 class Document {
@@ -42,7 +37,7 @@ public:
     // file has no such key in the first section of that name.
     std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
 
-    // The file's bytes with key = encodedValue set (existing line replaced,
+    // The file's bytes with key = value set (existing line replaced,
     // or the key or its section added); none when the file already stores
     // exactly that text for the key. Names must be normal (see above).
     std::optional<std::string> WithValue(std::string_view section, std::string_view key,

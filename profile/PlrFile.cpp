@@ -8,6 +8,8 @@
 
 CZr_PlrFile::CZr_PlrFile(const char* filePath) : m_filePath(filePath ? filePath : "") {
     const char* path = m_filePath.c_str();
+    // The sections read 816 keys one by one: read them from one look at the file.
+    const velkin::ProfileSnapshot snapshot(path);
     m_sections = {
         std::make_unique<CZr_Track>(path),    std::make_unique<CZr_Driver>(path),
         std::make_unique<CZr_Chat>(path),     std::make_unique<CZr_DrivingAids>(path),

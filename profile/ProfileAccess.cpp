@@ -376,8 +376,9 @@ bool Write(const char* section, const char* key, const char* value, const char* 
         return Fail(reason, "The file " + Quoted(path) +
                                 " is stored as UTF-16 text, which this editor cannot change "
                                 "without damaging it.");
-    const std::string encoded = ini::EncodeValue(value);
-    std::optional<std::string> updated = doc->WithValue(sectionName, *keyName, encoded);
+    // Written bare, as the platform writes it: the game reads the line as
+    // the platform does, so outer blanks and one enclosing quote pair are its.
+    std::optional<std::string> updated = doc->WithValue(sectionName, *keyName, value);
     if (!updated)
         return true;  // already stored: the file is left as it is
     if (!ReplaceFile(path, fsPath, *updated, perms, reason)) {
@@ -419,7 +420,7 @@ std::int32_t PlaceDefault(const char* defaultValue, char* buffer, std::int32_t b
 
 // The stored value as a read returns it, or none. Called with the cache locked.
 std::optional<std::string> Lookup(Cache& cache, const char* section, const char* key,
-                                  const char* path) {
+                                  const char* path, bool unquote = true) {
     if (!section || !key || !path || std::strlen(path) > kMaxPathLength)
         return std::nullopt;
     const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
@@ -432,7 +433,7 @@ std::optional<std::string> Lookup(Cache& cache, const char* section, const char*
         doc->RawValue(ini::NormalSectionName(section), *keyName);
     if (!raw)
         return std::nullopt;
-    return std::string(ini::Unquote(*raw));
+    return std::string(unquote ? ini::Unquote(*raw) : *raw);
 }
 
 std::int32_t ParseProfileInt(std::string_view text) {
@@ -468,21 +469,31 @@ std::int32_t ParseProfileInt(std::string_view text) {
     return static_cast<std::int32_t>(number);
 }
 
-}  // namespace
-
-std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, std::int32_t bufferSize, const char* path) {
+std::int32_t ReadString(const char* section, const char* key, const char* defaultValue,
+                        char* buffer, std::int32_t bufferSize, const char* path, bool unquote) {
     if (!buffer || bufferSize <= 0)
         return 0;
     try {
         Cache& cache = TheCache();
         std::lock_guard lock(cache.mutex);
-        if (std::optional<std::string> value = Lookup(cache, section, key, path))
+        if (std::optional<std::string> value = Lookup(cache, section, key, path, unquote))
             return PlaceText(*value, buffer, bufferSize);
     } catch (const std::exception&) {
         // Out of memory or a file-system failure: the key reads as absent.
     }
     return PlaceDefault(defaultValue, buffer, bufferSize);
+}
+
+}  // namespace
+
+std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, std::int32_t bufferSize, const char* path) {
+    return ReadString(section, key, defaultValue, buffer, bufferSize, path, true);
+}
+
+std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, std::int32_t bufferSize, const char* path) {
+    return ReadString(section, key, defaultValue, buffer, bufferSize, path, false);
 }
 
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,

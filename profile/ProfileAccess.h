@@ -18,7 +18,8 @@
 // - Write: replaces only that key's line (key as spelled in the file, '=',
 //   value, the line's own ending), appends a missing key after the section's
 //   last non-blank line, a missing section at the end, creates a missing file.
-//   Writing the value already stored leaves the file untouched. The file is
+//   The value is written bare, as given. Writing the value already stored
+//   leaves the file untouched. The file is
 //   replaced atomically. A name or value holding CR or LF is refused.
 #include <cstdint>
 #include <string>
@@ -29,6 +30,13 @@ inline constexpr std::int32_t kProfileBufferSize = 512;
 
 std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, std::int32_t bufferSize, const char* path);
+
+// As ProfileReadString, but the value comes as it stands after '=' (blanks
+// trimmed), with no quote pair removed. The .plr readers split off the `//`
+// comment first and remove quotes themselves, so `K="1" // say "hi"` keeps the
+// comment's closing quote.
+std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, std::int32_t bufferSize, const char* path);
 
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
                             const char* path);

@@ -32,6 +32,24 @@ void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
         entry.m_comment.assign(pair + 2);
 }
 
+// Reads a key's text as the platform's profile read returns it, except that a
+// text holding a "//" comment keeps its outer quotes: the platform would take
+// the quote closing `K="1" // say "hi"` for the pair enclosing the value and
+// cut it from the comment. The value's own quotes go in SplitKeyText anyway.
+std::int32_t ReadKeyText(const char* section, const std::string& key, const std::string& path,
+                         char (&text)[velkin::kProfileBufferSize]) {
+    std::int32_t length = velkin::ProfileReadRawString(section, key.c_str(), kAbsent, text,
+                                                       velkin::kProfileBufferSize, path.c_str());
+    const bool hasComment = std::strstr(text, "//") != nullptr;
+    if (!hasComment && length >= 2 && (text[0] == '"' || text[0] == '\'') &&
+        text[length - 1] == text[0]) {
+        length -= 2;
+        std::memmove(text, text + 1, static_cast<std::size_t>(length));
+        text[length] = '\0';
+    }
+    return length;
+}
+
 // Built in full from its four texts, however long they are.
 std::string ConfirmationText(const std::string& value, const std::string& key, const char* section,
                              const std::string& path) {
@@ -102,8 +120,7 @@ bool CZr_Section::DefineKey(const char* keyName, std::int32_t index, KeyType typ
     entry->m_name = keyName ? keyName : "";
 
     char text[velkin::kProfileBufferSize] = {};
-    velkin::ProfileReadString(m_sectionName, entry->m_name.c_str(), kAbsent, text,
-                              velkin::kProfileBufferSize, m_filePath.c_str());
+    ReadKeyText(m_sectionName, entry->m_name, m_filePath, text);
     if (std::strcmp(text, kAbsent) == 0)
         return false;
     SplitKeyText(text, *entry);
@@ -127,9 +144,7 @@ void CZr_Section::StageValue(std::int32_t index, const char* value) {
 bool CZr_Section::RevertKey(std::int32_t index) {
     CZr_KeyEntry& entry = CheckedEntry(index);
     char text[velkin::kProfileBufferSize] = {};
-    const std::int32_t length =
-        velkin::ProfileReadString(m_sectionName, entry.m_name.c_str(), kAbsent, text,
-                                  velkin::kProfileBufferSize, m_filePath.c_str());
+    const std::int32_t length = ReadKeyText(m_sectionName, entry.m_name, m_filePath, text);
     if (length == 0)
         return false;
     if (std::strcmp(text, kAbsent) == 0)

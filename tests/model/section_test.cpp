@@ -130,6 +130,10 @@ TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash) {
         {"say \"hi\"", true, "say hi", ""},
         {"1 // \"a\"", true, "1 ", " \"a\""},
         {"\"http://x.org\" // home", true, "http:", "x.org\" // home"},
+        // A comment ending in a quote keeps it, though the text starts with one.
+        {"\"12\" // say \"hi\"", true, "12 ", " say \"hi\""},
+        {"'12'", true, "12", ""},
+        {"\"***\"", false, "", ""},
         {"//only a note", true, "", "only a note"},
         {"a/ /b", true, "a/ /b", ""},
         {"", true, "", ""},

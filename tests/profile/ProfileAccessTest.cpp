@@ -1,5 +1,7 @@
 // Reading and writing ordinary profile files: the results the platform's
 // private-profile functions give on the same input.
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,16 +225,35 @@ TEST_F(ProfileWrite, AddsKeysSectionsAndFiles) {
     EXPECT_EQ(ReadBytes(fresh), "[Driver]\r\nPlayer Name=Bob\r\n");
 }
 
-TEST_F(ProfileWrite, ValueReadsBackExactlyAsWritten) {
-    // Blanks at the ends and enclosing quotes would be lost on reading; such
-    // values are stored in quotes, any other value bare.
-    const std::string path = Make("q.ini", "[S]\r\nA=1\r\n");
-    for (const char* value : {"  v  ", "\tv", "\"abc\"", "'x'", "\"", "a\"b", "v v", ""}) {
-        ASSERT_TRUE(ProfileWriteString("S", "A", value, path.c_str()));
-        EXPECT_EQ(Read(path, "S", "A"), value);
+TEST_F(ProfileWrite, ValueIsWrittenBareAndReadAsThePlatformReadsIt) {
+    // The line holds exactly the value given, no quotes added: the game reads
+    // it as the platform does, which trims outer blanks and one quote pair.
+    struct Row {
+        const char* value;
+        const char* line;
+        const char* read;
+    };
+    const Row rows[] = {
+        {"v v", "A=v v", "v v"},     {"1 ", "A=1 ", "1"},       {"  v", "A=  v", "v"},
+        {"\"abc\"", "A=\"abc\"", "abc"}, {"'x'", "A='x'", "x"}, {"a\"b", "A=a\"b", "a\"b"},
+        {"", "A=", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        const std::string path = Make("bare.ini", "[S]\r\nA=old\r\n[T]\r\n");
+        ASSERT_TRUE(ProfileWriteString("S", "A", row.value, path.c_str()));
+        EXPECT_EQ(ReadBytes(path), std::string("[S]\r\n") + row.line + "\r\n[T]\r\n");
+        EXPECT_EQ(Read(path, "S", "A"), row.read);
     }
-    ASSERT_TRUE(ProfileWriteString("S", "A", "  v  ", path.c_str()));
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=\"  v  \"\r\n");
+}
+
+TEST_F(ProfileWrite, ValueDifferingOnlyInBlanksTheLineHoldsLeavesTheFileAlone) {
+    const std::string path = Make("same.ini", "[S]\r\nA = 1 \r\n");
+    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, stamp);
+    ASSERT_TRUE(ProfileWriteString("S", "A", "1", path.c_str()));
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA = 1 \r\n");
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
 }
 
 TEST_F(ProfileWrite, EveryWriteIsSeenByTheNextRead) {
