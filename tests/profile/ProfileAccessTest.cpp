@@ -249,7 +249,9 @@ TEST_F(ProfileWrite, ValueIsWrittenBareAndReadAsThePlatformReadsIt) {
 
 TEST_F(ProfileWrite, ValueDifferingOnlyInBlanksTheLineHoldsLeavesTheFileAlone) {
     const std::string path = Make("same.ini", "[S]\r\nA = 1 \r\n");
-    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    // A whole second, which every file system here stores exactly.
+    const auto stamp = std::chrono::floor<std::chrono::seconds>(
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     std::filesystem::last_write_time(path, stamp);
     ASSERT_TRUE(ProfileWriteString("S", "A", "1", path.c_str()));
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA = 1 \r\n");
