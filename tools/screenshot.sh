@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes docs/main-window.png: the main editor window under Xvfb with the sample
-# profile loaded and a key shown. Builds editor_preview in the given Windows
-# build folder (default build/windows) and captures its window.
+# Takes the README's pictures under Xvfb: docs/main-window.png (the main
+# window with the sample profile loaded and a key shown) and docs/about-box.png
+# (the About box with the credits part-way up). Builds the two preview
+# programs in the given Windows build folder (default build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,14 +10,7 @@ build=${1:-build/windows}
 section=${2:-Driving Aids}
 key=${3:-Steering Help Functionality}
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" -j2 --target editor_preview >/dev/null
-
-# A working folder whose settings reopen a copy of the sample.
-work=$PWD/$build/screenshot-run
-rm -rf "$work" && mkdir -p "$work"
-cp samples/Player.plr "$work/"
-printf '[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=%s\r\n' \
-  "Z:$(echo "$work/Player.plr" | tr / '\\')" > "$work/QzEditor.qzd"
+cmake --build "$build" -j2 --target editor_preview about_preview >/dev/null
 
 export WINEPREFIX="${VELKIN_WINEPREFIX:-$PWD/$build/wineprefix}"
 display=":$((110 + RANDOM % 9))"
@@ -25,18 +19,34 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-(cd "$work" && "$OLDPWD/tools/wine-run.sh" "$OLDPWD/$build/tests/editor/editor_preview.exe" \
-   "$section" "$key" 12 >/dev/null 2>&1) &
-preview=$!
-
-for _ in $(seq 1 150); do
-  if xwininfo -name "TVX - Torvex Editor" >/dev/null 2>&1; then break; fi
-  sleep 0.2
-done
-sleep 2
 mkdir -p docs
-import -window "TVX - Torvex Editor" docs/main-window.png
-wait "$preview" || true
-WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
-echo "docs/main-window.png written"
+
+# capture TITLE PNG FOLDER EXE ARGS...: runs EXE in FOLDER, waits for its
+# window, lets it settle and saves the window.
+capture() {
+  local title=$1 png=$2 folder=$3 exe=$4
+  shift 4
+  (cd "$folder" && "$OLDPWD/tools/wine-run.sh" "$exe" "$@" >/dev/null 2>&1) &
+  local program=$!
+  for _ in $(seq 1 150); do
+    xwininfo -name "$title" >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  sleep 2
+  import -window "$title" "$png"
+  wait "$program" || true
+  echo "$png written"
+}
+
+# A working folder whose settings reopen a copy of the sample.
+work=$PWD/$build/screenshot-run
+rm -rf "$work" && mkdir -p "$work"
+cp samples/Player.plr "$work/"
+printf '[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=%s\r\n' \
+  "Z:$(echo "$work/Player.plr" | tr / '\\')" > "$work/QzEditor.qzd"
+
+capture "TVX - Torvex Editor" docs/main-window.png "$work" \
+  "$PWD/$build/tests/editor/editor_preview.exe" "$section" "$key" 12
+capture "About Velkin" docs/about-box.png "$PWD" \
+  "$PWD/$build/tests/about/about_preview.exe" 8 150
+wineserver -k 2>/dev/null || true

@@ -1,5 +1,5 @@
 // Shows the About box with the credits part-way up, for the screenshot in
-// docs/ (tools/screenshot-about.sh). Ends by itself after the given seconds.
+// docs/ (tools/screenshot.sh). Ends by itself after the given seconds.
 #include <windows.h>
 
 #include <cstdlib>
