@@ -10,6 +10,7 @@
 
 #include "CatalogueTestSupport.h"
 #include "profile/PlrFile.h"
+#include "tests/common/SectionNames.h"
 
 using namespace cattest;
 
@@ -107,26 +108,14 @@ TEST(Catalogue, SectionNamesAndSizesInPlayerFileOrder) {
     std::vector<std::string> names;
     for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
         names.push_back(name);
-    const std::vector<std::string> expected = {"TRACK",
-                                               "Driver",
-                                               "Chat",
-                                               "Driving Aids",
-                                               "Mechanical Failures",
-                                               "Race Conditions",
-                                               "Sound Options",
-                                               "Graphic Options",
-                                               "Game Options",
-                                               "Multiplayer Options",
-                                               "Options",
-                                               "Controls"};
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, kSectionNames);
 
     std::map<std::int32_t, std::int32_t> refCounts;
     for (const RefKey& key : Reference())
         ++refCounts[key.section];
     for (std::int32_t s = 0; s < kSections; ++s)
         EXPECT_EQ(file.HighestKeyIndex(s), refCounts[s] - 1)
-            << expected[static_cast<std::size_t>(s)];
+            << kSectionNames[static_cast<std::size_t>(s)];
 }
 
 // A file without the sections still lists every key with its catalogue name,

@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "tests/common/SectionNames.h"
 
 using guitest::ReadFileText;
 using guitest::WriteFileText;
 
 namespace {
-
-const std::vector<std::string> kSectionNames = {"TRACK",
-                                                "Driver",
-                                                "Chat",
-                                                "Driving Aids",
-                                                "Mechanical Failures",
-                                                "Race Conditions",
-                                                "Sound Options",
-                                                "Graphic Options",
-                                                "Game Options",
-                                                "Multiplayer Options",
-                                                "Options",
-                                                "Controls"};
 
 }  // namespace
 

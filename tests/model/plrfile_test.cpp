@@ -11,23 +11,10 @@
 #include "profile/InvalidArgument.h"
 #include "profile/PlrFile.h"
 #include "profile/ProfileAccess.h"
+#include "tests/common/SectionNames.h"
 
 namespace {
 
-const char* const kSectionNames[] = {
-    "TRACK",
-    "Driver",
-    "Chat",
-    "Driving Aids",
-    "Mechanical Failures",
-    "Race Conditions",
-    "Sound Options",
-    "Graphic Options",
-    "Game Options",
-    "Multiplayer Options",
-    "Options",
-    "Controls",
-};
 const std::int32_t kHighestKeyIndex[] = {2, 6, 9, 31, 7, 77, 40, 109, 161, 53, 0, 309};
 
 struct CatalogueSection {
@@ -94,7 +81,7 @@ TEST(PlrFile, SectionNamesComeInOrderThenNone) {
         for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
             names.emplace_back(name);
         EXPECT_EQ(names,
-                  std::vector<std::string>(std::begin(kSectionNames), std::end(kSectionNames)));
+                  kSectionNames);
         EXPECT_EQ(file.NextSectionName(), nullptr);
         EXPECT_EQ(file.NextSectionName(), nullptr);
     }
