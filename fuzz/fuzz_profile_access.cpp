@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of this process's own, so that runs side by side (a developer's
+// beside CI, two checkouts, forked jobs) never write each other's file.
+struct ScratchFolder {
+    fs::path folder;
+    ScratchFolder() {
+        std::random_device seed;
+        for (;;) {
+            folder = fs::temp_directory_path() /
+                     ("velkin-fuzz-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+            if (fs::create_directory(folder))
+                break;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        const fs::path folder =
-            fs::temp_directory_path() / ("velkin-fuzz-" + std::to_string(std::rand()));
-        fs::create_directories(folder);
-        return (folder / "profile.plr").string();
-    }();
+    static const ScratchFolder scratch;
+    static const std::string path = (scratch.folder / "profile.plr").string();
     return path;
 }
 

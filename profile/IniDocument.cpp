@@ -75,6 +75,24 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+Encoding DetectEncoding(std::string_view b) {
+    if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF')))
+        return Encoding::Utf16;
+    if (b.starts_with("\xEF\xBB\xBF"))
+        return Encoding::Utf8Bom;
+    // ASCII text in UTF-16 has a NUL in every pair of bytes, on the same side.
+    const std::size_t pairs = std::min<std::size_t>(b.size(), 128) / 2;
+    std::size_t low = 0, high = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const bool first = b[2 * i] == '\0', second = b[2 * i + 1] == '\0';
+        low += !first && second;
+        high += first && !second;
+    }
+    if (pairs >= 2 && std::max(low, high) * 4 >= pairs * 3)
+        return Encoding::Utf16;
+    return Encoding::Bytes;
+}
+
 Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
     Parse();
 }
@@ -83,15 +101,13 @@ void Document::Parse() {
     const std::string& b = m_bytes;
     const auto size = static_cast<std::uint32_t>(b.size());
     std::uint32_t pos = 0;
-    if (size >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))) {
-        m_encoding = Encoding::Utf16;
+    m_encoding = DetectEncoding(b);
+    if (m_encoding == Encoding::Utf16) {
         AddSection(0, 0, 0, 0, 0, false);
         return;
     }
-    if (size >= 3 && b[0] == '\xEF' && b[1] == '\xBB' && b[2] == '\xBF') {
-        m_encoding = Encoding::Utf8Bom;
+    if (m_encoding == Encoding::Utf8Bom)
         pos = 3;
-    }
     AddSection(pos, pos, pos, pos, pos, false);
     bool lineEndSeen = false;
 

@@ -26,6 +26,11 @@ std::string_view Unquote(std::string_view value);
 
 enum class Encoding { Bytes, Utf8Bom, Utf16 };
 
+// How a file's first bytes present its text: a UTF-8 or UTF-16 byte-order
+// mark, or UTF-16 without one (NUL bytes at alternate positions); otherwise
+// plain bytes in the Windows code page.
+Encoding DetectEncoding(std::string_view bytes);
+
 class Document {
 public:
     explicit Document(std::string bytes);

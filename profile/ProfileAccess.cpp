@@ -381,6 +381,13 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     std::optional<std::string> updated = doc->WithValue(sectionName, *keyName, value);
     if (!updated)
         return true;  // already stored: the file is left as it is
+    // A key written at the very start of a file must not turn its first bytes
+    // into a byte-order mark: the file would then read as another text and
+    // the key itself could not be found again.
+    if (ini::DetectEncoding(*updated) != doc->TextEncoding())
+        return Fail(reason, "The key name " + Quoted(key) +
+                                " cannot be written at the start of the file: its first bytes "
+                                "would read as a byte-order mark.");
     if (!ReplaceFile(path, fsPath, *updated, perms, reason)) {
         cache.Drop(path);
         return false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (native core with sanitizers, fuzz targets, benchmarks,
 # the Windows program and its tests) and runs every test: native tests, a
-# bounded fuzz run, then the Windows tests under Wine in Xvfb.
+# reproducible fuzz run (the corpus, then fixed runs from a fixed seed),
+# then the Windows tests under Wine in Xvfb.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,8 +22,8 @@ done
 step "native tests (AddressSanitizer + UBSan)"
 run ctest --preset native -j"$jobs"
 
-step "fuzzing (${VELKIN_FUZZ_SECONDS:-60} s)"
-run bash tools/fuzz.sh "${VELKIN_FUZZ_SECONDS:-60}"
+step "fuzzing: the corpus, then a fixed number of runs from a fixed seed"
+run bash tools/fuzz.sh
 
 step "Windows tests under Wine"
 run xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows

@@ -97,6 +97,28 @@ TEST_F(ProfileFaults, ByteOrderMarkDoesNotHideTheFirstHeader) {
     EXPECT_EQ(ReadBytes(bare), "\xEF\xBB\xBF[T]\r\nB=3\r\n");
 }
 
+// Found by the fuzzer: a key inserted at the very start of a file could make
+// the file begin with a byte-order mark, and then the key read as absent.
+TEST_F(ProfileFaults, NoWriteMakesTheFileStartWithAByteOrderMark) {
+    struct Case {
+        const char* before;
+        const char* section;
+        const char* key;
+    };
+    for (const Case& c : {Case{"", "", "\xEF\xBB\xBF"}, Case{"", "", "\xFE\xFF\x7F"},
+                          Case{"", "", " \xFF\xFE"}, Case{"\r\n[S]\r\nA=1\r\n", "", "\xFF\xFEk"}}) {
+        const std::string path = Make("mark.ini", c.before);
+        std::string reason;
+        EXPECT_FALSE(ProfileWriteString(c.section, c.key, "v", path.c_str(), &reason)) << c.key;
+        EXPECT_NE(reason.find("byte-order mark"), std::string::npos) << reason;
+        EXPECT_EQ(ReadBytes(path), c.before);
+    }
+    // Inside a file that has its mark already, the same key is only a name.
+    const std::string marked = Make("marked.ini", "\xEF\xBB\xBF");
+    ASSERT_TRUE(ProfileWriteString("", "\xEF\xBB\xBF", "v", marked.c_str()));
+    EXPECT_EQ(Read(marked, "", "\xEF\xBB\xBF"), "v");
+}
+
 TEST_F(ProfileFaults, Utf16FileIsNeverChanged) {
     const std::string utf16("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\x31\0\r\0\n\0", 22);
     for (const std::string& bytes : {utf16, std::string("\xFE\xFF\0[\0S\0]", 8)}) {
