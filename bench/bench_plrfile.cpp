@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/PlrFile.h"
+#include "player/PlrFile.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/PathPicker.h"
-#include "profile/PlrFile.h"
+#include "player/PlrFile.h"
 #include "winui/Dialog.h"
 
 class CVelkinDlg : public winui::Dialog {

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "profile/InvalidArgument.h"
 #include "winui/MessageBox.h"
 
 namespace winui {
@@ -153,8 +152,9 @@ bool Dialog::HandleCommand(int id, int code) {
 }
 
 INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The one place where the model's invalid-argument error is caught: the
-    // command is abandoned, the user told, the dialog stays open.
+    // The one place where an invalid-argument error (the model's derives from
+    // std::invalid_argument) is caught: the command is abandoned, the user
+    // told, the dialog stays open.
     try {
         switch (message) {
             case WM_INITDIALOG:
@@ -170,7 +170,7 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         bool handled = false;
         const INT_PTR result = OnMessage(message, wParam, lParam, handled);
         return handled ? result : FALSE;
-    } catch (const CZr_InvalidArgument&) {
+    } catch (const std::invalid_argument&) {
         ShowMessageBox(m_hwnd, kInvalidArgumentText, AppName(), MB_ICONSTOP | MB_OK);
         return TRUE;
     }

@@ -2,8 +2,9 @@
 // The least of a dialog framework the editor needs, over the Win32 API:
 // a modal dialog run from a dialog resource, controls found by ID (a missing
 // ID fails loudly), and per dialog one table from (control ID, notification)
-// or menu command to handler. The model's invalid-argument error raised inside
-// a handler is caught here, once, and shown as the user's error box.
+// or menu command to handler. An std::invalid_argument raised inside a handler
+// (the model's invalid-argument error is one) is caught here, once, and shown
+// as the user's error box.
 #include <windows.h>
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "CatalogueTestSupport.h"
-#include "profile/PlrFile.h"
+#include "player/PlrFile.h"
 #include "tests/common/SectionNames.h"
 
 using namespace cattest;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
-#include "profile/PlrFile.h"
+#include "player/PlrFile.h"
 
 using namespace cattest;
 

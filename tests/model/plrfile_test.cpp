@@ -9,7 +9,7 @@
 
 #include "ModelTestSupport.h"
 #include "profile/InvalidArgument.h"
-#include "profile/PlrFile.h"
+#include "player/PlrFile.h"
 #include "profile/ProfileAccess.h"
 #include "tests/common/SectionNames.h"
 

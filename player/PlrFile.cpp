@@ -1,4 +1,4 @@
-#include "profile/PlrFile.h"
+#include "player/PlrFile.h"
 
 #include <string>
 #include <utility>
