@@ -1,0 +1,121 @@
+#include "profile/ValueCheck.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace velkin {
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// Optional sign, then digits; the value is not limited to 32 bits, so that
+// "99999999999" is reported as outside the range rather than as garbage.
+std::optional<long double> Integer(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    if (!IsDigits(text))
+        return std::nullopt;
+    long double value = 0;
+    for (char c : text)
+        value = value * 10 + (c - '0');
+    return negative ? -value : value;
+}
+
+struct Decimal {
+    long double value;
+    std::size_t places;
+};
+
+// Optional sign, digits with at most one point ("1.", ".5" allowed), no
+// exponent: the forms a profile holds.
+std::optional<Decimal> Number(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || (!whole.empty() && !IsDigits(whole)) ||
+        (!fraction.empty() && !IsDigits(fraction)))
+        return std::nullopt;
+    long double value = 0;
+    for (char c : whole)
+        value = value * 10 + (c - '0');
+    long double scale = 1;
+    for (char c : fraction) {
+        scale /= 10;
+        value += (c - '0') * scale;
+    }
+    std::size_t places = fraction.size();
+    while (places > 0 && fraction[places - 1] == '0')
+        --places;  // "0.50000" has one decimal place that counts
+    return Decimal{negative ? -value : value, places};
+}
+
+// A limit as a user would write it: 0.5, not 0.500000.
+std::string Shown(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+std::string OutsideRange(const std::string& low, const std::string& high) {
+    return "Outside the range " + low + " to " + high;
+}
+
+}  // namespace
+
+std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
+    text = TrimBlanks(text);
+    switch (entry.m_type) {
+        case KeyType::Boolean:
+            return text == "0" || text == "1" ? "" : "Not 0 or 1";
+        case KeyType::WholeNumber: {
+            const std::optional<long double> value = Integer(text);
+            if (!value)
+                return "Not a whole number";
+            if (*value < entry.m_intMin || *value > entry.m_intMax)
+                return OutsideRange(std::to_string(entry.m_intMin), std::to_string(entry.m_intMax));
+            return "";
+        }
+        case KeyType::DecimalNumber: {
+            const std::optional<Decimal> number = Number(text);
+            if (!number)
+                return "Not a number";
+            if (number->value < entry.m_dblMin || number->value > entry.m_dblMax)
+                return OutsideRange(Shown(entry.m_dblMin), Shown(entry.m_dblMax));
+            if (entry.m_decimals >= 0 && number->places > static_cast<std::size_t>(entry.m_decimals))
+                return "More than " + std::to_string(entry.m_decimals) +
+                       (entry.m_decimals == 1 ? " decimal place" : " decimal places");
+            return "";
+        }
+        case KeyType::FixedValueInteger:
+            return Integer(text) ? "" : "Not a whole number";
+        case KeyType::TextString:
+        case KeyType::FilePath:
+        case KeyType::DirectoryPath:
+            return "";
+    }
+    return "";
+}
+
+}  // namespace velkin

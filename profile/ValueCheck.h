@@ -1,0 +1,23 @@
+#pragma once
+// Whether a text fits a key's type and range as the editor shows them. Used
+// as a hint only: nothing is refused for it (games clamp values, and a user
+// may mean an odd one).
+#include <string>
+#include <string_view>
+
+#include "profile/KeyEntry.h"
+
+namespace velkin {
+
+// Empty when the text fits; otherwise a few words saying what is wrong, such
+// as "Outside the range 0 to 5" or "More than 5 decimal places". Blanks
+// around the text are ignored, as a reader of the file ignores them.
+// - Boolean: "0" or "1".
+// - Whole number: an integer within the entry's whole-number range.
+// - Decimal number: a number within the decimal range, with at most the
+//   entry's decimal places.
+// - Fixed-value integer: an integer.
+// - Text, file and directory paths: anything.
+std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text);
+
+}  // namespace velkin
