@@ -1,6 +1,6 @@
 #pragma once
-// The options dialog: the editor's two options as check boxes, read from the
-// settings file when it opens and written back, both, on OK.
+// The options dialog: the editor's options as check boxes, read from the
+// settings file when it opens and written back, all of them, on OK.
 #include <string>
 
 #include "winui/Dialog.h"
@@ -15,6 +15,4 @@ protected:
 
 private:
     std::string m_settingsPath;
-    HWND m_openLastCheck = nullptr;
-    HWND m_confirmCheck = nullptr;
 };

@@ -1,10 +1,32 @@
 #pragma once
-// The editor settings file: one INI section with three keys, kept in the
-// folder the editor starts in.
+// The editor's settings file, declared once: its name, and every setting
+// with its section, key and default. Start-up, the options dialog, the last
+// and recent files all read and write through this one type. Keys the file
+// holds that are not declared here stay as they are.
+#include <cstddef>
+#include <string>
+#include <vector>
 
-inline constexpr const char* kSettingsFileName = "\\QzEditor.qzd";
-inline constexpr const char* kSettingsSection = "QzEdit Options";
-inline constexpr const char* kOpenLastKey = "Open last edit file at startup";
-inline constexpr const char* kConfirmKey = "Confirm Each Write";
-inline constexpr const char* kLastFileKey = "Last File";
-inline constexpr const char* kNoLastFile = "***";
+// The settings file, kept in the folder the editor starts in.
+inline constexpr const char* kSettingsFileName = "QzEditor.qzd";
+inline constexpr std::size_t kMaxRecentFiles = 8;
+
+struct EditorSettings {
+    bool openLastAtStartup = false;
+    bool confirmEachWrite = false;
+    bool askBeforeDiscarding = true;
+    std::string lastFile;                  // empty: none
+    std::vector<std::string> recentFiles;  // newest first, at most kMaxRecentFiles
+
+    // Which settings a save writes: each is written when it changes, so that
+    // the rest of the file (and the "Last File" rule) stays as it was.
+    enum Group : unsigned { Options = 1, LastFile = 2, RecentFiles = 4, All = 7 };
+
+    static EditorSettings Load(const std::string& path);
+    // Writes the settings of the groups given in one replacement of the file.
+    // False, with a reason a user can read, when the file cannot be written.
+    bool Save(const std::string& path, unsigned groups, std::string* reason = nullptr) const;
+};
+
+// The settings file's path in a folder.
+std::string SettingsPathIn(const std::string& folder);

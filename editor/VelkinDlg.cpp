@@ -118,26 +118,21 @@ bool CVelkinDlg::OnInitDialog() {
 
     m_fileOpen = false;
     // Fixed now: the file dialogs move the current directory later.
-    m_settingsPath = CurrentDirectory() + kSettingsFileName;
-    const char* settings = m_settingsPath.c_str();
-    m_confirmEachWrite = velkin::ProfileReadInt(kSettingsSection, kConfirmKey, 0, settings) != 0;
+    m_settingsPath = SettingsPathIn(CurrentDirectory());
+    const EditorSettings settings = EditorSettings::Load(m_settingsPath);
+    m_confirmEachWrite = settings.confirmEachWrite;
     ClosePlrFile();
-    m_openLastAtStartup = velkin::ProfileReadInt(kSettingsSection, kOpenLastKey, 0, settings) != 0;
+    m_openLastAtStartup = settings.openLastAtStartup;
 
-    if (m_openLastAtStartup) {
-        char lastFile[velkin::kProfileBufferSize] = {};
-        velkin::ProfileReadString(kSettingsSection, kLastFileKey, kNoLastFile, lastFile,
-                                  sizeof lastFile, settings);
-        if (lastFile[0] != '*')
-            LoadPlrFile(lastFile);
-    }
+    if (m_openLastAtStartup && !settings.lastFile.empty())
+        LoadPlrFile(settings.lastFile.c_str());
     return true;
 }
 
 void CVelkinDlg::ReadSettings() {
-    const char* settings = m_settingsPath.c_str();
-    m_openLastAtStartup = velkin::ProfileReadInt(kSettingsSection, kOpenLastKey, 0, settings) != 0;
-    m_confirmEachWrite = velkin::ProfileReadInt(kSettingsSection, kConfirmKey, 0, settings) != 0;
+    const EditorSettings settings = EditorSettings::Load(m_settingsPath);
+    m_openLastAtStartup = settings.openLastAtStartup;
+    m_confirmEachWrite = settings.confirmEachWrite;
     if (m_fileOpen)
         m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
 }

@@ -110,8 +110,9 @@ void CVelkinDlg::OnOpenPlrFile() {
     ClosePlrFile();
     LoadPlrFile(path->c_str());
     if (m_openLastAtStartup) {
-        velkin::ProfileWriteString(kSettingsSection, kLastFileKey, path->c_str(),
-                                   m_settingsPath.c_str());
+        EditorSettings settings;
+        settings.lastFile = *path;
+        settings.Save(m_settingsPath, EditorSettings::LastFile);
     }
 }
 

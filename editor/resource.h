@@ -10,6 +10,9 @@
 #define IDR_MAIN_MENU 130
 #define IDD_OPTIONS 131
 #define IDR_ACCELERATORS 133
+#define IDD_RESTORE_BACKUP 140
+#define IDD_REVIEW_CHANGES 141
+#define IDD_IMPORT_SETTINGS 142
 
 // System-menu command of the About item; the system keeps the low four bits.
 #define IDM_ABOUTBOX 0x0010
@@ -28,10 +31,26 @@
 #define IDC_BROWSE 1021
 #define IDC_OPEN_PLR 1030
 #define IDC_VALID_VALUES 1034
+#define IDC_STATUS 1040
+#define IDC_SEARCH 1041
+#define IDC_VALIDITY 1042
+
+// Restore Backup and Review Changes dialogs.
+#define IDC_BACKUP_LIST 1050
+#define IDC_CHANGE_LIST 1051
+#define IDC_REVERT_SELECTED 1052
+#define IDC_REVIEW_SAVE_ALL 1053
+
+// Import Settings dialog.
+#define IDC_IMPORT_LIST 1060
+#define IDC_SELECT_ALL 1061
+#define IDC_SELECT_NONE 1062
+#define IDC_SECTION_FILTER 1063
 
 // Options dialog controls.
 #define IDC_OPEN_LAST_CHECK 1025
 #define IDC_CONFIRM_CHECK 1026
+#define IDC_ASK_DISCARD_CHECK 1027
 
 // Menu commands.
 #define ID_FILE_OPEN_PLR 32771
@@ -39,10 +58,19 @@
 #define ID_FILE_EXIT 32773
 #define ID_HELP_ABOUT 32774
 #define ID_OPTIONS 32775
+#define ID_FILE_RESTORE_BACKUP 32776
+#define ID_FILE_REVIEW_CHANGES 32777
+#define ID_FILE_IMPORT 32778
+#define ID_ACCEL_FIND 32779
 
 // Accelerator commands (the classic File Open and File Save numbers).
 #define ID_ACCEL_OPEN 57601
 #define ID_ACCEL_SAVE 57603
+
+// The recent files in the File menu (the classic numbers of the first to the
+// eighth recent file).
+#define ID_FILE_RECENT_FIRST 57616
+#define ID_FILE_RECENT_LAST 57623
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -82,10 +82,16 @@ void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {
 }
 
 void CZr_PlrFile::SaveAllModified() {
+    // Every question first, section by section; then one replacement of the
+    // file carries every accepted key.
+    std::vector<CZr_Section::PendingWrite> writes;
     for (auto& section : m_sections) {
-        section->SaveModified();
-        CollectWriteFailures(*section);
+        for (const CZr_KeyEntry* entry : section->ChooseModified())
+            writes.push_back({section.get(), entry});
     }
+    CZr_Section::WriteTogether(m_filePath, writes);
+    for (auto& section : m_sections)
+        CollectWriteFailures(*section);
 }
 
 std::vector<WriteFailure> CZr_PlrFile::TakeWriteFailures() {

@@ -236,50 +236,122 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
     return Slice(line->valueBegin, line->valueEnd);
 }
 
-std::optional<std::string> Document::WithValue(std::string_view section, std::string_view key,
-                                               std::string_view value) const {
-    std::string out;
-    const Section* s = FindSection(section);
-    const KeyLine* line = s ? FindKey(*s, key) : nullptr;
-    if (line) {
+std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) const {
+    // Where each edit lands, worked out against this parse: a new value for
+    // an existing line, or a key added to an existing or a new section.
+    struct Added {
+        std::string_view key;  // as first given
+        std::string_view value;
+    };
+    struct AddedSection {
+        std::string_view name;  // as first given
+        std::vector<Added> keys;
+    };
+    std::vector<std::pair<const KeyLine*, std::string_view>> replaced;
+    std::vector<std::pair<const Section*, std::vector<Added>>> addedTo;
+    std::vector<AddedSection> newSections;
+    const auto add = [](std::vector<Added>& keys, const Edit& edit) {
+        for (Added& added : keys) {
+            if (EqualFold(added.key, edit.key)) {
+                added.value = edit.value;
+                return;
+            }
+        }
+        keys.push_back({edit.key, edit.value});
+    };
+    for (const Edit& edit : edits) {
+        const Section* s = FindSection(edit.section);
+        if (!s) {
+            auto it = std::find_if(newSections.begin(), newSections.end(),
+                                   [&](const AddedSection& n) { return EqualFold(n.name, edit.section); });
+            if (it == newSections.end())
+                it = newSections.insert(newSections.end(), AddedSection{edit.section, {}});
+            add(it->keys, edit);
+        } else if (const KeyLine* line = FindKey(*s, edit.key)) {
+            auto it = std::find_if(replaced.begin(), replaced.end(),
+                                   [&](const auto& r) { return r.first == line; });
+            if (it == replaced.end())
+                replaced.emplace_back(line, edit.value);
+            else
+                it->second = edit.value;
+        } else {
+            auto it = std::find_if(addedTo.begin(), addedTo.end(),
+                                   [&](const auto& a) { return a.first == s; });
+            if (it == addedTo.end())
+                it = addedTo.insert(addedTo.end(), {s, {}});
+            add(it->second, edit);
+        }
+    }
+
+    // The changes in file order: a replaced line by its start, keys added to a
+    // section at its insertion point (before a line that starts there).
+    struct Change {
+        std::uint32_t at;
+        std::uint32_t end;  // bytes [at, end) are replaced
+        int order;
+        std::string text;
+    };
+    std::vector<Change> changes;
+    std::size_t addedBytes = 0;
+    for (const auto& [line, value] : replaced) {
         if (Slice(line->valueBegin, line->valueEnd) == value)
-            return std::nullopt;
-        const std::string_view spelled = Slice(line->keyBegin, line->keyEnd);
-        out.reserve(m_bytes.size() + value.size() + 1);
-        out.append(m_bytes, 0, line->lineStart);
-        out += spelled;
-        out += '=';
-        out += value;
-        out.append(m_bytes, line->contentEnd);
-        if (out == m_bytes)
-            return std::nullopt;  // e.g. a value that differs only in blanks the line already holds
-        return out;
+            continue;
+        std::string text;
+        text.reserve(line->keyEnd - line->keyBegin + 1 + value.size());
+        text += Slice(line->keyBegin, line->keyEnd);
+        text += '=';
+        text += value;
+        // A value that differs only in blanks the line already holds.
+        if (text == Slice(line->lineStart, line->contentEnd))
+            continue;
+        addedBytes += text.size();
+        changes.push_back({line->lineStart, line->contentEnd, 1, std::move(text)});
     }
-    const std::size_t added = section.size() + key.size() + value.size() + 16;
-    out.reserve(m_bytes.size() + added);
-    if (s) {
-        out.append(m_bytes, 0, s->insertAt);
-        if (s->insertNeedsLineEnd)
-            out += m_lineEnd;
-        out += key;
-        out += '=';
-        out += value;
-        out += m_lineEnd;
-        out.append(m_bytes, s->insertAt);
-        return out;
+    for (const auto& [section, keys] : addedTo) {
+        std::string text;
+        if (section->insertNeedsLineEnd)
+            text += m_lineEnd;
+        for (const Added& added : keys) {
+            text += added.key;
+            text += '=';
+            text += added.value;
+            text += m_lineEnd;
+        }
+        addedBytes += text.size();
+        changes.push_back({section->insertAt, section->insertAt, 0, std::move(text)});
     }
-    out = m_bytes;
+    if (changes.empty() && newSections.empty())
+        return std::nullopt;
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
+
+    std::string out;
+    out.reserve(m_bytes.size() + addedBytes + 64 * newSections.size());
+    std::uint32_t copied = 0;
+    for (const Change& change : changes) {
+        out.append(m_bytes, copied, change.at - copied);
+        out += change.text;
+        copied = change.end;
+    }
+    out.append(m_bytes, copied);
     const std::size_t textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
-    if (out.size() > textStart && out.back() != '\r' && out.back() != '\n')
+    for (const AddedSection& section : newSections) {
+        if (out.size() > textStart && out.back() != '\r' && out.back() != '\n')
+            out += m_lineEnd;
+        out += '[';
+        out += section.name;
+        out += ']';
         out += m_lineEnd;
-    out += '[';
-    out += section;
-    out += ']';
-    out += m_lineEnd;
-    out += key;
-    out += '=';
-    out += value;
-    out += m_lineEnd;
+        for (const Added& added : section.keys) {
+            out += added.key;
+            out += '=';
+            out += added.value;
+            out += m_lineEnd;
+        }
+    }
+    if (out == m_bytes)
+        return std::nullopt;
     return out;
 }
 

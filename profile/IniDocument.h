@@ -42,11 +42,24 @@ public:
     // file has no such key in the first section of that name.
     std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
 
-    // The file's bytes with key = value set (existing line replaced,
-    // or the key or its section added); none when the file already stores
-    // exactly that text for the key. Names must be normal (see above).
+    // One key = value to set; names must be normal (see above).
+    struct Edit {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+
+    // The file's bytes with every edit made, in order, as if each were made
+    // on the result of the one before: an existing line gets the new value
+    // (the key as spelled in the file, '=', the value, the line's own ending),
+    // a missing key is added after its section's last non-blank line, a
+    // missing section at the end. Several edits of one key leave the last.
+    // None when the file already stores exactly those texts.
+    std::optional<std::string> WithEdits(const std::vector<Edit>& edits) const;
     std::optional<std::string> WithValue(std::string_view section, std::string_view key,
-                                         std::string_view encodedValue) const;
+                                         std::string_view value) const {
+        return WithEdits({Edit{section, key, value}});
+    }
 
 private:
     struct KeyLine {

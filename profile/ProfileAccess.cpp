@@ -307,31 +307,32 @@ bool ReplaceFile(const char* path, const fs::path& fsPath, const std::string& by
     return true;
 }
 
-bool Write(const char* section, const char* key, const char* value, const char* path,
-           std::string* reason) {
+// Why an edit can never be stored, or empty when it can.
+std::string RefusedEdit(const char* section, const char* key, const char* value) {
+    if (!section || !key)
+        return "No section or key was named for the value.";
+    if (!value)
+        return "No value was given for the key.";
+    if (HasLineBreak(section))
+        return "The section name holds a line break, which a profile file cannot store.";
+    if (HasLineBreak(key))
+        return "The key name holds a line break, which a profile file cannot store.";
+    if (HasLineBreak(value))
+        return "The value holds a line break, which a profile file cannot store.";
+    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
+    if (!keyName)
+        return "The key name " + Quoted(key) +
+               " cannot be stored in a profile file: it would not be found again.";
+    if (keyName->empty())
+        return "The key name is empty: a line without a name before its '=' is no key.";
+    return {};
+}
+
+bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, std::string* reason) {
     if (!path || !*path)
         return Fail(reason, "No file was named for the value.");
     if (std::strlen(path) > kMaxPathLength)
         return Fail(reason, "The path of the file is longer than 511 characters.");
-    if (!section || !key)
-        return Fail(reason, "No section or key was named for the value.");
-    if (!value)
-        return Fail(reason, "No value was given for the key.");
-    if (HasLineBreak(section))
-        return Fail(reason,
-                    "The section name holds a line break, which a profile file cannot "
-                    "store.");
-    if (HasLineBreak(key))
-        return Fail(reason, "The key name holds a line break, which a profile file cannot store.");
-    if (HasLineBreak(value))
-        return Fail(reason, "The value holds a line break, which a profile file cannot store.");
-    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
-    if (!keyName)
-        return Fail(reason, "The key name " + Quoted(key) +
-                                " cannot be stored in a profile file: it would not be found "
-                                "again.");
-    const std::string_view sectionName = ini::NormalSectionName(section);
-
     const std::optional<fs::path> converted = ToPath(path);
     if (!converted)
         return Fail(reason, "The path " + Quoted(path) +
@@ -378,16 +379,16 @@ bool Write(const char* section, const char* key, const char* value, const char* 
                                 "without damaging it.");
     // Written bare, as the platform writes it: the game reads the line as
     // the platform does, so outer blanks and one enclosing quote pair are its.
-    std::optional<std::string> updated = doc->WithValue(sectionName, *keyName, value);
+    std::optional<std::string> updated = doc->WithEdits(edits);
     if (!updated)
         return true;  // already stored: the file is left as it is
     // A key written at the very start of a file must not turn its first bytes
     // into a byte-order mark: the file would then read as another text and
     // the key itself could not be found again.
     if (ini::DetectEncoding(*updated) != doc->TextEncoding())
-        return Fail(reason, "The key name " + Quoted(key) +
-                                " cannot be written at the start of the file: its first bytes "
-                                "would read as a byte-order mark.");
+        return Fail(reason, "A key name cannot be written at the start of the file " +
+                                Quoted(path) +
+                                ": its first bytes would read as a byte-order mark.");
     if (!ReplaceFile(path, fsPath, *updated, perms, reason)) {
         cache.Drop(path);
         return false;
@@ -519,10 +520,31 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path,
                         std::string* reason) {
+    ProfileWriteBatch batch(path ? path : "");
+    return batch.Set(section, key, value, reason) && batch.Commit(reason);
+}
+
+ProfileWriteBatch::ProfileWriteBatch(std::string path) : m_path(std::move(path)) {}
+
+bool ProfileWriteBatch::Set(const char* section, const char* key, const char* value,
+                            std::string* reason) {
+    const std::string refused = RefusedEdit(section, key, value);
+    if (!refused.empty())
+        return Fail(reason, refused);
+    m_edits.push_back({std::string(ini::NormalSectionName(section)),
+                       std::string(*ini::NormalKeyName(key)), value});
+    return true;
+}
+
+bool ProfileWriteBatch::Commit(std::string* reason) const {
     try {
+        std::vector<ini::Document::Edit> edits;
+        edits.reserve(m_edits.size());
+        for (const Edit& edit : m_edits)
+            edits.push_back({edit.section, edit.key, edit.value});
         Cache& cache = TheCache();
         std::lock_guard lock(cache.mutex);
-        return Write(section, key, value, path, reason);
+        return Write(edits, m_path.c_str(), reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {

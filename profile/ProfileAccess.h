@@ -23,6 +23,7 @@
 //   replaced atomically. A name or value holding CR or LF is refused.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velkin {
 
@@ -43,8 +44,39 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 
 // True when the value is in the file afterwards. On failure the file is
 // unchanged and *reason (when given) holds a sentence a user can read.
+// One write is a batch of one edit.
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path,
                         std::string* reason = nullptr);
+
+// Several keys of one file written in one atomic replacement: all of them
+// reach the file, or none. Edits are made in the order given, each as
+// ProfileWriteString would make it; several of one key leave the last.
+class ProfileWriteBatch {
+public:
+    explicit ProfileWriteBatch(std::string path);
+
+    // Adds key = value. An edit that could never be stored (a line break, a
+    // name that could not be found again, an empty key name) is refused with
+    // a reason and not added; the rest of the batch is not affected.
+    bool Set(const char* section, const char* key, const char* value,
+             std::string* reason = nullptr);
+    std::size_t Size() const { return m_edits.size(); }
+    bool Empty() const { return m_edits.empty(); }
+
+    // Writes every edit in one replacement of the file (none when the file
+    // already stores them all). On failure the file is unchanged and *reason
+    // says why. The batch stays as it is either way.
+    bool Commit(std::string* reason = nullptr) const;
+
+private:
+    struct Edit {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    std::string m_path;
+    std::vector<Edit> m_edits;
+};
 
 // Freshness: every read outside a snapshot checks the file's size and time
 // stamp (and compares its bytes when it changed too recently for the stamp to

@@ -154,16 +154,45 @@ bool CZr_Section::RevertKey(std::int32_t index) {
 }
 
 bool CZr_Section::SaveModified() {
+    std::vector<PendingWrite> writes;
+    for (const CZr_KeyEntry* entry : ChooseModified())
+        writes.push_back({this, entry});
+    WriteTogether(m_filePath, writes);
+    return true;
+}
+
+std::vector<const CZr_KeyEntry*> CZr_Section::ChooseModified() {
     if (m_confirmEachWrite && !ActivePrompt().AskYesNo(kQuestionText, kQuestionCaption))
         m_confirmEachWrite = false;
+    std::vector<const CZr_KeyEntry*> chosen;
     for (auto& slot : m_entries) {
         if (!slot || !slot->m_modified)
             continue;
         if (m_confirmEachWrite && !Confirm(*slot))
             continue;
-        WriteEntry(*slot);
+        chosen.push_back(slot.get());
     }
-    return true;
+    return chosen;
+}
+
+void CZr_Section::WriteTogether(const std::string& path, const std::vector<PendingWrite>& writes) {
+    if (writes.empty())
+        return;
+    velkin::ProfileWriteBatch batch(path);
+    std::vector<PendingWrite> accepted;
+    for (const PendingWrite& write : writes) {
+        std::string reason;
+        if (batch.Set(write.section->m_sectionName, write.entry->m_name.c_str(),
+                      write.entry->m_value.c_str(), &reason))
+            accepted.push_back(write);
+        else
+            write.section->RecordFailure(*write.entry, std::move(reason));
+    }
+    std::string reason;
+    if (accepted.empty() || batch.Commit(&reason))
+        return;
+    for (const PendingWrite& write : accepted)
+        write.section->RecordFailure(*write.entry, reason);
 }
 
 void CZr_Section::ResetKeyCursor() {
@@ -203,8 +232,12 @@ bool CZr_Section::WriteEntry(const CZr_KeyEntry& entry) {
     if (velkin::ProfileWriteString(m_sectionName, entry.m_name.c_str(), entry.m_value.c_str(),
                                    m_filePath.c_str(), &reason))
         return true;
+    RecordFailure(entry, std::move(reason));
+    return false;
+}
+
+void CZr_Section::RecordFailure(const CZr_KeyEntry& entry, std::string reason) {
     if (reason.empty())
         reason = "The value could not be written to the file.";
     m_writeFailures.push_back({m_sectionName, entry.m_name, m_filePath, std::move(reason)});
-    return false;
 }

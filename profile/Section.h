@@ -34,7 +34,24 @@ public:
     bool WriteKey(std::int32_t index, const char* value);
     void StageValue(std::int32_t index, const char* value);
     bool RevertKey(std::int32_t index);
+    // Asks as a save of the modified keys asks, then writes every accepted
+    // key in one replacement of the file.
     bool SaveModified();
+
+    // The modified keys a save is to write, after the questions the
+    // confirmation option asks (the section's question, then one per key).
+    // Nothing is written.
+    std::vector<const CZr_KeyEntry*> ChooseModified();
+
+    // A key to be written by WriteTogether.
+    struct PendingWrite {
+        CZr_Section* section;
+        const CZr_KeyEntry* entry;
+    };
+    // Writes the keys, all of one file, in one replacement of it. A key that
+    // could never be stored is recorded as failed in its section; when the
+    // replacement fails, every key is, with the reason.
+    static void WriteTogether(const std::string& path, const std::vector<PendingWrite>& writes);
 
     void ResetKeyCursor();
     bool NextKeyName(char* buffer, std::size_t bufferSize);
@@ -61,6 +78,7 @@ private:
     bool Confirm(const CZr_KeyEntry& entry) const;
     // Writes the entry's value; a failure is recorded with its reason.
     bool WriteEntry(const CZr_KeyEntry& entry);
+    void RecordFailure(const CZr_KeyEntry& entry, std::string reason);
 
     std::vector<WriteFailure> m_writeFailures;
 };

@@ -16,7 +16,7 @@ protected:
     guitest::ScriptedPicker picker;
     guitest::PromptScope prompt;
     std::string plr = folder.CopyFixture();
-    std::string settings = folder.File("QzEditor.qzd");
+    std::string settings = folder.File(kSettingsFileName);
     std::unique_ptr<CVelkinDlg> dialog;
     std::unique_ptr<guitest::Driver> ui;
 

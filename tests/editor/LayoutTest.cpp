@@ -31,46 +31,52 @@ constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORD
 constexpr DWORD kSunken = SS_SUNKEN | SS_CENTERIMAGE;
 
 const std::vector<Control> kMainControls = {
-    {IDOK, "Button", "Close", 16, 237, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
-    {IDC_SECTION_LIST, "ListBox", "", 16, 35, 91, 191, kList, LBS_SORT, 0},
-    {kNone, "Static", "Sections", 47, 22, 28, 8, 0, 0, SS_LEFT},
-    {IDC_KEY_LIST, "ListBox", "", 112, 35, 154, 191, kList, LBS_SORT, 0},
-    {kNone, "Static", "Keys", 181, 22, 16, 8, 0, 0, SS_LEFT},
-    {IDC_KEY_NAME, "Static", "Key Name", 289, 35, 232, 13, kSunken, 0, SS_LEFT},
-    {IDC_NEW_VALUE, "Edit", "", 289, 186, 232, 16, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+    {kNone, "Static", "Find:", 16, 10, 22, 8, 0, 0, SS_LEFT},
+    {IDC_SEARCH, "ComboBox", "", 40, 8, 226, 160, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP, 0, 0},
+    {IDOK, "Button", "Close", 16, 262, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDC_SECTION_LIST, "ListBox", "", 16, 53, 91, 198, kList, LBS_SORT, 0},
+    {kNone, "Static", "Sections", 47, 40, 40, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_LIST, "ListBox", "", 112, 53, 154, 198, kList, LBS_SORT, 0},
+    {kNone, "Static", "Keys", 181, 40, 30, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_NAME, "Static", "Key Name", 289, 53, 232, 13, kSunken, 0, SS_LEFT},
+    {IDC_NEW_VALUE, "Edit", "", 289, 204, 232, 16, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
      ES_MULTILINE | ES_READONLY, 0},
-    {IDC_STORED_VALUE, "Static", "Stored value of the key", 289, 67, 232, 13, kSunken, 0, SS_LEFT},
-    {kNone, "Static", "Key Name:", 289, 23, 36, 8, 0, 0, SS_LEFT},
-    {kNone, "Static", "Key Value from file:", 289, 55, 61, 8, 0, 0, SS_LEFT},
-    {kNone, "Static", "New Key Value", 289, 173, 50, 8, 0, 0, SS_LEFT},
-    {kNone, "Static", "Key Type:", 289, 211, 33, 8, 0, 0, SS_LEFT},
-    {IDC_KEY_TYPE, "Static", "String / path whatever it wants to be", 345, 209, 169, 13, kSunken, 0,
+    {IDC_STORED_VALUE, "Static", "Stored value of the key", 289, 85, 232, 13, kSunken, 0, SS_LEFT},
+    {kNone, "Static", "Key Name:", 289, 41, 50, 8, 0, 0, SS_LEFT},
+    {kNone, "Static", "Key Value from file:", 289, 73, 90, 8, 0, 0, SS_LEFT},
+    {kNone, "Static", "New Key Value", 289, 191, 70, 8, 0, 0, SS_LEFT},
+    {kNone, "Static", "Key Type:", 289, 238, 50, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_TYPE, "Static", "String / path whatever it wants to be", 345, 236, 169, 13, kSunken, 0,
      SS_LEFT},
-    {IDC_SAVE_CURRENT_KEY, "Button", "Save Current Key", 382, 237, 67, 14, WS_TABSTOP, 0,
+    {IDC_SAVE_CURRENT_KEY, "Button", "Save Current Key", 382, 262, 67, 14, WS_TABSTOP, 0,
      BS_PUSHBUTTON},
-    {kNone, "Button", "Key Editing Functionality", 277, 8, 253, 226, BS_CENTER, 0, BS_GROUPBOX},
-    {IDC_REVERT, "Button", "&Revert to Value in File", 277, 237, 87, 14, WS_TABSTOP, 0,
+    {kNone, "Button", "Key Editing Functionality", 277, 26, 253, 233, BS_CENTER, 0, BS_GROUPBOX},
+    {IDC_REVERT, "Button", "&Revert to Value in File", 277, 262, 87, 14, WS_TABSTOP, 0,
      BS_PUSHBUTTON},
-    {kNone, "Static", "Key Information", 289, 86, 50, 8, SS_CENTERIMAGE, 0, SS_LEFT},
-    {kNone, "Button", "", 11, 8, 260, 225, 0, 0, BS_GROUPBOX},
-    {IDC_SAVE_ALL, "Button", "Save All Modified", 466, 237, 64, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
-    {IDC_KEY_INFO, "Edit", "", 291, 98, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER, WS_TABSTOP,
+    {kNone, "Static", "Key Information", 289, 104, 80, 8, SS_CENTERIMAGE, 0, SS_LEFT},
+    {kNone, "Button", "", 11, 26, 260, 232, 0, 0, BS_GROUPBOX},
+    {IDC_SAVE_ALL, "Button", "Save All Modified", 466, 262, 64, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {IDC_KEY_INFO, "Edit", "", 291, 116, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER, WS_TABSTOP,
      0},
-    {IDC_BROWSE, "Button", "Browse for Path", 447, 169, 70, 14, 0, WS_VISIBLE | WS_TABSTOP,
+    {IDC_BROWSE, "Button", "Browse for Path", 447, 187, 70, 14, 0, WS_VISIBLE | WS_TABSTOP,
      BS_PUSHBUTTON},
-    {IDC_OPEN_PLR, "Button", "Open Plr File", 99, 237, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
-    {kNone, "Static", "Valid Key Values:", 291, 130, 56, 8, 0, 0, SS_LEFT},
-    {IDC_VALID_VALUES, "Edit", "", 291, 142, 232, 25,
+    {IDC_OPEN_PLR, "Button", "Open Plr File", 99, 262, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {kNone, "Static", "Valid Key Values:", 291, 148, 80, 8, 0, 0, SS_LEFT},
+    {IDC_VALID_VALUES, "Edit", "", 291, 160, 232, 25,
      ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, ES_MULTILINE, 0},
+    {IDC_VALIDITY, "Static", "", 289, 222, 232, 9, 0, 0, SS_LEFT},
+    {IDC_STATUS, "Static", "", 11, 281, 519, 11, SS_SUNKEN | SS_CENTERIMAGE, 0, SS_LEFTNOWORDWRAP},
 };
 
 const std::vector<Control> kOptionsControls = {
-    {IDOK, "Button", "OK", 79, 71, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDOK, "Button", "OK", 79, 89, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
     {IDC_OPEN_LAST_CHECK, "Button", "Open Last loaded file on startup", 32, 21, 119, 10, WS_TABSTOP,
      0, BS_AUTOCHECKBOX},
     {IDC_CONFIRM_CHECK, "Button", "Confirm Each change before writing to file", 32, 40, 150, 10,
      WS_TABSTOP, 0, BS_AUTOCHECKBOX},
-    {kNone, "Button", "", 23, 11, 163, 52, 0, 0, BS_GROUPBOX},
+    {kNone, "Button", "", 23, 11, 163, 70, 0, 0, BS_GROUPBOX},
+    {IDC_ASK_DISCARD_CHECK, "Button", "Ask before discarding unsaved changes", 32, 59, 150, 10,
+     WS_TABSTOP, 0, BS_AUTOCHECKBOX},
 };
 
 INT_PTR CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM) {
@@ -182,6 +188,8 @@ private:
                     return "Static";
                 case 0x83:
                     return "ListBox";
+                case 0x85:
+                    return "ComboBox";
                 default:
                     return "#ordinal";
             }
@@ -230,7 +238,10 @@ void ExpectControls(int templateId, HWND dialog, const std::vector<Control>& exp
         EXPECT_EQ(actual.left, place.left);
         EXPECT_EQ(actual.top, place.top);
         EXPECT_EQ(actual.right - actual.left, place.right);
-        EXPECT_EQ(actual.bottom - actual.top, place.bottom);
+        // A drop-down combo box's height in the template is that of its open list.
+        if (item.className != "ComboBox") {
+            EXPECT_EQ(actual.bottom - actual.top, place.bottom);
+        }
         child = GetWindow(child, GW_HWNDNEXT);
     }
     EXPECT_EQ(child, nullptr);
@@ -269,8 +280,9 @@ std::string MenuText(HMENU menu, UINT position) {
 TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
     RawDialog dialog(IDD_VELKIN_DIALOG);
     ASSERT_NE(dialog.Handle(), nullptr);
-    ExpectDialog(dialog.Handle(), "TVX - Torvex Editor", "MS Sans Serif", 541, 258);
+    ExpectDialog(dialog.Handle(), "TVX - Torvex Editor", "MS Sans Serif", 541, 297);
     EXPECT_TRUE(GetWindowLongA(dialog.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_TRUE(GetWindowLongA(dialog.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     ExpectControls(IDD_VELKIN_DIALOG, dialog.Handle(), kMainControls);
 
     std::vector<int> tabOrder;
@@ -281,7 +293,7 @@ TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
         if (item == first)
             break;
     }
-    EXPECT_EQ(tabOrder, (std::vector<int>{IDOK, IDC_SECTION_LIST, IDC_KEY_LIST, IDC_NEW_VALUE,
+    EXPECT_EQ(tabOrder, (std::vector<int>{IDC_SEARCH, IDOK, IDC_SECTION_LIST, IDC_KEY_LIST, IDC_NEW_VALUE,
                                           IDC_SAVE_CURRENT_KEY, IDC_REVERT, IDC_SAVE_ALL,
                                           IDC_OPEN_PLR, IDC_VALID_VALUES}));
 }
@@ -289,7 +301,7 @@ TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
 TEST(Resources, OptionsDialogTemplate) {
     RawDialog dialog(IDD_OPTIONS);
     ASSERT_NE(dialog.Handle(), nullptr);
-    ExpectDialog(dialog.Handle(), "Qz Edit Options", "MS Shell Dlg", 209, 92);
+    ExpectDialog(dialog.Handle(), "Qz Edit Options", "MS Shell Dlg", 209, 110);
     ExpectControls(IDD_OPTIONS, dialog.Handle(), kOptionsControls);
 }
 
@@ -301,11 +313,17 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     EXPECT_EQ(MenuText(menu, 0), "&File");
     HMENU file = GetSubMenu(menu, 0);
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(GetMenuItemCount(file), 3);
-    const std::pair<const char*, UINT> fileItems[] = {{"&Open Plr File", ID_FILE_OPEN_PLR},
-                                                      {"&Save Plr File", ID_FILE_SAVE_PLR},
-                                                      {"E&xit", ID_FILE_EXIT}};
-    for (UINT i = 0; i < 3; ++i) {
+    const std::pair<const char*, UINT> fileItems[] = {
+        {"&Open Plr File", ID_FILE_OPEN_PLR},
+        {"&Save Plr File", ID_FILE_SAVE_PLR},
+        {"", 0},
+        {"&Import from Another Profile...", ID_FILE_IMPORT},
+        {"Review &Changes...", ID_FILE_REVIEW_CHANGES},
+        {"Restore &Backup...", ID_FILE_RESTORE_BACKUP},
+        {"", 0},
+        {"E&xit", ID_FILE_EXIT}};
+    ASSERT_EQ(GetMenuItemCount(file), static_cast<int>(std::size(fileItems)));
+    for (UINT i = 0; i < std::size(fileItems); ++i) {
         EXPECT_EQ(MenuText(file, i), fileItems[i].first);
         EXPECT_EQ(GetMenuItemID(file, static_cast<int>(i)), fileItems[i].second);
     }
@@ -326,11 +344,12 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
     ACCEL entries[8] = {};
-    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 8), 3);
+    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 8), 4);
     const ACCEL want[] = {{FVIRTKEY | FALT | FNOINVERT, 'F', ID_ACCEL_OPEN},
                           {FVIRTKEY | FALT | FNOINVERT, 'S', ID_ACCEL_SAVE},
-                          {FVIRTKEY | FCONTROL | FNOINVERT, 'S', ID_ACCEL_SAVE}};
-    for (int i = 0; i < 3; ++i) {
+                          {FVIRTKEY | FCONTROL | FNOINVERT, 'S', ID_ACCEL_SAVE},
+                          {FVIRTKEY | FCONTROL | FNOINVERT, 'F', ID_ACCEL_FIND}};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(entries[i].fVirt & ~0x80, want[i].fVirt) << i;  // 0x80 marks the last entry
         EXPECT_EQ(entries[i].key, want[i].key) << i;
         EXPECT_EQ(entries[i].cmd, want[i].cmd) << i;

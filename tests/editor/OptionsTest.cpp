@@ -45,8 +45,8 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesBothKeys) {
         EXPECT_TRUE(options.Ended());
         EXPECT_EQ(options.Result(), IDOK);
         options.Destroy();
-        EXPECT_EQ(guitest::LineValue(settings, kOpenLastKey), c.writtenOpenLast);
-        EXPECT_EQ(guitest::LineValue(settings, kConfirmKey), c.writtenConfirm);
+        EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"), c.writtenOpenLast);
+        EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), c.writtenConfirm);
     }
 }
 
@@ -92,8 +92,8 @@ TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain) {
     EXPECT_EQ(seenOwner, dialog->Handle());
     EXPECT_EQ(FindOptions(), nullptr);
     EXPECT_TRUE(dialog->ConfirmEachWrite());
-    EXPECT_EQ(guitest::LineValue(settings, kConfirmKey), "1");
-    EXPECT_EQ(guitest::LineValue(settings, kOpenLastKey), "0");
+    EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), "1");
+    EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"), "0");
     EXPECT_TRUE(IsWindowEnabled(dialog->Handle()));
 }
 

@@ -1,0 +1,88 @@
+#include "editor/Settings.h"
+
+#include <string_view>
+
+#include "profile/ProfileAccess.h"
+
+namespace {
+
+constexpr const char* kOptionsSection = "QzEdit Options";
+constexpr const char* kRecentSection = "Recent Files";
+// What "Last File" holds when no file was opened.
+constexpr const char* kNoLastFile = "***";
+
+// One switch of the options section: stored as "1" or "0", read as a number
+// (anything but zero is on).
+struct Flag {
+    const char* key;
+    bool EditorSettings::*member;
+    bool byDefault;
+};
+
+constexpr Flag kFlags[] = {
+    {"Open last edit file at startup", &EditorSettings::openLastAtStartup, false},
+    {"Confirm Each Write", &EditorSettings::confirmEachWrite, false},
+    {"Ask before discarding unsaved changes", &EditorSettings::askBeforeDiscarding, true},
+};
+
+constexpr const char* kLastFileKey = "Last File";
+
+std::string RecentKey(std::size_t index) {
+    return "File" + std::to_string(index + 1);
+}
+
+std::string ReadText(const char* section, const std::string& key, const char* byDefault,
+                     const std::string& path) {
+    char text[velkin::kProfileBufferSize] = {};
+    velkin::ProfileReadString(section, key.c_str(), byDefault, text, sizeof text, path.c_str());
+    return text;
+}
+
+}  // namespace
+
+EditorSettings EditorSettings::Load(const std::string& path) {
+    EditorSettings settings;
+    // One look at the file for all of them.
+    const velkin::ProfileSnapshot snapshot(path.c_str());
+    for (const Flag& flag : kFlags) {
+        settings.*flag.member =
+            velkin::ProfileReadInt(kOptionsSection, flag.key, flag.byDefault ? 1 : 0,
+                                   path.c_str()) != 0;
+    }
+    settings.lastFile = ReadText(kOptionsSection, kLastFileKey, kNoLastFile, path);
+    // A name starting with '*' was never a file: "***" and its kin mean none.
+    if (!settings.lastFile.empty() && settings.lastFile.front() == '*')
+        settings.lastFile.clear();
+    for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+        const std::string file = ReadText(kRecentSection, RecentKey(i), "", path);
+        if (!file.empty())
+            settings.recentFiles.push_back(file);
+    }
+    return settings;
+}
+
+bool EditorSettings::Save(const std::string& path, unsigned groups, std::string* reason) const {
+    velkin::ProfileWriteBatch batch(path);
+    if (groups & Options) {
+        for (const Flag& flag : kFlags)
+            batch.Set(kOptionsSection, flag.key, this->*flag.member ? "1" : "0");
+    }
+    if (groups & LastFile)
+        batch.Set(kOptionsSection, kLastFileKey, lastFile.empty() ? kNoLastFile : lastFile.c_str());
+    if (groups & RecentFiles) {
+        // Every slot is written, so that a shorter list leaves no old name behind.
+        for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+            const std::string key = RecentKey(i);
+            batch.Set(kRecentSection, key.c_str(),
+                      i < recentFiles.size() ? recentFiles[i].c_str() : "");
+        }
+    }
+    return batch.Commit(reason);
+}
+
+std::string SettingsPathIn(const std::string& folder) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    return path + kSettingsFileName;
+}
