@@ -552,6 +552,56 @@ bool ProfileWriteBatch::Commit(std::string* reason) const {
     }
 }
 
+bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason) {
+    try {
+        if (!path || !*path || std::strlen(path) > kMaxPathLength)
+            return Fail(reason, "No file or too long a path was named.");
+        const std::optional<fs::path> fsPath = ToPath(path);
+        std::error_code error;
+        if (!fsPath || !fs::is_regular_file(*fsPath, error))
+            return Fail(reason, "The file " + Quoted(path) + " does not exist or is not a file.");
+        switch (ReadAll(*fsPath, bytes, 0)) {
+            case ReadStatus::Ok:
+                return true;
+            case ReadStatus::TooLarge:
+                return Fail(reason, "The file " + Quoted(path) + " is too large to be a profile.");
+            default:
+                return Fail(reason, "The file " + Quoted(path) + " cannot be read.");
+        }
+    } catch (const std::exception& e) {
+        return Fail(reason, std::string("The file could not be read: ") + e.what() + ".");
+    }
+}
+
+bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string* reason) {
+    try {
+        if (!path || !*path || std::strlen(path) > kMaxPathLength)
+            return Fail(reason, "No file or too long a path was named.");
+        const std::optional<fs::path> fsPath = ToPath(path);
+        if (!fsPath)
+            return Fail(reason, "The path " + Quoted(path) +
+                                    " holds characters that do not form a file name on this "
+                                    "system.");
+        Cache& cache = TheCache();
+        std::lock_guard lock(cache.mutex);
+        std::error_code error;
+        const fs::file_status status = fs::status(*fsPath, error);
+        std::optional<fs::perms> perms;
+        if (fs::exists(status)) {
+            if (!fs::is_regular_file(status))
+                return Fail(reason, Quoted(path) + " is not an ordinary file.");
+            if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+                return Fail(reason, "The file " + Quoted(path) + " is read-only.");
+            perms = status.permissions();
+        }
+        const bool replaced = ReplaceFile(path, *fsPath, bytes, perms, reason);
+        cache.Drop(path);
+        return replaced;
+    } catch (const std::exception& e) {
+        return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
+    }
+}
+
 ProfileSnapshot::ProfileSnapshot(const char* path) : m_path(path ? path : "") {
     try {
         Cache& cache = TheCache();

@@ -78,6 +78,15 @@ private:
     std::vector<Edit> m_edits;
 };
 
+// The whole file: its bytes as they are now, or false with a reason (a
+// missing file, a folder, one too large to be a profile).
+bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason = nullptr);
+
+// Puts bytes in place of the whole file (creating it when missing) in one
+// atomic replacement, as a write replaces it: the file holds the old content
+// or the new, never a part. False, with the file unchanged, and a reason.
+bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string* reason = nullptr);
+
 // Freshness: every read outside a snapshot checks the file's size and time
 // stamp (and compares its bytes when it changed too recently for the stamp to
 // be trusted), so a change made by another program is seen by the next read.

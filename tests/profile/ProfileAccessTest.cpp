@@ -304,3 +304,34 @@ TEST_F(ProfileWrite, SnapshotServesItsContentAndOurWrites) {
 
 }  // namespace
 }  // namespace velkin::testing
+
+namespace velkin::testing {
+namespace {
+
+using ProfileWholeFile = ScratchFolder;
+
+TEST_F(ProfileWholeFile, ReplacingTheFileIsSeenByTheNextReadAndRefusedWhenReadOnly) {
+    const std::string path = Make("whole.plr", "[S]\r\nA=1\r\n");
+    EXPECT_EQ(Read(path, "S", "A"), "1");
+    ASSERT_TRUE(ProfileReplaceFile(path.c_str(), "[S]\r\nA=2\r\n"));
+    EXPECT_EQ(Read(path, "S", "A"), "2");
+    std::string bytes;
+    ASSERT_TRUE(ProfileReadFile(path.c_str(), bytes));
+    EXPECT_EQ(bytes, "[S]\r\nA=2\r\n");
+
+    const std::string fresh = PathOf("new.plr");
+    ASSERT_TRUE(ProfileReplaceFile(fresh.c_str(), "[T]\r\nB=3\r\n"));
+    EXPECT_EQ(Read(fresh, "T", "B"), "3");
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    std::string reason;
+    EXPECT_FALSE(ProfileReplaceFile(path.c_str(), "x", &reason));
+    EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
+    EXPECT_FALSE(ProfileReadFile(PathOf("missing.plr").c_str(), bytes, &reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+}  // namespace
+}  // namespace velkin::testing
