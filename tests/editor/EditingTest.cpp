@@ -6,21 +6,12 @@
 #include "EditorFixture.h"
 
 using guitest::ReadFileText;
+using guitest::SetLine;
 using guitest::WriteFileText;
 
 namespace {
 
 constexpr const char* kInvalidArgument = "An invalid argument was encountered.";
-
-// Replaces one key's line by hand, as another program would.
-void SetLine(const std::string& path, const std::string& key, const std::string& value) {
-    std::string text = ReadFileText(path);
-    const size_t at = text.find("\n" + key + "=");
-    ASSERT_NE(at, std::string::npos) << key;
-    const size_t end = text.find('\r', at + 1);
-    text.replace(at + 1, end - at - 1, key + "=" + value);
-    WriteFileText(path, text);
-}
 
 }  // namespace
 
@@ -239,7 +230,7 @@ TEST_F(EditorTest, ALongValueIsStagedAndWrittenAsItsFirst511Characters) {
 }
 
 TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
-    WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    SaveSettingsConfirmingEachWrite();
     StartWithFile();
     const std::string before = ReadFileText(plr);
     ShowKey("Driver", "Driver Name");

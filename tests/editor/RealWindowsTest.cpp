@@ -66,7 +66,7 @@ protected:
 }  // namespace
 
 TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox) {
-    guitest::WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    SaveSettingsConfirmingEachWrite();
     StartReal();
 
     // Cancelled first: nothing changes.
