@@ -134,6 +134,12 @@ bool IsReviewDialog(HWND hwnd) {
     return guitest::WindowText(hwnd) == "Review Changes";
 }
 
+// Restore when there is something to restore; otherwise Cancel, so that a
+// missing backup fails the test instead of leaving the dialog open.
+void CloseRestore(HWND restore, bool restoreIt) {
+    PostMessageA(GetDlgItem(restore, restoreIt ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+}
+
 std::vector<std::string> ListItems(HWND list) {
     std::vector<std::string> items;
     const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
@@ -308,7 +314,7 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
             HWND list = GetDlgItem(found, IDC_BACKUP_LIST);
             items = ListItems(list);
             SendMessageA(list, LB_SETCURSEL, 0, 0);
-            PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+            CloseRestore(found, !items.empty());
         });
         ui->Command(ID_FILE_RESTORE_BACKUP);
         ASSERT_TRUE(restore.Answered());
@@ -342,7 +348,7 @@ TEST_F(SafetyNetTest, RestoringWithUnsavedEditsAsksFirst) {
             const LRESULT count = SendDlgItemMessageA(found, IDC_BACKUP_LIST, LB_GETCOUNT, 0, 0);
             SendDlgItemMessageA(found, IDC_BACKUP_LIST, LB_SETCURSEL, static_cast<WPARAM>(count - 1),
                                 0);  // the oldest: the original
-            PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+            CloseRestore(found, count > 0);
         });
         ui->Command(ID_FILE_RESTORE_BACKUP);
         EXPECT_TRUE(restore.Answered());
