@@ -89,9 +89,8 @@ std::vector<FoundBackup> FindBackups(const std::string& folder) {
 }
 
 void SortNewestFirst(std::vector<FoundBackup>& backups) {
-    std::sort(backups.begin(), backups.end(), [](const FoundBackup& a, const FoundBackup& b) {
-        return a.name.NewerThan(b.name);
-    });
+    std::sort(backups.begin(), backups.end(),
+              [](const FoundBackup& a, const FoundBackup& b) { return a.name.NewerThan(b.name); });
 }
 
 bool IsFolder(const std::string& path) {
@@ -120,8 +119,8 @@ std::string StampOf(const SYSTEMTIME& now) {
 std::string FreeName(const std::string& folder, const SYSTEMTIME& now) {
     const std::string stamp = StampOf(now);
     for (unsigned serial = 1;; ++serial) {
-        const std::string path = folder + "\\" + stamp +
-                                 (serial > 1 ? "-" + std::to_string(serial) : "") + kExtension;
+        const std::string path =
+            folder + "\\" + stamp + (serial > 1 ? "-" + std::to_string(serial) : "") + kExtension;
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
             return path;
     }
@@ -142,7 +141,8 @@ std::string LocalAppData() {
     if (length > 0 && length < sizeof path)
         return path;
     char shell[MAX_PATH] = {};
-    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
+    if (SUCCEEDED(
+            SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
         return shell;
     return "";
 }
@@ -159,7 +159,8 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-BackupStore::BackupStore(std::string settingsFolder) : m_settingsFolder(std::move(settingsFolder)) {}
+BackupStore::BackupStore(std::string settingsFolder)
+    : m_settingsFolder(std::move(settingsFolder)) {}
 
 std::vector<std::string> BackupStore::Folders(const std::string& profilePath) const {
     const std::string name = FileNameOf(profilePath);

@@ -165,8 +165,7 @@ std::size_t CVelkinDlg::UnsavedCount() const {
     if (!m_fileOpen)
         return 0;
     std::size_t count = m_plrFile->UnsavedCount();
-    if (PendingFieldEdit() &&
-        !m_plrFile->IsStaged(Selection(m_sectionList), Selection(m_keyList)))
+    if (PendingFieldEdit() && !m_plrFile->IsStaged(Selection(m_sectionList), Selection(m_keyList)))
         ++count;
     return count;
 }
@@ -335,9 +334,9 @@ void CVelkinDlg::OnRestoreBackup() {
     std::string bytes;
     std::string reason;
     if (!velkin::ProfileReadFile(dialog.Chosen().c_str(), bytes, &reason)) {
-        winui::ShowMessageBox(Handle(),
-                              "Velkin could not read the backup " + dialog.Chosen() + ":\n" + reason,
-                              winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
+        winui::ShowMessageBox(
+            Handle(), "Velkin could not read the backup " + dialog.Chosen() + ":\n" + reason,
+            winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
     // The file as it is now is backed up too: a restore can be undone.

@@ -171,8 +171,9 @@ bool CZr_Section::IsStaged(std::int32_t index) const {
 }
 
 std::size_t CZr_Section::StagedCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        m_entries.begin(), m_entries.end(), [](const auto& slot) { return slot && slot->m_modified; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [](const auto& slot) { return slot && slot->m_modified; }));
 }
 
 bool CZr_Section::ReadFileValue(CZr_KeyEntry& entry) const {

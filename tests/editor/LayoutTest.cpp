@@ -89,8 +89,8 @@ const std::vector<Control> kRestoreControls = {
 };
 
 const std::vector<Control> kReviewControls = {
-    {kNone, "Static", "Unsaved changes:  [section] key: value in file -> new value", 7, 7, 306, 8, 0,
-     0, SS_LEFT},
+    {kNone, "Static", "Unsaved changes:  [section] key: value in file -> new value", 7, 7, 306, 8,
+     0, 0, SS_LEFT},
     {IDC_CHANGE_LIST, "ListBox", "", 7, 18, 306, 134,
      LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP,
      LBS_SORT, 0},

@@ -112,9 +112,7 @@ class SafetyNetTest : public EditorTest {
 protected:
     std::string BackupFolder() const { return folder.Path() + "\\backups\\test.plr"; }
     std::string Status() const { return ui->Text(IDC_STATUS); }
-    std::string StatusOf(const std::string& tail) const {
-        return plr + "  |  " + tail;
-    }
+    std::string StatusOf(const std::string& tail) const { return plr + "  |  " + tail; }
     bool StatusHas(const std::string& part) const {
         return Status().find(part) != std::string::npos;
     }
@@ -168,8 +166,7 @@ TEST_F(SafetyNetTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     ui->Click(IDC_SAVE_CURRENT_KEY);
     std::vector<std::string> backups = FilesIn(BackupFolder());
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_TRUE(std::regex_match(backups[0],
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.plr)")))
+    EXPECT_TRUE(std::regex_match(backups[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.plr)")))
         << backups[0];
     EXPECT_EQ(ReadFileText(BackupFolder() + "\\" + backups[0]), original);
 
@@ -201,7 +198,8 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     }
     // Not the store's names: never deleted, never listed.
     const std::vector<std::string> foreign = {"notes.txt", "keep.plr", "2001-01-01 00-00-00.bak",
-                                              "2001-01-01 00-00-00-1.plr", "2001-01-01 0-00-00.plr"};
+                                              "2001-01-01 00-00-00-1.plr",
+                                              "2001-01-01 0-00-00.plr"};
     for (const std::string& name : foreign)
         WriteFileText(folderOfBackups + "\\" + name, "mine");
 
@@ -320,9 +318,9 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
         ASSERT_TRUE(restore.Answered());
     }
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_TRUE(std::regex_match(
-        items[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  \()" +
-                             std::to_string(original.size()) + R"( bytes\))")))
+    EXPECT_TRUE(
+        std::regex_match(items[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  \()" +
+                                              std::to_string(original.size()) + R"( bytes\))")))
         << items[0];
     EXPECT_EQ(ReadFileText(plr), original);
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
@@ -346,7 +344,8 @@ TEST_F(SafetyNetTest, RestoringWithUnsavedEditsAsksFirst) {
     const auto restoreOriginal = [&] {
         guitest::RealWindowAnswer restore(IsRestoreDialog, [](HWND found) {
             const LRESULT count = SendDlgItemMessageA(found, IDC_BACKUP_LIST, LB_GETCOUNT, 0, 0);
-            SendDlgItemMessageA(found, IDC_BACKUP_LIST, LB_SETCURSEL, static_cast<WPARAM>(count - 1),
+            SendDlgItemMessageA(found, IDC_BACKUP_LIST, LB_SETCURSEL,
+                                static_cast<WPARAM>(count - 1),
                                 0);  // the oldest: the original
             CloseRestore(found, count > 0);
         });
@@ -463,8 +462,9 @@ TEST_F(SafetyNetTest, TitleAndStatusLineSayWhatIsOpenReadOnlyAndUnsaved) {
     EXPECT_EQ(Status(), StatusOf("3 unsaved changes"));
 
     SetFileAttributesA(plr.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return Status() == StatusOf("read-only  |  3 unsaved changes"); },
-                                   std::chrono::milliseconds(2500)))
+    EXPECT_TRUE(
+        guitest::PumpUntil([&] { return Status() == StatusOf("read-only  |  3 unsaved changes"); },
+                           std::chrono::milliseconds(2500)))
         << Status();
     SetFileAttributesA(plr.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(guitest::PumpUntil([&] { return Status() == StatusOf("3 unsaved changes"); },
@@ -536,9 +536,9 @@ TEST_F(SafetyNetTest, StagedKeysAndTheirSectionsAreMarkedUntilSavedOrReverted) {
         EXPECT_EQ(marks::IsMarked(sections, i), i == driver) << i;
     for (int i = 0; i < ui->Count(IDC_KEY_LIST); ++i)
         EXPECT_EQ(marks::IsMarked(keys, i), i == name) << i;
-    EXPECT_EQ(ui->Items(IDC_KEY_LIST), keyNames);  // the text stays the name
-    EXPECT_GT(Ink(dialog->Handle(), keys, name, 0, kGutter), 0);               // the dot
-    EXPECT_GT(Ink(dialog->Handle(), keys, name, kGutter, 1000), plainText);    // bold
+    EXPECT_EQ(ui->Items(IDC_KEY_LIST), keyNames);                 // the text stays the name
+    EXPECT_GT(Ink(dialog->Handle(), keys, name, 0, kGutter), 0);  // the dot
+    EXPECT_GT(Ink(dialog->Handle(), keys, name, kGutter, 1000), plainText);  // bold
     EXPECT_GT(Ink(dialog->Handle(), sections, driver, 0, kGutter), 0);
 
     ui->SelectSection("TRACK");  // another section's keys: none marked

@@ -340,7 +340,10 @@ TEST(Section, ReloadRenewsFileValuesAndCommentsAndKeepsStagedValues) {
     const ScratchFile plr("[S]\r\nA=\"1\" // one\r\nB=2\r\nC=3\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
     section.StageValue(1, "staged");
-    { std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc) << "[S]\r\nA=10 // ten\r\nB=20\r\n"; }
+    {
+        std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc)
+            << "[S]\r\nA=10 // ten\r\nB=20\r\n";
+    }
 
     section.ReloadFromFile();
     EXPECT_EQ(section.EntryAt(0)->m_value, "10 ");
@@ -373,7 +376,7 @@ TEST(Section, SaveModifiedConfirmsEachKeyAndCancelSkipsOnlyThatKey) {
     EXPECT_EQ(ReadKey(plr.Path(), "S", "A"), "1");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "B"), "2");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "C"), "30");
-    EXPECT_TRUE(section.EntryAt(0)->m_modified);  // refused: still staged
+    EXPECT_TRUE(section.EntryAt(0)->m_modified);   // refused: still staged
     EXPECT_FALSE(section.EntryAt(2)->m_modified);  // written: saved
     EXPECT_TRUE(section.ConfirmEachWrite());
 }
