@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "editor/Backups.h"
-#include "editor/MarkedList.h"
+#include "editor/Backups.h"     // the safety net's members, complete for the destructor
+#include "editor/MarkedList.h"  // (VelkinDlgSafety.cpp)
 #include "editor/Settings.h"
 #include "editor/resource.h"
 #include "profile/KeyEntry.h"
