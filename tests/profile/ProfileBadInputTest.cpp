@@ -63,21 +63,20 @@ TEST_F(ProfileBadInput, HundredThousandCharacterLine) {
     EXPECT_EQ(Read(path, "S", longKey.c_str()), "3");
 }
 
-TEST_F(ProfileBadInput, FiftyMegabyteFile) {
-    std::string block;
-    for (int key = 0; key < 1000; ++key)
-        block += Numbered("Key ", key) + "=\"value of some length\" // comment\r\n";
-    std::string bytes;
-    bytes.reserve(51 * 1024 * 1024);
-    for (int section = 0; bytes.size() < 50u * 1024 * 1024; ++section)
-        bytes.append(Numbered("[Section ", section) + "]\r\n").append(block);
-    bytes += "[Last]\r\nA=1\r\n";
+// No profile comes near 16 MB: a larger file is refused before it is read,
+// so it costs neither time nor memory.
+TEST_F(ProfileBadInput, FiftyMegabyteFileIsRefusedAsTooLarge) {
+    std::string bytes = "[Last]\r\nA=1\r\n";
+    bytes.resize(50u * 1024 * 1024, ';');
     const std::string path = Make("huge.plr", bytes);
-    EXPECT_EQ(Read(path, "Last", "A"), "1");
-    ASSERT_TRUE(ProfileWriteString("Last", "A", "22", path.c_str()));
-    bytes.replace(bytes.size() - 3, 1, "22");
+    EXPECT_EQ(Read(path, "Last", "A"), "***");
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("Last", "A", "22", path.c_str(), &reason));
+    EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;
     EXPECT_TRUE(ReadBytes(path) == bytes);
-    EXPECT_EQ(Read(path, "Last", "A"), "22");
+    std::string whole;
+    EXPECT_FALSE(ProfileReadFile(path.c_str(), whole, &reason));
+    EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;
 }
 
 TEST_F(ProfileBadInput, FolderInPlaceOfTheFile) {

@@ -48,8 +48,11 @@ protected:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
     }
     std::string Make(const std::string& name, const std::string& bytes) const {
         const std::string path = PathOf(name);
