@@ -147,7 +147,9 @@ void Document::Parse() {
         const std::uint32_t lineStart = pos;
         const auto [contentEnd, lineEnd] = LineBounds(b, lineStart);
         if (!lineEndSeen && lineEnd > contentEnd) {
-            m_lineEnd.assign(b, contentEnd, lineEnd - contentEnd);
+            // CRLF, CR or LF (built from the letters: GCC 12 misreports an
+            // overlap in a copy from the file's own bytes, bug 105651).
+            m_lineEnd = lineEnd - contentEnd == 2 ? "\r\n" : b[contentEnd] == '\r' ? "\r" : "\n";
             lineEndSeen = true;
         }
         pos = lineEnd;
