@@ -27,10 +27,12 @@ struct FileStamp {
 
     bool operator==(const FileStamp&) const = default;
 
-    // True when the times have whole-second resolution (FAT, some network
-    // shares) and the file changed less than two seconds before `now`: it may
-    // change again without its stamp showing it, so its bytes are compared.
-    bool Unsettled(std::int64_t now) const;
+    // True when a change may follow without the stamp showing it, so that
+    // the next look compares the bytes: the file changed less than two
+    // seconds before `now` on a file system whose times have whole-second
+    // resolution (FAT, some shares), or, unless the change was our own write,
+    // less than a clock tick or two (50 ms) before.
+    bool Unsettled(std::int64_t now, bool ownWrite) const;
 };
 
 // The present time on the clock the stamps use.

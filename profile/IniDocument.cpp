@@ -179,6 +179,16 @@ void Document::Parse() {
     }
 }
 
+std::string_view Document::KeyAt(std::uint32_t lineStart) const {
+    // The name before the '=': a line is recorded as a key line only when an
+    // '=' stands before its end and before any NUL.
+    const char* begin = m_bytes.data() + lineStart;
+    const char* p = begin;
+    while (*p != '=')
+        ++p;
+    return Trim(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+}
+
 Document::KeyParts Document::PartsOf(std::uint32_t lineStart) const {
     const auto contentEnd = LineBounds(m_bytes, lineStart).first;
     const std::string_view text = LineText(m_bytes, lineStart, contentEnd);
@@ -240,7 +250,7 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_vi
     auto it = std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
                                [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
     for (; it != m_order.begin() + end && m_keys[*it].hash == hash; ++it) {
-        if (EqualFold(PartsOf(m_keys[*it].lineStart).key, key))
+        if (EqualFold(KeyAt(m_keys[*it].lineStart), key))
             return *it;
     }
     return std::nullopt;

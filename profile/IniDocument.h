@@ -113,6 +113,7 @@ private:
 
     void Parse();
     KeyParts PartsOf(std::uint32_t lineStart) const;
+    std::string_view KeyAt(std::uint32_t lineStart) const;
     HeaderNames NamesOf(std::uint32_t headerStart) const;
     std::uint32_t EndKey(std::size_t section) const;
     std::optional<std::size_t> FindSection(std::string_view section) const;

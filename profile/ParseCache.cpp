@@ -49,9 +49,15 @@ void ParseCache::Drop(const std::string& key) {
 
 Look ParseCache::Current(const std::string& key, const std::filesystem::path& file,
                          const FileFacts* facts) {
-    if (Entry* cached = Find(key); cached && cached->pins > 0)
-        return {cached->doc ? LookStatus::Ok : LookStatus::Missing, cached->doc};
+    if (std::optional<Look> pinned = Pinned(key))
+        return *pinned;
     return Fresh(key, file, facts ? *facts : Examine(file));
+}
+
+std::optional<Look> ParseCache::Pinned(std::string_view key) {
+    if (Entry* cached = Find(key); cached && cached->pins > 0)
+        return Look{cached->doc ? LookStatus::Ok : LookStatus::Missing, cached->doc};
+    return std::nullopt;
 }
 
 Look ParseCache::CurrentForWrite(const std::string& key, const std::filesystem::path& file,
@@ -105,7 +111,7 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
     Entry& slot = Slot(key);
     slot.doc = doc;
     slot.stamp = stamp;
-    slot.unsettled = stamp.Unsettled(readAt);
+    slot.unsettled = stamp.Unsettled(readAt, false);
     return {LookStatus::Ok, doc};
 }
 
@@ -114,7 +120,7 @@ void ParseCache::Store(const std::string& key, std::shared_ptr<ini::Document> do
     Entry& slot = Slot(key);
     slot.doc = std::move(doc);
     slot.stamp = stamp;
-    slot.unsettled = stamp.Unsettled(StampClockNow());
+    slot.unsettled = stamp.Unsettled(StampClockNow(), true);
 }
 
 void ParseCache::Pin(const std::string& key, const std::filesystem::path& file) {

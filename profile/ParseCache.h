@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // at the file taken just now, which spares a second metadata query.
     Look Current(const std::string& key, const std::filesystem::path& file,
                  const FileFacts* facts = nullptr);
+    // The pinned image of the file, when a snapshot holds one: served with no
+    // look at the disk, and no path to convert.
+    std::optional<Look> Pinned(std::string_view key);
     // The same for a write, which builds on the file as it is on the disk
     // even while a snapshot pins it.
     Look CurrentForWrite(const std::string& key, const std::filesystem::path& file,

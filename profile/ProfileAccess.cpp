@@ -184,26 +184,27 @@ std::int32_t PlaceDefault(const char* defaultValue, char* buffer, std::int32_t b
     return PlaceText(text, buffer, bufferSize);
 }
 
-// The stored value as it stands (blanks trimmed, quotes kept), or none.
-// Called with the cache locked.
-std::optional<std::string> Lookup(ParseCache& cache, const char* section, const char* key,
-                                  const char* path) {
+// The stored value as it stands (blanks trimmed, quotes kept), or none. The
+// text lies in `look`'s image: valid while the caller holds the look and the
+// cache's lock; nothing is copied, so a read costs no allocation.
+std::optional<std::string_view> Lookup(ParseCache& cache, const char* section, const char* key,
+                                       const char* path, Look& look) {
     if (!section || !key || !path || !*path || std::strlen(path) > kMaxPathLength)
         return std::nullopt;
     const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
     if (!keyName)
         return std::nullopt;
-    const std::optional<fs::path> native = NativePath(path);
-    if (!native)
-        return std::nullopt;
-    const Look look = cache.Current(path, *native);
+    if (std::optional<Look> pinned = cache.Pinned(path)) {
+        look = std::move(*pinned);
+    } else {
+        const std::optional<fs::path> native = NativePath(path);
+        if (!native)
+            return std::nullopt;
+        look = cache.Current(path, *native);
+    }
     if (look.status != LookStatus::Ok)
         return std::nullopt;
-    const std::optional<std::string_view> raw =
-        look.doc->RawValue(ini::NormalSectionName(section), *keyName);
-    if (!raw)
-        return std::nullopt;
-    return std::string(*raw);
+    return look.doc->RawValue(ini::NormalSectionName(section), *keyName);
 }
 
 std::int32_t ParseProfileInt(std::string_view text) {
@@ -246,11 +247,11 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
     try {
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        if (const std::optional<std::string> value = Lookup(cache, section, key, path)) {
+        Look look;
+        if (const std::optional<std::string_view> value = Lookup(cache, section, key, path, look)) {
             // Quotes go before the cut: a long quoted value gives the first
             // characters inside them.
-            return PlaceText(unquote ? ini::Unquote(*value) : std::string_view(*value), buffer,
-                             bufferSize);
+            return PlaceText(unquote ? ini::Unquote(*value) : *value, buffer, bufferSize);
         }
     } catch (const std::exception&) {
         // Out of memory or a file-system failure: the key reads as absent.
@@ -275,10 +276,11 @@ bool ProfileReadRawValue(const char* section, const char* key, const char* path,
     try {
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        std::optional<std::string> found = Lookup(cache, section, key, path);
+        Look look;
+        const std::optional<std::string_view> found = Lookup(cache, section, key, path, look);
         if (!found)
             return false;
-        value = std::move(*found);
+        value.assign(*found);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -290,7 +292,8 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
     try {
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        const std::optional<std::string> value = Lookup(cache, section, key, path);
+        Look look;
+        const std::optional<std::string_view> value = Lookup(cache, section, key, path, look);
         if (!value || value->empty())
             return defaultValue;
         return ParseProfileInt(ini::Unquote(*value));

@@ -41,7 +41,9 @@ void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
 // first characters inside them, as the platform gives them.
 std::int32_t ReadKeyText(const char* section, const std::string& key, const std::string& path,
                          char (&text)[velkin::kProfileBufferSize]) {
-    std::string raw;
+    // Kept between calls: an open reads 816 keys, and most texts fit its
+    // capacity after the first few.
+    static thread_local std::string raw;
     if (!velkin::ProfileReadRawValue(section, key.c_str(), path.c_str(), raw))
         raw = kAbsent;
     std::string_view shown = raw;
