@@ -163,6 +163,7 @@ bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
         if (dir.Get() >= 0)
             ::fsync(dir.Get());
     }
+    NoteFolderSwept(target);
     struct stat info {};
     if (::fstat(temp.Get(), &info) == 0) {
         after.size = static_cast<std::uint64_t>(info.st_size);

@@ -137,6 +137,7 @@ bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
     }
     // After the handle is closed: closing may still set the last-write time.
     after = Examine(target).stamp;
+    NoteFolderSwept(target);
     return true;
 }
 

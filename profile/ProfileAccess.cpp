@@ -129,7 +129,8 @@ std::optional<WriteBase> BaseForWrite(ParseCache& cache, const char* path, std::
     return std::nullopt;
 }
 
-bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, std::string* reason) {
+bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, bool durable,
+           std::string* reason) {
     ParseCache& cache = ParseCache::Instance();
     std::optional<WriteBase> base = BaseForWrite(cache, path, reason);
     if (!base)
@@ -156,7 +157,9 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, std:
 
     FileStamp after;
     std::string failure;
-    if (!ReplaceFileContent(base->target, rewrite->bytes, ReplaceOptions{}, after, failure)) {
+    ReplaceOptions options;
+    options.durable = durable;
+    if (!ReplaceFileContent(base->target, rewrite->bytes, options, after, failure)) {
         cache.Drop(path);
         return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
     }
@@ -320,7 +323,7 @@ bool ProfileWriteBatch::Set(const char* section, const char* key, const char* va
     return true;
 }
 
-bool ProfileWriteBatch::Commit(std::string* reason) const {
+bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
     try {
         std::vector<ini::Document::Edit> edits;
         edits.reserve(m_edits.size());
@@ -328,7 +331,7 @@ bool ProfileWriteBatch::Commit(std::string* reason) const {
             edits.push_back({edit.section, edit.key, edit.value});
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        return Write(edits, m_path.c_str(), reason);
+        return Write(edits, m_path.c_str(), durable, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {

@@ -76,8 +76,11 @@ public:
 
     // Writes every edit in one replacement of the file (none when the file
     // already stores them all). On failure the file is unchanged and *reason
-    // says why. The batch stays as it is either way.
-    bool Commit(std::string* reason = nullptr) const;
+    // says why. The batch stays as it is either way. Durable (the default):
+    // the new bytes are on the disk before they replace the old ones, so a
+    // power cut too leaves the old content or the new; it costs a flush of
+    // the disk's cache (a few milliseconds), which only measurements skip.
+    bool Commit(std::string* reason = nullptr, bool durable = true) const;
 
 private:
     struct Edit {

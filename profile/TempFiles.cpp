@@ -10,7 +10,11 @@
 #endif
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <system_error>
+
+#include "profile/FileRead.h"
 
 namespace velkin {
 namespace {
@@ -122,12 +126,48 @@ bool ProcessIsRunning(std::uint32_t id) {
 #endif
 }
 
+namespace {
+
+// Per target, the stamp its folder had when it was last known to hold none of
+// the target's leftovers. A few entries: one per file this process writes.
+struct SweptFolders {
+    std::mutex mutex;
+    std::map<std::filesystem::path, FileStamp> stamps;
+};
+
+SweptFolders& Swept() {
+    static SweptFolders swept;
+    return swept;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+}  // namespace
+
+void NoteFolderSwept(const std::filesystem::path& target) {
+    const FileFacts folder = Examine(FolderOf(target));
+    SweptFolders& swept = Swept();
+    std::lock_guard lock(swept.mutex);
+    if (folder.kind == FileKind::Folder)
+        swept.stamps[target] = folder.stamp;
+    else
+        swept.stamps.erase(target);
+}
+
 int RemoveLeftoverTemps(const std::filesystem::path& target) {
+    {
+        const FileFacts folder = Examine(FolderOf(target));
+        SweptFolders& swept = Swept();
+        std::lock_guard lock(swept.mutex);
+        const auto known = swept.stamps.find(target);
+        if (folder.kind == FileKind::Folder && known != swept.stamps.end() &&
+            known->second == folder.stamp)
+            return 0;  // nothing was added to or taken from the folder since
+    }
     std::error_code error;
-    std::filesystem::directory_iterator entries(target.parent_path().empty()
-                                                    ? std::filesystem::path(".")
-                                                    : target.parent_path(),
-                                                error);
+    std::filesystem::directory_iterator entries(FolderOf(target), error);
     int removed = 0;
     const std::uint32_t self = CurrentProcessId();
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {

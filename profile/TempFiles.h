@@ -25,7 +25,12 @@ bool ProcessIsRunning(std::uint32_t id);
 
 // Removes the leftovers of target's killed writers from its folder; a
 // temporary file of a writer still running (another instance saving the same
-// file at this moment) is left alone. Returns how many went.
+// file at this moment) is left alone. Returns how many went. The folder is
+// listed only when it changed since this process last wrote target (a listing
+// costs half a millisecond under Wine; a look at the folder's stamp, 10 us).
 int RemoveLeftoverTemps(const std::filesystem::path& target);
+
+// After a write of target: its folder as it is now holds none of its leftovers.
+void NoteFolderSwept(const std::filesystem::path& target);
 
 }  // namespace velkin
