@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "profile/InvalidArgument.h"
@@ -36,18 +37,24 @@ void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
 // text holding a "//" comment keeps its outer quotes: the platform would take
 // the quote closing `K="1" // say "hi"` for the pair enclosing the value and
 // cut it from the comment. The value's own quotes go in SplitKeyText anyway.
+// Quotes go before the cut to the buffer, so a long quoted value gives its
+// first characters inside them, as the platform gives them.
 std::int32_t ReadKeyText(const char* section, const std::string& key, const std::string& path,
                          char (&text)[velkin::kProfileBufferSize]) {
-    std::int32_t length = velkin::ProfileReadRawString(section, key.c_str(), kAbsent, text,
-                                                       velkin::kProfileBufferSize, path.c_str());
-    const bool hasComment = std::strstr(text, "//") != nullptr;
-    if (!hasComment && length >= 2 && (text[0] == '"' || text[0] == '\'') &&
-        text[length - 1] == text[0]) {
-        length -= 2;
-        std::memmove(text, text + 1, static_cast<std::size_t>(length));
-        text[length] = '\0';
-    }
-    return length;
+    // Kept between calls: an open reads 816 keys, and most texts fit its
+    // capacity after the first few.
+    static thread_local std::string raw;
+    if (!velkin::ProfileReadRawValue(section, key.c_str(), path.c_str(), raw))
+        raw = kAbsent;
+    std::string_view shown = raw;
+    const bool hasComment = raw.find("//") != std::string::npos;
+    if (!hasComment && shown.size() >= 2 && (shown.front() == '"' || shown.front() == '\'') &&
+        shown.back() == shown.front())
+        shown = shown.substr(1, shown.size() - 2);
+    const std::size_t length = std::min<std::size_t>(shown.size(), velkin::kProfileBufferSize - 1);
+    std::memcpy(text, shown.data(), length);
+    text[length] = '\0';
+    return static_cast<std::int32_t>(length);
 }
 
 // Built in full from its four texts, however long they are.
