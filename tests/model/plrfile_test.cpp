@@ -406,6 +406,36 @@ TEST(PlrFile, FailedWritesAreReportedWithTheirReasonInOrder) {
     std::filesystem::remove_all(folder);
 }
 
+// Save All writes every accepted key of every section in one replacement:
+// when it cannot be made, nothing of it reaches the file and every key stays
+// staged; the next one writes them all.
+TEST(PlrFile, SaveAllIsOneReplacementAllOrNothing) {
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.StageValue(0, 0, "t");
+    file.StageValue(6, 0, "s");
+    file.StageValue(11, 0, "c");
+    const std::string before = plr.Bytes();
+    std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    file.SaveAllModified();
+    const auto failures = file.TakeWriteFailures();
+    ASSERT_EQ(failures.size(), 3u);
+    for (const auto& failure : failures)
+        EXPECT_NE(failure.reason.find("read-only"), std::string::npos) << failure.reason;
+    EXPECT_EQ(plr.Bytes(), before);
+    EXPECT_EQ(file.UnsavedCount(), 3u);
+
+    std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    file.SaveAllModified();
+    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[0].name, Catalogue()[0].keys.front()), "t");
+    EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[6].name, Catalogue()[6].keys.front()), "s");
+    EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[11].name, Catalogue()[11].keys.front()), "c");
+}
+
 TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
