@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "profile/InvalidArgument.h"
+#include "profile/KeyText.h"
 #include "profile/ProfileAccess.h"
 #include "profile/Prompt.h"
 
@@ -16,38 +18,26 @@ constexpr const char* kQuestionText = "Confirm Each changed item?";
 constexpr const char* kQuestionCaption = "Qz Editor";
 constexpr const char* kConfirmCaption = "Qz ED Confirmation";
 
-// Value part before the first "//" with every double quote removed; the rest
-// after the pair becomes the comment. Without a pair the comment is kept.
+// The value and comment of a text, split as velkin::SplitKeyText says; an
+// entry keeps its comment when the text has none.
 void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
-    const char* pair = std::strstr(text, "//");
-    const char* valueEnd = pair ? pair : text + std::strlen(text);
-    std::string value;
-    value.reserve(static_cast<std::size_t>(valueEnd - text));
-    for (const char* p = text; p != valueEnd; ++p) {
-        if (*p != '"')
-            value.push_back(*p);
-    }
-    entry.m_value = std::move(value);
-    if (pair)
-        entry.m_comment.assign(pair + 2);
+    velkin::KeyText split = velkin::SplitKeyText(text);
+    entry.m_value = std::move(split.value);
+    if (split.comment)
+        entry.m_comment = std::move(*split.comment);
 }
 
 // Reads a key's text as the platform's profile read returns it, except that a
-// text holding a "//" comment keeps its outer quotes: the platform would take
-// the quote closing `K="1" // say "hi"` for the pair enclosing the value and
-// cut it from the comment. The value's own quotes go in SplitKeyText anyway.
+// text holding a "//" comment keeps its outer quotes (velkin::UnquoteKeyText).
 std::int32_t ReadKeyText(const char* section, const std::string& key, const std::string& path,
                          char (&text)[velkin::kProfileBufferSize]) {
-    std::int32_t length = velkin::ProfileReadRawString(section, key.c_str(), kAbsent, text,
-                                                       velkin::kProfileBufferSize, path.c_str());
-    const bool hasComment = std::strstr(text, "//") != nullptr;
-    if (!hasComment && length >= 2 && (text[0] == '"' || text[0] == '\'') &&
-        text[length - 1] == text[0]) {
-        length -= 2;
-        std::memmove(text, text + 1, static_cast<std::size_t>(length));
-        text[length] = '\0';
-    }
-    return length;
+    const std::int32_t length = velkin::ProfileReadRawString(
+        section, key.c_str(), kAbsent, text, velkin::kProfileBufferSize, path.c_str());
+    const std::string_view unquoted =
+        velkin::UnquoteKeyText(std::string_view(text, static_cast<std::size_t>(length)));
+    std::memmove(text, unquoted.data(), unquoted.size());
+    text[unquoted.size()] = '\0';
+    return static_cast<std::int32_t>(unquoted.size());
 }
 
 // Built in full from its four texts, however long they are.
