@@ -64,8 +64,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     ProgramResult result;
 #ifdef _WIN32
     std::string commandLine = Quoted(program);
-    for (const std::string& arg : args)
-        commandLine += " " + Quoted(arg);
+    for (const std::string& arg : args) {
+        commandLine += ' ';
+        commandLine += Quoted(arg);
+    }
     HANDLE in = Inheritable("NUL", false), out = Inheritable(outPath, true),
            err = Inheritable(errPath, true);
     STARTUPINFOA startup{};
