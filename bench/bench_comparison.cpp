@@ -31,10 +31,10 @@ std::vector<Name> CatalogueNames() {
     fs::remove(empty);
     std::vector<Name> names;
     for (const velkin::ProfileKey& key : keys.Catalogue()) {
-        std::string name = key.key;
+        std::string name(key.key);
         while (!name.empty() && name.back() == '=')
             name.pop_back();  // the file spells "Net Data Rate Max=" without its '='
-        names.push_back({key.section, name});
+        names.push_back({std::string(key.section), name});
     }
     return names;
 }
@@ -98,7 +98,7 @@ void BM_CompareProfiles(benchmark::State& state) {
     }
     std::size_t catalogueRows = 0;
     for (const auto& row : rows)
-        catalogueRows += row.catalogue.has_value();
+        catalogueRows += row.catalogue != nullptr;
     state.counters["file_bytes"] = static_cast<double>(files.bytes);
     state.counters["rows"] = static_cast<double>(rows.size());
     state.counters["catalogue_rows"] = static_cast<double>(catalogueRows);
@@ -108,12 +108,14 @@ BENCHMARK(BM_CompareProfiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // One of the two reads the comparison makes.
 void BM_ReadProfileKeys(benchmark::State& state) {
     const Files& files = TheFiles();
-    velkin::ProfileKeys keys;
+    std::size_t count = 0;
     for (auto _ : state) {
+        velkin::ProfileKeys keys;
         velkin::ReadProfileKeys(files.a, keys);
         benchmark::DoNotOptimize(keys.All().data());
+        count = keys.All().size();
     }
-    state.counters["keys"] = static_cast<double>(keys.All().size());
+    state.counters["keys"] = static_cast<double>(count);
 }
 BENCHMARK(BM_ReadProfileKeys)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -118,7 +118,7 @@ int Set(const std::string& file, const std::vector<std::string>& edits, Streams 
         // key spelled as the catalogue spells it.
         const ProfileKey* known = keys.Find(edits[i], edits[i + 1]);
         if (known && known->catalogue)
-            batch.push_back({known->section, known->key, edits[i + 2]});
+            batch.push_back({std::string(known->section), std::string(known->key), edits[i + 2]});
         else
             batch.push_back({edits[i], edits[i + 1], edits[i + 2]});
     }

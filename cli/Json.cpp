@@ -10,22 +10,22 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Text(const std::string& text) {
+Json Text(std::string_view text) {
     return Utf8FromWindows1252(text);
 }
 
-Json Text(const std::optional<std::string>& text) {
+Json TextOrNull(const std::optional<std::string>& text) {
     return text ? Text(*text) : Json(nullptr);
 }
 
 // The type's name as the editor shows it; null for a key the catalogue lacks.
-Json TypeName(const std::optional<CatalogueInfo>& catalogue) {
+Json TypeName(const CatalogueInfo* catalogue) {
     return catalogue ? Json(KeyTypeName(catalogue->type)) : Json(nullptr);
 }
 
 // The range fields that apply to the key's type: the ones the editor's
 // valid-values line shows.
-void AddRange(Json& object, const std::optional<CatalogueInfo>& catalogue) {
+void AddRange(Json& object, const CatalogueInfo* catalogue) {
     if (!catalogue)
         return;
     const catalogue::Range& range = catalogue->range;
@@ -52,9 +52,9 @@ std::string ListJson(std::span<const ProfileKey> keys) {
         object["section"] = Text(key.section);
         object["key"] = Text(key.key);
         object["type"] = TypeName(key.catalogue);
-        object["value"] = Text(key.value);
+        object["value"] = TextOrNull(key.value);
         object["comment"] = Text(key.comment);
-        object["inCatalogue"] = key.catalogue.has_value();
+        object["inCatalogue"] = key.catalogue != nullptr;
         AddRange(object, key.catalogue);
         array.push_back(std::move(object));
     }
@@ -68,9 +68,9 @@ std::string DiffJson(const std::vector<ComparisonRow>& rows) {
         object["section"] = Text(row.section);
         object["key"] = Text(row.key);
         object["type"] = TypeName(row.catalogue);
-        object["valueA"] = Text(row.valueA);
-        object["valueB"] = Text(row.valueB);
-        object["inCatalogue"] = row.catalogue.has_value();
+        object["valueA"] = TextOrNull(row.valueA);
+        object["valueB"] = TextOrNull(row.valueB);
+        object["inCatalogue"] = row.catalogue != nullptr;
         AddRange(object, row.catalogue);
         array.push_back(std::move(object));
     }
@@ -84,7 +84,7 @@ std::string CheckJson(const std::vector<ValueProblem>& problems) {
         object["section"] = Text(problem.key->section);
         object["key"] = Text(problem.key->key);
         object["type"] = TypeName(problem.key->catalogue);
-        object["value"] = Text(problem.key->value);
+        object["value"] = TextOrNull(problem.key->value);
         object["problem"] = Text(problem.problem);
         AddRange(object, problem.key->catalogue);
         array.push_back(std::move(object));

@@ -8,7 +8,7 @@ namespace {
 
 ComparisonRow Row(const ProfileKey& key, const std::optional<std::string>& valueA,
                   const std::optional<std::string>& valueB) {
-    return {key.section, key.key, valueA, valueB, key.catalogue};
+    return {std::string(key.section), std::string(key.key), valueA, valueB, key.catalogue};
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ struct ComparisonRow {
     std::string key;
     std::optional<std::string> valueA;  // none: file A lacks the key
     std::optional<std::string> valueB;  // none: file B lacks the key
-    std::optional<CatalogueInfo> catalogue;  // none for a key found only in the files
+    // The catalogue's word on the key (it lives as long as the program); null
+    // for a key found only in the files.
+    const CatalogueInfo* catalogue = nullptr;
 };
 
 // One row per key whose values differ, a key one file lacks included: the

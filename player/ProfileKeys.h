@@ -4,14 +4,16 @@
 // What the comparison of two files and the command-line tool work from.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/KeyTable.h"
+#include "profile/IniDocument.h"
 #include "profile/KeyEntry.h"
 
 namespace velkin {
@@ -25,12 +27,14 @@ struct CatalogueInfo {
     catalogue::Range range;
 };
 
+// Names and comment are views into the catalogue and into the file's bytes
+// that the ProfileKeys holding the key keeps: valid while it lives.
 struct ProfileKey {
-    std::string section;  // as the catalogue spells it, or as the file does
-    std::string key;
+    std::string_view section;  // as the catalogue spells it, or as the file does
+    std::string_view key;
     std::optional<std::string> value;  // as the editor shows it; none when the file lacks the key
-    std::string comment;               // after the "//", trimmed; empty when there is none
-    std::optional<CatalogueInfo> catalogue;  // none for a key found only in the file
+    std::string_view comment;          // after the "//", trimmed; empty when there is none
+    const CatalogueInfo* catalogue = nullptr;  // null for a key found only in the file
 };
 
 class ProfileKeys {
@@ -53,9 +57,11 @@ public:
 private:
     friend bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason);
 
+    std::shared_ptr<const ini::Document> m_file;  // the bytes the views point into
     std::vector<ProfileKey> m_keys;
     std::size_t m_catalogueCount = 0;
-    std::unordered_map<std::string, std::size_t> m_index;  // by folded names
+    // (hash of the names as a reader compares them, position in m_keys), sorted.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
 };
 
 // Reads the file (never writing it). A value is what a read of the key
@@ -66,8 +72,8 @@ private:
 // for UTF-16 text, whose keys no reader finds.
 bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason = nullptr);
 
-// A catalogue key as the model's entry holds it (name, value, comment, type,
-// range), for the checks made on entries.
+// A key as the model's entry holds it (name, value, comment, type, range),
+// for the checks made on entries.
 CZr_KeyEntry EntryOf(const ProfileKey& key);
 
 }  // namespace velkin

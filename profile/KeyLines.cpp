@@ -13,9 +13,11 @@ std::vector<KeyLine> KeyLines(std::string_view bytes) {
         bytes.remove_prefix(3);
     std::string_view section;
     while (!bytes.empty()) {
-        const std::size_t end = bytes.find_first_of("\r\n");
+        std::size_t end = 0;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
         std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        bytes.remove_prefix(end < bytes.size() ? end + 1 : end);
         line = ini::Trim(line.substr(0, line.find('\0')));
         if (line.empty() || line.front() == ';')
             continue;
@@ -28,7 +30,7 @@ std::vector<KeyLine> KeyLines(std::string_view bytes) {
         }
         const std::size_t eq = line.find('=');
         if (eq != std::string_view::npos)
-            lines.push_back({section, ini::Trim(line.substr(0, eq))});
+            lines.push_back({section, ini::Trim(line.substr(0, eq)), ini::Trim(line.substr(eq + 1))});
     }
     return lines;
 }

@@ -10,6 +10,7 @@ namespace velkin {
 struct KeyLine {
     std::string_view section;  // the header's name, trimmed; empty before any header
     std::string_view key;      // trimmed, as spelled in the file
+    std::string_view value;    // trimmed, quotes kept: the text a read of this line returns
 };
 
 // Every key line of the text, views into it. Lines end at CR, LF or CRLF; a

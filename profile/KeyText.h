@@ -15,8 +15,8 @@ namespace velkin {
 std::string_view UnquoteKeyText(std::string_view stored);
 
 struct KeyText {
-    std::string value;                   // before the first "//", every double quote removed
-    std::optional<std::string> comment;  // after that "//"; none without one
+    std::string value;                        // before the first "//", every double quote removed
+    std::optional<std::string_view> comment;  // after that "//", in the text; none without one
 };
 
 // Splits an unquoted text at its first "//". Blanks are kept on both sides.

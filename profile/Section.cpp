@@ -24,7 +24,7 @@ void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
     velkin::KeyText split = velkin::SplitKeyText(text);
     entry.m_value = std::move(split.value);
     if (split.comment)
-        entry.m_comment = std::move(*split.comment);
+        entry.m_comment.assign(*split.comment);
 }
 
 // Reads a key's text as the platform's profile read returns it, except that a

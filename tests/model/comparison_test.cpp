@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 std::vector<Row> Rows(const std::vector<velkin::ComparisonRow>& rows) {
     std::vector<Row> out;
     for (const auto& row : rows)
-        out.push_back({row.section, row.key, row.valueA, row.valueB, row.catalogue.has_value()});
+        out.push_back({row.section, row.key, row.valueA, row.valueB, row.catalogue != nullptr});
     return out;
 }
 
@@ -211,8 +211,8 @@ TEST(ProfileKeys, CatalogueKeysThenTheFilesOthersInFileOrder) {
 
     std::vector<std::string> others;
     for (const velkin::ProfileKey& key : keys.Others())
-        others.push_back(key.section + "|" + key.key + "|" + key.value.value_or("(absent)") + "|" +
-                         key.comment);
+        others.push_back(std::string(key.section) + "|" + std::string(key.key) + "|" +
+                         key.value.value_or("(absent)") + "|" + std::string(key.comment));
     // A text holding "//" keeps its single quotes, as in the editor.
     EXPECT_EQ(others, (std::vector<std::string>{"|Loose|0|", "Mods|Pack|'On'|kept",
                                                  "Multiplayer Options|Extra|a b|"}));
