@@ -6,7 +6,6 @@
 #include "cli/Json.h"
 #include "player/ProfileComparison.h"
 #include "player/ProfileKeys.h"
-#include "profile/IniDocument.h"
 #include "profile/ProfileAccess.h"
 #include "profile/ValueCheck.h"
 
@@ -18,18 +17,6 @@ constexpr const char* kAbsentValue = "(absent)";
 int Fail(Streams io, const char* command, const std::string& reason, int code) {
     io.err << "velkin-cli " << command << ": " << reason << "\n";
     return code;
-}
-
-// Section names compare as the editor compares them.
-bool SameSection(std::string_view a, std::string_view b) {
-    a = ini::NormalSectionName(a);
-    b = ini::NormalSectionName(b);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto fold = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return fold(x) == fold(y);
-    });
 }
 
 bool HasSection(std::span<const ProfileKey> keys, std::string_view section) {

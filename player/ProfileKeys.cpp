@@ -179,6 +179,10 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
     return true;
 }
 
+bool SameSection(std::string_view a, std::string_view b) {
+    return EqualFold(ini::NormalSectionName(a), ini::NormalSectionName(b));
+}
+
 CZr_KeyEntry EntryOf(const ProfileKey& key) {
     const std::string section(key.section), name(key.key);
     CZr_KeyEntry entry(section.c_str(), name.c_str(),

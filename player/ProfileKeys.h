@@ -72,6 +72,10 @@ private:
 // for UTF-16 text, whose keys no reader finds.
 bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason = nullptr);
 
+// Whether two section names name the same section, as a reader compares
+// them: blanks around them and ASCII case ignored.
+bool SameSection(std::string_view a, std::string_view b);
+
 // A key as the model's entry holds it (name, value, comment, type, range),
 // for the checks made on entries.
 CZr_KeyEntry EntryOf(const ProfileKey& key);
