@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,20 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 
 namespace {
 
+// A folder of this run's own: runs side by side never share a file.
+const std::filesystem::path& RunFolder() {
+    static const std::filesystem::path folder = [] {
+        std::random_device seed;
+        std::filesystem::path path;
+        do {
+            path = std::filesystem::temp_directory_path() /
+                   ("velkin-bench-" + std::to_string(seed()) + std::to_string(seed()));
+        } while (!std::filesystem::create_directory(path));
+        return path;
+    }();
+    return folder;
+}
+
 struct CatalogueKey {
     std::string section;
     std::string name;
@@ -91,7 +106,7 @@ struct CatalogueKey {
 // Every catalogue key, as the player file lists them when the file is empty.
 const std::vector<CatalogueKey>& CatalogueKeys() {
     static const std::vector<CatalogueKey> keys = [] {
-        const auto empty = std::filesystem::temp_directory_path() / "velkin_bench_empty.plr";
+        const auto empty = RunFolder() / "empty.plr";
         std::ofstream(empty, std::ios::binary | std::ios::trunc);
         std::vector<CatalogueKey> all;
         {
@@ -147,7 +162,7 @@ std::string RoundValue(char tag, int round, std::size_t key) {
 
 const std::string& ProfilePath() {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / "velkin_bench_profile.plr").string();
+        (RunFolder() / "profile.plr").string();
     return path;
 }
 

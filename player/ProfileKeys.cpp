@@ -136,6 +136,11 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
                       "\" is stored as UTF-16 text, in which no reader of profiles finds keys.";
         return false;
     }
+    if (!file->Usable()) {  // no read finds a key in it either
+        if (reason)
+            *reason = "The file \"" + path + "\" is too large to be a profile.";
+        return false;
+    }
 
     const Catalogue& catalogue = TheCatalogue(path);
     const std::vector<KeyLine> lines = KeyLines(file->Bytes());

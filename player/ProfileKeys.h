@@ -68,8 +68,9 @@ private:
 // returns, shown as the editor shows it: the part before the "//" comment,
 // quotes removed, blanks trimmed. A key is absent when no read finds it: not
 // in the file, only in a second section of the same name, or holding the
-// reader's "***". False, with a reason, for a file that cannot be read and
-// for UTF-16 text, whose keys no reader finds.
+// reader's "***". False, with a reason, for a file that cannot be read, for
+// UTF-16 text and for a file too large to be a profile: no reader finds keys
+// in those.
 bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason = nullptr);
 
 // Whether two section names name the same section, as a reader compares

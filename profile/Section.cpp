@@ -29,15 +29,20 @@ void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
 
 // Reads a key's text as the platform's profile read returns it, except that a
 // text holding a "//" comment keeps its outer quotes (velkin::UnquoteKeyText).
+// Quotes go before the cut to the buffer, so a long quoted value gives its
+// first characters inside them, as the platform gives them.
 std::int32_t ReadKeyText(const char* section, const std::string& key, const std::string& path,
                          char (&text)[velkin::kProfileBufferSize]) {
-    const std::int32_t length = velkin::ProfileReadRawString(
-        section, key.c_str(), kAbsent, text, velkin::kProfileBufferSize, path.c_str());
-    const std::string_view unquoted =
-        velkin::UnquoteKeyText(std::string_view(text, static_cast<std::size_t>(length)));
-    std::memmove(text, unquoted.data(), unquoted.size());
-    text[unquoted.size()] = '\0';
-    return static_cast<std::int32_t>(unquoted.size());
+    // Kept between calls: an open reads 816 keys, and most texts fit its
+    // capacity after the first few.
+    static thread_local std::string raw;
+    if (!velkin::ProfileReadRawValue(section, key.c_str(), path.c_str(), raw))
+        raw = kAbsent;
+    const std::string_view shown = velkin::UnquoteKeyText(raw);
+    const std::size_t length = std::min<std::size_t>(shown.size(), velkin::kProfileBufferSize - 1);
+    std::memcpy(text, shown.data(), length);
+    text[length] = '\0';
+    return static_cast<std::int32_t>(length);
 }
 
 // Built in full from its four texts, however long they are.

@@ -472,3 +472,15 @@ TEST(Section, LongPathIsHeldInFullAndItsFailureReported) {
     EXPECT_EQ(failures[0].path, full);
     EXPECT_FALSE(failures[0].reason.empty());
 }
+
+// The quotes of a long value go before the cut to 511 characters, as the
+// platform reads it: the value shown is its first 511 characters inside them
+// (it was 510: the closing quote went after the cut, the opening one with it).
+TEST(Section, LongQuotedValueShowsItsFirst511Characters) {
+    const std::string inside = std::string(300, 'a') + std::string(300, 'b');
+    ScratchFile file("[S]\r\nLong=\"" + inside + "\"\r\nShort=\"x\"\r\n");
+    CTestSection section(file.Path(), "S", TextKeys({"Long", "Short"}));
+    EXPECT_EQ(section.EntryAt(0)->m_value, inside.substr(0, 511));
+    EXPECT_EQ(section.EntryAt(1)->m_value, "x");
+    EXPECT_EQ(ReadKey(file.Path(), "S", "Long"), inside.substr(0, 511));
+}
