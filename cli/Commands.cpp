@@ -56,8 +56,8 @@ int List(const std::string& file, const std::optional<std::string>& section, boo
     std::string reason;
     if (!ReadProfileKeys(file, keys, &reason))
         return Fail(io, "list", reason, kExitFile);
-    std::span<const ProfileKey> listed = all ? std::span<const ProfileKey>(keys.All())
-                                             : keys.Catalogue();
+    std::span<const ProfileKey> listed =
+        all ? std::span<const ProfileKey>(keys.All()) : keys.Catalogue();
     // Without --all only a catalogue section can list anything: another name
     // is a mistake, not an empty section.
     if (section && !all && !HasSection(keys.Catalogue(), *section))
@@ -157,18 +157,17 @@ int Import(const std::string& other, const std::string& file,
         return Fail(io, "import", reason, kExitFile);
     for (const std::string& section : sections) {
         if (!HasSection(source.All(), section))
-            return Fail(io, "import",
-                        "neither the catalogue nor \"" + other + "\" has a section \"" + section +
-                            "\"",
-                        kExitUsage);
+            return Fail(
+                io, "import",
+                "neither the catalogue nor \"" + other + "\" has a section \"" + section + "\"",
+                kExitUsage);
     }
     // A key the other file lacks is never taken: importing a preset blanks nothing.
     std::vector<ComparisonRow> rows;
     for (ComparisonRow& row : CompareProfiles(target, source)) {
-        const bool chosen =
-            sections.empty() || std::any_of(sections.begin(), sections.end(), [&](const auto& s) {
-                return SameSection(row.section, s);
-            });
+        const bool chosen = sections.empty() ||
+                            std::any_of(sections.begin(), sections.end(),
+                                        [&](const auto& s) { return SameSection(row.section, s); });
         if (row.valueB && chosen)
             rows.push_back(std::move(row));
     }

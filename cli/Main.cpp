@@ -27,9 +27,10 @@ std::string UsageMessage(const CLI::App* app, const CLI::Error& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Lists, reads, changes, compares and checks player-profile (.plr) files "
-                 "with the key catalogue of the Velkin editor.",
-                 "velkin-cli");
+    CLI::App app(
+        "Lists, reads, changes, compares and checks player-profile (.plr) files "
+        "with the key catalogue of the Velkin editor.",
+        "velkin-cli");
     app.set_version_flag("--version", std::string("velkin-cli ") + velkin::kVersion);
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     get->add_option("KEY", key, "The key's name.")->required();
 
     CLI::App* set = app.add_subcommand(
-        "set", "Sets every key given in one atomic replacement of the file; only their lines "
-               "change, a missing key or section is added.");
+        "set",
+        "Sets every key given in one atomic replacement of the file; only their lines "
+        "change, a missing key or section is added.");
     set->add_option("FILE", file, "The profile.")->required();
     set->add_option("EDITS", edits,
                     "SECTION KEY VALUE, once or more. Put -- before them when a value starts "
@@ -69,26 +71,27 @@ int main(int argc, char** argv) {
     });
 
     CLI::App* diff = app.add_subcommand(
-        "diff", "The keys whose values differ: <section> TAB <key> TAB <value in A> TAB <value in "
-                "B>, (absent) for a missing key; exit code 1 when any differs.");
+        "diff",
+        "The keys whose values differ: <section> TAB <key> TAB <value in A> TAB <value in "
+        "B>, (absent) for a missing key; exit code 1 when any differs.");
     diff->add_option("FILE_A", file, "The first profile.")->required();
     diff->add_option("FILE_B", fileB, "The second profile.")->required();
     diff->add_flag("--json", json, "One JSON array of the rows as objects.");
 
     CLI::App* check = app.add_subcommand(
-        "check", "The catalogue keys whose value does not fit their type and range: <section> "
-                 "TAB <key> TAB <value> TAB <what is wrong>; exit code 1 when any.");
+        "check",
+        "The catalogue keys whose value does not fit their type and range: <section> "
+        "TAB <key> TAB <value> TAB <what is wrong>; exit code 1 when any.");
     check->add_option("FILE", file, "The profile.")->required();
     check->add_flag("--json", json, "One JSON array of the rows as objects.");
 
     CLI::App* import = app.add_subcommand(
-        "import", "Writes into FILE, in one atomic replacement, OTHER's values of the keys that "
-                  "differ and that OTHER holds; prints the rows it changed, as diff does.");
-    import->add_option("--from", other, "The profile (or preset) to take values from.")
-        ->required();
+        "import",
+        "Writes into FILE, in one atomic replacement, OTHER's values of the keys that "
+        "differ and that OTHER holds; prints the rows it changed, as diff does.");
+    import->add_option("--from", other, "The profile (or preset) to take values from.")->required();
     import->add_option("FILE", file, "The profile to change.")->required();
-    import
-        ->add_option("--section", sections, "Only the keys of this section; may be repeated.")
+    import->add_option("--section", sections, "Only the keys of this section; may be repeated.")
         ->allow_extra_args(false);
     import->add_flag("--dry-run", dryRun, "Print the rows and write nothing.");
 

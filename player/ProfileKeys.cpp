@@ -172,7 +172,8 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
         ProfileKey key{line.section, line.key, std::nullopt, {}, nullptr};
         Fill(key, *raw);
         if (key.value) {
-            keys.m_index.emplace_back(HashOf(*names), static_cast<std::uint32_t>(keys.m_keys.size()));
+            keys.m_index.emplace_back(HashOf(*names),
+                                      static_cast<std::uint32_t>(keys.m_keys.size()));
             keys.m_keys.push_back(std::move(key));
         }
     }

@@ -30,7 +30,8 @@ std::vector<KeyLine> KeyLines(std::string_view bytes) {
         }
         const std::size_t eq = line.find('=');
         if (eq != std::string_view::npos)
-            lines.push_back({section, ini::Trim(line.substr(0, eq)), ini::Trim(line.substr(eq + 1))});
+            lines.push_back(
+                {section, ini::Trim(line.substr(0, eq)), ini::Trim(line.substr(eq + 1))});
     }
     return lines;
 }

@@ -78,7 +78,8 @@ class CliProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velkin_cli_") + info->test_suite_name() + "_" + info->name();
+        std::string name =
+            std::string("velkin_cli_") + info->test_suite_name() + "_" + info->name();
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
@@ -120,7 +121,8 @@ private:
 const std::string kFixture =
     "Loose=0\r\n"
     "[Driver]\r\n"
-    "Driver Name=\"Ren\xE9" "e \x80\" // caf\xE9\r\n"
+    "Driver Name=\"Ren\xE9"
+    "e \x80\" // caf\xE9\r\n"
     "Zeta=\"1\"\r\n"
     "\r\n"
     "[Mods]\r\n"
@@ -203,7 +205,9 @@ TEST_F(CliProgram, ListJsonHoldsTypesRangesCommentsAndDecodedText) {
               Json::parse(R"({"section": "Mods", "key": "Pack", "type": null, "value": "On",
                               "comment": "needs the pack", "inCatalogue": false})"));
 
-    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Ren\xE9" "e \x80\n");
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out,
+              "Ren\xE9"
+              "e \x80\n");
 }
 
 TEST_F(CliProgram, GetPrintsTheValueOrSaysTheKeyIsMissing) {
@@ -258,8 +262,9 @@ TEST_F(CliProgram, SetChangesExactlyTheLinesOfItsKeysInOneWrite) {
 // section's last line; a missing section at the end.
 TEST_F(CliProgram, SetAddsMissingKeysAndSectionsAsTheEditorDoes) {
     const std::string file = Make("small.plr", "[Driver]\r\nDriver Name=Alex\r\n\r\n[Chat]\r\n");
-    const ProgramResult r = Cli({"set", file, "driver", "NATIONALITY", "Neutral", "multiplayer options",
-                                 "net data rate max=", "9", "Mods", "Pack", "On"});
+    const ProgramResult r =
+        Cli({"set", file, "driver", "NATIONALITY", "Neutral", "multiplayer options",
+             "net data rate max=", "9", "Mods", "Pack", "On"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadBytes(file),
               "[Driver]\r\nDriver Name=Alex\r\nNationality=Neutral\r\n\r\n[Chat]\r\n"
@@ -296,10 +301,12 @@ TEST_F(CliProgram, DiffPrintsTheRowsThatDifferAndExitsOneWhenAny) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
 
-    r = Cli({"diff", Make("a.plr", "[Mods]\r\nPack=On\r\n[Driver]\r\nDriver Name=\"Alex\" // me\r\n"),
+    r = Cli({"diff",
+             Make("a.plr", "[Mods]\r\nPack=On\r\n[Driver]\r\nDriver Name=\"Alex\" // me\r\n"),
              Make("b.plr", "[Driver]\r\nDriver Name=Sam\r\n[mods]\r\nPACK=Off\r\nNew=1\r\n")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "Driver\tDriver Name\tAlex\tSam\nMods\tPack\tOn\tOff\nmods\tNew\t(absent)\t1\n");
+    EXPECT_EQ(r.out,
+              "Driver\tDriver Name\tAlex\tSam\nMods\tPack\tOn\tOff\nmods\tNew\t(absent)\t1\n");
     EXPECT_EQ(r.err, "");
 
     const std::string preset = Preset();
@@ -312,8 +319,9 @@ TEST_F(CliProgram, DiffPrintsTheRowsThatDifferAndExitsOneWhenAny) {
         if (line.find("\t(absent)") == std::string::npos)
             set.push_back(line);
     }
-    EXPECT_EQ(set, (std::vector<std::string>{"Multiplayer Options\tNet Data Rate\t8000\t16000",
-                                             "Multiplayer Options\tNet Data Rate Max=\t64000\t128000"}));
+    EXPECT_EQ(set,
+              (std::vector<std::string>{"Multiplayer Options\tNet Data Rate\t8000\t16000",
+                                        "Multiplayer Options\tNet Data Rate Max=\t64000\t128000"}));
 
     r = Cli({"diff", preset, sample, "--json"});
     EXPECT_EQ(r.code, 1);
@@ -370,7 +378,8 @@ TEST_F(CliProgram, CheckReportsValuesThatDoNotFitTheirTypeAndRange) {
                               "problem": "More than 5 decimal places",
                               "min": 0.0, "max": 1.0, "decimals": 5})"));
 
-    r = Cli({"check", Make("fits.plr", "[Sound Options]\r\nMusic=\"1\" // on\r\n[Mods]\r\nX=y\r\n")});
+    r = Cli(
+        {"check", Make("fits.plr", "[Sound Options]\r\nMusic=\"1\" // on\r\n[Mods]\r\nX=y\r\n")});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Cli({"check", Make("empty.plr", ""), "--json"}).out, "[]\n");
@@ -409,16 +418,19 @@ TEST_F(CliProgram, ImportWritesTheOtherFilesDifferingValues) {
 }
 
 TEST_F(CliProgram, ImportTakesOnlyTheSectionsNamed) {
-    const std::string file = Make("mine.plr", "[Driver]\r\nDriver Name=Alex\r\n[Sound Options]\r\n"
-                                              "Music=0\r\nMusic Volume=0.5\r\n");
-    const std::string other = Make("other.plr", "[Driver]\r\nDriver Name=Sam\r\n[Sound Options]\r\n"
-                                                "Music=1\r\n[Mods]\r\nPack=On\r\n");
-    const ProgramResult r = Cli({"import", "--section", "sound options", "--from", other, file,
-                                 "--section", "MODS"});
+    const std::string file = Make("mine.plr",
+                                  "[Driver]\r\nDriver Name=Alex\r\n[Sound Options]\r\n"
+                                  "Music=0\r\nMusic Volume=0.5\r\n");
+    const std::string other = Make("other.plr",
+                                   "[Driver]\r\nDriver Name=Sam\r\n[Sound Options]\r\n"
+                                   "Music=1\r\n[Mods]\r\nPack=On\r\n");
+    const ProgramResult r =
+        Cli({"import", "--section", "sound options", "--from", other, file, "--section", "MODS"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "Sound Options\tMusic\t0\t1\nMods\tPack\t(absent)\tOn\n");
-    EXPECT_EQ(ReadBytes(file), "[Driver]\r\nDriver Name=Alex\r\n[Sound Options]\r\nMusic=1\r\n"
-                               "Music Volume=0.5\r\n[Mods]\r\nPack=On\r\n");
+    EXPECT_EQ(ReadBytes(file),
+              "[Driver]\r\nDriver Name=Alex\r\n[Sound Options]\r\nMusic=1\r\n"
+              "Music Volume=0.5\r\n[Mods]\r\nPack=On\r\n");
 }
 
 TEST_F(CliProgram, ReadOnlyFileIsReadButNotWritten) {

@@ -28,8 +28,8 @@ struct Row {
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& row) {
-    return out << "{" << row.section << " | " << row.key << " | "
-               << row.a.value_or("(absent)") << " | " << row.b.value_or("(absent)") << " | "
+    return out << "{" << row.section << " | " << row.key << " | " << row.a.value_or("(absent)")
+               << " | " << row.b.value_or("(absent)") << " | "
                << (row.inCatalogue ? "catalogue" : "file only") << "}";
 }
 
@@ -71,7 +71,8 @@ TEST(Comparison, RowsOfFilePairs) {
          "[Driver]\r\nDriver Name=\"Sam\"\r\nNationality=\"Neutral\"\r\n",
          {{"Driver", "Driver Name", "Alex", "Sam", true}}},
         {"quotes, comments, blanks and name case differ, values do not",
-         "[Driver]\r\nDriver Name=\"Alex\" // shown on the timing screens\r\nNationality='Neutral'\r\n"
+         "[Driver]\r\nDriver Name=\"Alex\" // shown on the timing "
+         "screens\r\nNationality='Neutral'\r\n"
          "[Sound Options]\r\nMusic=\"1\"\r\nMusic Volume=\" 0.5 \"\r\n",
          "[driver]\n  driver name =  Alex  \nNationality=Neutral // set by hand\n"
          "[ SOUND OPTIONS ]\nMusic=1 // on\nMusic Volume=0.5\n",
@@ -107,7 +108,8 @@ TEST(Comparison, RowsOfFilePairs) {
          {{"Driver", "Vehicle File", kAbsent, "x.veh", true},
           {"Driver", "Late", kAbsent, "1", false}}},
         {"the key named with a trailing '='",
-         "[Multiplayer Options]\r\nNet Data Rate Max=\"64000\" // upper bound, bytes per second\r\n",
+         "[Multiplayer Options]\r\nNet Data Rate Max=\"64000\" // upper bound, bytes per "
+         "second\r\n",
          "[Multiplayer Options]\r\nNet Data Rate Max=128000\r\n",
          {{"Multiplayer Options", "Net Data Rate Max=", "64000", "128000", true}}},
         {"the reader's *** counts as absent",
@@ -215,7 +217,7 @@ TEST(ProfileKeys, CatalogueKeysThenTheFilesOthersInFileOrder) {
                          key.value.value_or("(absent)") + "|" + std::string(key.comment));
     // A text holding "//" keeps its single quotes, as in the editor.
     EXPECT_EQ(others, (std::vector<std::string>{"|Loose|0|", "Mods|Pack|'On'|kept",
-                                                 "Multiplayer Options|Extra|a b|"}));
+                                                "Multiplayer Options|Extra|a b|"}));
 
     const velkin::ProfileKey* max = keys.Find("  multiplayer OPTIONS ", "net data rate max=");
     ASSERT_TRUE(max);
