@@ -165,9 +165,10 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
         const std::optional<Names> names = Normal(line.section, line.key);
         if (!names || names->key.empty())
             continue;
+        if (FindIn(keys.m_keys, std::span(keys.m_index).first(keys.m_catalogueCount), *names))
+            continue;  // listed with the catalogue
         const std::optional<std::string_view> raw = file->RawValue(names->section, names->key);
-        if (!raw || raw->data() != line.value.data() ||
-            FindIn(keys.m_keys, std::span(keys.m_index).first(keys.m_catalogueCount), *names))
+        if (!raw || raw->data() != line.value.data())
             continue;
         ProfileKey key{line.section, line.key, std::nullopt, {}, nullptr};
         Fill(key, *raw);
