@@ -128,6 +128,7 @@ Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
 }
 
 void Document::Parse() {
+    m_lastSection.reset();
     m_keys.clear();
     m_sections.clear();
     m_order.clear();
@@ -212,6 +213,16 @@ std::uint32_t Document::EndKey(std::size_t section) const {
 }
 
 std::optional<std::size_t> Document::FindSection(std::string_view section) const {
+    // Readers ask section by section: 816 keys of an open name 12 sections.
+    if (m_lastSection && EqualFold(m_lastSection->first, section))
+        return m_lastSection->second;
+    const std::optional<std::size_t> found = SearchSection(section);
+    if (found)
+        m_lastSection.emplace(std::string(section), *found);
+    return found;
+}
+
+std::optional<std::size_t> Document::SearchSection(std::string_view section) const {
     const std::uint32_t hash = FoldHash(section);
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         const Section& s = m_sections[i];

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velkin::ini {
@@ -117,6 +118,7 @@ private:
     HeaderNames NamesOf(std::uint32_t headerStart) const;
     std::uint32_t EndKey(std::size_t section) const;
     std::optional<std::size_t> FindSection(std::string_view section) const;
+    std::optional<std::size_t> SearchSection(std::string_view section) const;
     std::optional<std::uint32_t> FindKey(std::size_t section, std::string_view key) const;
     std::string_view Slice(std::uint32_t begin, std::uint32_t end) const {
         return std::string_view(m_bytes).substr(begin, end - begin);
@@ -132,6 +134,8 @@ private:
     mutable std::deque<Section> m_sections;  // [0] holds the keys before any header; flags change on look-up
     // Key indexes, each section's run sorted by hash on its first look-up.
     mutable std::vector<std::uint32_t> m_order;
+    // The section found last, by the name it was asked by.
+    mutable std::optional<std::pair<std::string, std::size_t>> m_lastSection;
 };
 
 }  // namespace velkin::ini
