@@ -75,6 +75,8 @@ void CVelkinDlg::OnNewValueKillFocus() {
     // Showing the key cleared the flag; a click that took the focus from the
     // field must still find it set.
     SetModified(m_newValueEdit);
+    UpdateMarks();
+    UpdateStatus();
 }
 
 void CVelkinDlg::OnSaveCurrentKey() {
@@ -83,9 +85,18 @@ void CVelkinDlg::OnSaveCurrentKey() {
     const std::int32_t key = Selection(m_keyList);
     const std::int32_t section = Selection(m_sectionList);
     const std::string value = NewValueText();
-    File().WriteKey(section, key, value.c_str());
+    // Staged first: a write that is not made (no backup, no answer) leaves
+    // the value staged rather than lost.
+    File().StageValue(section, key, value.c_str());
+    if (PrepareToWrite()) {
+        m_writing = true;
+        File().WriteKey(section, key, value.c_str());
+        m_writing = false;
+        AfterWrite();
+    }
     OnKeySelChange();
-    ReportWriteFailures();
+    UpdateMarks();
+    UpdateStatus();
 }
 
 void CVelkinDlg::OnRevert() {
@@ -93,19 +104,20 @@ void CVelkinDlg::OnRevert() {
     const std::int32_t section = Selection(m_sectionList);
     File().RevertKey(section, key);
     OnKeySelChange();
+    UpdateMarks();
+    UpdateStatus();
 }
 
 void CVelkinDlg::OnSaveAllModified() {
-    if (!m_fileOpen)
-        return;
-    m_plrFile->SaveAllModified();
-    ReportWriteFailures();
+    SaveAll();
 }
 
 void CVelkinDlg::OnOpenPlrFile() {
     const std::optional<std::string> path =
         m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
     if (!path)
+        return;
+    if (!QueryKeepOrDiscard())
         return;
     ClosePlrFile();
     LoadPlrFile(path->c_str());
@@ -131,7 +143,8 @@ void CVelkinDlg::OnBrowseForPath() {
 }
 
 void CVelkinDlg::OnExit() {
-    PostMessageA(Handle(), WM_QUIT, 0, 0);
+    if (QueryKeepOrDiscard())
+        PostMessageA(Handle(), WM_QUIT, 0, 0);
 }
 
 void CVelkinDlg::OnOptions() {

@@ -119,15 +119,21 @@ bool CZr_Section::DefineKey(const char* keyName, std::int32_t index, KeyType typ
     if (std::strcmp(text, kAbsent) == 0)
         return false;
     SplitKeyText(text, *entry);
+    entry->m_fileValue = entry->m_value;
     return true;
 }
 
 bool CZr_Section::WriteKey(std::int32_t index, const char* value) {
     CZr_KeyEntry& entry = CheckedEntry(index);
     entry.m_value = value ? value : "";
+    entry.m_modified = true;
     if (m_confirmEachWrite && !Confirm(entry))
         return false;
-    return WriteEntry(entry);
+    if (!WriteEntry(entry))
+        return false;
+    entry.m_fileValue = entry.m_value;
+    entry.m_modified = false;
+    return true;
 }
 
 void CZr_Section::StageValue(std::int32_t index, const char* value) {
@@ -138,28 +144,59 @@ void CZr_Section::StageValue(std::int32_t index, const char* value) {
 
 bool CZr_Section::RevertKey(std::int32_t index) {
     CZr_KeyEntry& entry = CheckedEntry(index);
+    const bool present = ReadFileValue(entry);
+    entry.m_value = entry.m_fileValue;
+    entry.m_modified = false;
+    return present;
+}
+
+void CZr_Section::ReloadFromFile() {
+    for (auto& slot : m_entries) {
+        if (!slot)
+            continue;
+        ReadFileValue(*slot);
+        if (!slot->m_modified)
+            slot->m_value = slot->m_fileValue;
+    }
+}
+
+bool CZr_Section::IsStaged(std::int32_t index) const {
+    const CZr_KeyEntry* entry = EntryAt(index);
+    return entry && entry->m_modified;
+}
+
+std::size_t CZr_Section::StagedCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [](const auto& slot) { return slot && slot->m_modified; }));
+}
+
+bool CZr_Section::ReadFileValue(CZr_KeyEntry& entry) const {
     char text[velkin::kProfileBufferSize] = {};
-    const std::int32_t length = ReadKeyText(m_sectionName, entry.m_name, m_filePath, text);
-    if (length == 0)
+    ReadKeyText(m_sectionName, entry.m_name, m_filePath, text);
+    if (std::strcmp(text, kAbsent) == 0) {
+        entry.m_fileValue.clear();
         return false;
-    if (std::strcmp(text, kAbsent) == 0)
-        return true;
+    }
+    // The split fills m_value: keep the value in memory aside meanwhile.
+    std::string inMemory = std::move(entry.m_value);
     SplitKeyText(text, entry);
+    entry.m_fileValue = std::exchange(entry.m_value, std::move(inMemory));
     return true;
 }
 
 bool CZr_Section::SaveModified() {
     std::vector<PendingWrite> writes;
-    for (const CZr_KeyEntry* entry : ChooseModified())
+    for (CZr_KeyEntry* entry : ChooseModified())
         writes.push_back({this, entry});
     WriteTogether(m_filePath, writes);
     return true;
 }
 
-std::vector<const CZr_KeyEntry*> CZr_Section::ChooseModified() {
+std::vector<CZr_KeyEntry*> CZr_Section::ChooseModified() {
     if (m_confirmEachWrite && !ActivePrompt().AskYesNo(kQuestionText, kQuestionCaption))
         m_confirmEachWrite = false;
-    std::vector<const CZr_KeyEntry*> chosen;
+    std::vector<CZr_KeyEntry*> chosen;
     for (auto& slot : m_entries) {
         if (!slot || !slot->m_modified)
             continue;
@@ -184,10 +221,17 @@ void CZr_Section::WriteTogether(const std::string& path, const std::vector<Pendi
             write.section->RecordFailure(*write.entry, std::move(reason));
     }
     std::string reason;
-    if (accepted.empty() || batch.Commit(&reason))
+    if (accepted.empty())
         return;
-    for (const PendingWrite& write : accepted)
-        write.section->RecordFailure(*write.entry, reason);
+    if (!batch.Commit(&reason)) {
+        for (const PendingWrite& write : accepted)
+            write.section->RecordFailure(*write.entry, reason);
+        return;
+    }
+    for (const PendingWrite& write : accepted) {
+        write.entry->m_fileValue = write.entry->m_value;
+        write.entry->m_modified = false;
+    }
 }
 
 void CZr_Section::ResetKeyCursor() {

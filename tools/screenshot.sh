@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under Xvfb: docs/main-window.png (the main
-# window with the sample profile loaded and a key shown) and docs/about-box.png
+# window with the sample profile loaded, a key shown with a new value staged:
+# marked in the lists and counted on the status line) and docs/about-box.png
 # (the About box with the credits part-way up). Builds the two preview
 # programs in the given Windows build folder (default build/windows).
 set -euo pipefail
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/windows}
 section=${2:-Driving Aids}
 key=${3:-Steering Help Functionality}
+value=${4:-2}
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j2 --target editor_preview about_preview >/dev/null
 
@@ -45,8 +47,8 @@ cp samples/Player.plr "$work/"
 printf '[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=%s\r\n' \
   "Z:$(echo "$work/Player.plr" | tr / '\\')" > "$work/QzEditor.qzd"
 
-capture "TVX - Torvex Editor" docs/main-window.png "$work" \
-  "$PWD/$build/tests/editor/editor_preview.exe" "$section" "$key" 12
+capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$work" \
+  "$PWD/$build/tests/editor/editor_preview.exe" "$section" "$key" 12 "$value"
 capture "About Velkin" docs/about-box.png "$PWD" \
   "$PWD/$build/tests/about/about_preview.exe" 8 150
 wineserver -k 2>/dev/null || true

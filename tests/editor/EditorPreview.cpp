@@ -1,6 +1,8 @@
 // Shows the main dialog with the profile named in the working folder's
-// settings loaded, a section and a key chosen, for a set time; used for the
-// README's screenshot. Arguments: section, key, seconds.
+// settings loaded, a section and a key chosen and, when a value is given, that
+// value staged for the key (marked, and counted on the status line), for a set
+// time; used for the README's screenshot. Arguments: section, key, seconds,
+// value.
 #include <windows.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@ namespace {
 CVelkinDlg* g_dialog = nullptr;
 std::string g_section = "Driver";
 std::string g_key = "Driver Name";
+std::string g_value;
 
 void Choose(int listId, const std::string& name) {
     HWND dialog = g_dialog->Handle();
@@ -31,11 +34,21 @@ void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     Choose(IDC_SECTION_LIST, g_section);
     Choose(IDC_KEY_LIST, g_key);
+    if (g_value.empty())
+        return;
+    // Typed, then Tab: the field loses the focus and the value is staged.
+    HWND dialog = g_dialog->Handle();
+    HWND edit = GetDlgItem(dialog, IDC_NEW_VALUE);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    SetWindowTextA(edit, g_value.c_str());
+    SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
 }
 
 void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    PostMessageA(g_dialog->Handle(), WM_COMMAND, ID_FILE_EXIT, 0);
+    // Ended directly: the staged value is not to be saved or asked about.
+    g_dialog->EndDialog(IDCANCEL);
 }
 
 }  // namespace
@@ -46,6 +59,8 @@ int main(int argc, char** argv) {
     if (argc > 2)
         g_key = argv[2];
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
+    if (argc > 4)
+        g_value = argv[4];
 
     CMessageBoxPrompt prompt;
     SetActivePrompt(&prompt);
