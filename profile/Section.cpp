@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "profile/InvalidArgument.h"
+#include "profile/KeyText.h"
 #include "profile/ProfileAccess.h"
 #include "profile/Prompt.h"
 
@@ -17,26 +18,17 @@ constexpr const char* kQuestionText = "Confirm Each changed item?";
 constexpr const char* kQuestionCaption = "Qz Editor";
 constexpr const char* kConfirmCaption = "Qz ED Confirmation";
 
-// Value part before the first "//" with every double quote removed; the rest
-// after the pair becomes the comment. Without a pair the comment is kept.
+// The value and comment of a text, split as velkin::SplitKeyText says; an
+// entry keeps its comment when the text has none.
 void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
-    const char* pair = std::strstr(text, "//");
-    const char* valueEnd = pair ? pair : text + std::strlen(text);
-    std::string value;
-    value.reserve(static_cast<std::size_t>(valueEnd - text));
-    for (const char* p = text; p != valueEnd; ++p) {
-        if (*p != '"')
-            value.push_back(*p);
-    }
-    entry.m_value = std::move(value);
-    if (pair)
-        entry.m_comment.assign(pair + 2);
+    velkin::KeyText split = velkin::SplitKeyText(text);
+    entry.m_value = std::move(split.value);
+    if (split.comment)
+        entry.m_comment.assign(*split.comment);
 }
 
 // Reads a key's text as the platform's profile read returns it, except that a
-// text holding a "//" comment keeps its outer quotes: the platform would take
-// the quote closing `K="1" // say "hi"` for the pair enclosing the value and
-// cut it from the comment. The value's own quotes go in SplitKeyText anyway.
+// text holding a "//" comment keeps its outer quotes (velkin::UnquoteKeyText).
 // Quotes go before the cut to the buffer, so a long quoted value gives its
 // first characters inside them, as the platform gives them.
 std::int32_t ReadKeyText(const char* section, const std::string& key, const std::string& path,
@@ -46,11 +38,7 @@ std::int32_t ReadKeyText(const char* section, const std::string& key, const std:
     static thread_local std::string raw;
     if (!velkin::ProfileReadRawValue(section, key.c_str(), path.c_str(), raw))
         raw = kAbsent;
-    std::string_view shown = raw;
-    const bool hasComment = raw.find("//") != std::string::npos;
-    if (!hasComment && shown.size() >= 2 && (shown.front() == '"' || shown.front() == '\'') &&
-        shown.back() == shown.front())
-        shown = shown.substr(1, shown.size() - 2);
+    const std::string_view shown = velkin::UnquoteKeyText(raw);
     const std::size_t length = std::min<std::size_t>(shown.size(), velkin::kProfileBufferSize - 1);
     std::memcpy(text, shown.data(), length);
     text[length] = '\0';
