@@ -95,6 +95,9 @@ private:
     void OnRestoreBackup();
     void OnReviewChanges();
     void OnNewValueChange();
+
+    // Import from another profile (VelkinDlgImport.cpp).
+    void OnImport();
     // Save All Modified for every caller: backup first, then the save.
     void SaveAll();
     // After a write to the open file (made or failed): the file's state is

@@ -27,7 +27,8 @@ std::int32_t CZr_ExtraSection::KeyIndex(std::string_view key, bool add) {
     const std::optional<std::string_view> name = velkin::ini::NormalKeyName(key);
     if (!add || !name || name->empty())
         return kNone;
-    m_entries.push_back(std::make_unique<CZr_KeyEntry>(m_sectionName, nullptr, KeyType::TextString));
+    m_entries.push_back(
+        std::make_unique<CZr_KeyEntry>(m_sectionName, nullptr, KeyType::TextString));
     m_highestKeyIndex = static_cast<std::int32_t>(m_entries.size()) - 1;
     // Reads the file's value and comment; a key the file lacks starts empty.
     DefineKey(std::string(key).c_str(), m_highestKeyIndex, KeyType::TextString);

@@ -191,7 +191,8 @@ bool SameSection(std::string_view a, std::string_view b) {
 }
 
 bool SameKeyName(std::string_view a, std::string_view b) {
-    const std::optional<std::string_view> keyA = ini::NormalKeyName(a), keyB = ini::NormalKeyName(b);
+    const std::optional<std::string_view> keyA = ini::NormalKeyName(a),
+                                          keyB = ini::NormalKeyName(b);
     return keyA && keyB && !keyA->empty() && EqualFold(*keyA, *keyB);
 }
 

@@ -527,7 +527,10 @@ TEST(PlrFile, ExtraKeysAreStagedListedAndUnstagedAsNames) {
     EXPECT_FALSE(file.SectionHasStaged(kTrack));
 
     // Another program's change is seen; the staged value stays.
-    { std::ofstream(plr.Path(), std::ios::binary | std::ios::app) << "[league]\r\nServer Name=Old\r\n"; }
+    {
+        std::ofstream(plr.Path(), std::ios::binary | std::ios::app)
+            << "[league]\r\nServer Name=Old\r\n";
+    }
     file.ReloadFromFile();
     EXPECT_EQ(file.UnsavedChanges()[2].fileValue, "Old");
     EXPECT_EQ(file.UnsavedChanges()[2].newValue, "Fast Lane");
@@ -623,5 +626,6 @@ TEST(PlrFile, ExtraKeysAreConfirmedOneByOneAfterTheCataloguesSections) {
     EXPECT_NE(prompt.asked[15].text.find("under key League "), std::string::npos);
     EXPECT_EQ(ReadKey(plr.Path(), "Sound Options", "Crowd Murmur"), "0.25");
     EXPECT_EQ(ReadKey(plr.Path(), "League", "Server Name"), "***");
-    EXPECT_EQ(ChangeTexts(file), (std::vector<std::string>{"-1,-1 [League] Server Name:  -> Fast Lane"}));
+    EXPECT_EQ(ChangeTexts(file),
+              (std::vector<std::string>{"-1,-1 [League] Server Name:  -> Fast Lane"}));
 }
