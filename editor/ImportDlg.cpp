@@ -92,7 +92,13 @@ bool CImportDlg::OnInitDialog() {
                      reinterpret_cast<LPARAM>(&column));
     }
     Fill();
-    return true;
+    // The list takes the focus, on its first row: Space ticks at once.
+    LVITEMA first = {};
+    first.stateMask = LVIS_FOCUSED;
+    first.state = LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
+    SetFocus(list);
+    return false;
 }
 
 void CImportDlg::Fill() {

@@ -134,6 +134,7 @@ public:
         return names;
     }
     std::string From() const { return guitest::WindowText(GetDlgItem(m_dialog, IDC_IMPORT_FROM)); }
+    bool ListHasFocus() const { return GetFocus() == List(); }
 
     // A choice in the filter, as the user makes it.
     void Show(const std::string& section) {
@@ -240,7 +241,9 @@ TEST_F(ImportTest, EachPresetOffersTheKeysItSetsDifferentlyUntickedAndCancelChan
         std::vector<Row> rows;
         std::vector<std::string> headers, filter;
         std::string ticks, ticksAfterSelectAll, from;
+        bool listHasFocus = false;
         EXPECT_TRUE(Import(preset, [&](ImportWindow& window) {
+            listHasFocus = window.ListHasFocus();
             rows = window.Rows();
             headers = window.Headers();
             filter = window.Filter();
@@ -254,6 +257,7 @@ TEST_F(ImportTest, EachPresetOffersTheKeysItSetsDifferentlyUntickedAndCancelChan
         EXPECT_EQ(headers, (std::vector<std::string>{"Section", "Key", "This file", "Other file"}));
         EXPECT_EQ(filter, c.filter);
         EXPECT_EQ(from, preset);
+        EXPECT_TRUE(listHasFocus);  // Space ticks the first row at once
         EXPECT_EQ(ticks, std::string(c.rows.size(), '.'));
         EXPECT_EQ(ticksAfterSelectAll, std::string(c.rows.size(), 'x'));
         ASSERT_EQ(picker.calls.size(), 2u);
