@@ -95,9 +95,6 @@ private:
     void OnRestoreBackup();
     void OnReviewChanges();
     void OnNewValueChange();
-
-    // Import from another profile (VelkinDlgImport.cpp).
-    void OnImport();
     // Save All Modified for every caller: backup first, then the save.
     void SaveAll();
     // After a write to the open file (made or failed): the file's state is
@@ -115,6 +112,9 @@ private:
     void UpdateTitle();
     void UpdateStatus();
     void UpdateMarks();
+
+    // Import from another profile (VelkinDlgImport.cpp).
+    void OnImport();
 
     HICON m_icon = nullptr;
     std::unique_ptr<CZr_PlrFile> m_plrFile;
