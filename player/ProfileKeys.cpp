@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "player/PlrFile.h"
-#include "profile/KeyLines.h"
 #include "profile/KeyText.h"
 #include "profile/ProfileAccess.h"
 
@@ -143,7 +142,7 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
     }
 
     const Catalogue& catalogue = TheCatalogue(path);
-    const std::vector<KeyLine> lines = KeyLines(file->Bytes());
+    const std::vector<ini::Document::KeyLine> lines = file->KeyLines();
     keys.m_file = file;
     keys.m_keys.clear();
     keys.m_keys.reserve(catalogue.keys.size() + lines.size());
@@ -161,7 +160,7 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
 
     // A line is listed when it is the one a read of its key finds: not a
     // later line of the same key, nor one of a repeated section.
-    for (const KeyLine& line : lines) {
+    for (const ini::Document::KeyLine& line : lines) {
         const std::optional<Names> names = Normal(line.section, line.key);
         if (!names || names->key.empty())
             continue;

@@ -267,6 +267,19 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_vi
     return std::nullopt;
 }
 
+std::vector<Document::KeyLine> Document::KeyLines() const {
+    std::vector<KeyLine> lines;
+    lines.reserve(m_keys.size());
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const std::string_view name = s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
+        for (std::uint32_t k = m_sections[s].firstKey; k < EndKey(s); ++k) {
+            const KeyParts parts = PartsOf(m_keys[k].lineStart);
+            lines.push_back({name, parts.key, parts.value});
+        }
+    }
+    return lines;
+}
+
 std::optional<std::string_view> Document::RawValue(std::string_view section,
                                                    std::string_view key) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
@@ -429,7 +442,7 @@ void Document::Adopt(Rewrite rewrite) {
     };
     std::size_t next = 0;
     std::int64_t delta = 0;
-    for (KeyLine& key : m_keys) {
+    for (KeyRecord& key : m_keys) {
         while (next < rewrite.lines.size() && rewrite.lines[next].at < key.lineStart) {
             delta += static_cast<std::int64_t>(rewrite.lines[next].newLength) -
                      rewrite.lines[next].oldLength;

@@ -52,6 +52,18 @@ public:
     // file has no such key in the first section of that name.
     std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
 
+    // A key line as it stands: the section's name (trimmed, to the header's
+    // first ']'; empty before any header), the key as spelled (trimmed) and
+    // the value as a read returns it (trimmed, quotes kept). Views into Bytes().
+    struct KeyLine {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    // Every key line in file order, later lines of a key and keys of repeated
+    // sections included (no read finds those); none for UTF-16 text.
+    std::vector<KeyLine> KeyLines() const;
+
     // One key = value to set; names must be normal (see above).
     struct Edit {
         std::string_view section;
@@ -86,7 +98,7 @@ public:
     void Adopt(Rewrite rewrite);
 
 private:
-    struct KeyLine {
+    struct KeyRecord {
         std::uint32_t lineStart;
         std::uint32_t hash;  // of the folded key name
     };
@@ -130,7 +142,7 @@ private:
     std::string m_lineEnd = "\r\n";  // the file's first line ending
     // Chunked: no copy of the whole when it grows, so a parse never needs
     // twice its records at once.
-    std::deque<KeyLine> m_keys;
+    std::deque<KeyRecord> m_keys;
     mutable std::deque<Section> m_sections;  // [0] holds the keys before any header; flags change on look-up
     // Key indexes, each section's run sorted by hash on its first look-up.
     mutable std::vector<std::uint32_t> m_order;

@@ -1,19 +1,19 @@
-// The key lines of a file in file order, found by the rules the reader parses
-// by: a key the list names is one a read can reach, and a line a read never
-// takes for a key is not in the list.
+// The key lines of a parsed file in file order: a key the list names is one
+// the reader parsed as a key, and a line a read never takes for a key is not
+// in the list.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "profile/IniDocument.h"
-#include "profile/KeyLines.h"
 
 namespace {
 
 std::vector<std::string> Listed(std::string_view bytes) {
     std::vector<std::string> listed;
-    for (const velkin::KeyLine& line : velkin::KeyLines(bytes))
+    const velkin::ini::Document doc{std::string(bytes)};
+    for (const velkin::ini::Document::KeyLine& line : doc.KeyLines())
         listed.push_back(std::string(line.section) + "|" + std::string(line.key) + "|" +
                          std::string(line.value));
     return listed;
@@ -69,9 +69,9 @@ TEST(KeyLines, ValuesAreTheTextsAReadReturns) {
         "\xEF\xBB\xBF Top = 1 \r\n[ S ] x\r\n\tA\t=\t\"a\" // c\t\r\nB=\r\nC =  \rD=x\0y\n"
         "[T]\nE==e\r\nF='f'\x0B\r\nG");
     const velkin::ini::Document doc(bytes);
-    const std::vector<velkin::KeyLine> lines = velkin::KeyLines(doc.Bytes());
+    const std::vector<velkin::ini::Document::KeyLine> lines = doc.KeyLines();
     ASSERT_EQ(lines.size(), 7u);
-    for (const velkin::KeyLine& line : lines) {
+    for (const velkin::ini::Document::KeyLine& line : lines) {
         SCOPED_TRACE(std::string(line.section) + "|" + std::string(line.key));
         const auto read = doc.RawValue(line.section, line.key);
         ASSERT_TRUE(read);
