@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "TestFiles.h"
 #include "editor/MarkedList.h"
 
 using guitest::ReadFileText;
@@ -22,14 +23,9 @@ using guitest::WriteFileText;
 
 namespace {
 
-// A file of the repository's samples folder, as a Windows path.
+// A file of the project's samples folder, as a Windows path.
 std::string SamplePath(const std::string& name) {
-    std::string path = std::string("Z:") + VELKIN_TEST_DATA + "/../../samples/" + name;
-    for (char& c : path) {
-        if (c == '/')
-            c = '\\';
-    }
-    return path;
+    return testsupport::SourcePath("samples/" + name).make_preferred().string();
 }
 
 // The whole line of the file that starts with "name=", or a failure.
