@@ -20,3 +20,6 @@ public:
 };
 
 IPathPicker& SystemPathPicker();
+
+// The filter of the pickers that ask for a profile (Open, Import).
+inline constexpr const char* kPlayerFileFilter = "Player Files (*.plr)|*.plr";

@@ -96,6 +96,8 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
         {ID_FILE_REVIEW_CHANGES, kAnyCode, &Call<D, &D::OnReviewChanges>},
         {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
+        // Import from another profile (VelkinDlgImport.cpp).
+        {ID_FILE_IMPORT, kAnyCode, &Call<D, &D::OnImport>},
     };
     return kCommands;
 }

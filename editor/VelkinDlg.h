@@ -113,6 +113,9 @@ private:
     void UpdateStatus();
     void UpdateMarks();
 
+    // Import from another profile (VelkinDlgImport.cpp).
+    void OnImport();
+
     HICON m_icon = nullptr;
     std::unique_ptr<CZr_PlrFile> m_plrFile;
     HWND m_sectionList = nullptr;

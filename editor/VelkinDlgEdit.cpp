@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kPlayerFileFilter = "Player Files (*.plr)|*.plr";
 constexpr const char* kAnyFileFilter = "Anything (*.*)|*.*";
 constexpr const char* kFolderTitle = "Pick a Directory";
 constexpr size_t kListedFailures = 10;

@@ -46,6 +46,7 @@
 #define IDC_SELECT_ALL 1061
 #define IDC_SELECT_NONE 1062
 #define IDC_SECTION_FILTER 1063
+#define IDC_IMPORT_FROM 1064
 
 // Options dialog controls.
 #define IDC_OPEN_LAST_CHECK 1025

@@ -2,8 +2,11 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "catalogue/Sections.h"
+#include "player/ExtraSection.h"
+#include "player/ProfileKeys.h"
 #include "profile/InvalidArgument.h"
 
 CZr_PlrFile::CZr_PlrFile(const char* filePath) : m_filePath(filePath ? filePath : "") {
@@ -76,22 +79,65 @@ bool CZr_PlrFile::RevertKey(std::int32_t section, std::int32_t key) {
     return CheckedSection(section).RevertKey(key);
 }
 
+bool CZr_PlrFile::StageExtraValue(std::string_view section, std::string_view key,
+                                  const std::string& value) {
+    // A name the catalogue knows has its entry: one key, one staged value.
+    for (std::int32_t s = 0; s < kSectionCount; ++s) {
+        CZr_Section& known = *m_sections[static_cast<std::size_t>(s)];
+        if (!velkin::SameSection(known.SectionName(), section))
+            continue;
+        for (std::int32_t k = 0; k <= known.HighestKeyIndex(); ++k) {
+            if (velkin::SameKeyName(known.EntryAt(k)->m_name, key)) {
+                known.StageValue(k, value.c_str());
+                return true;
+            }
+        }
+    }
+    if (!CZr_ExtraSection::CanHold(section))
+        return false;
+    CZr_ExtraSection* extra = FindExtraSection(section);
+    std::unique_ptr<CZr_ExtraSection> added;
+    if (!extra) {
+        added = std::make_unique<CZr_ExtraSection>(m_filePath.c_str(), section);
+        added->SetConfirmEachWrite(m_confirmEachWrite);
+        extra = added.get();
+    }
+    const std::int32_t index = extra->KeyIndex(key, true);
+    if (index == CZr_ExtraSection::kNone)
+        return false;
+    extra->StageValue(index, value.c_str());
+    if (added)
+        m_extraSections.push_back(std::move(added));
+    return true;
+}
+
 void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {
+    m_confirmEachWrite = confirm;
     for (auto& section : m_sections)
+        section->SetConfirmEachWrite(confirm);
+    for (auto& section : m_extraSections)
         section->SetConfirmEachWrite(confirm);
 }
 
 void CZr_PlrFile::SaveAllModified() {
     // Every question first, section by section; then one replacement of the
-    // file carries every accepted key.
+    // file carries every accepted key. The sections of keys outside the
+    // catalogue ask as the twelve do, after them: each holds staged keys.
     std::vector<CZr_Section::PendingWrite> writes;
-    for (auto& section : m_sections) {
-        for (CZr_KeyEntry* entry : section->ChooseModified())
-            writes.push_back({section.get(), entry});
-    }
+    const auto choose = [&writes](CZr_Section& section) {
+        for (CZr_KeyEntry* entry : section.ChooseModified())
+            writes.push_back({&section, entry});
+    };
+    for (auto& section : m_sections)
+        choose(*section);
+    for (auto& section : m_extraSections)
+        choose(*section);
     CZr_Section::WriteTogether(m_filePath, writes);
     for (auto& section : m_sections)
         CollectWriteFailures(*section);
+    for (auto& section : m_extraSections)
+        CollectWriteFailures(*section);
+    DropUnstagedExtras();
 }
 
 std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
@@ -105,12 +151,23 @@ std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
                                    entry->m_value});
         }
     }
+    for (const auto& section : m_extraSections) {
+        for (std::int32_t k = 0; k <= section->HighestKeyIndex(); ++k) {
+            const CZr_KeyEntry* entry = section->EntryAt(k);
+            if (entry->m_modified)
+                changes.push_back({UnsavedChange::kNoIndex, UnsavedChange::kNoIndex,
+                                   section->SectionName(), entry->m_name, entry->m_fileValue,
+                                   entry->m_value});
+        }
+    }
     return changes;
 }
 
 std::size_t CZr_PlrFile::UnsavedCount() const {
     std::size_t count = 0;
     for (const auto& section : m_sections)
+        count += section->StagedCount();
+    for (const auto& section : m_extraSections)
         count += section->StagedCount();
     return count;
 }
@@ -124,10 +181,24 @@ bool CZr_PlrFile::IsStaged(std::int32_t section, std::int32_t key) const {
 bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
     if (section < 0 || section > m_highestSectionIndex)
         return false;
-    return m_sections[static_cast<std::size_t>(section)]->StagedCount() > 0;
+    const CZr_Section& known = *m_sections[static_cast<std::size_t>(section)];
+    if (known.StagedCount() > 0)
+        return true;
+    const CZr_ExtraSection* extra = FindExtraSection(known.SectionName());
+    return extra && extra->StagedCount() > 0;
 }
 
 void CZr_PlrFile::Unstage(const UnsavedChange& change) {
+    if (change.section == UnsavedChange::kNoIndex) {
+        // Unstaged, a key outside the catalogue is simply no longer held.
+        if (CZr_ExtraSection* extra = FindExtraSection(change.sectionName)) {
+            const std::int32_t key = extra->KeyIndex(change.keyName, false);
+            if (key != CZr_ExtraSection::kNone)
+                extra->EntryAt(key)->m_modified = false;
+            DropUnstagedExtras();
+        }
+        return;
+    }
     if (IsStaged(change.section, change.key))
         RevertKey(change.section, change.key);
 }
@@ -141,6 +212,8 @@ void CZr_PlrFile::UnstageAll() {
 void CZr_PlrFile::ReloadFromFile() {
     const velkin::ProfileSnapshot snapshot(m_filePath.c_str());
     for (auto& section : m_sections)
+        section->ReloadFromFile();
+    for (auto& section : m_extraSections)
         section->ReloadFromFile();
 }
 
@@ -160,4 +233,18 @@ CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section) {
 void CZr_PlrFile::CollectWriteFailures(CZr_Section& section) {
     for (auto& failure : section.TakeWriteFailures())
         m_writeFailures.push_back(std::move(failure));
+}
+
+CZr_ExtraSection* CZr_PlrFile::FindExtraSection(std::string_view name) const {
+    for (const auto& section : m_extraSections) {
+        if (velkin::SameSection(section->SectionName(), name))
+            return section.get();
+    }
+    return nullptr;
+}
+
+void CZr_PlrFile::DropUnstagedExtras() {
+    for (auto& section : m_extraSections)
+        section->DropUnstaged();
+    std::erase_if(m_extraSections, [](const auto& section) { return section->Empty(); });
 }

@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "profile/KeyEntry.h"
 #include "profile/ProfileAccess.h"
 #include "profile/Section.h"
 
+class CZr_ExtraSection;
+
 // One key whose value is staged and not yet saved, as the editor lists it.
 // section and key address it in the catalogue; a key outside the catalogue
-// would carry kNoIndex and be known by its names alone.
+// carries kNoIndex and is known by its names alone.
 struct UnsavedChange {
     static constexpr std::int32_t kNoIndex = -1;
     std::int32_t section = kNoIndex;
@@ -43,15 +46,26 @@ public:
     bool WriteKey(std::int32_t section, std::int32_t key, const char* value);
     void StageValue(std::int32_t section, std::int32_t key, const char* value);
     bool RevertKey(std::int32_t section, std::int32_t key);
+    // Stages a value for a key the catalogue does not know, to be written as
+    // text into the section so named (the file gains the key, and the section
+    // when it lacks it, only when saved). A key the catalogue knows is staged
+    // through its entry. False, nothing staged, for a name no file can hold.
+    bool StageExtraValue(std::string_view section, std::string_view key, const std::string& value);
     void SetConfirmEachWrite(bool confirm);
+    // Every staged key, the catalogue's and the others, in one replacement of
+    // the file, after the questions the confirmation option asks: the twelve
+    // sections', then as many for the sections of the other keys.
     void SaveAllModified();
 
-    // Unsaved changes: staged values that no successful write has saved yet.
-    // A successful write saves a key; a revert unstages it; a refused or
-    // failed write leaves it staged.
+    // Unsaved changes: staged values that no successful write has saved yet,
+    // the catalogue's keys in section and key order, then the other keys in
+    // the order their sections were first staged. A successful write saves a
+    // key; a revert unstages it; a refused or failed write leaves it staged.
     std::vector<UnsavedChange> UnsavedChanges() const;
     std::size_t UnsavedCount() const;
     bool IsStaged(std::int32_t section, std::int32_t key) const;
+    // Also true when a key outside the catalogue is staged in a section of
+    // the same name.
     bool SectionHasStaged(std::int32_t section) const;
     // Unstages one change (as RevertKey), or every change.
     void Unstage(const UnsavedChange& change);
@@ -74,8 +88,15 @@ private:
     CZr_Section& CheckedSection(std::int32_t section);
     // Moves the section's failed writes to the file's list, keeping their order.
     void CollectWriteFailures(CZr_Section& section);
+    // The section of keys outside the catalogue so named, or null.
+    CZr_ExtraSection* FindExtraSection(std::string_view name) const;
+    // Forgets the keys outside the catalogue that are no longer staged.
+    void DropUnstagedExtras();
 
     std::array<std::unique_ptr<CZr_Section>, kSectionCount> m_sections;
+    // Staged keys outside the catalogue, by section, in the order first staged.
+    std::vector<std::unique_ptr<CZr_ExtraSection>> m_extraSections;
+    bool m_confirmEachWrite = false;
     std::int32_t m_highestSectionIndex = kSectionCount - 1;
     std::int32_t m_sectionCursor = 0;
     char m_keyNameBuffer[velkin::kProfileBufferSize] = {};

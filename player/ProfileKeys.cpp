@@ -189,6 +189,18 @@ bool SameSection(std::string_view a, std::string_view b) {
     return EqualFold(ini::NormalSectionName(a), ini::NormalSectionName(b));
 }
 
+bool SameKeyName(std::string_view a, std::string_view b) {
+    const std::optional<std::string_view> keyA = ini::NormalKeyName(a),
+                                          keyB = ini::NormalKeyName(b);
+    return keyA && keyB && !keyA->empty() && EqualFold(*keyA, *keyB);
+}
+
+std::optional<std::string> ShownValue(std::string_view stored) {
+    ProfileKey key;
+    Fill(key, ini::Trim(stored));
+    return key.value;
+}
+
 CZr_KeyEntry EntryOf(const ProfileKey& key) {
     const std::string section(key.section), name(key.key);
     CZr_KeyEntry entry(section.c_str(), name.c_str(),

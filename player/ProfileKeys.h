@@ -76,6 +76,15 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
 // Whether two section names name the same section, as a reader compares
 // them: blanks around them and ASCII case ignored.
 bool SameSection(std::string_view a, std::string_view b);
+// Whether two key names name the same key, as a reader compares them: blanks
+// around them, ASCII case and a trailing '=' run ignored. A name no line can
+// hold (empty) names none.
+bool SameKeyName(std::string_view a, std::string_view b);
+
+// The value the editor shows for a key whose stored text (what stands after
+// '=') is stored: the part before the "//" comment, quotes removed, blanks
+// trimmed. None for the reader's "***", which reads as an absent key.
+std::optional<std::string> ShownValue(std::string_view stored);
 
 // A key as the model's entry holds it (name, value, comment, type, range),
 // for the checks made on entries.

@@ -1,9 +1,11 @@
 // The resources as the program's templates give them: every control of the
-// four dialogs with its class, text, styles and place in dialog units, the tab
+// five dialogs with its class, text, styles and place in dialog units, the tab
 // order, the menu, the accelerators, the strings and the icon.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdint>
 #include <cstring>
@@ -98,6 +100,26 @@ const std::vector<Control> kReviewControls = {
      BS_PUSHBUTTON},
     {IDC_REVIEW_SAVE_ALL, "Button", "&Save All", 81, 159, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
     {IDCANCEL, "Button", "Close", 263, 159, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+};
+
+const std::vector<Control> kImportControls = {
+    {kNone, "Static",
+     "Keys whose values differ. Tick the values to take from the other file: they are staged as "
+     "if typed, and written only when you save.",
+     7, 7, 366, 16, 0, 0, SS_LEFT},
+    {kNone, "Static", "From:", 7, 27, 24, 8, 0, 0, SS_LEFT},
+    // A long path is shortened in its middle, and an '&' in it stays an '&'.
+    {IDC_IMPORT_FROM, "Static", "", 34, 27, 339, 8, SS_PATHELLIPSIS | SS_NOPREFIX, 0, SS_LEFT},
+    {kNone, "Static", "Show:", 7, 42, 24, 8, 0, 0, SS_LEFT},
+    {IDC_SECTION_FILTER, "ComboBox", "", 34, 40, 140, 160,
+     CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, CBS_SORT, 0},
+    {IDC_IMPORT_LIST, "SysListView32", "", 7, 58, 366, 154,
+     LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP,
+     LVS_SORTASCENDING | LVS_SORTDESCENDING, 0},
+    {IDC_SELECT_ALL, "Button", "Select &All", 7, 219, 55, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {IDC_SELECT_NONE, "Button", "Select &None", 66, 219, 55, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {IDOK, "Button", "&Stage Selected", 255, 219, 64, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDCANCEL, "Button", "Cancel", 323, 219, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
 };
 
 INT_PTR CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM) {
@@ -336,6 +358,16 @@ TEST(Resources, RestoreBackupAndReviewChangesTemplates) {
     ASSERT_NE(review.Handle(), nullptr);
     ExpectDialog(review.Handle(), "Review Changes", "MS Shell Dlg", 320, 180);
     ExpectControls(IDD_REVIEW_CHANGES, review.Handle(), kReviewControls);
+}
+
+TEST(Resources, ImportSettingsTemplate) {
+    // The list view's class is registered by the common controls.
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&classes));
+    RawDialog import(IDD_IMPORT_SETTINGS);
+    ASSERT_NE(import.Handle(), nullptr);
+    ExpectDialog(import.Handle(), "Import Settings", "MS Shell Dlg", 380, 240);
+    ExpectControls(IDD_IMPORT_SETTINGS, import.Handle(), kImportControls);
 }
 
 TEST(Resources, MenuAcceleratorsStringsAndIcon) {

@@ -11,6 +11,7 @@
 
 #include "ModelTestSupport.h"
 #include "player/ProfileComparison.h"
+#include "player/ProfileImport.h"
 #include "player/ProfileKeys.h"
 
 namespace {
@@ -227,4 +228,70 @@ TEST(ProfileKeys, CatalogueKeysThenTheFilesOthersInFileOrder) {
     EXPECT_EQ(keys.Find("Multiplayer Options", "Net Data Rate Max"), max);
     EXPECT_EQ(keys.Find("mods", "PACK"), &keys.Others()[1]);
     EXPECT_EQ(keys.Find("Mods", "Absent"), nullptr);
+}
+
+// ---- what an import offers ----
+
+namespace {
+
+// A staged key as the player file lists it; index -1 for a key outside the
+// catalogue (ImportRows goes by the names).
+UnsavedChange Staged(const char* section, const char* key, const char* newValue,
+                     std::int32_t index = 0) {
+    return {index, index, section, key, "", newValue};
+}
+
+struct ImportCase {
+    const char* what;
+    std::vector<UnsavedChange> staged;
+    std::vector<Row> rows;
+};
+
+}  // namespace
+
+// Guards the rows of the import dialog: only keys the other file holds, and
+// the open file's side as the editor holds it (a staged value in place of the
+// file's), so that staging an import and asking again offers nothing more.
+TEST(ImportRows, TheOtherFilesDifferingKeysAgainstWhatTheEditorHolds) {
+    const ScratchFile mine(
+        "[Driver]\r\nDriver Name=\"Alex\" // shown\r\nNationality=Neutral\r\n"
+        "Mystery=old\r\nOnly Mine=1\r\n[Sound Options]\r\nMusic Volume=0.5\r\n",
+        "_a.plr");
+    const ScratchFile theirs(
+        "[Driver]\r\nDriver Name=Sam\r\nNationality=Neutral\r\nMystery=new\r\n"
+        "[Sound Options]\r\nMusic Volume=0.7\r\n[League]\r\nServer Name=Fast Lane\r\n",
+        "_b.plr");
+    const std::vector<Row> plain = {
+        {"Driver", "Driver Name", "Alex", "Sam", true},
+        {"Sound Options", "Music Volume", "0.5", "0.7", true},
+        {"Driver", "Mystery", "old", "new", false},
+        {"League", "Server Name", kAbsent, "Fast Lane", false},
+    };
+    const ImportCase cases[] = {
+        {"nothing staged: the rows with a value in the other file", {}, plain},
+        {"a staged value is this file's side",
+         {Staged("Driver", "Driver Name", " \"Kim\" // typed ")},
+         {{"Driver", "Driver Name", "Kim", "Sam", true}, plain[1], plain[2], plain[3]}},
+        {"a staged value equal to the other file's is no row",
+         {Staged("Driver", "Driver Name", "Sam"), Staged("League", "Server Name", "Fast Lane", -1),
+          Staged("driver", "MYSTERY", "new", -1)},
+         {plain[1]}},
+        {"a staged value of a key the files agree on makes a row in catalogue order",
+         {Staged("Driver", "Nationality", "Typed")},
+         {plain[0],
+          {"Driver", "Nationality", "Typed", "Neutral", true},
+          plain[1],
+          plain[2],
+          plain[3]}},
+        {"a staged key the other file lacks is no row",
+         {Staged("Driver", "Only Mine", "2", -1), Staged("Chat", "Quick Chat #1", "hi")},
+         plain},
+    };
+    velkin::ProfileKeys a, b;
+    ASSERT_TRUE(velkin::ReadProfileKeys(mine.Path(), a));
+    ASSERT_TRUE(velkin::ReadProfileKeys(theirs.Path(), b));
+    for (const ImportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Rows(velkin::ImportRows(a, b, c.staged)), c.rows);
+    }
 }

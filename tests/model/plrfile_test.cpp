@@ -474,3 +474,158 @@ TEST(PlrFile, MissingFileOpensEmptyAndTheFirstWriteCreatesIt) {
     }
     std::filesystem::remove(path);
 }
+
+// ---- keys outside the catalogue (an import carries them over) ----
+
+namespace {
+
+// A profile with a key the catalogue does not know, and a blank line ending
+// each section.
+const std::string kWithUnknownKeys =
+    "[Driver]\r\nDriver Name=\"Alex\" // shown\r\nMystery=old // kept\r\n\r\n"
+    "[Sound Options]\r\nMusic Volume=\"0.5\"\r\n\r\n";
+constexpr std::int32_t kTrack = 0;
+constexpr std::int32_t kDriver = 1;
+constexpr std::int32_t kSound = 6;
+
+std::vector<std::string> ChangeTexts(const CZr_PlrFile& file) {
+    std::vector<std::string> texts;
+    for (const UnsavedChange& change : file.UnsavedChanges())
+        texts.push_back(std::to_string(change.section) + "," + std::to_string(change.key) + " [" +
+                        change.sectionName + "] " + change.keyName + ": " + change.fileValue +
+                        " -> " + change.newValue);
+    return texts;
+}
+
+}  // namespace
+
+// Guards the bookkeeping of keys outside the catalogue: counted, listed after
+// the catalogue's with the file's value beside the new one, marking the
+// section of the same name, one change per key however it is spelled, and
+// gone when unstaged.
+TEST(PlrFile, ExtraKeysAreStagedListedAndUnstagedAsNames) {
+    const ScratchFile plr(kWithUnknownKeys);
+    CZr_PlrFile file(plr.Path().c_str());
+    EXPECT_TRUE(file.StageExtraValue("Sound Options", "Crowd Murmur", "0.25"));
+    EXPECT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
+    EXPECT_TRUE(file.StageExtraValue("Driver", "Mystery", "first"));
+    EXPECT_TRUE(file.StageExtraValue(" driver ", "MYSTERY", "new"));  // the same key
+    // A name the catalogue knows is staged through its entry.
+    EXPECT_TRUE(file.StageExtraValue("driver", "driver name", "Sam"));
+    EXPECT_FALSE(file.StageExtraValue(std::string(128, 'S'), "Key", "x"));
+    EXPECT_FALSE(file.StageExtraValue("League", " = ", "x"));
+
+    EXPECT_EQ(file.UnsavedCount(), 4u);
+    EXPECT_EQ(ChangeTexts(file), (std::vector<std::string>{
+                                     "1,3 [Driver] Driver Name: Alex  -> Sam",
+                                     "-1,-1 [Sound Options] Crowd Murmur:  -> 0.25",
+                                     "-1,-1 [League] Server Name:  -> Fast Lane",
+                                     "-1,-1 [Driver] Mystery: old  -> new",
+                                 }));
+    EXPECT_TRUE(file.SectionHasStaged(kSound));
+    EXPECT_FALSE(file.IsStaged(kSound, 0));
+    EXPECT_FALSE(file.SectionHasStaged(kTrack));
+
+    // Another program's change is seen; the staged value stays.
+    {
+        std::ofstream(plr.Path(), std::ios::binary | std::ios::app)
+            << "[league]\r\nServer Name=Old\r\n";
+    }
+    file.ReloadFromFile();
+    EXPECT_EQ(file.UnsavedChanges()[2].fileValue, "Old");
+    EXPECT_EQ(file.UnsavedChanges()[2].newValue, "Fast Lane");
+
+    file.Unstage(file.UnsavedChanges()[1]);
+    EXPECT_EQ(file.UnsavedCount(), 3u);
+    EXPECT_FALSE(file.SectionHasStaged(kSound));
+    // Staged again, the key starts over from the file.
+    EXPECT_TRUE(file.StageExtraValue("Sound Options", "Crowd Murmur", "0.75"));
+    EXPECT_EQ(ChangeTexts(file).back(), "-1,-1 [Sound Options] Crowd Murmur:  -> 0.75");
+
+    file.UnstageAll();
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_TRUE(file.UnsavedChanges().empty());
+    ScriptedPrompt prompt;
+    const std::string before = plr.Bytes();
+    file.SaveAllModified();
+    EXPECT_EQ(plr.Bytes(), before);
+}
+
+// Guards the save: the catalogue's keys and the others reach the file in one
+// replacement, each other key into the section it was staged for (added at
+// the end when the file lacks it), every other byte kept.
+TEST(PlrFile, ExtraKeysAreSavedWithTheOthersIntoTheirSections) {
+    const ScratchFile plr(kWithUnknownKeys);
+    CZr_PlrFile file(plr.Path().c_str());
+    file.StageValue(kDriver, 3, "Sam");
+    ASSERT_TRUE(file.StageExtraValue("Driver", "Mystery", "new"));
+    ASSERT_TRUE(file.StageExtraValue("Sound Options", "Crowd Murmur", "0.25"));
+    ASSERT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
+    ScriptedPrompt prompt;
+    file.SaveAllModified();
+    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    EXPECT_EQ(plr.Bytes(),
+              "[Driver]\r\nDriver Name=Sam\r\nMystery=new\r\n\r\n"
+              "[Sound Options]\r\nMusic Volume=\"0.5\"\r\nCrowd Murmur=0.25\r\n\r\n"
+              "[League]\r\nServer Name=Fast Lane\r\n");
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_TRUE(file.UnsavedChanges().empty());
+    EXPECT_FALSE(file.SectionHasStaged(kSound));
+}
+
+// Guards a failed save: nothing reaches the file, every key (the others too)
+// is reported with the reason and stays staged, and the next save writes them.
+TEST(PlrFile, ExtraKeysStayStagedWhenTheReplacementFails) {
+    const ScratchFile plr(kWithUnknownKeys);
+    CZr_PlrFile file(plr.Path().c_str());
+    file.StageValue(kSound, 0, "1");
+    ASSERT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
+    std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    file.SaveAllModified();
+    const std::vector<WriteFailure> failures = file.TakeWriteFailures();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[1].section, "League");
+    EXPECT_EQ(failures[1].key, "Server Name");
+    EXPECT_EQ(failures[1].path, plr.Path());
+    EXPECT_NE(failures[1].reason.find("read-only"), std::string::npos) << failures[1].reason;
+    EXPECT_EQ(plr.Bytes(), kWithUnknownKeys);
+    EXPECT_EQ(file.UnsavedCount(), 2u);
+    EXPECT_EQ(ChangeTexts(file).back(), "-1,-1 [League] Server Name:  -> Fast Lane");
+
+    std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    file.SaveAllModified();
+    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_EQ(ReadKey(plr.Path(), "League", "Server Name"), "Fast Lane");
+}
+
+// With confirmation on, the sections of the other keys ask as the twelve do,
+// after them: the section's question, then one confirmation per key. A key
+// refused stays staged.
+TEST(PlrFile, ExtraKeysAreConfirmedOneByOneAfterTheCataloguesSections) {
+    const ScratchFile plr(kWithUnknownKeys);
+    CZr_PlrFile file(plr.Path().c_str());
+    file.SetConfirmEachWrite(true);
+    ASSERT_TRUE(file.StageExtraValue("Sound Options", "Crowd Murmur", "0.25"));
+    ASSERT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
+    std::deque<bool> answers(12, true);
+    answers.insert(answers.end(), {true, true, true, false});  // League's key refused
+    ScriptedPrompt prompt(answers);
+    file.SaveAllModified();
+
+    ASSERT_EQ(prompt.asked.size(), 16u);
+    EXPECT_TRUE(prompt.asked[12].yesNo);
+    EXPECT_EQ(prompt.asked[12].text, "Confirm Each changed item?");
+    EXPECT_FALSE(prompt.asked[13].yesNo);
+    EXPECT_NE(prompt.asked[13].text.find(":0.25 to Entry Crowd Murmur, under key Sound Options "),
+              std::string::npos)
+        << prompt.asked[13].text;
+    EXPECT_TRUE(prompt.asked[14].yesNo);
+    EXPECT_NE(prompt.asked[15].text.find("under key League "), std::string::npos);
+    EXPECT_EQ(ReadKey(plr.Path(), "Sound Options", "Crowd Murmur"), "0.25");
+    EXPECT_EQ(ReadKey(plr.Path(), "League", "Server Name"), "***");
+    EXPECT_EQ(ChangeTexts(file),
+              (std::vector<std::string>{"-1,-1 [League] Server Name:  -> Fast Lane"}));
+}

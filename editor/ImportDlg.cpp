@@ -1,0 +1,170 @@
+#include "editor/ImportDlg.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "editor/resource.h"
+#include "player/ProfileKeys.h"
+
+namespace {
+
+constexpr const char* kAllSections = "All sections";
+constexpr const char* kAbsent = "(absent)";
+constexpr const char* kColumns[] = {"Section", "Key", "This file", "Other file"};
+// Shares of the list's width, in percent; the last column takes the rest.
+constexpr int kColumnShare[] = {24, 36, 20};
+
+bool Ticked(HWND list, int index) {
+    const LRESULT state =
+        SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_STATEIMAGEMASK);
+    // State image 1 is the empty box, 2 the ticked one.
+    return ((static_cast<UINT>(state) & LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+void SetTicked(HWND list, int index, bool ticked) {
+    LVITEMA item = {};
+    item.stateMask = LVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+CImportDlg::CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows, std::string otherFile)
+    : Dialog(IDD_IMPORT_SETTINGS, parent),
+      m_rows(std::move(rows)),
+      m_ticked(m_rows.size(), false),
+      m_otherFile(std::move(otherFile)) {
+    // The template holds a list view: its class must be registered first.
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&classes);
+}
+
+std::vector<std::string> CImportDlg::ColumnTexts(const velkin::ComparisonRow& row) {
+    return {row.section, row.key, row.valueA.value_or(kAbsent), row.valueB.value_or(kAbsent)};
+}
+
+std::span<const winui::CommandEntry> CImportDlg::Commands() const {
+    using winui::Call;
+    using D = CImportDlg;
+    static constexpr winui::CommandEntry kCommands[] = {
+        {IDC_SECTION_FILTER, CBN_SELCHANGE, &Call<D, &D::OnFilterChange>},
+        {IDC_SELECT_ALL, BN_CLICKED, &Call<D, &D::OnSelectAll>},
+        {IDC_SELECT_NONE, BN_CLICKED, &Call<D, &D::OnSelectNone>},
+    };
+    return kCommands;
+}
+
+bool CImportDlg::OnInitDialog() {
+    SetItemText(IDC_IMPORT_FROM, m_otherFile.c_str());
+
+    HWND filter = Item(IDC_SECTION_FILTER);
+    SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllSections));
+    for (const velkin::ComparisonRow& row : m_rows) {
+        const bool listed = std::any_of(
+            m_sections.begin(), m_sections.end(),
+            [&](const std::string& name) { return velkin::SameSection(name, row.section); });
+        if (!listed) {
+            m_sections.push_back(row.section);
+            SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.section.c_str()));
+        }
+    }
+    SendMessageA(filter, CB_SETCURSEL, 0, 0);
+
+    HWND list = Item(IDC_IMPORT_LIST);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
+                 LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    RECT client = {};
+    GetClientRect(list, &client);
+    const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    int used = 0;
+    for (int i = 0; i < 4; ++i) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(kColumns[i]);
+        column.cx = i < 3 ? width * kColumnShare[i] / 100 : width - used;
+        column.iSubItem = i;
+        used += column.cx;
+        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&column));
+    }
+    Fill();
+    // The list takes the focus, on its first row: Space ticks at once.
+    LVITEMA first = {};
+    first.stateMask = LVIS_FOCUSED;
+    first.state = LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
+    SetFocus(list);
+    return false;
+}
+
+void CImportDlg::Fill() {
+    HWND list = Item(IDC_IMPORT_LIST);
+    const LRESULT choice = SendMessageA(Item(IDC_SECTION_FILTER), CB_GETCURSEL, 0, 0);
+    const std::string* section = choice > 0 && static_cast<std::size_t>(choice) <= m_sections.size()
+                                     ? &m_sections[static_cast<std::size_t>(choice) - 1]
+                                     : nullptr;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    m_shown.clear();
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        if (section && !velkin::SameSection(*section, m_rows[r].section))
+            continue;
+        const std::vector<std::string> texts = ColumnTexts(m_rows[r]);
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(m_shown.size());
+        item.pszText = const_cast<char*>(texts[0].c_str());
+        const int index = static_cast<int>(
+            SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        for (int column = 1; column < 4; ++column) {
+            LVITEMA cell = {};
+            cell.iSubItem = column;
+            cell.pszText = const_cast<char*>(texts[static_cast<std::size_t>(column)].c_str());
+            SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&cell));
+        }
+        SetTicked(list, index, m_ticked[r]);
+        m_shown.push_back(r);
+    }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void CImportDlg::Harvest() {
+    HWND list = Item(IDC_IMPORT_LIST);
+    for (std::size_t i = 0; i < m_shown.size(); ++i)
+        m_ticked[m_shown[i]] = Ticked(list, static_cast<int>(i));
+}
+
+void CImportDlg::TickShown(bool ticked) {
+    HWND list = Item(IDC_IMPORT_LIST);
+    for (std::size_t i = 0; i < m_shown.size(); ++i)
+        SetTicked(list, static_cast<int>(i), ticked);
+}
+
+void CImportDlg::OnFilterChange() {
+    Harvest();
+    Fill();
+}
+
+void CImportDlg::OnSelectAll() {
+    TickShown(true);
+}
+
+void CImportDlg::OnSelectNone() {
+    TickShown(false);
+}
+
+void CImportDlg::OnOK() {
+    Harvest();
+    m_chosen.clear();
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        if (m_ticked[r])
+            m_chosen.push_back(m_rows[r]);
+    }
+    Dialog::OnOK();
+}

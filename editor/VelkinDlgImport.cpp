@@ -1,0 +1,65 @@
+// The main dialog's import of settings from another profile: the file asked
+// for as Open asks, the keys whose values differ offered in the Import
+// Settings dialog, and the ticked values staged as if typed. Nothing is
+// written until the user saves.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/Backups.h"  // FileNameOf
+#include "editor/ImportDlg.h"
+#include "editor/VelkinDlg.h"
+#include "player/ProfileImport.h"
+#include "winui/MessageBox.h"
+
+void CVelkinDlg::OnImport() {
+    if (!m_fileOpen) {
+        winui::ShowMessageBox(Handle(), "Open the profile to import into first.", winui::AppName(),
+                              MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    const std::optional<std::string> other =
+        m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
+    if (!other)
+        return;
+    // Text typed for the shown key is what the editor holds for it.
+    StagePendingEdit();
+
+    const std::string& path = m_plrFile->FilePath();
+    std::vector<velkin::ComparisonRow> rows;
+    std::string reason;
+    if (!velkin::ImportRows(path, *other, m_plrFile->UnsavedChanges(), rows, &reason)) {
+        winui::ShowMessageBox(Handle(), "Velkin could not compare the profiles:\n" + reason,
+                              winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    if (rows.empty()) {
+        winui::ShowMessageBox(Handle(),
+                              "Nothing to import: every key " + FileNameOf(*other) +
+                                  " holds has the same value in " + FileNameOf(path) + ".",
+                              winui::AppName(), MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+
+    CImportDlg dialog(Handle(), std::move(rows), *other);
+    if (dialog.DoModal() != IDOK)
+        return;
+    std::string refused;
+    for (const velkin::ComparisonRow& row : dialog.Chosen()) {
+        if (row.catalogue)
+            m_plrFile->StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
+                                  row.valueB->c_str());
+        else if (!m_plrFile->StageExtraValue(row.section, row.key, *row.valueB))
+            refused += "\n[" + row.section + "] " + row.key;
+    }
+    if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
+        ShowCurrentKey();
+    UpdateMarks();
+    UpdateStatus();
+    if (!refused.empty())
+        winui::ShowMessageBox(Handle(),
+                              "These keys were not staged: the names of their sections are "
+                              "longer than Velkin can hold." +
+                                  refused,
+                              winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
+}
