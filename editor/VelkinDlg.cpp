@@ -90,7 +90,22 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_HELP_ABOUT, kAnyCode, &Call<D, &D::OnAbout>},
         {ID_ACCEL_OPEN, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
+        // Validity line, search field, recent files.
+        {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
+        {IDC_SEARCH, CBN_EDITCHANGE, &Call<D, &D::OnSearchEditChange>},
+        {IDC_SEARCH, CBN_SELENDOK, &Call<D, &D::OnSearchChosen>},
+        {IDC_SEARCH, CSearchField::kChooseCode, &Call<D, &D::OnSearchEnter>},
+        {ID_ACCEL_FIND, kAnyCode, &Call<D, &D::OnFind>},
+        {ID_FILE_RECENT_FIRST + 0, kAnyCode, &Call<D, &D::OnRecentFile<0>>},
+        {ID_FILE_RECENT_FIRST + 1, kAnyCode, &Call<D, &D::OnRecentFile<1>>},
+        {ID_FILE_RECENT_FIRST + 2, kAnyCode, &Call<D, &D::OnRecentFile<2>>},
+        {ID_FILE_RECENT_FIRST + 3, kAnyCode, &Call<D, &D::OnRecentFile<3>>},
+        {ID_FILE_RECENT_FIRST + 4, kAnyCode, &Call<D, &D::OnRecentFile<4>>},
+        {ID_FILE_RECENT_FIRST + 5, kAnyCode, &Call<D, &D::OnRecentFile<5>>},
+        {ID_FILE_RECENT_FIRST + 6, kAnyCode, &Call<D, &D::OnRecentFile<6>>},
+        {ID_FILE_RECENT_FIRST + 7, kAnyCode, &Call<D, &D::OnRecentFile<7>>},
     };
+    static_assert(ID_FILE_RECENT_FIRST + kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
     return kCommands;
 }
 
@@ -104,6 +119,8 @@ bool CVelkinDlg::OnInitDialog() {
     m_keyTypeText = Item(IDC_KEY_TYPE);
     m_browseButton = Item(IDC_BROWSE);
     m_validValuesEdit = Item(IDC_VALID_VALUES);
+    m_validityText = Item(IDC_VALIDITY);
+    m_search.Attach(Item(IDC_SEARCH));
 
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
         char about[256] = {};
@@ -123,8 +140,13 @@ bool CVelkinDlg::OnInitDialog() {
     m_confirmEachWrite = settings.confirmEachWrite;
     ClosePlrFile();
     m_openLastAtStartup = settings.openLastAtStartup;
+    m_recentFiles = settings.recentFiles;
+    ShowRecentFiles();
 
-    if (m_openLastAtStartup && !settings.lastFile.empty())
+    // A file named on the command line comes instead of the last one.
+    if (!m_startFile.empty())
+        OpenFile(m_startFile);
+    else if (m_openLastAtStartup && !settings.lastFile.empty())
         LoadPlrFile(settings.lastFile.c_str());
     return true;
 }
@@ -147,9 +169,12 @@ void CVelkinDlg::LoadPlrFile(const char* path) {
     m_sectionIndex = 0;
     m_keyIndex = 0;
     m_fileOpen = true;
+    EnableWindow(Item(IDC_SEARCH), TRUE);
 }
 
 void CVelkinDlg::ClosePlrFile() {
+    ClearSearch();
+    EnableWindow(Item(IDC_SEARCH), FALSE);
     ClearLists();
     ClearKeyFields();
     m_sectionIndex = 0;
@@ -171,12 +196,13 @@ void CVelkinDlg::ClearKeyFields() {
     SetWindowTextA(m_storedValueText, "");
     SetWindowTextA(m_keyTypeText, "");
     SetWindowTextA(m_keyInfoEdit, "");
+    m_keyShown = false;
+    SetWindowTextA(m_validityText, "");
 }
 
 void CVelkinDlg::ShowCurrentKey() {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (m_fileOpen)
-        m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    m_keyShown = m_fileOpen && m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     SetWindowTextA(m_keyNameText, entry.m_name.c_str());
     if (entry.m_type == KeyType::Boolean) {
@@ -232,6 +258,10 @@ std::int32_t CVelkinDlg::Selection(HWND list) const {
 
 INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) {
     switch (message) {
+        case WM_DROPFILES:
+            handled = true;
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            return TRUE;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
                 handled = true;
