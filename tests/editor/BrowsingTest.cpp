@@ -24,8 +24,9 @@ TEST_F(EditorTest, OpenListsTheTwelveSectionsWithNothingSelected) {
     EXPECT_EQ(ui->Selection(IDC_SECTION_LIST), -1);
     EXPECT_EQ(ui->Count(IDC_KEY_LIST), 0);
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "");
-    // The option is off: nothing is recorded.
-    EXPECT_FALSE(guitest::FileExists(settings));
+    // The option is off: "Last File" is not recorded; the recent files are.
+    EXPECT_EQ(guitest::LineValue(settings, "Last File"), std::nullopt);
+    EXPECT_EQ(guitest::LineValue(settings, "File1"), plr);
 }
 
 TEST_F(EditorTest, ChoosingASectionListsEveryCatalogueKeyInOrder) {
