@@ -132,6 +132,11 @@ bool CVelkinDlg::OnInitDialog() {
     }
 
     SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    // The caption's icon drawn from its own image, not shrunk from the big one.
+    m_smallIcon = static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME),
+                                                IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), 0));
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
 
     m_fileOpen = false;
     // Fixed now: the file dialogs move the current directory later.
@@ -301,4 +306,7 @@ void CVelkinDlg::OnDestroy() {
     // Every end of the dialog: the file goes, nothing written, nothing asked.
     ClosePlrFile();
     WinHelpA(Handle(), nullptr, HELP_QUIT, 0);
+    if (m_smallIcon)
+        DestroyIcon(m_smallIcon);
+    m_smallIcon = nullptr;
 }

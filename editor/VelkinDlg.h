@@ -102,6 +102,7 @@ private:
     void ReportWriteFailures();
 
     HICON m_icon = nullptr;
+    HICON m_smallIcon = nullptr;
     std::unique_ptr<CZr_PlrFile> m_plrFile;
     HWND m_sectionList = nullptr;
     HWND m_keyList = nullptr;

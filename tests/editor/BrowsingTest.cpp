@@ -226,4 +226,14 @@ TEST_F(EditorTest, SystemMenuCarriesTheAboutItem) {
     const LRESULT big = SendMessageA(dialog->Handle(), WM_GETICON, ICON_BIG, 0);
     EXPECT_NE(big, 0);
     EXPECT_EQ(SendMessageA(dialog->Handle(), WM_QUERYDRAGICON, 0, 0), big);
+    // The caption's icon is the small image itself.
+    const auto small = reinterpret_cast<HICON>(SendMessageA(dialog->Handle(), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(small, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(small, &info));
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
 }
