@@ -30,6 +30,7 @@ void CSearchField::Attach(HWND combo) {
     if (m_edit)
         SetWindowSubclass(m_edit, &CSearchField::EditProc, kSubclassId,
                           reinterpret_cast<DWORD_PTR>(this));
+    SendMessageA(combo, CB_SETMINVISIBLE, kVisibleRows, 0);
 }
 
 void CSearchField::Detach() {
@@ -84,7 +85,22 @@ void CSearchField::ShowHits(const std::vector<std::string>& labels) {
     const int margin = GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
     SendMessageA(m_combo, CB_SETDROPPEDWIDTH,
                  static_cast<WPARAM>(std::max<int>(field.right - field.left, widest + margin)), 0);
+    FitListHeight(static_cast<int>(labels.size()));
     DropDown(!labels.empty() && HasFocus());
+}
+
+void CSearchField::FitListHeight(int rows) {
+    // The list opens as tall as its items, up to kVisibleRows (CB_SETMINVISIBLE),
+    // but an open list keeps its height while typing changes the items.
+    if (!m_list || !SendMessageA(m_combo, CB_GETDROPPEDSTATE, 0, 0))
+        return;
+    rows = std::clamp(rows, 1, kVisibleRows);
+    const int row = static_cast<int>(SendMessageA(m_combo, CB_GETITEMHEIGHT, 0, 0));
+    RECT list = {};
+    GetWindowRect(m_list, &list);
+    SetWindowPos(m_list, nullptr, 0, 0, list.right - list.left,
+                 rows * row + 2 * GetSystemMetrics(SM_CYBORDER),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CSearchField::DropDown(bool show) {

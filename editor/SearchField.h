@@ -16,6 +16,8 @@ public:
     // The notification of Enter in the field: choose the highlighted hit, or
     // the first when none is.
     static constexpr WORD kChooseCode = 0x4001;
+    // Rows the open list shows before it scrolls.
+    static constexpr int kVisibleRows = 16;
 
     CSearchField() = default;
     ~CSearchField();
@@ -41,6 +43,8 @@ private:
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR id, DWORD_PTR self);
     void DropDown(bool show);
+    // An open list as tall as its rows, up to kVisibleRows.
+    void FitListHeight(int rows);
 
     HWND m_combo = nullptr;
     HWND m_edit = nullptr;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under Xvfb: docs/main-window.png (the main
-# window with the sample profile loaded and a key shown) and docs/about-box.png
-# (the About box with the credits part-way up). Builds the two preview
-# programs in the given Windows build folder (default build/windows).
+# window with the sample profile loaded and a key shown), docs/search.png (the
+# same with words typed in the search field and its hits listed) and
+# docs/about-box.png (the About box with the credits part-way up). Builds the
+# two preview programs in the given Windows build folder (default
+# build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,15 +40,17 @@ capture() {
   echo "$png written"
 }
 
-# A working folder whose settings reopen a copy of the sample.
+# A working folder with a copy of the sample, opened from the command line.
 work=$PWD/$build/screenshot-run
 rm -rf "$work" && mkdir -p "$work"
 cp samples/Player.plr "$work/"
-printf '[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=%s\r\n' \
-  "Z:$(echo "$work/Player.plr" | tr / '\\')" > "$work/QzEditor.qzd"
 
 capture "TVX - Torvex Editor" docs/main-window.png "$work" \
-  "$PWD/$build/tests/editor/editor_preview.exe" "$section" "$key" 12
+  "$PWD/$build/tests/editor/editor_preview.exe" Player.plr "$section" "$key" 12
+# The search picture is drawn by the program itself: see EditorPreview.cpp.
+(cd "$work" && "$OLDPWD/tools/wine-run.sh" "$OLDPWD/$build/tests/editor/editor_preview.exe" \
+  Player.plr "$section" "$key" 3 "steering" search.bmp >/dev/null 2>&1) || true
+convert "$work/search.bmp" -alpha off docs/search.png && echo "docs/search.png written"
 capture "About Velkin" docs/about-box.png "$PWD" \
   "$PWD/$build/tests/about/about_preview.exe" 8 150
 wineserver -k 2>/dev/null || true

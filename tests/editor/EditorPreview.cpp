@@ -1,10 +1,17 @@
-// Shows the main dialog with the profile named in the working folder's
-// settings loaded, a section and a key chosen, for a set time; used for the
-// README's screenshot. Arguments: section, key, seconds.
+// Shows the main dialog with a profile loaded, a section and a key chosen,
+// and words typed in the search field when given, for a set time; used for
+// the README's screenshots. Arguments: file (as velkin.exe takes it),
+// section, key, seconds, search words, picture.
+//
+// With a picture path, the program saves the window with the search field's
+// open list as a .bmp itself: under Wine in Xvfb a drop-down list's own
+// window shows black on the screen, so a capture of the screen misses it.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/MessageBoxPrompt.h"
 #include "editor/VelkinDlg.h"
@@ -15,6 +22,8 @@ namespace {
 CVelkinDlg* g_dialog = nullptr;
 std::string g_section = "Driver";
 std::string g_key = "Driver Name";
+std::string g_search;
+std::string g_picture;
 
 void Choose(int listId, const std::string& name) {
     HWND dialog = g_dialog->Handle();
@@ -31,6 +40,78 @@ void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     Choose(IDC_SECTION_LIST, g_section);
     Choose(IDC_KEY_LIST, g_key);
+    if (g_search.empty())
+        return;
+    HWND search = GetDlgItem(g_dialog->Handle(), IDC_SEARCH);
+    SendMessageA(g_dialog->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(search), TRUE);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(search, &info);
+    for (char c : g_search)
+        SendMessageA(info.hwndItem, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+// Draws the window, then each visible window of this thread above it (the
+// open list), where they are on the screen.
+void SavePicture(const std::string& path) {
+    HWND main = g_dialog->Handle();
+    RECT frame;
+    GetWindowRect(main, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC picture = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(picture, bitmap);
+    HDC window = GetWindowDC(main);
+    BitBlt(picture, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    ReleaseDC(main, window);
+
+    COMBOBOXINFO combo = {};
+    combo.cbSize = sizeof combo;
+    GetComboBoxInfo(GetDlgItem(main, IDC_SEARCH), &combo);
+    if (IsWindowVisible(combo.hwndList)) {
+        RECT list;
+        GetWindowRect(combo.hwndList, &list);
+        HDC part = CreateCompatibleDC(screen);
+        HBITMAP partBitmap =
+            CreateCompatibleBitmap(screen, list.right - list.left, list.bottom - list.top);
+        HGDIOBJ oldPart = SelectObject(part, partBitmap);
+        PrintWindow(combo.hwndList, part, 0);
+        BitBlt(picture, list.left - frame.left, list.top - frame.top, list.right - list.left,
+               list.bottom - list.top, part, 0, 0, SRCCOPY);
+        SelectObject(part, oldPart);
+        DeleteObject(partBitmap);
+        DeleteDC(part);
+    }
+    GdiFlush();
+
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    const DWORD bytes = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+    header.bfSize = header.bfOffBits + bytes;
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(&header, sizeof header, 1, out);
+        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+        std::fwrite(bits, 1, bytes, out);
+        std::fclose(out);
+    }
+    SelectObject(picture, old);
+    DeleteObject(bitmap);
+    DeleteDC(picture);
+    ReleaseDC(nullptr, screen);
+}
+
+void CALLBACK TakePicture(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SavePicture(g_picture);
 }
 
 void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
@@ -41,17 +122,25 @@ void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1)
-        g_section = argv[1];
+    const std::string file = argc > 1 ? argv[1] : "";
     if (argc > 2)
-        g_key = argv[2];
-    const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
+        g_section = argv[2];
+    if (argc > 3)
+        g_key = argv[3];
+    const int seconds = argc > 4 ? std::atoi(argv[4]) : 10;
+    if (argc > 5)
+        g_search = argv[5];
+    if (argc > 6)
+        g_picture = argv[6];
 
     CMessageBoxPrompt prompt;
     SetActivePrompt(&prompt);
     CVelkinDlg dialog;
+    dialog.SetStartFile(file);
     g_dialog = &dialog;
     SetTimer(nullptr, 0, 100, &ChooseKey);
+    if (!g_picture.empty())
+        SetTimer(nullptr, 0, 1500, &TakePicture);
     SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &End);
     dialog.DoModal();
     SetActivePrompt(nullptr);

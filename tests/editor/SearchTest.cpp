@@ -20,6 +20,17 @@ const Labels kFailureRates = {
     "CHAMP Failure Rate [Mechanical Failures]", "MULTI Failure Rate [Mechanical Failures]",
     "TIMET Failure Rate [Mechanical Failures]", "DSCHL Failure Rate [Mechanical Failures]"};
 
+// How many rows the search field's open list has room for.
+int ListRows(const guitest::Driver& ui) {
+    HWND combo = ui.Item(IDC_SEARCH);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    RECT client;
+    GetClientRect(info.hwndList, &client);
+    return client.bottom / static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+}
+
 }  // namespace
 
 TEST_F(EditorTest, TypingInTheSearchFieldListsTheHits) {
@@ -43,6 +54,10 @@ TEST_F(EditorTest, TypingInTheSearchFieldListsTheHits) {
         EXPECT_EQ(ui->SearchItems(), c.labels);
         EXPECT_EQ(ui->SearchDropped(), !c.labels.empty());
         EXPECT_EQ(SendMessageA(ui->Item(IDC_SEARCH), CB_GETCURSEL, 0, 0), CB_ERR);
+        if (ui->SearchDropped()) {
+            // The open list shows every hit and no empty rows.
+            EXPECT_EQ(ListRows(*ui), static_cast<int>(c.labels.size()));
+        }
     }
 }
 
@@ -51,6 +66,7 @@ TEST_F(EditorTest, SearchListStopsAtAHundredNameMatchesFirst) {
     ui->TypeSearch("options");  // five sections' names: far more than 100 keys
     const Labels items = ui->SearchItems();
     ASSERT_EQ(items.size(), 100u);
+    EXPECT_EQ(ListRows(*ui), CSearchField::kVisibleRows);  // then it scrolls
     // One key name holds the word; it comes before the sections' keys, though
     // it is the last section.
     EXPECT_EQ(items.front(), "Options Num Controls [Controls]");
