@@ -1,9 +1,10 @@
 // Launch of the editor against an empty dialog from a resource, side by side
 // in one run under the same Wine session: the time from CreateProcess until
 // the program waits for input with its window shown (and, for the editor
-// started on a file, its twelve sections listed). Variants of the empty
-// dialog add the editor's manifest, then its system libraries and socket
-// start, so that the differences tell what each start step costs.
+// started on a file, its twelve sections listed). Between the two, the
+// editor's own dialog and libraries shown by a program with none of the
+// editor's code (see launch/EmptyDialog.cpp), now and with the libraries it
+// linked before: the differences tell what each step of the start costs.
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int kSectionList = 1006;  // the editor's section list
-constexpr int kRounds = 15;
+constexpr int kRounds = 25;
 
 std::string ProgramFolder() {
     char path[MAX_PATH] = {};
@@ -115,11 +116,11 @@ void BM_LaunchSideBySide(benchmark::State& state) {
 
     std::vector<Variant> variants = {
         {"empty", here + "\\launch\\launch_empty.exe", "", false, plain, {}},
-        {"empty_manifest", here + "\\launch\\launch_manifest.exe", "", false, plain, {}},
-        {"empty_libraries", here + "\\launch\\launch_libraries.exe", "", false, plain, {}},
+        {"template", here + "\\launch\\launch_template.exe", "", false, plain, {}},
+        {"template_before", here + "\\launch\\launch_template_before.exe", "", false, plain, {}},
         {"velkin_no_file", velkin, "", false, plain, {}},
         {"velkin_last_file", velkin, "", true, reopen, {}},
-        //{"velkin_argument", velkin, "\"" + sample + "\"", true, plain, {}},
+        {"velkin_argument", velkin, "\"" + sample + "\"", true, plain, {}},
     };
     for (auto _ : state) {
         for (Variant& v : variants)
@@ -135,7 +136,8 @@ void BM_LaunchSideBySide(benchmark::State& state) {
                     Median(v.ms), *std::min_element(v.ms.begin(), v.ms.end()),
                     *std::max_element(v.ms.begin(), v.ms.end()), static_cast<int>(v.ms.size()));
     }
-    state.counters["argument_x_empty"] = Median(variants[4].ms) / Median(variants[0].ms);
+    state.counters["argument_x_empty"] = Median(variants.back().ms) / Median(variants[0].ms);
+    state.counters["argument_x_template"] = Median(variants.back().ms) / Median(variants[1].ms);
     for (const std::string& file : {sample, settings, plain + "\\QzEditor.qzd"})
         DeleteFileA(file.c_str());
     RemoveDirectoryA(plain.c_str());

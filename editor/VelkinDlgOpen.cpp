@@ -8,6 +8,7 @@
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "winui/MessageBox.h"
+#include "winui/SystemLibrary.h"
 
 namespace {
 
@@ -162,13 +163,18 @@ void CVelkinDlg::ShowRecentFiles() {
 }
 
 void CVelkinDlg::OnDropFiles(HDROP drop) {
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const auto dragQueryFile =
+        winui::SystemFunction<decltype(DragQueryFileA)>("shell32.dll", "DragQueryFileA");
+    const auto dragFinish = winui::SystemFunction<decltype(DragFinish)>("shell32.dll", "DragFinish");
+    if (!dragQueryFile || !dragFinish)
+        return;
+    const UINT count = dragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
     std::string first;
     if (count > 0) {
-        first.resize(DragQueryFileA(drop, 0, nullptr, 0));
-        DragQueryFileA(drop, 0, first.data(), static_cast<UINT>(first.size() + 1));
+        first.resize(dragQueryFile(drop, 0, nullptr, 0));
+        dragQueryFile(drop, 0, first.data(), static_cast<UINT>(first.size() + 1));
     }
-    DragFinish(drop);
+    dragFinish(drop);
     if (count == 0 || !OpenFile(first) || count == 1)
         return;
     const UINT others = count - 1;
