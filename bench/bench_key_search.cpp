@@ -23,10 +23,9 @@ CZr_PlrFile& Sample() {
     return file;
 }
 
-// Three words each: a key name (two hits), words most keys hold (the limit
+// Three words each: a key name (one hit), words most keys hold (the limit
 // is reached), and words no key holds all of (every key is looked at).
-constexpr const char* kQueries[] = {"steering help functionality", "on e r",
-                                    "controls axis zzqx"};
+constexpr const char* kQueries[] = {"steering help functionality", "on e r", "controls axis zzqx"};
 constexpr const char* kQueryNames[] = {"name", "common", "none"};
 
 void BM_Find(benchmark::State& state) {

@@ -54,7 +54,8 @@ BOOL CALLBACK FindWindowOf(HWND hwnd, LPARAM param) {
 
 // One start: milliseconds to a shown window (0 when it never showed).
 double LaunchOnce(const Variant& variant) {
-    std::string command = "\"" + variant.exe + "\"" + (variant.args.empty() ? "" : " " + variant.args);
+    std::string command =
+        "\"" + variant.exe + "\"" + (variant.args.empty() ? "" : " " + variant.args);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -70,10 +71,9 @@ double LaunchOnce(const Variant& variant) {
     for (;;) {
         found.window = nullptr;
         EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&found));
-        const bool ready =
-            found.window &&
-            (!variant.sectionsListed ||
-             SendMessageA(GetDlgItem(found.window, kSectionList), LB_GETCOUNT, 0, 0) == 12);
+        const bool ready = found.window && (!variant.sectionsListed ||
+                                            SendMessageA(GetDlgItem(found.window, kSectionList),
+                                                         LB_GETCOUNT, 0, 0) == 12);
         const auto now = std::chrono::steady_clock::now();
         ms = std::chrono::duration<double, std::milli>(now - start).count();
         if (ready || ms > 20000)

@@ -42,8 +42,8 @@ public:
             winui::SystemFunction<decltype(CoInitializeEx)>("ole32.dll", "CoInitializeEx");
         const auto coUninitialize =
             winui::SystemFunction<decltype(CoUninitialize)>("ole32.dll", "CoUninitialize");
-        const auto browseForFolder =
-            winui::SystemFunction<decltype(SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+        const auto browseForFolder = winui::SystemFunction<decltype(SHBrowseForFolderA)>(
+            "shell32.dll", "SHBrowseForFolderA");
         const auto pathFromIdList = winui::SystemFunction<decltype(SHGetPathFromIDListA)>(
             "shell32.dll", "SHGetPathFromIDListA");
         const auto getMalloc =

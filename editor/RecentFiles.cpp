@@ -12,9 +12,8 @@ bool SameFile(const std::string& a, const std::string& b) {
             return static_cast<char>(c - 'A' + 'a');
         return c == '/' ? '\\' : c;
     };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return fold(x) == fold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 std::string Shortened(const std::string& path, std::size_t maxLength) {
@@ -54,8 +53,7 @@ void RemoveRecentFile(std::vector<std::string>& files, const std::string& path) 
                 files.end());
 }
 
-std::string RecentFileMenuText(std::size_t index, const std::string& path,
-                               std::size_t maxLength) {
+std::string RecentFileMenuText(std::size_t index, const std::string& path, std::size_t maxLength) {
     std::string text(1, '&');
     text.append(std::to_string(index + 1));
     text.push_back(' ');

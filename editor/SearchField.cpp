@@ -69,7 +69,8 @@ void CSearchField::ShowHits(const std::vector<std::string>& labels) {
         SendMessageA(m_combo, CB_DELETESTRING, static_cast<WPARAM>(n - 1), 0);
     int widest = 0;
     HDC dc = GetDC(m_combo);
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(m_combo, WM_GETFONT, 0, 0)));
+    HGDIOBJ oldFont =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(m_combo, WM_GETFONT, 0, 0)));
     for (const std::string& label : labels) {
         SendMessageA(m_combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
         SIZE size = {};

@@ -64,8 +64,7 @@ std::string CannotOpen(const std::string& path) {
 }
 
 bool Vanished(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
-           IsMissing(GetLastError());
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError());
 }
 
 std::string FileName(const std::string& path) {
@@ -114,8 +113,9 @@ void CVelkinDlg::OpenRecentFile(std::size_t index) {
         return;
     }
     winui::ShowMessageBox(Handle(),
-                          path + "\n\nThis file no longer exists. It is taken off the list of "
-                                 "recent files.",
+                          path +
+                              "\n\nThis file no longer exists. It is taken off the list of "
+                              "recent files.",
                           winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
     EditorSettings settings = EditorSettings::Load(m_settingsPath);
     RemoveRecentFile(settings.recentFiles, path);
@@ -165,7 +165,8 @@ void CVelkinDlg::ShowRecentFiles() {
 void CVelkinDlg::OnDropFiles(HDROP drop) {
     const auto dragQueryFile =
         winui::SystemFunction<decltype(DragQueryFileA)>("shell32.dll", "DragQueryFileA");
-    const auto dragFinish = winui::SystemFunction<decltype(DragFinish)>("shell32.dll", "DragFinish");
+    const auto dragFinish =
+        winui::SystemFunction<decltype(DragFinish)>("shell32.dll", "DragFinish");
     if (!dragQueryFile || !dragFinish)
         return;
     const UINT count = dragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
@@ -178,11 +179,10 @@ void CVelkinDlg::OnDropFiles(HDROP drop) {
     if (count == 0 || !OpenFile(first) || count == 1)
         return;
     const UINT others = count - 1;
-    winui::ShowMessageBox(Handle(),
-                          "Velkin opens one file at a time: " + FileName(first) +
-                              " is open, the " +
-                              (others == 1 ? std::string("other file") 
-                                           : std::to_string(others) + " other files") +
-                              " dropped with it " + (others == 1 ? "was" : "were") + " ignored.",
-                          winui::AppName(), MB_OK | MB_ICONINFORMATION);
+    winui::ShowMessageBox(
+        Handle(),
+        "Velkin opens one file at a time: " + FileName(first) + " is open, the " +
+            (others == 1 ? std::string("other file") : std::to_string(others) + " other files") +
+            " dropped with it " + (others == 1 ? "was" : "were") + " ignored.",
+        winui::AppName(), MB_OK | MB_ICONINFORMATION);
 }

@@ -1,6 +1,5 @@
 #include "player/KeySearch.h"
 
-
 #include "player/PlrFile.h"
 #include "profile/KeyEntry.h"
 

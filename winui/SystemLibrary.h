@@ -16,8 +16,7 @@ template <class Function>
 Function* SystemFunction(const char* library, const char* name) {
     // Through void (*)(): the one pointer type a function pointer may pass
     // through without the compiler's warning.
-    return reinterpret_cast<Function*>(
-        reinterpret_cast<void (*)()>(SystemFunction(library, name)));
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(SystemFunction(library, name)));
 }
 
 }  // namespace winui

@@ -227,7 +227,8 @@ TEST_F(EditorTest, SystemMenuCarriesTheAboutItem) {
     EXPECT_NE(big, 0);
     EXPECT_EQ(SendMessageA(dialog->Handle(), WM_QUERYDRAGICON, 0, 0), big);
     // The caption's icon is the small image itself.
-    const auto small = reinterpret_cast<HICON>(SendMessageA(dialog->Handle(), WM_GETICON, ICON_SMALL, 0));
+    const auto small =
+        reinterpret_cast<HICON>(SendMessageA(dialog->Handle(), WM_GETICON, ICON_SMALL, 0));
     ASSERT_NE(small, nullptr);
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(small, &info));

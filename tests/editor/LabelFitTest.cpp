@@ -54,7 +54,7 @@ std::vector<BYTE> TemplateWithFace(int id, const std::string& face) {
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
     const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
     const size_t size = SizeofResource(module, found);
-    size_t at = 26;  // version, signature, help ID, styles, item count, place
+    size_t at = 26;                     // version, signature, help ID, styles, item count, place
     at = SkipNameOrOrdinal(bytes, at);  // menu
     at = SkipNameOrOrdinal(bytes, at);  // class
     at = SkipNameOrOrdinal(bytes, at);  // title
@@ -175,8 +175,8 @@ std::string ExpectTextsFit(int dialogId, const std::string& face, std::set<std::
         const int id = GetDlgCtrlID(child);
         if (className != "Static" && className != "Button")
             continue;
-        if (className == "Static" && ((style & SS_TYPEMASK) > SS_LEFTNOWORDWRAP ||
-                                      (style & SS_TYPEMASK) == SS_SIMPLE))
+        if (className == "Static" &&
+            ((style & SS_TYPEMASK) > SS_LEFTNOWORDWRAP || (style & SS_TYPEMASK) == SS_SIMPLE))
             continue;  // icons, frames, owner-drawn
         std::vector<std::string> texts =
             IsDataField(dialogId, id) ? ShownTexts(id) : std::vector<std::string>{Text(child)};
@@ -186,12 +186,13 @@ std::string ExpectTextsFit(int dialogId, const std::string& face, std::set<std::
         for (const std::string& text : texts) {
             if (text.empty())
                 continue;
-            const int width = TextWidth(child, text, !(style & SS_NOPREFIX) || className == "Button");
+            const int width =
+                TextWidth(child, text, !(style & SS_NOPREFIX) || className == "Button");
             ++measured.checked;
-            EXPECT_LE(width, room) << "dialog " << dialogId << ", face \"" << face << "\" (given "
-                                   << given << "), control " << id << " \"" << text
-                                   << "\": the text needs " << width << " px, the control has "
-                                   << room;
+            EXPECT_LE(width, room)
+                << "dialog " << dialogId << ", face \"" << face << "\" (given " << given
+                << "), control " << id << " \"" << text << "\": the text needs " << width
+                << " px, the control has " << room;
         }
     }
     DestroyWindow(dialog);

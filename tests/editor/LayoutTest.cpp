@@ -424,12 +424,14 @@ TEST(Resources, ManifestAsksForPerMonitorScalingAndSystemScalingBeforeIt) {
     // Windows 10 from 1607 reads dpiAwareness and takes the first value it
     // knows: per-monitor (v2, whose dialogs rescale themselves) from 1703.
     EXPECT_EQ(ElementText(xml, "dpiAwareness"), "PerMonitorV2, System");
-    EXPECT_NE(xml.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"),
-              std::string::npos);
+    EXPECT_NE(
+        xml.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"),
+        std::string::npos);
     // Older systems read dpiAware only: system-aware.
     EXPECT_EQ(ElementText(xml, "dpiAware"), "true");
-    EXPECT_NE(xml.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"),
-              std::string::npos);
+    EXPECT_NE(
+        xml.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"),
+        std::string::npos);
     EXPECT_NE(xml.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
               std::string::npos);
 }

@@ -35,13 +35,17 @@ int ListRows(const guitest::Driver& ui) {
 
 TEST_F(EditorTest, TypingInTheSearchFieldListsTheHits) {
     const QueryCase cases[] = {
-        {"a key name", "Steering Help Functionality", {"Steering Help Functionality [Driving Aids]"}},
+        {"a key name",
+         "Steering Help Functionality",
+         {"Steering Help Functionality [Driving Aids]"}},
         {"a section name", "mechanical failures", kFailureRates},
         {"a stored value", "speedway", {"Track Description [TRACK]"}},
         {"a comment word", "screens", {"Driver Name [Driver]"}},
-        {"two words", "steering help",
+        {"two words",
+         "steering help",
          {"Steering Help [Driving Aids]", "Steering Help Functionality [Driving Aids]"}},
-        {"the other way round", "HELP steering",
+        {"the other way round",
+         "HELP steering",
          {"Steering Help [Driving Aids]", "Steering Help Functionality [Driving Aids]"}},
         {"no match", "zzqx", {}},
         {"nothing", "", {}},
@@ -183,9 +187,7 @@ TEST_F(EditorTest, CtrlFEnterAndEscapeInTheRunningDialog) {
     CVelkinDlg modal(nullptr, picker);
     guitest::Driver run(modal);
     bool focusedByCtrlF = false, chosen = false, stillOpenAfterEscape = false;
-    const auto post = [&](HWND to, UINT message, WPARAM key) {
-        PostMessageA(to, message, key, 1);
-    };
+    const auto post = [&](HWND to, UINT message, WPARAM key) { PostMessageA(to, message, key, 1); };
     guitest::RunModal(modal, [&] {
         run.Click(IDC_OPEN_PLR);
         run.SelectSection("Driver");  // the focus is in the section list

@@ -46,15 +46,19 @@ struct QueryCase {
 
 TEST_F(KeySearchTest, FindsKeysHoldingEveryWordNameMatchesFirst) {
     const QueryCase cases[] = {
-        {"a key name, any case", "sTEERING help FUNCTIONALITY",
+        {"a key name, any case",
+         "sTEERING help FUNCTIONALITY",
          {"Steering Help Functionality [Driving Aids]", "Steering Help [Driving Aids]"}},
         // Steering Help holds "functionality" in its comment only: after the
         // later key that holds both words in its name.
-        {"more of the words in the name first", "help functionality",
+        {"more of the words in the name first",
+         "help functionality",
          {"Steering Help Functionality [Driving Aids]", "Steering Help [Driving Aids]"}},
-        {"two words", "steering help",
+        {"two words",
+         "steering help",
          {"Steering Help [Driving Aids]", "Steering Help Functionality [Driving Aids]"}},
-        {"the same two words the other way round", "help   steering",
+        {"the same two words the other way round",
+         "help   steering",
          {"Steering Help [Driving Aids]", "Steering Help Functionality [Driving Aids]"}},
         {"a section name: every key of it, none of whose names holds the words",
          "mechanical failures",
@@ -64,11 +68,12 @@ TEST_F(KeySearchTest, FindsKeysHoldingEveryWordNameMatchesFirst) {
           "TIMET Failure Rate [Mechanical Failures]", "DSCHL Failure Rate [Mechanical Failures]"}},
         {"a stored value", "zelinska", {"Driver Name [Driver]"}},
         {"a comment word", "Kerbstone", {"Track File [TRACK]"}},
-        {"a comment word and a name word, after a key with both in its name", "logs motec",
+        {"a comment word and a name word, after a key with both in its name",
+         "logs motec",
          {"MoTeC Multiple Logs [Driving Aids]", "MoTeC LogFolder [Driving Aids]"}},
-        {"words spread over name, section and value", "oval file track",
-         {"Track File [TRACK]"}},
-        {"a chosen label typed on", "Steering Help [Driving Aids]",
+        {"words spread over name, section and value", "oval file track", {"Track File [TRACK]"}},
+        {"a chosen label typed on",
+         "Steering Help [Driving Aids]",
          {"Steering Help [Driving Aids]", "Steering Help Functionality [Driving Aids]"}},
         {"one word no field holds", "zzqx", {}},
         {"all words but one held", "steering zzqx", {}},
@@ -76,7 +81,8 @@ TEST_F(KeySearchTest, FindsKeysHoldingEveryWordNameMatchesFirst) {
         {"nothing typed", "", {}},
         // Names holding the word, in catalogue order, before the earlier key
         // that holds it only in its comment.
-        {"name matches before comment matches", "steering",
+        {"name matches before comment matches",
+         "steering",
          {"Steering Help [Driving Aids]", "Steering Help Functionality [Driving Aids]",
           "Speed Sensitive Steering [Driving Aids]", "Moving Steering Wheel [Graphic Options]",
           "Steering Wheel Visible In Cockpit [Graphic Options]", "Keyboard Steering [Controls]",
