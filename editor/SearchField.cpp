@@ -57,6 +57,15 @@ bool CSearchField::HasFocus() const {
     return focus && (focus == m_combo || focus == m_edit);
 }
 
+void CSearchField::Enable(bool enabled) {
+    EnableWindow(m_combo, enabled ? TRUE : FALSE);
+}
+
+void CSearchField::Focus() {
+    if (m_combo && IsWindowEnabled(m_combo))
+        SendMessageA(GetParent(m_combo), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_combo), TRUE);
+}
+
 int CSearchField::Highlighted() const {
     return static_cast<int>(SendMessageA(m_combo, CB_GETCURSEL, 0, 0));
 }

@@ -38,6 +38,10 @@ public:
     int Highlighted() const;
     void SetText(const std::string& text);
     bool HasFocus() const;
+    void Enable(bool enabled);
+    // Puts the focus in the field, its text selected, as Tab would; nothing
+    // when the field is disabled.
+    void Focus();
 
 private:
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,

@@ -174,12 +174,12 @@ void CVelkinDlg::LoadPlrFile(const char* path) {
     m_sectionIndex = 0;
     m_keyIndex = 0;
     m_fileOpen = true;
-    EnableWindow(Item(IDC_SEARCH), TRUE);
+    m_search.Enable(true);
 }
 
 void CVelkinDlg::ClosePlrFile() {
     ClearSearch();
-    EnableWindow(Item(IDC_SEARCH), FALSE);
+    m_search.Enable(false);
     ClearLists();
     ClearKeyFields();
     m_sectionIndex = 0;

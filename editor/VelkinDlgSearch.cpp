@@ -53,9 +53,7 @@ void CVelkinDlg::ChooseSearchHit(int index) {
 }
 
 void CVelkinDlg::OnFind() {
-    HWND field = Item(IDC_SEARCH);
-    if (IsWindowEnabled(field))
-        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    m_search.Focus();
 }
 
 void CVelkinDlg::ClearSearch() {
