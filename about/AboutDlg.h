@@ -5,13 +5,14 @@
 
 #include "about/HyperLink.h"
 #include "about/StarWarsCtrl.h"
+#include "version/Version.h"
 #include "winui/Dialog.h"
 
 class CAboutDlg : public winui::Dialog {
 public:
     CAboutDlg();
 
-    static constexpr const char* kVersion = "v1.00.2";
+    static constexpr const char* kVersion = velkin::kVersion;
     static constexpr const char* kMakerName = "Torvex Software";
     static constexpr const char* kMakerAddress = "https://example.com/tvx";
     static constexpr const char* kFeedbackAddress = "tvx@example.org";

@@ -1,5 +1,5 @@
-// Opening a player file and saving every staged key, on a realistic profile
-// holding all catalogue keys; under Windows side by side with the platform's
+// Opening a player file, saving every staged key, reading the file again after
+// another program changed it, on a realistic profile holding all catalogue keys; under Windows side by side with the platform's
 // private-profile functions. Also the memory one opened file holds.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,20 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 
 namespace {
 
+// A folder of this run's own: runs side by side never share a file.
+const std::filesystem::path& RunFolder() {
+    static const std::filesystem::path folder = [] {
+        std::random_device seed;
+        std::filesystem::path path;
+        do {
+            path = std::filesystem::temp_directory_path() /
+                   ("velkin-bench-" + std::to_string(seed()) + std::to_string(seed()));
+        } while (!std::filesystem::create_directory(path));
+        return path;
+    }();
+    return folder;
+}
+
 struct CatalogueKey {
     std::string section;
     std::string name;
@@ -91,7 +106,7 @@ struct CatalogueKey {
 // Every catalogue key, as the player file lists them when the file is empty.
 const std::vector<CatalogueKey>& CatalogueKeys() {
     static const std::vector<CatalogueKey> keys = [] {
-        const auto empty = std::filesystem::temp_directory_path() / "velkin_bench_empty.plr";
+        const auto empty = RunFolder() / "empty.plr";
         std::ofstream(empty, std::ios::binary | std::ios::trunc);
         std::vector<CatalogueKey> all;
         {
@@ -147,7 +162,7 @@ std::string RoundValue(char tag, int round, std::size_t key) {
 
 const std::string& ProfilePath() {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / "velkin_bench_profile.plr").string();
+        (RunFolder() / "profile.plr").string();
     return path;
 }
 
@@ -261,6 +276,36 @@ void BM_SaveAllModified(benchmark::State& state) {
     state.counters["failed_writes"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_SaveAllModified)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the editor does when another program has rewritten the open file:
+// every key read again from one look at the file, staged values kept. The
+// file changed a moment ago, as it has when the editor notices.
+void BM_ReloadAfterAnotherProgramsChange(benchmark::State& state) {
+    WriteProfile();
+    CZr_PlrFile file(ProfilePath().c_str());
+    for (std::int32_t k = 0; k <= file.HighestKeyIndex(11); ++k)
+        file.StageValue(11, k, "staged");
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc)
+            << ProfileText() << "; round " << ++round << "\r\n";
+        state.ResumeTiming();
+        file.ReloadFromFile();
+    }
+    state.counters["staged_kept"] = static_cast<double>(file.UnsavedCount());
+}
+BENCHMARK(BM_ReloadAfterAnotherProgramsChange)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The count the status line shows, taken on every keystroke in the editor.
+void BM_UnsavedCount(benchmark::State& state) {
+    WriteProfile();
+    CZr_PlrFile file(ProfilePath().c_str());
+    file.StageValue(0, 0, "staged");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(file.UnsavedCount());
+}
+BENCHMARK(BM_UnsavedCount)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 #ifdef _WIN32
 double Milliseconds(std::chrono::steady_clock::duration d) {

@@ -1,6 +1,8 @@
 // Profile-file access on a realistic profile: 12 sections, about 1,300 lines
-// and 70 KB, CRLF, `Key="value" // comment` lines. (a) 816 reads of distinct
-// keys, as opening a profile does; (b) 816 changing writes of existing keys.
+// and 80 KB, CRLF, `Key="value" // comment` lines. (a) 816 reads of distinct
+// keys, as opening a profile does; (b) 816 changing writes of existing keys,
+// one after the other, flushed to the disk as the editor writes them and not
+// flushed (the replacement alone); (c) the same 816 edits in one batch.
 // On Windows the platform's private-profile functions run side by side in the
 // same program and the ratios are printed as counters.
 #include <benchmark/benchmark.h>
@@ -42,8 +44,13 @@ const char* const kWords[] = {"Steering", "Brake",  "Throttle", "Clutch",  "Gear
 const Profile& TheProfile() {
     static const Profile profile = [] {
         Profile p;
-        const fs::path folder = fs::temp_directory_path() / "velkin-bench-profile";
-        fs::create_directories(folder);
+        // A folder of this run's own: runs side by side never share a file.
+        fs::path folder;
+        std::random_device seed;
+        do {
+            folder = fs::temp_directory_path() /
+                     ("velkin-bench-" + std::to_string(seed()) + std::to_string(seed()));
+        } while (!fs::create_directory(folder));
         p.path = (folder / "player.plr").string();
         std::mt19937 random(7);
         std::string text = std::string("//\0\0 Player file\r\n", 18);
@@ -92,11 +99,23 @@ std::int64_t OurReads(const Profile& profile) {
     return total;
 }
 
-void OurWrites(const Profile& profile, int round) {
+// 816 writes, one replacement each; flushed or not.
+void OurWrites(const Profile& profile, int round, bool durable = true) {
     const std::string value = std::string("v").append(std::to_string(round));
+    for (const auto& [section, key] : profile.keys) {
+        velkin::ProfileWriteBatch one(profile.path);
+        one.Set(section.c_str(), key.c_str(), value.c_str());
+        one.Commit(nullptr, durable);
+    }
+}
+
+// The same 816 edits in one replacement.
+void OurBatch(const Profile& profile, int round) {
+    const std::string value = std::string("b").append(std::to_string(round));
+    velkin::ProfileWriteBatch batch(profile.path);
     for (const auto& [section, key] : profile.keys)
-        velkin::ProfileWriteString(section.c_str(), key.c_str(), value.c_str(),
-                                   profile.path.c_str());
+        batch.Set(section.c_str(), key.c_str(), value.c_str());
+    batch.Commit();
 }
 
 // (a) as the player file reads a profile: one snapshot, 816 reads.
@@ -128,7 +147,28 @@ void BM_Write816(benchmark::State& state) {
         OurWrites(profile, ++round);
     Refresh(profile);
 }
-BENCHMARK(BM_Write816)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Write816)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Write816NotFlushed(benchmark::State& state) {
+    const Profile& profile = TheProfile();
+    Refresh(profile);
+    int round = 0;
+    for (auto _ : state)
+        OurWrites(profile, ++round, false);
+    Refresh(profile);
+}
+BENCHMARK(BM_Write816NotFlushed)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// (c) 816 edits, one atomic replacement (flushed).
+void BM_Batch816(benchmark::State& state) {
+    const Profile& profile = TheProfile();
+    Refresh(profile);
+    int round = 0;
+    for (auto _ : state)
+        OurBatch(profile, ++round);
+    Refresh(profile);
+}
+BENCHMARK(BM_Batch816)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 #ifdef _WIN32
 using Clock = std::chrono::steady_clock;
@@ -184,25 +224,40 @@ BENCHMARK(BM_Read816VersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(5
 
 void BM_Write816VersusPlatform(benchmark::State& state) {
     const Profile& profile = TheProfile();
-    double ours = 0, platform = 0;
+    double ours = 0, unflushed = 0, batch = 0, platform = 0;
     int round = 0;
     for (auto _ : state) {
+        ++round;
         Refresh(profile);
         auto t0 = Clock::now();
-        OurWrites(profile, ++round);
+        OurWrites(profile, round);
         auto t1 = Clock::now();
         Refresh(profile);
         auto t2 = Clock::now();
-        PlatformWrites(profile, round);
+        OurWrites(profile, round, false);
         auto t3 = Clock::now();
+        Refresh(profile);
+        auto t4 = Clock::now();
+        OurBatch(profile, round);
+        auto t5 = Clock::now();
+        Refresh(profile);
+        auto t6 = Clock::now();
+        PlatformWrites(profile, round);
+        auto t7 = Clock::now();
         ours += Milliseconds(t1 - t0);
-        platform += Milliseconds(t3 - t2);
+        unflushed += Milliseconds(t3 - t2);
+        batch += Milliseconds(t5 - t4);
+        platform += Milliseconds(t7 - t6);
     }
     Refresh(profile);
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / n;
+    state.counters["ours_unflushed_ms"] = unflushed / n;
+    state.counters["ours_batch_ms"] = batch / n;
     state.counters["platform_ms"] = platform / n;
     state.counters["x_faster"] = platform / ours;
+    state.counters["x_faster_unflushed"] = platform / unflushed;
+    state.counters["x_faster_batch"] = platform / batch;
 }
 BENCHMARK(BM_Write816VersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif

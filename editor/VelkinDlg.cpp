@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/Backups.h"     // the safety net's members, complete for the destructor
+#include "editor/MarkedList.h"  // (VelkinDlgSafety.cpp)
 #include "editor/Settings.h"
 #include "editor/resource.h"
 #include "profile/KeyEntry.h"
@@ -90,8 +92,11 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_HELP_ABOUT, kAnyCode, &Call<D, &D::OnAbout>},
         {ID_ACCEL_OPEN, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
-        // Validity line, search field, recent files.
+        // The safety net (VelkinDlgSafety.cpp).
+        {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
+        {ID_FILE_REVIEW_CHANGES, kAnyCode, &Call<D, &D::OnReviewChanges>},
         {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
+        // Search field and recent files (VelkinDlgSearch.cpp, VelkinDlgOpen.cpp).
         {IDC_SEARCH, CBN_EDITCHANGE, &Call<D, &D::OnSearchEditChange>},
         {IDC_SEARCH, CBN_SELENDOK, &Call<D, &D::OnSearchChosen>},
         {IDC_SEARCH, CSearchField::kChooseCode, &Call<D, &D::OnSearchEnter>},
@@ -143,6 +148,7 @@ bool CVelkinDlg::OnInitDialog() {
     m_settingsPath = SettingsPathIn(CurrentDirectory());
     const EditorSettings settings = EditorSettings::Load(m_settingsPath);
     m_confirmEachWrite = settings.confirmEachWrite;
+    InitSafetyNet(settings.askBeforeDiscarding);
     ClosePlrFile();
     m_openLastAtStartup = settings.openLastAtStartup;
     m_recentFiles = settings.recentFiles;
@@ -160,6 +166,7 @@ void CVelkinDlg::ReadSettings() {
     const EditorSettings settings = EditorSettings::Load(m_settingsPath);
     m_openLastAtStartup = settings.openLastAtStartup;
     m_confirmEachWrite = settings.confirmEachWrite;
+    m_askBeforeDiscarding = settings.askBeforeDiscarding;
     if (m_fileOpen)
         m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
 }
@@ -175,6 +182,7 @@ void CVelkinDlg::LoadPlrFile(const char* path) {
     m_keyIndex = 0;
     m_fileOpen = true;
     m_search.Enable(true);
+    OnFileLoaded();
 }
 
 void CVelkinDlg::ClosePlrFile() {
@@ -184,10 +192,12 @@ void CVelkinDlg::ClosePlrFile() {
     ClearKeyFields();
     m_sectionIndex = 0;
     m_keyIndex = 0;
-    // Staged values go with the file, unwritten and unasked.
+    // Staged values go with the file: whoever closes it asked first
+    // (QueryKeepOrDiscard) when the user wants to be asked.
     if (m_fileOpen)
         m_plrFile.reset();
     m_fileOpen = false;
+    OnFileClosed();
 }
 
 void CVelkinDlg::ClearLists() {
@@ -210,21 +220,28 @@ void CVelkinDlg::ShowCurrentKey() {
     m_keyShown = m_fileOpen && m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     SetWindowTextA(m_keyNameText, entry.m_name.c_str());
-    if (entry.m_type == KeyType::Boolean) {
-        SetWindowTextA(m_storedValueText, entry.m_value == "1" ? "True" : "False");
-    } else {
-        SetWindowTextA(m_storedValueText, entry.m_value.c_str());
-    }
-    // Replacing the text clears the field's modified flag.
+    ShowFileSide(entry);
+    // The value in memory: the staged one, if any. Replacing the text clears
+    // the field's modified flag.
     SetWindowTextA(m_newValueEdit, entry.m_value.c_str());
     const char* typeName = KeyTypeName(entry.m_type);
     SetWindowTextA(m_keyTypeText, typeName ? typeName : "");
-    SetWindowTextA(m_keyInfoEdit, entry.m_comment.c_str());
 
     ShowWindow(m_browseButton, SW_HIDE);
     if (IsPathType(entry.m_type))
         ShowWindow(m_browseButton, SW_SHOW);
     SetWindowTextA(m_validValuesEdit, ValidValuesText(entry).c_str());
+}
+
+void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
+    // "Key Value from file" shows the file's value, never a staged one or one
+    // whose write failed.
+    if (entry.m_type == KeyType::Boolean) {
+        SetWindowTextA(m_storedValueText, entry.m_fileValue == "1" ? "True" : "False");
+    } else {
+        SetWindowTextA(m_storedValueText, entry.m_fileValue.c_str());
+    }
+    SetWindowTextA(m_keyInfoEdit, entry.m_comment.c_str());
 }
 
 void CVelkinDlg::OnSectionSelChange() {
@@ -242,6 +259,7 @@ void CVelkinDlg::OnSectionSelChange() {
         name = m_plrFile->NextKeyName(section);
         SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
     }
+    UpdateMarks();
 }
 
 void CVelkinDlg::OnKeySelChange() {
@@ -261,7 +279,9 @@ std::int32_t CVelkinDlg::Selection(HWND list) const {
     return selection < 0 ? -1 : static_cast<std::int32_t>(selection);
 }
 
-INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) {
+INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    if (const INT_PTR result = OnSafetyMessage(message, wParam, lParam, handled); handled)
+        return result;
     switch (message) {
         case WM_DROPFILES:
             handled = true;
@@ -303,7 +323,8 @@ void CVelkinDlg::OnPaint() {
 }
 
 void CVelkinDlg::OnDestroy() {
-    // Every end of the dialog: the file goes, nothing written, nothing asked.
+    // Every end of the dialog: the file goes, nothing written; whatever ended
+    // the run asked first when there was something to ask.
     ClosePlrFile();
     WinHelpA(Handle(), nullptr, HELP_QUIT, 0);
     if (m_smallIcon)

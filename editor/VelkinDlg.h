@@ -6,15 +6,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "editor/FileState.h"
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
 #include "player/KeySearch.h"
 #include "player/PlrFile.h"
 #include "winui/Dialog.h"
+
+class BackupStore;
+class MarkedListPainter;
 
 class CVelkinDlg : public winui::Dialog {
 public:
@@ -27,6 +32,8 @@ public:
     void ClearLists();
     void ClearKeyFields();
     void ShowCurrentKey();
+    // What the file holds for the key: its value and its comment.
+    void ShowFileSide(const CZr_KeyEntry& entry);
     void ReadSettings();
 
     // Opening (VelkinDlgOpen.cpp). Every way of opening a file comes here:
@@ -48,9 +55,25 @@ public:
     std::int32_t KeyIndex() const { return m_keyIndex; }
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
 
+    // The safety net (VelkinDlgSafety.cpp).
+    // Asks "Save changes to <file name>?" when something is unsaved and the
+    // option asks for it. True when the caller may go on (saved, discarded,
+    // or nothing to ask); false keeps the window and the edits as they are.
+    bool QueryKeepOrDiscard();
+    // Before any write to the open profile: asks before creating again a file
+    // that another program removed, and backs the file up (the first time in
+    // the run, or every time). False when nothing is to be written.
+    bool PrepareToWrite(bool backUpEveryTime = false);
+    // Staged keys, plus the text typed in the new-value field for a key and
+    // not staged yet.
+    std::size_t UnsavedCount() const;
+    bool AskBeforeDiscarding() const { return m_askBeforeDiscarding; }
+
 protected:
     bool OnInitDialog() override;
     void OnDestroy() override;
+    void OnOK() override;
+    void OnCancel() override;
     std::span<const winui::CommandEntry> Commands() const override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
@@ -71,7 +94,8 @@ private:
     void OnExit();
     void OnOptions();
     void OnAbout();
-    void OnNewValueChange();
+    // The validity line: whether the typed text fits the shown key.
+    void UpdateValidity();
 
     // Searching (VelkinDlgSearch.cpp).
     void OnSearchEditChange();
@@ -100,6 +124,32 @@ private:
     std::int32_t Selection(HWND list) const;
     // Tells the user of writes that failed since the last look.
     void ReportWriteFailures();
+
+    // The safety net (VelkinDlgSafety.cpp).
+    void InitSafetyNet(bool askBeforeDiscarding);
+    INT_PTR OnSafetyMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    void OnFileLoaded();
+    void OnFileClosed();
+    void OnRestoreBackup();
+    void OnReviewChanges();
+    void OnNewValueChange();
+    // Save All Modified for every caller: backup first, then the save.
+    void SaveAll();
+    // After a write to the open file (made or failed): the file's state is
+    // taken as ours, its values read again, failures reported, the display
+    // renewed.
+    void AfterWrite();
+    // Looks at the open file's stamp: another program's change is read again.
+    void CheckFile();
+    bool PendingFieldEdit() const;
+    // Stages the text typed for the shown key, as leaving the field does.
+    void StagePendingEdit();
+    // Shows the shown key's file value and comment again; the new-value
+    // field too unless it holds typed text.
+    void RefreshShownKey();
+    void UpdateTitle();
+    void UpdateStatus();
+    void UpdateMarks();
 
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
@@ -130,4 +180,16 @@ private:
     std::vector<std::string> m_recentFiles;  // as the File menu lists them
 
     IPathPicker& m_picker;
+
+    // The safety net (VelkinDlgSafety.cpp).
+    std::unique_ptr<BackupStore> m_backups;
+    std::unique_ptr<MarkedListPainter> m_painter;
+    std::set<std::string> m_backedUp;  // profiles backed up in this run, lower case
+    std::string m_baseTitle;
+    std::string m_notice;  // what happened to the file, for the status line
+    FileState m_knownState;
+    bool m_fileVanished = false;
+    bool m_readOnly = false;
+    bool m_writing = false;
+    bool m_askBeforeDiscarding = true;
 };

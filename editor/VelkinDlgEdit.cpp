@@ -76,6 +76,8 @@ void CVelkinDlg::OnNewValueKillFocus() {
     // Showing the key cleared the flag; a click that took the focus from the
     // field must still find it set.
     SetModified(m_newValueEdit);
+    UpdateMarks();
+    UpdateStatus();
 }
 
 void CVelkinDlg::OnSaveCurrentKey() {
@@ -84,9 +86,18 @@ void CVelkinDlg::OnSaveCurrentKey() {
     const std::int32_t key = Selection(m_keyList);
     const std::int32_t section = Selection(m_sectionList);
     const std::string value = NewValueText();
-    File().WriteKey(section, key, value.c_str());
+    // Staged first: a write that is not made (no backup, no answer) leaves
+    // the value staged rather than lost.
+    File().StageValue(section, key, value.c_str());
+    if (PrepareToWrite()) {
+        m_writing = true;
+        File().WriteKey(section, key, value.c_str());
+        m_writing = false;
+        AfterWrite();
+    }
     OnKeySelChange();
-    ReportWriteFailures();
+    UpdateMarks();
+    UpdateStatus();
 }
 
 void CVelkinDlg::OnRevert() {
@@ -94,13 +105,12 @@ void CVelkinDlg::OnRevert() {
     const std::int32_t section = Selection(m_sectionList);
     File().RevertKey(section, key);
     OnKeySelChange();
+    UpdateMarks();
+    UpdateStatus();
 }
 
 void CVelkinDlg::OnSaveAllModified() {
-    if (!m_fileOpen)
-        return;
-    m_plrFile->SaveAllModified();
-    ReportWriteFailures();
+    SaveAll();
 }
 
 void CVelkinDlg::OnOpenPlrFile() {
@@ -110,7 +120,7 @@ void CVelkinDlg::OnOpenPlrFile() {
         OpenFile(*path);
 }
 
-void CVelkinDlg::OnNewValueChange() {
+void CVelkinDlg::UpdateValidity() {
     // A hint only: whatever is typed can be staged and saved.
     std::string words;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
@@ -134,7 +144,8 @@ void CVelkinDlg::OnBrowseForPath() {
 }
 
 void CVelkinDlg::OnExit() {
-    PostMessageA(Handle(), WM_QUIT, 0, 0);
+    if (QueryKeepOrDiscard())
+        PostMessageA(Handle(), WM_QUIT, 0, 0);
 }
 
 void CVelkinDlg::OnOptions() {

@@ -86,6 +86,9 @@ bool CVelkinDlg::OpenFile(const std::string& path) {
                               winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    // Asked only when the open can go ahead.
+    if (!QueryKeepOrDiscard())
+        return false;
     ClosePlrFile();
     LoadPlrFile(full.c_str());
     RememberOpened(full);

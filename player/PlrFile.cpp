@@ -86,12 +86,62 @@ void CZr_PlrFile::SaveAllModified() {
     // file carries every accepted key.
     std::vector<CZr_Section::PendingWrite> writes;
     for (auto& section : m_sections) {
-        for (const CZr_KeyEntry* entry : section->ChooseModified())
+        for (CZr_KeyEntry* entry : section->ChooseModified())
             writes.push_back({section.get(), entry});
     }
     CZr_Section::WriteTogether(m_filePath, writes);
     for (auto& section : m_sections)
         CollectWriteFailures(*section);
+}
+
+std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
+    std::vector<UnsavedChange> changes;
+    for (std::int32_t s = 0; s < kSectionCount; ++s) {
+        const CZr_Section& section = *m_sections[static_cast<std::size_t>(s)];
+        for (std::int32_t k = 0; k <= section.HighestKeyIndex(); ++k) {
+            const CZr_KeyEntry* entry = section.EntryAt(k);
+            if (entry && entry->m_modified)
+                changes.push_back({s, k, section.SectionName(), entry->m_name, entry->m_fileValue,
+                                   entry->m_value});
+        }
+    }
+    return changes;
+}
+
+std::size_t CZr_PlrFile::UnsavedCount() const {
+    std::size_t count = 0;
+    for (const auto& section : m_sections)
+        count += section->StagedCount();
+    return count;
+}
+
+bool CZr_PlrFile::IsStaged(std::int32_t section, std::int32_t key) const {
+    if (section < 0 || section > m_highestSectionIndex)
+        return false;
+    return m_sections[static_cast<std::size_t>(section)]->IsStaged(key);
+}
+
+bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
+    if (section < 0 || section > m_highestSectionIndex)
+        return false;
+    return m_sections[static_cast<std::size_t>(section)]->StagedCount() > 0;
+}
+
+void CZr_PlrFile::Unstage(const UnsavedChange& change) {
+    if (IsStaged(change.section, change.key))
+        RevertKey(change.section, change.key);
+}
+
+void CZr_PlrFile::UnstageAll() {
+    const velkin::ProfileSnapshot snapshot(m_filePath.c_str());
+    for (const UnsavedChange& change : UnsavedChanges())
+        Unstage(change);
+}
+
+void CZr_PlrFile::ReloadFromFile() {
+    const velkin::ProfileSnapshot snapshot(m_filePath.c_str());
+    for (auto& section : m_sections)
+        section->ReloadFromFile();
 }
 
 std::vector<WriteFailure> CZr_PlrFile::TakeWriteFailures() {

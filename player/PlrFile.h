@@ -9,6 +9,19 @@
 #include "profile/ProfileAccess.h"
 #include "profile/Section.h"
 
+// One key whose value is staged and not yet saved, as the editor lists it.
+// section and key address it in the catalogue; a key outside the catalogue
+// would carry kNoIndex and be known by its names alone.
+struct UnsavedChange {
+    static constexpr std::int32_t kNoIndex = -1;
+    std::int32_t section = kNoIndex;
+    std::int32_t key = kNoIndex;
+    std::string sectionName;
+    std::string keyName;
+    std::string fileValue;
+    std::string newValue;
+};
+
 // One opened .plr file: the twelve catalogue sections in fixed order, and the
 // editor's only way to reach them.
 class CZr_PlrFile {
@@ -32,6 +45,22 @@ public:
     bool RevertKey(std::int32_t section, std::int32_t key);
     void SetConfirmEachWrite(bool confirm);
     void SaveAllModified();
+
+    // Unsaved changes: staged values that no successful write has saved yet.
+    // A successful write saves a key; a revert unstages it; a refused or
+    // failed write leaves it staged.
+    std::vector<UnsavedChange> UnsavedChanges() const;
+    std::size_t UnsavedCount() const;
+    bool IsStaged(std::int32_t section, std::int32_t key) const;
+    bool SectionHasStaged(std::int32_t section) const;
+    // Unstages one change (as RevertKey), or every change.
+    void Unstage(const UnsavedChange& change);
+    void UnstageAll();
+
+    // Reads every key again from one look at the file (another program may
+    // have changed it): file values and comments are renewed, staged values
+    // stay staged.
+    void ReloadFromFile();
 
     // Writes that failed (not refused) since the last call, in order.
     std::vector<WriteFailure> TakeWriteFailures();

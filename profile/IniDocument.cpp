@@ -20,17 +20,47 @@ bool EqualFold(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::uint64_t FoldHash(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
+std::uint32_t FoldHash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
     for (char c : text) {
         hash ^= static_cast<unsigned char>(FoldAscii(c));
-        hash *= 1099511628211ull;
+        hash *= 16777619u;
     }
     return hash;
 }
 
 bool IsQuote(char c) {
     return c == '"' || c == '\'';
+}
+
+// Offsets of a parsed file fit in 30 bits (far above any profile).
+constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
+// What the image may take beyond twice the file's size.
+constexpr std::size_t kSlack = std::size_t{1} << 20;
+constexpr std::size_t kKeyCost = 8 + 4;
+constexpr std::size_t kSectionCost = 20;
+
+// The line starting at `start`: where its content ends (before CR or LF)
+// and where the next line starts.
+std::pair<std::uint32_t, std::uint32_t> LineBounds(const std::string& b, std::uint32_t start) {
+    const auto size = static_cast<std::uint32_t>(b.size());
+    std::uint32_t end = start;
+    while (end < size && b[end] != '\r' && b[end] != '\n')
+        ++end;
+    std::uint32_t next = end;
+    if (next < size)
+        next += (b[next] == '\r' && next + 1 < size && b[next + 1] == '\n') ? 2 : 1;
+    return {end, next};
+}
+
+// What a line says: its text up to a NUL (the bytes after it are kept,
+// unread), blanks trimmed.
+std::string_view LineText(const std::string& b, std::uint32_t start, std::uint32_t contentEnd) {
+    std::string_view text(b.data() + start, contentEnd - start);
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    return Trim(text);
 }
 
 }  // namespace
@@ -98,146 +128,173 @@ Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
 }
 
 void Document::Parse() {
+    m_lastSection.reset();
+    m_keys.clear();
+    m_sections.clear();
+    m_order.clear();
+    m_usable = m_bytes.size() < kMaxBytes;
     const std::string& b = m_bytes;
-    const auto size = static_cast<std::uint32_t>(b.size());
-    std::uint32_t pos = 0;
     m_encoding = DetectEncoding(b);
-    if (m_encoding == Encoding::Utf16) {
-        AddSection(0, 0, 0, 0, 0, false);
+    std::uint32_t pos = m_encoding == Encoding::Utf8Bom ? 3 : 0;
+    const std::uint32_t emptyHash = FoldHash("");
+    m_sections.push_back({pos, emptyHash, emptyHash, 0, pos});
+    if (m_encoding == Encoding::Utf16 || !m_usable)
         return;
-    }
-    if (m_encoding == Encoding::Utf8Bom)
-        pos = 3;
-    AddSection(pos, pos, pos, pos, pos, false);
+    const std::size_t budget = 2 * b.size() + kSlack;
+    const auto size = static_cast<std::uint32_t>(b.size());
     bool lineEndSeen = false;
 
     while (pos < size) {
         const std::uint32_t lineStart = pos;
-        std::uint32_t contentEnd = pos;
-        while (contentEnd < size && b[contentEnd] != '\r' && b[contentEnd] != '\n')
-            ++contentEnd;
-        const void* nulAt = std::memchr(b.data() + lineStart, '\0', contentEnd - lineStart);
-        const std::uint32_t nul =
-            nulAt ? static_cast<std::uint32_t>(static_cast<const char*>(nulAt) - b.data()) : size;
-        bool blank = true;
-        for (std::uint32_t i = lineStart; i < contentEnd && blank; ++i)
-            blank = IsBlank(b[i]);
-        std::uint32_t lineEnd = contentEnd;
-        if (lineEnd < size) {
-            lineEnd += (b[lineEnd] == '\r' && lineEnd + 1 < size && b[lineEnd + 1] == '\n') ? 2 : 1;
-            if (!lineEndSeen) {
-                m_lineEnd.assign(b, contentEnd, lineEnd - contentEnd);
-                lineEndSeen = true;
-            }
+        const auto [contentEnd, lineEnd] = LineBounds(b, lineStart);
+        if (!lineEndSeen && lineEnd > contentEnd) {
+            // CRLF, CR or LF (built from the letters: GCC 12 misreports an
+            // overlap in a copy from the file's own bytes, bug 105651).
+            m_lineEnd = lineEnd - contentEnd == 2 ? "\r\n" : b[contentEnd] == '\r' ? "\r" : "\n";
+            lineEndSeen = true;
         }
         pos = lineEnd;
 
-        // A NUL ends what the line says; the bytes after it are kept, unread.
-        std::uint32_t textBegin = lineStart;
-        std::uint32_t textEnd = std::min(contentEnd, nul);
-        while (textBegin < textEnd && IsBlank(b[textBegin]))
-            ++textBegin;
-        while (textEnd > textBegin && IsBlank(b[textEnd - 1]))
-            --textEnd;
-
-        bool header = false;
-        if (textBegin < textEnd && b[textBegin] == '[') {
-            const std::string_view text = Slice(textBegin, textEnd);
-            const std::size_t first = text.find(']');
-            if (first != std::string_view::npos) {
-                header = true;
-                const std::size_t last = text.rfind(']');
-                const auto trimmedRange = [&](std::size_t end) {
-                    const std::string_view name = Trim(text.substr(1, end - 1));
-                    const auto begin =
-                        static_cast<std::uint32_t>(textBegin + (name.data() - text.data()));
-                    return std::pair{begin, static_cast<std::uint32_t>(begin + name.size())};
-                };
-                const auto [nameBegin, nameEnd] = trimmedRange(first);
-                const auto [altBegin, altEnd] = trimmedRange(last);
-                m_sections.back().endKey = static_cast<std::uint32_t>(m_keys.size());
-                AddSection(nameBegin, nameEnd, altBegin, altEnd, lineEnd, lineEnd == contentEnd);
-            }
-        }
-        if (!header && textBegin < textEnd && b[textBegin] != ';') {
-            const std::string_view text = Slice(textBegin, textEnd);
+        const std::string_view text = LineText(b, lineStart, contentEnd);
+        if (!text.empty() && text.front() == '[' && text.find(']') != std::string_view::npos) {
+            const auto headerStart = static_cast<std::uint32_t>(text.data() - b.data());
+            const HeaderNames names = NamesOf(headerStart);
+            m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last),
+                                  static_cast<std::uint32_t>(m_keys.size()), lineEnd});
+        } else if (!text.empty() && text.front() != ';') {
             const std::size_t eq = text.find('=');
-            if (eq != std::string_view::npos) {
-                const std::string_view key = Trim(text.substr(0, eq));
-                const std::string_view value = Trim(text.substr(eq + 1));
-                const auto offset = [&](std::string_view part) {
-                    return static_cast<std::uint32_t>(part.data() - b.data());
-                };
-                m_keys.push_back(KeyLine{lineStart, contentEnd, offset(key),
-                                         static_cast<std::uint32_t>(offset(key) + key.size()),
-                                         offset(value),
-                                         static_cast<std::uint32_t>(offset(value) + value.size())});
-            }
+            if (eq != std::string_view::npos)
+                m_keys.push_back({lineStart, FoldHash(Trim(text.substr(0, eq)))});
         }
-        if (!blank) {
-            m_sections.back().insertAt = lineEnd;
-            m_sections.back().insertNeedsLineEnd = lineEnd == contentEnd;
+        bool blank = true;
+        for (std::uint32_t i = lineStart; i < contentEnd && blank; ++i)
+            blank = IsBlank(b[i]);
+        if (!blank)
+            m_sections.back().insertAt = lineEnd | (lineEnd == contentEnd ? kNeedsLineEnd : 0);
+        if (m_keys.size() * kKeyCost + m_sections.size() * kSectionCost > budget) {
+            m_usable = false;
+            m_keys.clear();
+            m_sections.resize(1);
+            return;
         }
     }
-    m_sections.back().endKey = static_cast<std::uint32_t>(m_keys.size());
 }
 
-void Document::AddSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t altBegin,
-                          std::uint32_t altEnd, std::uint32_t insertAt, bool insertNeedsLineEnd) {
-    Section section;
-    section.nameBegin = nameBegin;
-    section.nameEnd = nameEnd;
-    section.altBegin = altBegin;
-    section.altEnd = altEnd;
-    section.firstKey = section.endKey = static_cast<std::uint32_t>(m_keys.size());
-    section.insertAt = insertAt;
-    section.insertNeedsLineEnd = insertNeedsLineEnd;
-    m_sections.push_back(std::move(section));
+std::string_view Document::KeyAt(std::uint32_t lineStart) const {
+    // The name before the '=': a line is recorded as a key line only when an
+    // '=' stands before its end and before any NUL.
+    const char* begin = m_bytes.data() + lineStart;
+    const char* p = begin;
+    while (*p != '=')
+        ++p;
+    return Trim(std::string_view(begin, static_cast<std::size_t>(p - begin)));
 }
 
-const Document::Section* Document::FindSection(std::string_view section) const {
-    for (const Section& s : m_sections) {
-        if (EqualFold(Slice(s.nameBegin, s.nameEnd), section) ||
-            EqualFold(Slice(s.altBegin, s.altEnd), section))
-            return &s;
-    }
-    return nullptr;
+Document::KeyParts Document::PartsOf(std::uint32_t lineStart) const {
+    const auto contentEnd = LineBounds(m_bytes, lineStart).first;
+    const std::string_view text = LineText(m_bytes, lineStart, contentEnd);
+    const std::size_t eq = text.find('=');
+    return {Trim(text.substr(0, eq)), Trim(text.substr(eq + 1)), contentEnd};
 }
 
-const Document::KeyLine* Document::FindKey(const Section& section, std::string_view key) const {
-    if (!section.indexed) {
-        section.index.reserve(section.endKey - section.firstKey);
-        for (std::uint32_t i = section.firstKey; i < section.endKey; ++i)
-            section.index.emplace_back(FoldHash(Slice(m_keys[i].keyBegin, m_keys[i].keyEnd)), i);
-        std::sort(section.index.begin(), section.index.end());
-        section.indexed = true;
+Document::HeaderNames Document::NamesOf(std::uint32_t headerStart) const {
+    const std::string_view text =
+        LineText(m_bytes, headerStart, LineBounds(m_bytes, headerStart).first);
+    // The name runs to the first ']'; a name running to the last ']' is
+    // accepted too, so "[Driver] ; see [x]" is Driver and "[[X]]" is [X].
+    const std::size_t first = text.find(']');
+    const std::size_t last = text.rfind(']');
+    return {Trim(text.substr(1, first - 1)), Trim(text.substr(1, last - 1))};
+}
+
+std::uint32_t Document::EndKey(std::size_t section) const {
+    return section + 1 < m_sections.size() ? m_sections[section + 1].firstKey
+                                           : static_cast<std::uint32_t>(m_keys.size());
+}
+
+std::optional<std::size_t> Document::FindSection(std::string_view section) const {
+    // Readers ask section by section: 816 keys of an open name 12 sections.
+    if (m_lastSection && EqualFold(m_lastSection->first, section))
+        return m_lastSection->second;
+    const std::optional<std::size_t> found = SearchSection(section);
+    if (found)
+        m_lastSection.emplace(std::string(section), *found);
+    return found;
+}
+
+std::optional<std::size_t> Document::SearchSection(std::string_view section) const {
+    const std::uint32_t hash = FoldHash(section);
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const Section& s = m_sections[i];
+        if (s.nameHash != hash && s.altHash != hash)
+            continue;
+        if (i == 0) {
+            if (section.empty())
+                return i;
+            continue;
+        }
+        const HeaderNames names = NamesOf(s.headerStart);
+        if (EqualFold(names.first, section) || EqualFold(names.last, section))
+            return i;
     }
-    const std::uint64_t hash = FoldHash(key);
-    auto it = std::lower_bound(section.index.begin(), section.index.end(),
-                               std::pair<std::uint64_t, std::uint32_t>{hash, 0});
-    for (; it != section.index.end() && it->first == hash; ++it) {
-        const KeyLine& line = m_keys[it->second];
-        if (EqualFold(Slice(line.keyBegin, line.keyEnd), key))
-            return &line;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_view key) const {
+    const std::uint32_t begin = m_sections[index].firstKey;
+    const std::uint32_t end = EndKey(index);
+    if (m_order.size() != m_keys.size()) {
+        m_order.resize(m_keys.size());
+        for (std::uint32_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = i;
+        for (Section& s : m_sections)
+            s.insertAt &= ~kSorted;
     }
-    return nullptr;
+    const auto byHash = [&](std::uint32_t a, std::uint32_t b) {
+        return m_keys[a].hash != m_keys[b].hash ? m_keys[a].hash < m_keys[b].hash : a < b;
+    };
+    if (!(m_sections[index].insertAt & kSorted)) {
+        std::sort(m_order.begin() + begin, m_order.begin() + end, byHash);
+        m_sections[index].insertAt |= kSorted;
+    }
+    const std::uint32_t hash = FoldHash(key);
+    auto it = std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
+                               [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
+    for (; it != m_order.begin() + end && m_keys[*it].hash == hash; ++it) {
+        if (EqualFold(KeyAt(m_keys[*it].lineStart), key))
+            return *it;
+    }
+    return std::nullopt;
+}
+
+std::vector<Document::KeyLine> Document::KeyLines() const {
+    std::vector<KeyLine> lines;
+    lines.reserve(m_keys.size());
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const std::string_view name = s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
+        for (std::uint32_t k = m_sections[s].firstKey; k < EndKey(s); ++k) {
+            const KeyParts parts = PartsOf(m_keys[k].lineStart);
+            lines.push_back({name, parts.key, parts.value});
+        }
+    }
+    return lines;
 }
 
 std::optional<std::string_view> Document::RawValue(std::string_view section,
                                                    std::string_view key) const {
-    if (m_encoding == Encoding::Utf16)
+    if (m_encoding == Encoding::Utf16 || !m_usable)
         return std::nullopt;
-    const Section* s = FindSection(section);
+    const std::optional<std::size_t> s = FindSection(section);
     if (!s)
         return std::nullopt;
-    const KeyLine* line = FindKey(*s, key);
+    const std::optional<std::uint32_t> line = FindKey(*s, key);
     if (!line)
         return std::nullopt;
-    return Slice(line->valueBegin, line->valueEnd);
+    return PartsOf(m_keys[*line].lineStart).value;
 }
 
-std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) const {
-    // Where each edit lands, worked out against this parse: a new value for
+std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& edits) const {
+    // Where each edit lands, worked out against this image: a new value for
     // an existing line, or a key added to an existing or a new section.
     struct Added {
         std::string_view key;  // as first given
@@ -247,7 +304,7 @@ std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) c
         std::string_view name;  // as first given
         std::vector<Added> keys;
     };
-    std::vector<std::pair<const KeyLine*, std::string_view>> replaced;
+    std::vector<std::pair<std::uint32_t, std::string_view>> replaced;  // key index, value
     std::vector<std::pair<const Section*, std::vector<Added>>> addedTo;
     std::vector<AddedSection> newSections;
     const auto add = [](std::vector<Added>& keys, const Edit& edit) {
@@ -260,18 +317,20 @@ std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) c
         keys.push_back({edit.key, edit.value});
     };
     for (const Edit& edit : edits) {
-        const Section* s = FindSection(edit.section);
+        const std::optional<std::size_t> found = FindSection(edit.section);
+        const Section* s = found ? &m_sections[*found] : nullptr;
         if (!s) {
-            auto it = std::find_if(newSections.begin(), newSections.end(),
-                                   [&](const AddedSection& n) { return EqualFold(n.name, edit.section); });
+            auto it = std::find_if(newSections.begin(), newSections.end(), [&](const AddedSection& n) {
+                return EqualFold(n.name, edit.section);
+            });
             if (it == newSections.end())
                 it = newSections.insert(newSections.end(), AddedSection{edit.section, {}});
             add(it->keys, edit);
-        } else if (const KeyLine* line = FindKey(*s, edit.key)) {
+        } else if (const std::optional<std::uint32_t> line = FindKey(*found, edit.key)) {
             auto it = std::find_if(replaced.begin(), replaced.end(),
-                                   [&](const auto& r) { return r.first == line; });
+                                   [&](const auto& r) { return r.first == *line; });
             if (it == replaced.end())
-                replaced.emplace_back(line, edit.value);
+                replaced.emplace_back(*line, edit.value);
             else
                 it->second = edit.value;
         } else {
@@ -283,8 +342,8 @@ std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) c
         }
     }
 
-    // The changes in file order: a replaced line by its start, keys added to a
-    // section at its insertion point (before a line that starts there).
+    // The changes in file order: a replaced line by its start, keys added to
+    // a section at its insertion point (before a line that starts there).
     struct Change {
         std::uint32_t at;
         std::uint32_t end;  // bytes [at, end) are replaced
@@ -293,23 +352,26 @@ std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) c
     };
     std::vector<Change> changes;
     std::size_t addedBytes = 0;
-    for (const auto& [line, value] : replaced) {
-        if (Slice(line->valueBegin, line->valueEnd) == value)
+    for (const auto& [index, value] : replaced) {
+        const std::uint32_t lineStart = m_keys[index].lineStart;
+        const KeyParts parts = PartsOf(lineStart);
+        if (parts.value == value)
             continue;
         std::string text;
-        text.reserve(line->keyEnd - line->keyBegin + 1 + value.size());
-        text += Slice(line->keyBegin, line->keyEnd);
+        text.reserve(parts.key.size() + 1 + value.size());
+        text += parts.key;
         text += '=';
         text += value;
         // A value that differs only in blanks the line already holds.
-        if (text == Slice(line->lineStart, line->contentEnd))
+        if (text == Slice(lineStart, parts.contentEnd))
             continue;
         addedBytes += text.size();
-        changes.push_back({line->lineStart, line->contentEnd, 1, std::move(text)});
+        changes.push_back({lineStart, parts.contentEnd, 1, std::move(text)});
     }
+    const bool linesOnly = addedTo.empty() && newSections.empty();
     for (const auto& [section, keys] : addedTo) {
         std::string text;
-        if (section->insertNeedsLineEnd)
+        if (section->insertAt & kNeedsLineEnd)
             text += m_lineEnd;
         for (const Added& added : keys) {
             text += added.key;
@@ -318,7 +380,8 @@ std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) c
             text += m_lineEnd;
         }
         addedBytes += text.size();
-        changes.push_back({section->insertAt, section->insertAt, 0, std::move(text)});
+        const std::uint32_t at = section->insertAt & kOffsetMask;
+        changes.push_back({at, at, 0, std::move(text)});
     }
     if (changes.empty() && newSections.empty())
         return std::nullopt;
@@ -326,13 +389,18 @@ std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) c
         return a.at != b.at ? a.at < b.at : a.order < b.order;
     });
 
-    std::string out;
+    Rewrite rewrite;
+    rewrite.linesOnly = linesOnly;
+    std::string& out = rewrite.bytes;
     out.reserve(m_bytes.size() + addedBytes + 64 * newSections.size());
     std::uint32_t copied = 0;
     for (const Change& change : changes) {
         out.append(m_bytes, copied, change.at - copied);
         out += change.text;
         copied = change.end;
+        if (linesOnly)
+            rewrite.lines.push_back({change.at, change.end - change.at,
+                                     static_cast<std::uint32_t>(change.text.size())});
     }
     out.append(m_bytes, copied);
     const std::size_t textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
@@ -352,7 +420,41 @@ std::optional<std::string> Document::WithEdits(const std::vector<Edit>& edits) c
     }
     if (out == m_bytes)
         return std::nullopt;
-    return out;
+    return rewrite;
+}
+
+void Document::Adopt(Rewrite rewrite) {
+    m_bytes = std::move(rewrite.bytes);
+    if (!rewrite.linesOnly || !m_usable) {
+        Parse();
+        return;
+    }
+    // Every offset after a rewritten line moves by what that line grew; the
+    // names, and so the hashes and the sorted order, stay.
+    const auto shifted = [&](std::uint32_t offset) {
+        std::int64_t delta = 0;
+        for (const Rewrite::Line& line : rewrite.lines) {
+            if (line.at >= offset)
+                break;
+            delta += static_cast<std::int64_t>(line.newLength) - line.oldLength;
+        }
+        return static_cast<std::uint32_t>(offset + delta);
+    };
+    std::size_t next = 0;
+    std::int64_t delta = 0;
+    for (KeyRecord& key : m_keys) {
+        while (next < rewrite.lines.size() && rewrite.lines[next].at < key.lineStart) {
+            delta += static_cast<std::int64_t>(rewrite.lines[next].newLength) -
+                     rewrite.lines[next].oldLength;
+            ++next;
+        }
+        key.lineStart = static_cast<std::uint32_t>(key.lineStart + delta);
+    }
+    for (Section& section : m_sections) {
+        section.headerStart = shifted(section.headerStart);
+        const std::uint32_t flags = section.insertAt & ~kOffsetMask;
+        section.insertAt = shifted(section.insertAt & kOffsetMask) | flags;
+    }
 }
 
 }  // namespace velkin::ini

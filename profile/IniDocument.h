@@ -2,11 +2,19 @@
 // The parsed image of one profile file, kept together with its exact bytes so
 // that an edit can replace a single line and leave every other byte alone.
 // Standard library only.
+//
+// Memory: the image keeps the bytes and, per key line, 8 bytes (plus 4 once
+// its section is looked up); per section 20. A file whose lines are so short
+// that this would pass twice its size (beyond a first megabyte) is refused
+// as no profile (Usable() is false): no profile has millions of lines of a
+// few bytes, and the image of any usable file stays within three times it.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velkin::ini {
@@ -37,10 +45,24 @@ public:
 
     const std::string& Bytes() const { return m_bytes; }
     Encoding TextEncoding() const { return m_encoding; }
+    // False for a file of so many tiny lines that it cannot be a profile.
+    bool Usable() const { return m_usable; }
 
     // The stored value of the key (trimmed, quotes kept), or none when the
     // file has no such key in the first section of that name.
     std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
+
+    // A key line as it stands: the section's name (trimmed, to the header's
+    // first ']'; empty before any header), the key as spelled (trimmed) and
+    // the value as a read returns it (trimmed, quotes kept). Views into Bytes().
+    struct KeyLine {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    // Every key line in file order, later lines of a key and keys of repeated
+    // sections included (no read finds those); none for UTF-16 text.
+    std::vector<KeyLine> KeyLines() const;
 
     // One key = value to set; names must be normal (see above).
     struct Edit {
@@ -49,52 +71,83 @@ public:
         std::string_view value;
     };
 
-    // The file's bytes with every edit made, in order, as if each were made
-    // on the result of the one before: an existing line gets the new value
-    // (the key as spelled in the file, '=', the value, the line's own ending),
-    // a missing key is added after its section's last non-blank line, a
-    // missing section at the end. Several edits of one key leave the last.
-    // None when the file already stores exactly those texts.
-    std::optional<std::string> WithEdits(const std::vector<Edit>& edits) const;
-    std::optional<std::string> WithValue(std::string_view section, std::string_view key,
-                                         std::string_view value) const {
-        return WithEdits({Edit{section, key, value}});
-    }
+    // The file's bytes after edits, and how they came from these.
+    struct Rewrite {
+        std::string bytes;
+        // Only existing key lines changed (no key or section added): the
+        // image can follow without a new parse.
+        bool linesOnly = false;
+        struct Line {
+            std::uint32_t at;         // start of the key line in the old bytes
+            std::uint32_t oldLength;  // of its content, line ending excluded
+            std::uint32_t newLength;
+        };
+        std::vector<Line> lines;  // in file order
+    };
+
+    // Every edit made, in order, as if each were made on the result of the
+    // one before: an existing line gets the new value (the key as spelled in
+    // the file, '=', the value, the line's own ending), a missing key is added
+    // after its section's last non-blank line, a missing section at the end.
+    // Several edits of one key leave the last. None when the file already
+    // stores exactly those texts.
+    std::optional<Rewrite> WithEdits(const std::vector<Edit>& edits) const;
+
+    // Becomes the image of the rewrite's bytes: offsets moved along for a
+    // rewrite of lines only, a new parse otherwise.
+    void Adopt(Rewrite rewrite);
 
 private:
-    struct KeyLine {
+    struct KeyRecord {
         std::uint32_t lineStart;
-        std::uint32_t contentEnd;  // before the line ending
-        std::uint32_t keyBegin, keyEnd;
-        std::uint32_t valueBegin, valueEnd;
+        std::uint32_t hash;  // of the folded key name
     };
     struct Section {
-        // The name runs to the first ']'; a name running to the last ']' is
-        // accepted too, so "[Driver] ; see [x]" is Driver and "[[X]]" is [X].
-        std::uint32_t nameBegin = 0, nameEnd = 0;
-        std::uint32_t altBegin = 0, altEnd = 0;
-        std::uint32_t firstKey = 0, endKey = 0;  // range in m_keys
-        std::uint32_t insertAt = 0;              // just after the last non-blank line
-        bool insertNeedsLineEnd = false;         // that line is the last and has no ending
-        // Lazily built look-up: (hash of folded key, index in m_keys), sorted.
-        mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> index;
-        mutable bool indexed = false;
+        std::uint32_t headerStart;  // the header's '['; for the keys before any header, unused
+        std::uint32_t nameHash;     // of the folded name to the first ']'
+        std::uint32_t altHash;      // of the folded name to the last ']'
+        std::uint32_t firstKey;     // keys run to the next section's firstKey
+        std::uint32_t insertAt;     // just after the last non-blank line
+    };
+    // Flags kept in insertAt's top bits (offsets stay below 2^24).
+    static constexpr std::uint32_t kNeedsLineEnd = 1u << 31;  // that line is the last and unended
+    static constexpr std::uint32_t kSorted = 1u << 30;        // m_order sorted for this section
+    static constexpr std::uint32_t kOffsetMask = (1u << 30) - 1;
+
+    // The parts of a key line, found again from its start.
+    struct KeyParts {
+        std::string_view key, value;
+        std::uint32_t contentEnd;
+    };
+    // The name of a header, to the first and to the last ']'.
+    struct HeaderNames {
+        std::string_view first, last;
     };
 
     void Parse();
-    void AddSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t altBegin,
-                    std::uint32_t altEnd, std::uint32_t insertAt, bool insertNeedsLineEnd);
-    const Section* FindSection(std::string_view section) const;
-    const KeyLine* FindKey(const Section& section, std::string_view key) const;
+    KeyParts PartsOf(std::uint32_t lineStart) const;
+    std::string_view KeyAt(std::uint32_t lineStart) const;
+    HeaderNames NamesOf(std::uint32_t headerStart) const;
+    std::uint32_t EndKey(std::size_t section) const;
+    std::optional<std::size_t> FindSection(std::string_view section) const;
+    std::optional<std::size_t> SearchSection(std::string_view section) const;
+    std::optional<std::uint32_t> FindKey(std::size_t section, std::string_view key) const;
     std::string_view Slice(std::uint32_t begin, std::uint32_t end) const {
         return std::string_view(m_bytes).substr(begin, end - begin);
     }
 
     std::string m_bytes;
     Encoding m_encoding = Encoding::Bytes;
+    bool m_usable = true;
     std::string m_lineEnd = "\r\n";  // the file's first line ending
-    std::vector<KeyLine> m_keys;
-    std::vector<Section> m_sections;  // [0] holds the keys before any header
+    // Chunked: no copy of the whole when it grows, so a parse never needs
+    // twice its records at once.
+    std::deque<KeyRecord> m_keys;
+    mutable std::deque<Section> m_sections;  // [0] holds the keys before any header; flags change on look-up
+    // Key indexes, each section's run sorted by hash on its first look-up.
+    mutable std::vector<std::uint32_t> m_order;
+    // The section found last, by the name it was asked by.
+    mutable std::optional<std::pair<std::string, std::size_t>> m_lastSection;
 };
 
 }  // namespace velkin::ini

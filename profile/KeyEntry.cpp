@@ -27,6 +27,7 @@ void CZr_KeyEntry::CopyTo(CZr_KeyEntry& target) const {
     target.m_comment = m_comment;
     target.m_section = m_section;
     target.m_value = m_value;
+    target.m_fileValue = m_fileValue;
     target.m_dblMin = m_dblMin;
     target.m_dblMax = m_dblMax;
     target.m_decimals = m_decimals;

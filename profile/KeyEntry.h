@@ -29,7 +29,11 @@ public:
     void CopyTo(CZr_KeyEntry& target) const;
 
     std::string m_name;
+    // The value in memory: the staged value while m_modified, else the file's.
     std::string m_value;
+    // The value the file held when it was last read or written: kept apart so
+    // that a staged value, or one whose write failed, never passes for it.
+    std::string m_fileValue;
     std::string m_comment;
     std::string m_section;
     std::int32_t m_intMin = 0;
@@ -38,5 +42,6 @@ public:
     double m_dblMin = 0.0;
     std::int32_t m_decimals = 5;
     KeyType m_type;
+    // A value is staged and not yet saved (written by a successful write).
     bool m_modified = false;
 };

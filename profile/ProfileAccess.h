@@ -19,8 +19,14 @@
 //   value, the line's own ending), appends a missing key after the section's
 //   last non-blank line, a missing section at the end, creates a missing file.
 //   The value is written bare, as given. Writing the value already stored
-//   leaves the file untouched. The file is
-//   replaced atomically. A name or value holding CR or LF is refused.
+//   leaves the file untouched. The file is replaced atomically (through its
+//   links, keeping its attributes, owner and mode: AtomicReplace.h) on the
+//   content it has at that moment: another program's change is never
+//   overwritten with stale bytes. A name or value holding CR or LF, an empty
+//   key name, and a write that would make the file start with a byte-order
+//   mark are refused; so is a file stored as UTF-16 (with or without a mark).
+// - Files over 16 MB, or of so many tiny lines that they cannot be profiles,
+//   are "too large to be a profile": reads give the default, writes fail.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +47,11 @@ std::int32_t ProfileReadRawString(const char* section, const char* key, const ch
 
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
                             const char* path);
+
+// The whole stored value as it stands after '=' (blanks trimmed, quotes kept),
+// however long; false when the file, section or key is missing.
+bool ProfileReadRawValue(const char* section, const char* key, const char* path,
+                         std::string& value);
 
 // True when the value is in the file afterwards. On failure the file is
 // unchanged and *reason (when given) holds a sentence a user can read.
@@ -65,8 +76,11 @@ public:
 
     // Writes every edit in one replacement of the file (none when the file
     // already stores them all). On failure the file is unchanged and *reason
-    // says why. The batch stays as it is either way.
-    bool Commit(std::string* reason = nullptr) const;
+    // says why. The batch stays as it is either way. Durable (the default):
+    // the new bytes are on the disk before they replace the old ones, so a
+    // power cut too leaves the old content or the new; it costs a flush of
+    // the disk's cache (a few milliseconds), which only measurements skip.
+    bool Commit(std::string* reason = nullptr, bool durable = true) const;
 
 private:
     struct Edit {

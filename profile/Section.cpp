@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "profile/InvalidArgument.h"
+#include "profile/KeyText.h"
 #include "profile/ProfileAccess.h"
 #include "profile/Prompt.h"
 
@@ -16,38 +18,31 @@ constexpr const char* kQuestionText = "Confirm Each changed item?";
 constexpr const char* kQuestionCaption = "Qz Editor";
 constexpr const char* kConfirmCaption = "Qz ED Confirmation";
 
-// Value part before the first "//" with every double quote removed; the rest
-// after the pair becomes the comment. Without a pair the comment is kept.
+// The value and comment of a text, split as velkin::SplitKeyText says; an
+// entry keeps its comment when the text has none.
 void SplitKeyText(const char* text, CZr_KeyEntry& entry) {
-    const char* pair = std::strstr(text, "//");
-    const char* valueEnd = pair ? pair : text + std::strlen(text);
-    std::string value;
-    value.reserve(static_cast<std::size_t>(valueEnd - text));
-    for (const char* p = text; p != valueEnd; ++p) {
-        if (*p != '"')
-            value.push_back(*p);
-    }
-    entry.m_value = std::move(value);
-    if (pair)
-        entry.m_comment.assign(pair + 2);
+    velkin::KeyText split = velkin::SplitKeyText(text);
+    entry.m_value = std::move(split.value);
+    if (split.comment)
+        entry.m_comment.assign(*split.comment);
 }
 
 // Reads a key's text as the platform's profile read returns it, except that a
-// text holding a "//" comment keeps its outer quotes: the platform would take
-// the quote closing `K="1" // say "hi"` for the pair enclosing the value and
-// cut it from the comment. The value's own quotes go in SplitKeyText anyway.
+// text holding a "//" comment keeps its outer quotes (velkin::UnquoteKeyText).
+// Quotes go before the cut to the buffer, so a long quoted value gives its
+// first characters inside them, as the platform gives them.
 std::int32_t ReadKeyText(const char* section, const std::string& key, const std::string& path,
                          char (&text)[velkin::kProfileBufferSize]) {
-    std::int32_t length = velkin::ProfileReadRawString(section, key.c_str(), kAbsent, text,
-                                                       velkin::kProfileBufferSize, path.c_str());
-    const bool hasComment = std::strstr(text, "//") != nullptr;
-    if (!hasComment && length >= 2 && (text[0] == '"' || text[0] == '\'') &&
-        text[length - 1] == text[0]) {
-        length -= 2;
-        std::memmove(text, text + 1, static_cast<std::size_t>(length));
-        text[length] = '\0';
-    }
-    return length;
+    // Kept between calls: an open reads 816 keys, and most texts fit its
+    // capacity after the first few.
+    static thread_local std::string raw;
+    if (!velkin::ProfileReadRawValue(section, key.c_str(), path.c_str(), raw))
+        raw = kAbsent;
+    const std::string_view shown = velkin::UnquoteKeyText(raw);
+    const std::size_t length = std::min<std::size_t>(shown.size(), velkin::kProfileBufferSize - 1);
+    std::memcpy(text, shown.data(), length);
+    text[length] = '\0';
+    return static_cast<std::int32_t>(length);
 }
 
 // Built in full from its four texts, however long they are.
@@ -124,15 +119,21 @@ bool CZr_Section::DefineKey(const char* keyName, std::int32_t index, KeyType typ
     if (std::strcmp(text, kAbsent) == 0)
         return false;
     SplitKeyText(text, *entry);
+    entry->m_fileValue = entry->m_value;
     return true;
 }
 
 bool CZr_Section::WriteKey(std::int32_t index, const char* value) {
     CZr_KeyEntry& entry = CheckedEntry(index);
     entry.m_value = value ? value : "";
+    entry.m_modified = true;
     if (m_confirmEachWrite && !Confirm(entry))
         return false;
-    return WriteEntry(entry);
+    if (!WriteEntry(entry))
+        return false;
+    entry.m_fileValue = entry.m_value;
+    entry.m_modified = false;
+    return true;
 }
 
 void CZr_Section::StageValue(std::int32_t index, const char* value) {
@@ -143,28 +144,59 @@ void CZr_Section::StageValue(std::int32_t index, const char* value) {
 
 bool CZr_Section::RevertKey(std::int32_t index) {
     CZr_KeyEntry& entry = CheckedEntry(index);
+    const bool present = ReadFileValue(entry);
+    entry.m_value = entry.m_fileValue;
+    entry.m_modified = false;
+    return present;
+}
+
+void CZr_Section::ReloadFromFile() {
+    for (auto& slot : m_entries) {
+        if (!slot)
+            continue;
+        ReadFileValue(*slot);
+        if (!slot->m_modified)
+            slot->m_value = slot->m_fileValue;
+    }
+}
+
+bool CZr_Section::IsStaged(std::int32_t index) const {
+    const CZr_KeyEntry* entry = EntryAt(index);
+    return entry && entry->m_modified;
+}
+
+std::size_t CZr_Section::StagedCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [](const auto& slot) { return slot && slot->m_modified; }));
+}
+
+bool CZr_Section::ReadFileValue(CZr_KeyEntry& entry) const {
     char text[velkin::kProfileBufferSize] = {};
-    const std::int32_t length = ReadKeyText(m_sectionName, entry.m_name, m_filePath, text);
-    if (length == 0)
+    ReadKeyText(m_sectionName, entry.m_name, m_filePath, text);
+    if (std::strcmp(text, kAbsent) == 0) {
+        entry.m_fileValue.clear();
         return false;
-    if (std::strcmp(text, kAbsent) == 0)
-        return true;
+    }
+    // The split fills m_value: keep the value in memory aside meanwhile.
+    std::string inMemory = std::move(entry.m_value);
     SplitKeyText(text, entry);
+    entry.m_fileValue = std::exchange(entry.m_value, std::move(inMemory));
     return true;
 }
 
 bool CZr_Section::SaveModified() {
     std::vector<PendingWrite> writes;
-    for (const CZr_KeyEntry* entry : ChooseModified())
+    for (CZr_KeyEntry* entry : ChooseModified())
         writes.push_back({this, entry});
     WriteTogether(m_filePath, writes);
     return true;
 }
 
-std::vector<const CZr_KeyEntry*> CZr_Section::ChooseModified() {
+std::vector<CZr_KeyEntry*> CZr_Section::ChooseModified() {
     if (m_confirmEachWrite && !ActivePrompt().AskYesNo(kQuestionText, kQuestionCaption))
         m_confirmEachWrite = false;
-    std::vector<const CZr_KeyEntry*> chosen;
+    std::vector<CZr_KeyEntry*> chosen;
     for (auto& slot : m_entries) {
         if (!slot || !slot->m_modified)
             continue;
@@ -189,10 +221,17 @@ void CZr_Section::WriteTogether(const std::string& path, const std::vector<Pendi
             write.section->RecordFailure(*write.entry, std::move(reason));
     }
     std::string reason;
-    if (accepted.empty() || batch.Commit(&reason))
+    if (accepted.empty())
         return;
-    for (const PendingWrite& write : accepted)
-        write.section->RecordFailure(*write.entry, reason);
+    if (!batch.Commit(&reason)) {
+        for (const PendingWrite& write : accepted)
+            write.section->RecordFailure(*write.entry, reason);
+        return;
+    }
+    for (const PendingWrite& write : accepted) {
+        write.entry->m_fileValue = write.entry->m_value;
+        write.entry->m_modified = false;
+    }
 }
 
 void CZr_Section::ResetKeyCursor() {

@@ -31,26 +31,37 @@ public:
     CZr_KeyEntry* EntryAt(std::int32_t index);
     const CZr_KeyEntry* EntryAt(std::int32_t index) const;
 
+    // Stages the value and writes it (after the confirmation, when that is
+    // on). Written, the key is saved; refused or failed, it stays staged.
     bool WriteKey(std::int32_t index, const char* value);
     void StageValue(std::int32_t index, const char* value);
+    // Unstages the key: its value and comment are read again from the file.
+    // False when the file does not hold the key (its value is then empty).
     bool RevertKey(std::int32_t index);
     // Asks as a save of the modified keys asks, then writes every accepted
     // key in one replacement of the file.
     bool SaveModified();
 
+    // Reads every key's value and comment again from the file; staged values
+    // stay staged, the others take the file's value.
+    void ReloadFromFile();
+    bool IsStaged(std::int32_t index) const;
+    std::size_t StagedCount() const;
+
     // The modified keys a save is to write, after the questions the
     // confirmation option asks (the section's question, then one per key).
     // Nothing is written.
-    std::vector<const CZr_KeyEntry*> ChooseModified();
+    std::vector<CZr_KeyEntry*> ChooseModified();
 
     // A key to be written by WriteTogether.
     struct PendingWrite {
         CZr_Section* section;
-        const CZr_KeyEntry* entry;
+        CZr_KeyEntry* entry;
     };
-    // Writes the keys, all of one file, in one replacement of it. A key that
-    // could never be stored is recorded as failed in its section; when the
-    // replacement fails, every key is, with the reason.
+    // Writes the keys, all of one file, in one replacement of it; the keys
+    // written are saved. A key that could never be stored is recorded as
+    // failed in its section; when the replacement fails, every key is, with
+    // the reason. Failed keys stay staged.
     static void WriteTogether(const std::string& path, const std::vector<PendingWrite>& writes);
 
     void ResetKeyCursor();
@@ -78,6 +89,9 @@ private:
     bool Confirm(const CZr_KeyEntry& entry) const;
     // Writes the entry's value; a failure is recorded with its reason.
     bool WriteEntry(const CZr_KeyEntry& entry);
+    // Reads the entry's line as the file holds it now into m_fileValue (and
+    // m_comment, when the line has one). False when the file lacks the key.
+    bool ReadFileValue(CZr_KeyEntry& entry) const;
     void RecordFailure(const CZr_KeyEntry& entry, std::string reason);
 
     std::vector<WriteFailure> m_writeFailures;

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under Xvfb: docs/main-window.png (the main
-# window with the sample profile loaded and a key shown), docs/search.png (the
-# same with words typed in the search field and its hits listed) and
-# docs/about-box.png (the About box with the credits part-way up). Builds the
-# two preview programs in the given Windows build folder (default
-# build/windows).
+# window with the sample profile loaded, a key shown with a new value staged:
+# marked in the lists and counted on the status line), docs/search.png (words
+# typed in the search field and its hits listed) and docs/about-box.png (the
+# About box with the credits part-way up). Builds the two preview programs in
+# the given Windows build folder (default build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/windows}
 section=${2:-Driving Aids}
 key=${3:-Steering Help Functionality}
+value=${4:-2}
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j2 --target editor_preview about_preview >/dev/null
 
@@ -45,11 +46,11 @@ work=$PWD/$build/screenshot-run
 rm -rf "$work" && mkdir -p "$work"
 cp samples/Player.plr "$work/"
 
-capture "TVX - Torvex Editor" docs/main-window.png "$work" \
-  "$PWD/$build/tests/editor/editor_preview.exe" Player.plr "$section" "$key" 12
+capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$work" \
+  "$PWD/$build/tests/editor/editor_preview.exe" Player.plr "$section" "$key" 12 "$value"
 # The search picture is drawn by the program itself: see EditorPreview.cpp.
 (cd "$work" && "$OLDPWD/tools/wine-run.sh" "$OLDPWD/$build/tests/editor/editor_preview.exe" \
-  Player.plr "$section" "$key" 3 "steering" search.bmp >/dev/null 2>&1) || true
+  Player.plr "$section" "$key" 3 "" "steering" search.bmp >/dev/null 2>&1) || true
 convert "$work/search.bmp" -alpha off docs/search.png && echo "docs/search.png written"
 capture "About Velkin" docs/about-box.png "$PWD" \
   "$PWD/$build/tests/about/about_preview.exe" 8 150

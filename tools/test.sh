@@ -2,7 +2,7 @@
 # Builds everything (native core with sanitizers, fuzz targets, benchmarks,
 # the Windows program and its tests) and runs every test: native tests, a
 # reproducible fuzz run (the corpus, then fixed runs from a fixed seed),
-# then the Windows tests under Wine in Xvfb.
+# then the Windows tests under Wine in Xvfb; and builds the release archive.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,5 +27,8 @@ run bash tools/fuzz.sh
 
 step "Windows tests under Wine"
 run xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+
+step "release archive"
+run bash tools/package.sh
 
 exit $status

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "about/resource.h"
+#include "editor/Settings.h"
 #include "editor/VelkinDlg.h"
 #include "tests/about/GuiSupport.h"
 
@@ -28,7 +29,7 @@ public:
     }
     ~ScratchFolder() {
         SetCurrentDirectoryA(m_previous.c_str());
-        DeleteFileA((m_path + "\\QzEditor.qzd").c_str());
+        DeleteFileA(SettingsPathIn(m_path).c_str());
         RemoveDirectoryA(m_path.c_str());
     }
 

@@ -182,8 +182,10 @@ TEST_F(EditorTest, StartUpFollowsTheSettingsFile) {
 }
 
 TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections) {
-    WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=" +
-                                folder.File("gone.plr") + "\r\n");
+    EditorSettings reopen;
+    reopen.openLastAtStartup = true;
+    reopen.lastFile = folder.File("gone.plr");
+    SaveSettings(reopen);
     Start();
     ASSERT_TRUE(dialog->FileOpen());
     ShowKey("Driver", "Driver Name");
@@ -192,13 +194,16 @@ TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections) {
 }
 
 TEST_F(EditorTest, OpenRecordsLastFileOnlyWhileTheOptionIsOn) {
-    WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=0\r\nLast File=" +
-                                std::string("C:\\old.plr") + "\r\n");
+    EditorSettings values;
+    values.lastFile = "C:\\old.plr";
+    SaveSettings(values);
     StartWithFile();
     EXPECT_EQ(guitest::LineValue(settings, "Last File"), "C:\\old.plr");
     dialog->Destroy();
 
-    WriteFileText(settings, "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n");
+    values.openLastAtStartup = true;
+    values.lastFile.clear();
+    SaveSettings(values);
     StartWithFile();
     EXPECT_EQ(guitest::LineValue(settings, "Last File"), plr);
 }
@@ -207,7 +212,7 @@ TEST_F(EditorTest, SettingsPathStaysWhereTheDialogStarted) {
     StartWithFile();
     guitest::TempFolder elsewhere;  // the file dialogs move the current directory
     EXPECT_EQ(dialog->SettingsPath(), settings);
-    WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    SaveSettingsConfirmingEachWrite();
     dialog->ReadSettings();
     EXPECT_TRUE(dialog->ConfirmEachWrite());
 }

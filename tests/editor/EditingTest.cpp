@@ -1,29 +1,21 @@
 // Staging, Save Current Key, Revert, Save All Modified, Open, Browse for Path,
-// the invalid-argument box and the report of failed writes.
+// the invalid-argument box and the report of failed writes. "Key Value from
+// file" shows the file's value; a staged value shows in the new-value field.
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
 
 using guitest::ReadFileText;
+using guitest::SetLine;
 using guitest::WriteFileText;
 
 namespace {
 
 constexpr const char* kInvalidArgument = "An invalid argument was encountered.";
 
-// Replaces one key's line by hand, as another program would.
-void SetLine(const std::string& path, const std::string& key, const std::string& value) {
-    std::string text = ReadFileText(path);
-    const size_t at = text.find("\n" + key + "=");
-    ASSERT_NE(at, std::string::npos) << key;
-    const size_t end = text.find('\r', at + 1);
-    text.replace(at + 1, end - at - 1, key + "=" + value);
-    WriteFileText(path, text);
-}
-
 }  // namespace
 
-TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSaveAllWritesItAgain) {
+TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSavesTheKey) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
     ui->Type("Bea Racer");
@@ -38,9 +30,11 @@ TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSaveAllWritesItAgain) 
     ui->Click(IDC_SAVE_CURRENT_KEY);
     EXPECT_EQ(FileValue("Driver Name"), "\"Someone Else\"");
 
-    // The key stays marked: Save All writes it again.
+    // The key was saved: Save All does not write it again, and the display
+    // follows what the file holds now.
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_EQ(FileValue("Driver Name"), "Bea Racer");
+    EXPECT_EQ(FileValue("Driver Name"), "\"Someone Else\"");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Someone Else");
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -50,7 +44,7 @@ TEST_F(EditorTest, TabStagesTheValueWithoutWriting) {
     ShowKey("Driving Aids", "Data Acquisition Rate");
     ui->Type("55");
     ui->Tab();
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "55");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "10");  // the file's, not the staged one
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "55");
     EXPECT_TRUE(ui->NewValueModified());
     EXPECT_EQ(ReadFileText(plr), before);
@@ -67,7 +61,8 @@ TEST_F(EditorTest, ClickingAnotherKeyStagesTheValueForTheKeyShown) {
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Nationality");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "");
     ui->SelectKey("Driver Name");
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Typed Name");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Typed Name");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
     EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
 
     ui->Click(IDC_SAVE_ALL);
@@ -127,16 +122,17 @@ TEST_F(EditorTest, NoFileLoadedGivesTheSameBoxAndSaveAllDoesNothing) {
     EXPECT_EQ(boxes.shown[0].text, kInvalidArgument);
 }
 
-TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueButSaveAllWritesItBare) {
+TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueAndUnstagesTheKey) {
     StartWithFile();
     ShowKey("TRACK", "Track Description");
     ui->Type("Staged");
     ui->Click(IDC_REVERT);
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Oval Speedway");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Oval Speedway");
-    EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
+    EXPECT_EQ(dialog->UnsavedCount(), 0u);
+    // Nothing is left to write: the line keeps its quotes.
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_EQ(FileValue("Track Description"), "Oval Speedway");
+    EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
 }
 
 TEST_F(EditorTest, OpenCancelledKeepsTheFileAndItsStagedValues) {
@@ -147,12 +143,12 @@ TEST_F(EditorTest, OpenCancelledKeepsTheFileAndItsStagedValues) {
     ui->Click(IDC_OPEN_PLR);  // focus loss stages, then the dialog is cancelled
     EXPECT_TRUE(dialog->FileOpen());
     EXPECT_EQ(ui->Selection(IDC_SECTION_LIST), 1);
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Kept");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Kept");
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(FileValue("Driver Name"), "Kept");
 }
 
-TEST_F(EditorTest, OpeningAnotherFileDropsStagedValuesWithoutAsking) {
+TEST_F(EditorTest, OpeningAnotherFileAsksAndNoDropsTheStagedValues) {
     StartWithFile();
     const std::string before = ReadFileText(plr);
     ShowKey("Driver", "Driver Name");
@@ -160,7 +156,11 @@ TEST_F(EditorTest, OpeningAnotherFileDropsStagedValuesWithoutAsking) {
     ui->Tab();
     const std::string other = folder.CopyFixture("other.plr");
     picker.answers.push_back(other);
+    boxes.Answer(IDNO);
     ui->Command(ID_FILE_OPEN_PLR);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Save changes to test.plr?");
+    boxes.shown.clear();
     EXPECT_EQ(ui->Count(IDC_SECTION_LIST), 12);
     EXPECT_EQ(ui->Count(IDC_KEY_LIST), 0);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "");
@@ -230,7 +230,7 @@ TEST_F(EditorTest, ALongValueIsStagedAndWrittenAsItsFirst511Characters) {
 }
 
 TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
-    WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    SaveSettingsConfirmingEachWrite();
     StartWithFile();
     const std::string before = ReadFileText(plr);
     ShowKey("Driver", "Driver Name");
@@ -242,7 +242,10 @@ TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
     EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_OKCANCEL));
     EXPECT_EQ(boxes.shown[0].owner, nullptr);
     EXPECT_EQ(ReadFileText(plr), before);
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Maybe");  // refused, yet shown: not reported
+    // Refused: the file's value is shown, and the new one stays staged.
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Maybe");
+    EXPECT_EQ(dialog->UnsavedCount(), 1u);
 
     // Save All with confirmation: twelve section questions; No to all writes unasked.
     boxes.shown.clear();
@@ -267,6 +270,10 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_NE(boxes.shown[0].text.find("Driver Name"), std::string::npos);
     EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
     EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
+    // The display says what the file holds; the value not written stays staged.
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Blocked");
+    EXPECT_EQ(dialog->UnsavedCount(), 1u);
 
     // Save All reports once for all its failures; nothing once the file is writable.
     boxes.shown.clear();
@@ -274,8 +281,11 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     ui->Click(IDC_SAVE_ALL);
     SetFileAttributesA(plr.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
     boxes.shown.clear();
     ui->Click(IDC_SAVE_ALL);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(FileValue("Driver Name"), "Blocked");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Blocked");
+    EXPECT_EQ(dialog->UnsavedCount(), 0u);
 }

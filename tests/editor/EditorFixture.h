@@ -34,6 +34,16 @@ protected:
         ASSERT_TRUE(dialog->FileOpen());
     }
 
+    // Writes the settings file through the settings type, as the program does.
+    void SaveSettings(const EditorSettings& values) {
+        ASSERT_TRUE(values.Save(settings, EditorSettings::Options | EditorSettings::LastFile));
+    }
+    void SaveSettingsConfirmingEachWrite() {
+        EditorSettings values;
+        values.confirmEachWrite = true;
+        SaveSettings(values);
+    }
+
     void ShowKey(const std::string& section, const std::string& key) {
         ui->SelectSection(section);
         ui->SelectKey(key);

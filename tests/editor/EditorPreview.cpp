@@ -1,7 +1,8 @@
 // Shows the main dialog with a profile loaded, a section and a key chosen,
-// and words typed in the search field when given, for a set time; used for
-// the README's screenshots. Arguments: file (as velkin.exe takes it),
-// section, key, seconds, search words, picture.
+// when a value is given that value staged for the key (marked, and counted on
+// the status line), and words typed in the search field when given, for a set
+// time; used for the README's screenshots. Arguments: file (as velkin.exe
+// takes it), section, key, seconds, value, search words, picture.
 //
 // With a picture path, the program saves the window with the search field's
 // open list as a .bmp itself: under Wine in Xvfb a drop-down list's own
@@ -22,6 +23,7 @@ namespace {
 CVelkinDlg* g_dialog = nullptr;
 std::string g_section = "Driver";
 std::string g_key = "Driver Name";
+std::string g_value;
 std::string g_search;
 std::string g_picture;
 
@@ -40,10 +42,19 @@ void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     Choose(IDC_SECTION_LIST, g_section);
     Choose(IDC_KEY_LIST, g_key);
+    HWND dialog = g_dialog->Handle();
+    if (!g_value.empty()) {
+        // Typed, then Tab: the field loses the focus and the value is staged.
+        HWND edit = GetDlgItem(dialog, IDC_NEW_VALUE);
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+        SetWindowTextA(edit, g_value.c_str());
+        SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+        SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
+    }
     if (g_search.empty())
         return;
-    HWND search = GetDlgItem(g_dialog->Handle(), IDC_SEARCH);
-    SendMessageA(g_dialog->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(search), TRUE);
+    HWND search = GetDlgItem(dialog, IDC_SEARCH);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(search), TRUE);
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
     GetComboBoxInfo(search, &info);
@@ -116,7 +127,8 @@ void CALLBACK TakePicture(HWND, UINT, UINT_PTR id, DWORD) {
 
 void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    PostMessageA(g_dialog->Handle(), WM_COMMAND, ID_FILE_EXIT, 0);
+    // Ended directly: the staged value is not to be saved or asked about.
+    g_dialog->EndDialog(IDCANCEL);
 }
 
 }  // namespace
@@ -129,9 +141,11 @@ int main(int argc, char** argv) {
         g_key = argv[3];
     const int seconds = argc > 4 ? std::atoi(argv[4]) : 10;
     if (argc > 5)
-        g_search = argv[5];
+        g_value = argv[5];
     if (argc > 6)
-        g_picture = argv[6];
+        g_search = argv[6];
+    if (argc > 7)
+        g_picture = argv[7];
 
     CMessageBoxPrompt prompt;
     SetActivePrompt(&prompt);

@@ -28,6 +28,15 @@ bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void SetLine(const std::string& path, const std::string& key, const std::string& value) {
+    std::string text = ReadFileText(path);
+    const size_t at = text.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t end = text.find_first_of("\r\n", at + 1);
+    text.replace(at + 1, end - at - 1, key + "=" + value);
+    WriteFileText(path, text);
+}
+
 std::optional<std::string> LineValue(const std::string& path, const std::string& name) {
     std::istringstream lines(ReadFileText(path));
     std::string line;

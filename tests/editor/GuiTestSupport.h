@@ -21,6 +21,9 @@ namespace guitest {
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
+// Replaces the line "key=..." of the file by "key=value", as another program
+// would; the line must be there.
+void SetLine(const std::string& path, const std::string& key, const std::string& value);
 // The value part of the first line "name=..." in the file, or nothing.
 std::optional<std::string> LineValue(const std::string& path, const std::string& name);
 // The test data folder as a Windows path.

@@ -1,4 +1,4 @@
-// Every text the three dialogs show in a control of fixed size fits it, in
+// Every text the dialogs show in a control of fixed size fits it, in
 // each font the system gives for the faces that stand in for "MS Sans Serif"
 // (the template's own face, and the ones Windows and Wine substitute for it):
 // each dialog is made from its template with the face replaced, and each
@@ -202,7 +202,8 @@ std::string ExpectTextsFit(int dialogId, const std::string& face, std::set<std::
 }  // namespace
 
 TEST(LabelFit, EveryTextFitsItsControlInEachSubstituteFont) {
-    const int dialogs[] = {IDD_VELKIN_DIALOG, IDD_OPTIONS, IDD_ABOUTBOX};
+    const int dialogs[] = {IDD_VELKIN_DIALOG, IDD_OPTIONS, IDD_RESTORE_BACKUP, IDD_REVIEW_CHANGES,
+                           IDD_ABOUTBOX};
     // The faces of the templates, then the TrueType faces Windows and Wine
     // put in their place.
     const char* faces[] = {"MS Sans Serif", "MS Shell Dlg", "Microsoft Sans Serif", "Tahoma"};

@@ -1,5 +1,5 @@
 // The resources as the program's templates give them: every control of the
-// two dialogs with its class, text, styles and place in dialog units, the tab
+// four dialogs with its class, text, styles and place in dialog units, the tab
 // order, the menu, the accelerators, the strings, the icon in each size and
 // the manifest's screen-resolution setting.
 #include <gtest/gtest.h>
@@ -29,15 +29,17 @@ struct Control {
 
 constexpr int kNone = 0xFFFF;  // a control without an ID
 constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+// Drawn by the dialog, to mark staged keys; the items keep their text.
+constexpr DWORD kMarkedList = kList | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
 constexpr DWORD kSunken = SS_SUNKEN | SS_CENTERIMAGE;
 
 const std::vector<Control> kMainControls = {
     {kNone, "Static", "Find:", 16, 10, 22, 8, 0, 0, SS_LEFT},
     {IDC_SEARCH, "ComboBox", "", 40, 8, 226, 160, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP, 0, 0},
     {IDOK, "Button", "Close", 16, 262, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
-    {IDC_SECTION_LIST, "ListBox", "", 16, 53, 91, 198, kList, LBS_SORT, 0},
+    {IDC_SECTION_LIST, "ListBox", "", 16, 53, 91, 198, kMarkedList, LBS_SORT, 0},
     {kNone, "Static", "Sections", 47, 40, 40, 8, 0, 0, SS_LEFT},
-    {IDC_KEY_LIST, "ListBox", "", 112, 53, 154, 198, kList, LBS_SORT, 0},
+    {IDC_KEY_LIST, "ListBox", "", 112, 53, 154, 198, kMarkedList, LBS_SORT, 0},
     {kNone, "Static", "Keys", 181, 40, 30, 8, 0, 0, SS_LEFT},
     {IDC_KEY_NAME, "Static", "Key Name", 289, 53, 232, 13, kSunken, 0, SS_LEFT},
     {IDC_NEW_VALUE, "Edit", "", 289, 204, 232, 16, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
@@ -78,6 +80,25 @@ const std::vector<Control> kOptionsControls = {
     {kNone, "Button", "", 23, 11, 163, 70, 0, 0, BS_GROUPBOX},
     {IDC_ASK_DISCARD_CHECK, "Button", "Ask before discarding unsaved changes", 32, 59, 150, 10,
      WS_TABSTOP, 0, BS_AUTOCHECKBOX},
+};
+
+const std::vector<Control> kRestoreControls = {
+    {kNone, "Static", "Backups of the open profile, newest first:", 7, 7, 206, 8, 0, 0, SS_LEFT},
+    {IDC_BACKUP_LIST, "ListBox", "", 7, 18, 206, 114, kList, LBS_SORT | LBS_MULTIPLESEL, 0},
+    {IDOK, "Button", "Restore", 109, 139, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDCANCEL, "Button", "Cancel", 163, 139, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+};
+
+const std::vector<Control> kReviewControls = {
+    {kNone, "Static", "Unsaved changes:  [section] key: value in file -> new value", 7, 7, 306, 8,
+     0, 0, SS_LEFT},
+    {IDC_CHANGE_LIST, "ListBox", "", 7, 18, 306, 134,
+     LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP,
+     LBS_SORT, 0},
+    {IDC_REVERT_SELECTED, "Button", "&Revert Selected", 7, 159, 70, 14, WS_TABSTOP, 0,
+     BS_PUSHBUTTON},
+    {IDC_REVIEW_SAVE_ALL, "Button", "&Save All", 81, 159, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {IDCANCEL, "Button", "Close", 263, 159, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
 };
 
 INT_PTR CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM) {
@@ -304,6 +325,18 @@ TEST(Resources, OptionsDialogTemplate) {
     ASSERT_NE(dialog.Handle(), nullptr);
     ExpectDialog(dialog.Handle(), "Qz Edit Options", "MS Shell Dlg", 209, 110);
     ExpectControls(IDD_OPTIONS, dialog.Handle(), kOptionsControls);
+}
+
+TEST(Resources, RestoreBackupAndReviewChangesTemplates) {
+    RawDialog restore(IDD_RESTORE_BACKUP);
+    ASSERT_NE(restore.Handle(), nullptr);
+    ExpectDialog(restore.Handle(), "Restore Backup", "MS Shell Dlg", 220, 160);
+    ExpectControls(IDD_RESTORE_BACKUP, restore.Handle(), kRestoreControls);
+
+    RawDialog review(IDD_REVIEW_CHANGES);
+    ASSERT_NE(review.Handle(), nullptr);
+    ExpectDialog(review.Handle(), "Review Changes", "MS Shell Dlg", 320, 180);
+    ExpectControls(IDD_REVIEW_CHANGES, review.Handle(), kReviewControls);
 }
 
 TEST(Resources, MenuAcceleratorsStringsAndIcon) {

@@ -1,5 +1,7 @@
-// Every way the modal run ends: the window goes, the file is freed unwritten,
-// nothing is asked. And the accelerator table works while the run lasts.
+// Every way the modal run ends, with unsaved edits (the question and its
+// three answers) and without (nothing asked, the run ends as it always did);
+// Enter in the new-value field saves the key instead; and the accelerator
+// table works while the run lasts.
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
@@ -12,52 +14,188 @@ struct Ending {
     INT_PTR result;
 };
 
+const Ending kEndings[] = {
+    {"Close button", [](guitest::Driver& ui) { ui.Click(IDOK); }, IDOK},
+    {"Enter in the key list",
+     [](guitest::Driver& ui) {
+         ui.Focus(IDC_KEY_LIST);
+         PostMessageA(ui.Item(IDC_KEY_LIST), WM_KEYDOWN, VK_RETURN, 1);
+     },
+     IDOK},
+    {"Escape",
+     [](guitest::Driver& ui) { PostMessageA(ui.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_ESCAPE, 1); },
+     IDCANCEL},
+    {"close box", [](guitest::Driver& ui) { PostMessageA(ui.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+     IDCANCEL},
+    {"Alt+F4",
+     [](guitest::Driver& ui) {
+         PostMessageA(ui.Hwnd(), WM_SYSKEYDOWN, VK_F4, 1 | (LPARAM{1} << 29));  // Alt held
+     },
+     IDCANCEL},
+    {"Exit", [](guitest::Driver& ui) { ui.Command(ID_FILE_EXIT); }, -1},
+};
+
+constexpr const char* kQuestion = "Save changes to test.plr?";
+
 }  // namespace
 
-TEST_F(EditorTest, EveryEndOfTheDialogFreesTheFileWithoutWritingOrAsking) {
-    guitest::WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
-    const Ending endings[] = {
-        {"Close button", [](guitest::Driver& ui) { ui.Click(IDOK); }, IDOK},
-        {"Enter in the new-value field",
-         [](guitest::Driver& ui) {
-             PostMessageA(ui.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_RETURN, 1);
-         },
-         IDOK},
-        {"Escape",
-         [](guitest::Driver& ui) {
-             PostMessageA(ui.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_ESCAPE, 1);
-         },
-         IDCANCEL},
-        {"close box",
-         [](guitest::Driver& ui) { PostMessageA(ui.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); },
-         IDCANCEL},
-        {"Exit", [](guitest::Driver& ui) { ui.Command(ID_FILE_EXIT); }, -1},
-    };
+// Guards the loss of edits at the end: a staged value and text typed after it
+// (the field still has the focus) are one unsaved change of one key.
+TEST_F(EditorTest, EveryEndOfTheDialogAsksAboutUnsavedEditsAndFollowsTheAnswer) {
     const std::string before = guitest::ReadFileText(plr);
-    for (const Ending& ending : endings) {
-        SCOPED_TRACE(ending.name);
+    for (const Ending& ending : kEndings) {
+        for (const int answer : {IDYES, IDNO, IDCANCEL}) {
+            SCOPED_TRACE(std::string(ending.name) + ", answer " + std::to_string(answer));
+            guitest::WriteFileText(plr, before);
+            boxes.shown.clear();
+            CVelkinDlg modal(nullptr, picker);
+            guitest::Driver driver(modal);
+            HWND owner = nullptr;
+            bool keptOpen = false;
+            const INT_PTR result = guitest::RunModal(modal, [&] {
+                picker.answers.push_back(plr);
+                driver.Click(IDC_OPEN_PLR);
+                driver.SelectSection("Driver");
+                driver.SelectKey("Driver Name");
+                driver.Type("Staged");
+                driver.Tab();
+                driver.Type("Typed");
+                owner = modal.Handle();
+                boxes.Answer(answer);
+                ending.end(driver);
+                if (answer != IDCANCEL)
+                    return;
+                guitest::Later([&] {
+                    // Cancel: the window and the edits stay as they were.
+                    keptOpen = !modal.Ended() && modal.FileOpen() && modal.UnsavedCount() == 1 &&
+                               driver.Text(IDC_NEW_VALUE) == "Typed";
+                    boxes.Answer(IDNO);
+                    driver.Click(IDOK);
+                });
+            });
+            guitest::DrainQuit();
+            ASSERT_GE(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, kQuestion);
+            EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+            EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONEXCLAMATION));
+            EXPECT_EQ(boxes.shown[0].owner, owner);
+            EXPECT_EQ(modal.Handle(), nullptr);
+            EXPECT_FALSE(modal.FileOpen());
+            if (answer == IDYES) {
+                EXPECT_EQ(boxes.shown.size(), 1u);
+                EXPECT_EQ(result, ending.result);
+                EXPECT_EQ(FileValue("Driver Name"), "Typed");
+            } else if (answer == IDNO) {
+                EXPECT_EQ(boxes.shown.size(), 1u);
+                EXPECT_EQ(result, ending.result);
+                EXPECT_EQ(guitest::ReadFileText(plr), before);
+            } else {
+                EXPECT_TRUE(keptOpen);
+                EXPECT_EQ(boxes.shown.size(), 2u);
+                EXPECT_EQ(result, IDOK);
+                EXPECT_EQ(guitest::ReadFileText(plr), before);
+            }
+        }
+    }
+}
+
+// Nothing unsaved (a file open, a key shown, nothing typed; or everything
+// saved), or the option turned off: every end behaves as it always did.
+TEST_F(EditorTest, WithNothingUnsavedOrTheOptionOffNothingIsAsked) {
+    const std::string before = guitest::ReadFileText(plr);
+    struct Situation {
+        const char* name;
+        bool askOption;
+        std::function<void(guitest::Driver&)> edit;
+        const char* fileValue;
+    };
+    const Situation situations[] = {
+        {"nothing edited", true, [](guitest::Driver&) {}, nullptr},
+        {"everything saved", true,
+         [](guitest::Driver& ui) {
+             ui.Type("Saved");
+             ui.Click(IDC_SAVE_CURRENT_KEY);
+         },
+         "Saved"},
+        {"option off, edits staged and typed", false,
+         [](guitest::Driver& ui) {
+             ui.Type("Staged");
+             ui.Tab();
+             ui.Type("Typed");
+         },
+         nullptr},
+    };
+    for (const Situation& situation : situations) {
+        EditorSettings options;
+        options.askBeforeDiscarding = situation.askOption;
+        options.Save(settings, EditorSettings::Options);
+        for (const Ending& ending : kEndings) {
+            SCOPED_TRACE(std::string(situation.name) + ", " + ending.name);
+            guitest::WriteFileText(plr, before);
+            CVelkinDlg modal(nullptr, picker);
+            guitest::Driver driver(modal);
+            const INT_PTR result = guitest::RunModal(modal, [&] {
+                picker.answers.push_back(plr);
+                driver.Click(IDC_OPEN_PLR);
+                driver.SelectSection("Driver");
+                driver.SelectKey("Driver Name");
+                situation.edit(driver);
+                ending.end(driver);
+            });
+            guitest::DrainQuit();
+            EXPECT_EQ(result, ending.result);
+            EXPECT_EQ(modal.Handle(), nullptr);
+            if (situation.fileValue) {
+                EXPECT_EQ(FileValue("Driver Name"), situation.fileValue);
+            } else {
+                EXPECT_EQ(guitest::ReadFileText(plr), before);
+            }
+        }
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Enter typed in the new-value field used to press Close and lose the value:
+// it saves the key, with its confirmation when that option is on, and the
+// dialog stays.
+TEST_F(EditorTest, EnterInTheNewValueFieldSavesTheKeyInsteadOfClosing) {
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmation on" : "confirmation off");
+        EditorSettings options;
+        options.confirmEachWrite = confirm;
+        options.Save(settings, EditorSettings::Options);
+        guitest::WriteFileText(plr, guitest::ReadFileText(guitest::DataPath("fixture.plr")));
+        boxes.shown.clear();
+        if (confirm)
+            boxes.Answer(IDOK);
         CVelkinDlg modal(nullptr, picker);
         guitest::Driver driver(modal);
-        bool reachedEnd = false;
+        std::string fileAfterEnter;
+        bool stillOpen = false;
         const INT_PTR result = guitest::RunModal(modal, [&] {
             picker.answers.push_back(plr);
             driver.Click(IDC_OPEN_PLR);
             driver.SelectSection("Driver");
             driver.SelectKey("Driver Name");
-            driver.Type("Staged");
-            driver.Tab();
-            driver.Type("Typed");  // left in the field, focus still there
-            reachedEnd = true;
-            ending.end(driver);
+            driver.Type("Entered");
+            PostMessageA(driver.Item(IDC_NEW_VALUE), WM_KEYDOWN, VK_RETURN, 1);
+            guitest::Later([&] {
+                fileAfterEnter = FileValue("Driver Name");
+                stillOpen = !modal.Ended();
+                // Enter in a list still presses Close; nothing is unsaved.
+                driver.Focus(IDC_SECTION_LIST);
+                PostMessageA(driver.Item(IDC_SECTION_LIST), WM_KEYDOWN, VK_RETURN, 1);
+            });
         });
         guitest::DrainQuit();
-        EXPECT_TRUE(reachedEnd);
-        EXPECT_EQ(result, ending.result);
-        EXPECT_EQ(modal.Handle(), nullptr);
-        EXPECT_FALSE(modal.FileOpen());
-        EXPECT_EQ(guitest::ReadFileText(plr), before);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(fileAfterEnter, "Entered");
+        EXPECT_EQ(result, IDOK);
+        ASSERT_EQ(boxes.shown.size(), confirm ? 1u : 0u);
+        if (confirm) {
+            EXPECT_EQ(boxes.shown[0].caption, "Qz ED Confirmation");
+        }
     }
-    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(EditorTest, CtrlSSavesAllModifiedWhileTheDialogRuns) {

@@ -17,19 +17,24 @@ struct OptionsCase {
     const char* settingsText;
     bool openLast;
     bool confirm;
+    bool askDiscard;
     const char* writtenOpenLast;
     const char* writtenConfirm;
+    const char* writtenAskDiscard;
 };
 
 }  // namespace
 
-TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesBothKeys) {
+TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesEveryKey) {
     const OptionsCase cases[] = {
-        {nullptr, false, false, "0", "0"},
-        {"[QzEdit Options]\r\nConfirm Each Write=5\r\n", false, true, "0", "1"},
+        {nullptr, false, false, true, "0", "0", "1"},
+        {"[QzEdit Options]\r\nConfirm Each Write=5\r\n", false, true, true, "0", "1", "1"},
         {"[QzEdit Options]\r\nOpen last edit file at startup=yes\r\nConfirm Each Write=0\r\n",
-         false, false, "0", "0"},
-        {"[QzEdit Options]\r\nOpen last edit file at startup=-3\r\n", true, false, "1", "0"},
+         false, false, true, "0", "0", "1"},
+        {"[QzEdit Options]\r\nOpen last edit file at startup=-3\r\n", true, false, true, "1", "0",
+         "1"},
+        {"[QzEdit Options]\r\nAsk before discarding unsaved changes=0\r\n", false, false, false,
+         "0", "0", "0"},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.settingsText ? c.settingsText : "no settings file");
@@ -41,12 +46,15 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesBothKeys) {
         ASSERT_NE(hwnd, nullptr);
         EXPECT_EQ(Checked(hwnd, IDC_OPEN_LAST_CHECK), c.openLast);
         EXPECT_EQ(Checked(hwnd, IDC_CONFIRM_CHECK), c.confirm);
+        EXPECT_EQ(Checked(hwnd, IDC_ASK_DISCARD_CHECK), c.askDiscard);
         SendMessageA(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
         EXPECT_TRUE(options.Ended());
         EXPECT_EQ(options.Result(), IDOK);
         options.Destroy();
         EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"), c.writtenOpenLast);
         EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), c.writtenConfirm);
+        EXPECT_EQ(guitest::LineValue(settings, "Ask before discarding unsaved changes"),
+                  c.writtenAskDiscard);
     }
 }
 
@@ -81,10 +89,12 @@ bool IsOptions(HWND hwnd) {
 TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain) {
     StartWithFile();
     EXPECT_FALSE(dialog->ConfirmEachWrite());
+    EXPECT_TRUE(dialog->AskBeforeDiscarding());
     HWND seenOwner = nullptr;
     guitest::RealWindowAnswer answer(IsOptions, [&](HWND options) {
         seenOwner = GetWindow(options, GW_OWNER);
         PostMessageA(GetDlgItem(options, IDC_CONFIRM_CHECK), BM_CLICK, 0, 0);
+        PostMessageA(GetDlgItem(options, IDC_ASK_DISCARD_CHECK), BM_CLICK, 0, 0);
         PostMessageA(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
     });
     ui->Command(ID_OPTIONS);
@@ -92,13 +102,14 @@ TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain) {
     EXPECT_EQ(seenOwner, dialog->Handle());
     EXPECT_EQ(FindOptions(), nullptr);
     EXPECT_TRUE(dialog->ConfirmEachWrite());
+    EXPECT_FALSE(dialog->AskBeforeDiscarding());
     EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), "1");
     EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"), "0");
     EXPECT_TRUE(IsWindowEnabled(dialog->Handle()));
 }
 
 TEST_F(EditorTest, OptionsCancelledStillTurnsConfirmationBackOnInEverySection) {
-    WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    SaveSettingsConfirmingEachWrite();
     StartWithFile();
     boxes.Answer(IDNO, 12);
     ui->Click(IDC_SAVE_ALL);

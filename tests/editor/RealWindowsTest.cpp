@@ -66,7 +66,7 @@ protected:
 }  // namespace
 
 TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox) {
-    guitest::WriteFileText(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    SaveSettingsConfirmingEachWrite();
     StartReal();
 
     // Cancelled first: nothing changes.
@@ -179,4 +179,33 @@ TEST_F(RealWindowsTest, BrowseTakesAFileThatNeedNotExistAndTheFolderBrowserCance
     EXPECT_TRUE(titled);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "UserData\\Log ");
     EXPECT_TRUE(ui->NewValueModified());
+}
+
+// The question about unsaved edits is a real Yes / No / Cancel box captioned
+// with the program's name; Cancel keeps the window, Yes saves and ends.
+TEST_F(RealWindowsTest, TheQuestionAboutUnsavedEditsIsARealYesNoCancelBox) {
+    StartReal();
+    dialog->LoadPlrFile(plr.c_str());
+    ui->SelectSection("Driver");
+    ui->SelectKey("Driver Name");
+    ui->Type("Asked");
+    const auto isQuestion = [](HWND hwnd) {
+        return guitest::FindMessageBox(winui::AppName()) == hwnd;
+    };
+    for (const int button : {IDCANCEL, IDYES}) {
+        std::string text;
+        bool threeButtons = false;
+        guitest::RealWindowAnswer answer(isQuestion, [&](HWND box) {
+            text = guitest::MessageBoxText(box);
+            threeButtons = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) &&
+                           GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDOK);
+            PostMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
+        });
+        ui->Click(IDOK);
+        ASSERT_TRUE(answer.Answered());
+        EXPECT_EQ(text, "Save changes to test.plr?");
+        EXPECT_TRUE(threeButtons);
+        EXPECT_EQ(dialog->Ended(), button == IDYES);
+    }
+    EXPECT_EQ(FileValue("Driver Name"), "Asked");
 }

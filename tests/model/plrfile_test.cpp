@@ -2,7 +2,9 @@
 // saving all staged keys and the errors of bad indices.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -199,9 +201,10 @@ TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll) {
     EXPECT_EQ(ReadKey(plr.Path(), "Mechanical Failures", Catalogue()[4].keys.front()),
               "written unasked");
 
-    // Setting the flags again brings the questions back.
+    // Setting the flags again brings the questions back; the key written is
+    // saved, so no confirmation follows.
     file.SetConfirmEachWrite(true);
-    prompt.Script(std::deque<bool>(13, false));  // 12 questions, one confirmation
+    prompt.Script(std::deque<bool>(12, false));
     file.SaveAllModified();
     EXPECT_EQ(prompt.asked.size(), 24u);
 }
@@ -250,6 +253,76 @@ TEST(PlrFile, WithoutConfirmationSaveAllModifiedWritesEveryStagedKeySilently) {
                   "v" + std::to_string(s));
     }
     EXPECT_TRUE(file.TakeWriteFailures().empty());
+}
+
+// What the editor counts, lists and marks: staged keys, in section and key
+// order, with the file's value beside the new one, until saved or unstaged.
+TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_TRUE(file.UnsavedChanges().empty());
+    file.StageValue(11, 309, "c");
+    file.StageValue(1, 0, "b");
+    file.StageValue(0, 0, "a");
+    file.StageValue(0, 0, "a2");  // the same key twice is one change
+
+    const std::vector<UnsavedChange> changes = file.UnsavedChanges();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(file.UnsavedCount(), 3u);
+    EXPECT_EQ(changes[0].section, 0);
+    EXPECT_EQ(changes[0].key, 0);
+    EXPECT_EQ(changes[0].sectionName, "TRACK");
+    EXPECT_EQ(changes[0].keyName, Catalogue()[0].keys.front());
+    EXPECT_EQ(changes[0].fileValue, "first0 ");
+    EXPECT_EQ(changes[0].newValue, "a2");
+    EXPECT_EQ(changes[1].sectionName, "Driver");
+    EXPECT_EQ(changes[2].sectionName, "Controls");
+    EXPECT_EQ(changes[2].keyName, Catalogue()[11].keys.back());
+    EXPECT_EQ(changes[2].fileValue, "last11");
+
+    EXPECT_TRUE(file.IsStaged(1, 0));
+    EXPECT_FALSE(file.IsStaged(1, 1));
+    EXPECT_FALSE(file.IsStaged(-1, 0));
+    EXPECT_TRUE(file.SectionHasStaged(11));
+    EXPECT_FALSE(file.SectionHasStaged(2));
+
+    file.Unstage(changes[1]);
+    EXPECT_EQ(file.UnsavedCount(), 2u);
+    EXPECT_EQ(EntryValue(file, 1, 0), "first1 ");
+    EXPECT_FALSE(file.SectionHasStaged(1));
+
+    ScriptedPrompt prompt;
+    file.SaveAllModified();
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_EQ(ReadKey(plr.Path(), "TRACK", Catalogue()[0].keys.front()), "a2");
+    EXPECT_EQ(ReadKey(plr.Path(), "Driver", Catalogue()[1].keys.front()), "\"first1\" // note 1");
+
+    file.StageValue(2, 0, "x");
+    file.StageValue(3, 0, "y");
+    file.UnstageAll();
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_EQ(EntryValue(file, 2, 0), "first2 ");
+}
+
+TEST(PlrFile, ReloadSeesAnotherProgramsChangeAndKeepsStagedValues) {
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.StageValue(0, 0, "mine");
+    std::string changed = SmallProfile();
+    for (const char* from : {"\"first0\"", "\"last0\""}) {
+        const size_t at = changed.find(from);
+        changed.replace(at, std::strlen(from), "\"theirs\"");
+    }
+    { std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc) << changed; }
+
+    file.ReloadFromFile();
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    ASSERT_TRUE(file.GetEntryCopy(0, 0, entry));
+    EXPECT_EQ(entry.m_value, "mine");
+    EXPECT_EQ(entry.m_fileValue, "theirs ");
+    EXPECT_EQ(EntryValue(file, 0, 2), "theirs");
+    EXPECT_EQ(file.UnsavedCount(), 1u);
 }
 
 TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened) {
@@ -314,15 +387,53 @@ TEST(PlrFile, FailedWritesAreReportedWithTheirReasonInOrder) {
         EXPECT_FALSE(failures[0].reason.empty());
         EXPECT_TRUE(file.TakeWriteFailures().empty());
 
+        // The key whose write failed stays staged: Save All tries it again.
         file.StageValue(11, 0, "b");
         file.StageValue(2, 0, "a");
         file.SaveAllModified();
         failures = file.TakeWriteFailures();
-        ASSERT_EQ(failures.size(), 2u);
+        ASSERT_EQ(failures.size(), 3u);
         EXPECT_EQ(failures[0].section, "Chat");
-        EXPECT_EQ(failures[1].section, "Controls");
+        EXPECT_EQ(failures[1].section, "Options");
+        EXPECT_EQ(failures[2].section, "Controls");
+        // Nothing reached the file: all three stay unsaved.
+        EXPECT_EQ(file.UnsavedCount(), 3u);
+        CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+        ASSERT_TRUE(file.GetEntryCopy(10, 0, entry));
+        EXPECT_EQ(entry.m_value, "3");
+        EXPECT_EQ(entry.m_fileValue, "");
     }
     std::filesystem::remove_all(folder);
+}
+
+// Save All writes every accepted key of every section in one replacement:
+// when it cannot be made, nothing of it reaches the file and every key stays
+// staged; the next one writes them all.
+TEST(PlrFile, SaveAllIsOneReplacementAllOrNothing) {
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    file.StageValue(0, 0, "t");
+    file.StageValue(6, 0, "s");
+    file.StageValue(11, 0, "c");
+    const std::string before = plr.Bytes();
+    std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    file.SaveAllModified();
+    const auto failures = file.TakeWriteFailures();
+    ASSERT_EQ(failures.size(), 3u);
+    for (const auto& failure : failures)
+        EXPECT_NE(failure.reason.find("read-only"), std::string::npos) << failure.reason;
+    EXPECT_EQ(plr.Bytes(), before);
+    EXPECT_EQ(file.UnsavedCount(), 3u);
+
+    std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    file.SaveAllModified();
+    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    EXPECT_EQ(file.UnsavedCount(), 0u);
+    EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[0].name, Catalogue()[0].keys.front()), "t");
+    EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[6].name, Catalogue()[6].keys.front()), "s");
+    EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[11].name, Catalogue()[11].keys.front()), "c");
 }
 
 TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges) {

@@ -82,6 +82,7 @@ TEST(KeyEntry, TypeNamesByCode) {
 TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark) {
     CZr_KeyEntry source("Game Options", "Fuel", KeyType::DecimalNumber);
     source.m_value = "0.5";
+    source.m_fileValue = "0.25";
     source.m_comment = " litres";
     source.m_intMin = -3;
     source.m_intMax = 99;
@@ -96,6 +97,7 @@ TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark) {
     EXPECT_EQ(scratch.m_name, "Fuel");
     EXPECT_EQ(scratch.m_section, "Game Options");
     EXPECT_EQ(scratch.m_value, "0.5");
+    EXPECT_EQ(scratch.m_fileValue, "0.25");
     EXPECT_EQ(scratch.m_comment, " litres");
     EXPECT_EQ(scratch.m_intMin, -3);
     EXPECT_EQ(scratch.m_intMax, 99);
@@ -274,36 +276,84 @@ TEST(Section, StageValueMarksTheEntryAndLeavesTheFile) {
     ScriptedPrompt prompt;
     section.StageValue(0, "9");
     EXPECT_EQ(section.EntryAt(0)->m_value, "9");
+    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "1");
     EXPECT_TRUE(section.EntryAt(0)->m_modified);
     EXPECT_EQ(plr.Bytes(), "[S]\r\nA=\"1\"\r\n");
     EXPECT_TRUE(prompt.asked.empty());
 }
 
-TEST(Section, RevertKeyOfAnEmptyOrAbsentKeyKeepsTheStagedValue) {
-    const ScratchFile plr("[S]\r\nEmpty=\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"Empty", "Absent"}));
+// Revert unstages whatever the file holds for the key: an empty value or
+// none at all leave nothing staged either.
+TEST(Section, RevertKeyUnstagesEvenAnEmptyOrAbsentKey) {
+    const ScratchFile plr("[S]\r\nEmpty=\r\nA=\"1\"// one\r\n");
+    CTestSection section(plr.Path(), "S", TextKeys({"Empty", "Absent", "A"}));
     EXPECT_TRUE(section.found[0]);
-    EXPECT_EQ(section.EntryAt(0)->m_value, "");
+    EXPECT_FALSE(section.found[1]);
+    for (std::int32_t i = 0; i < 3; ++i)
+        section.StageValue(i, "5");
+    EXPECT_EQ(section.StagedCount(), 3u);
 
-    section.StageValue(0, "5");
-    EXPECT_FALSE(section.RevertKey(0));
-    EXPECT_EQ(section.EntryAt(0)->m_value, "5");
-    EXPECT_TRUE(section.EntryAt(0)->m_modified);
-
-    section.StageValue(1, "6");
-    EXPECT_TRUE(section.RevertKey(1));
-    EXPECT_EQ(section.EntryAt(1)->m_value, "6");
+    EXPECT_TRUE(section.RevertKey(0));
+    EXPECT_FALSE(section.RevertKey(1));
+    EXPECT_TRUE(section.RevertKey(2));
+    const char* const expected[] = {"", "", "1"};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(section.EntryAt(i)->m_value, expected[i]) << i;
+        EXPECT_FALSE(section.IsStaged(i)) << i;
+    }
+    EXPECT_EQ(section.StagedCount(), 0u);
+    // Nothing is left to write: the line keeps its quotes and comment.
+    EXPECT_TRUE(section.SaveModified());
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nEmpty=\r\nA=\"1\"// one\r\n");
 }
 
-TEST(Section, RevertedKeyIsStillWrittenBareBySaveModified) {
-    const ScratchFile plr("[S]\r\nA=\"1\"// one\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A"}));
-    section.StageValue(0, "2");
-    EXPECT_TRUE(section.RevertKey(0));
-    EXPECT_EQ(section.EntryAt(0)->m_value, "1");
-    EXPECT_TRUE(section.EntryAt(0)->m_modified);
+// A key is unsaved from its staging until a write of it succeeds: a refused
+// or failed write leaves it staged, and the file's value is what was last
+// read or written, never the value that did not reach the file.
+TEST(Section, OnlyASuccessfulWriteSavesAKey) {
+    const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
+    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
+    section.SetConfirmEachWrite(true);
+    ScriptedPrompt prompt({false, true});
+
+    EXPECT_FALSE(section.WriteKey(0, "refused"));
+    EXPECT_TRUE(section.IsStaged(0));
+    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "1");
+
+    EXPECT_TRUE(section.WriteKey(0, "taken"));
+    EXPECT_FALSE(section.IsStaged(0));
+    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "taken");
+
+    section.SetConfirmEachWrite(false);
+    section.StageValue(1, "20");
     EXPECT_TRUE(section.SaveModified());
-    EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\n");  // the line lost quotes and comment
+    EXPECT_FALSE(section.IsStaged(1));
+    EXPECT_EQ(section.EntryAt(1)->m_fileValue, "20");
+    // Saved keys are not written again: another program's value stays.
+    const std::string changed = "[S]\r\nA=taken\r\nB=other\r\n";
+    { std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc) << changed; }
+    EXPECT_TRUE(section.SaveModified());
+    EXPECT_EQ(plr.Bytes(), changed);
+}
+
+TEST(Section, ReloadRenewsFileValuesAndCommentsAndKeepsStagedValues) {
+    const ScratchFile plr("[S]\r\nA=\"1\" // one\r\nB=2\r\nC=3\r\n");
+    CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
+    section.StageValue(1, "staged");
+    {
+        std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc)
+            << "[S]\r\nA=10 // ten\r\nB=20\r\n";
+    }
+
+    section.ReloadFromFile();
+    EXPECT_EQ(section.EntryAt(0)->m_value, "10 ");
+    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "10 ");
+    EXPECT_EQ(section.EntryAt(0)->m_comment, " ten");
+    EXPECT_EQ(section.EntryAt(1)->m_value, "staged");
+    EXPECT_EQ(section.EntryAt(1)->m_fileValue, "20");
+    EXPECT_TRUE(section.IsStaged(1));
+    EXPECT_EQ(section.EntryAt(2)->m_value, "");  // gone from the file
+    EXPECT_EQ(section.StagedCount(), 1u);
 }
 
 TEST(Section, SaveModifiedConfirmsEachKeyAndCancelSkipsOnlyThatKey) {
@@ -326,8 +376,8 @@ TEST(Section, SaveModifiedConfirmsEachKeyAndCancelSkipsOnlyThatKey) {
     EXPECT_EQ(ReadKey(plr.Path(), "S", "A"), "1");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "B"), "2");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "C"), "30");
-    EXPECT_TRUE(section.EntryAt(0)->m_modified);
-    EXPECT_TRUE(section.EntryAt(2)->m_modified);
+    EXPECT_TRUE(section.EntryAt(0)->m_modified);   // refused: still staged
+    EXPECT_FALSE(section.EntryAt(2)->m_modified);  // written: saved
     EXPECT_TRUE(section.ConfirmEachWrite());
 }
 
@@ -471,4 +521,16 @@ TEST(Section, LongPathIsHeldInFullAndItsFailureReported) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path, full);
     EXPECT_FALSE(failures[0].reason.empty());
+}
+
+// The quotes of a long value go before the cut to 511 characters, as the
+// platform reads it: the value shown is its first 511 characters inside them
+// (it was 510: the closing quote went after the cut, the opening one with it).
+TEST(Section, LongQuotedValueShowsItsFirst511Characters) {
+    const std::string inside = std::string(300, 'a') + std::string(300, 'b');
+    ScratchFile file("[S]\r\nLong=\"" + inside + "\"\r\nShort=\"x\"\r\n");
+    CTestSection section(file.Path(), "S", TextKeys({"Long", "Short"}));
+    EXPECT_EQ(section.EntryAt(0)->m_value, inside.substr(0, 511));
+    EXPECT_EQ(section.EntryAt(1)->m_value, "x");
+    EXPECT_EQ(ReadKey(file.Path(), "S", "Long"), inside.substr(0, 511));
 }

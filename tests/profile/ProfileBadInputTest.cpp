@@ -16,13 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using ProfileBadInput = ScratchFolder;
 
-std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 TEST_F(ProfileBadInput, MissingOrEmptyFileReadsAsDefaultAndIsCreatedOnWrite) {
     const std::string missing = PathOf("missing.ini");
     EXPECT_EQ(Read(missing, "S", "A"), "***");
@@ -63,21 +56,20 @@ TEST_F(ProfileBadInput, HundredThousandCharacterLine) {
     EXPECT_EQ(Read(path, "S", longKey.c_str()), "3");
 }
 
-TEST_F(ProfileBadInput, FiftyMegabyteFile) {
-    std::string block;
-    for (int key = 0; key < 1000; ++key)
-        block += Numbered("Key ", key) + "=\"value of some length\" // comment\r\n";
-    std::string bytes;
-    bytes.reserve(51 * 1024 * 1024);
-    for (int section = 0; bytes.size() < 50u * 1024 * 1024; ++section)
-        bytes.append(Numbered("[Section ", section) + "]\r\n").append(block);
-    bytes += "[Last]\r\nA=1\r\n";
+// No profile comes near 16 MB: a larger file is refused before it is read,
+// so it costs neither time nor memory.
+TEST_F(ProfileBadInput, FiftyMegabyteFileIsRefusedAsTooLarge) {
+    std::string bytes = "[Last]\r\nA=1\r\n";
+    bytes.resize(50u * 1024 * 1024, ';');
     const std::string path = Make("huge.plr", bytes);
-    EXPECT_EQ(Read(path, "Last", "A"), "1");
-    ASSERT_TRUE(ProfileWriteString("Last", "A", "22", path.c_str()));
-    bytes.replace(bytes.size() - 3, 1, "22");
+    EXPECT_EQ(Read(path, "Last", "A"), "***");
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("Last", "A", "22", path.c_str(), &reason));
+    EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;
     EXPECT_TRUE(ReadBytes(path) == bytes);
-    EXPECT_EQ(Read(path, "Last", "A"), "22");
+    std::string whole;
+    EXPECT_FALSE(ProfileReadFile(path.c_str(), whole, &reason));
+    EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;
 }
 
 TEST_F(ProfileBadInput, FolderInPlaceOfTheFile) {
@@ -130,7 +122,7 @@ TEST_F(ProfileBadInput, PermissionsAreKept) {
     fs::permissions(path, mode);
     ASSERT_TRUE(ProfileWriteString("S", "A", "2", path.c_str()));
     EXPECT_EQ(fs::status(path).permissions(), mode);
-    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"mode.plr"});
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"mode.plr"});
 #endif
 }
 
@@ -140,7 +132,7 @@ TEST_F(ProfileBadInput, PathLongerThan511Characters) {
     EXPECT_FALSE(ProfileWriteString("S", "A", "1", path.c_str(), &reason));
     EXPECT_NE(reason.find("longer than 511"), std::string::npos) << reason;
     EXPECT_EQ(Read(path, "S", "A"), "***");
-    EXPECT_TRUE(FolderNames(m_folder).empty());
+    EXPECT_TRUE(FolderNames().empty());
 }
 
 TEST_F(ProfileBadInput, PathWithEightBitCharacters) {
@@ -151,7 +143,7 @@ TEST_F(ProfileBadInput, PathWithEightBitCharacters) {
     ASSERT_TRUE(ProfileWriteString("S", "A", "1", path.c_str()));
     ASSERT_TRUE(ProfileWriteString("S", "A", "2", path.c_str()));
     EXPECT_EQ(Read(path, "S", "A"), "2");
-    const std::vector<std::string> names = FolderNames(m_folder);
+    const std::vector<std::string> names = FolderNames();
     ASSERT_EQ(names.size(), 1u);
 #ifdef _WIN32
     const std::wstring wide = fs::directory_iterator(m_folder)->path().filename().wstring();
@@ -177,15 +169,9 @@ TEST_F(ProfileBadInput, FileHeldByAnotherProgramIsLeftAlone) {
     CloseHandle(held);
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(Read(path, "S", "A"), "1");
-    EXPECT_EQ(FolderNames(m_folder), std::vector<std::string>{"locked.plr"});
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"locked.plr"});
 }
 
-TEST_F(ProfileBadInput, ReplacingKeepsTheFileAttributesThatTheModeHolds) {
-    const std::string path = Make("attr.plr", "[S]\r\nA=1\r\n");
-    ASSERT_TRUE(ProfileWriteString("S", "A", "2", path.c_str()));
-    EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
-}
 #endif
 
 }  // namespace

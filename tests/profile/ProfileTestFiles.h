@@ -3,6 +3,7 @@
 // byte-exact file contents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "profile/ProfileAccess.h"
 
@@ -48,8 +50,11 @@ protected:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
     }
     std::string Make(const std::string& name, const std::string& bytes) const {
         const std::string path = PathOf(name);
@@ -66,6 +71,16 @@ protected:
         if (count)
             *count = n;
         return std::string(buffer.c_str());
+    }
+
+    // The names in a folder (this test's own by default): what a write left.
+    std::vector<std::string> FolderNames(const std::filesystem::path& folder = {}) const {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(folder.empty() ? m_folder : folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::filesystem::path m_folder;

@@ -168,20 +168,25 @@ TEST_F(Differential, KnownDifferencesAreTheMendedFaults) {
         const char* section;
         const char* key;
         const char* value;
+        std::string ours;  // our file afterwards
     };
     const std::vector<Known> cases = {
         {"key name holding '=' is found by its text before it",
-         "[M]\r\nNet Data Rate Max=\"12\"\r\n", "M", "Net Data Rate Max=", "7"},
+         "[M]\r\nNet Data Rate Max=\"12\"\r\n", "M", "Net Data Rate Max=", "7",
+         "[M]\r\nNet Data Rate Max=7\r\n"},
         {"text after the header's bracket holding ']'", "[Driver] ; see [x]\r\nA=1\r\n", "Driver",
-         "A", "2"},
-        {"leading blanks of a value are kept (in quotes)", "[S]\r\nA=1\r\n", "S", "A", "  v"},
-        {"a line break in a value is refused", "[S]\r\nA=1\r\n", "S", "A", "x\r\nK=injected"},
+         "A", "2", "[Driver] ; see [x]\r\nA=2\r\n"},
+        {"leading blanks of a value are written as given", "[S]\r\nA=1\r\n", "S", "A", "  v",
+         "[S]\r\nA=  v\r\n"},
+        {"a line break in a value is refused", "[S]\r\nA=1\r\n", "S", "A", "x\r\nK=injected",
+         "[S]\r\nA=1\r\n"},
     };
     for (const Known& c : cases) {
         SCOPED_TRACE(c.what);
         Start(c.file);
         velkin::ProfileWriteString(c.section, c.key, c.value, m_ours.c_str());
         WritePrivateProfileStringA(c.section, c.key, c.value, m_platform.c_str());
+        EXPECT_EQ(ReadBytes(m_ours), c.ours);
         EXPECT_NE(ReadBytes(m_ours), ReadBytes(m_platform));
     }
 }
@@ -206,8 +211,8 @@ TEST_F(Differential, RandomFilesAndCallSequences) {
             n += " " + std::to_string(pick(1000));
         return n;
     };
-    // Ordinary values: no line breaks, no blanks at the ends, no enclosing
-    // quote pair (those are stored in quotes by us: a known difference).
+    // Ordinary values: no line breaks and no blanks at the ends (the platform
+    // drops leading ones as it writes: a known difference).
     const auto value = [&]() -> std::string {
         switch (pick(6)) {
             case 0:

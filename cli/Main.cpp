@@ -1,0 +1,127 @@
+// velkin-cli: the editor's knowledge of profile files on the command line.
+// The only unit that includes CLI11 (slow to compile); the commands are in
+// Commands.cpp.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "version/Version.h"
+
+namespace {
+
+using namespace velkin::cli;
+
+// A usage error: CLI11's message, then the usage of the command it concerns.
+std::string UsageMessage(const CLI::App* app, const CLI::Error& error) {
+    if (app->get_subcommands().empty())
+        return "velkin-cli: " + std::string(error.what()) + "\n\n" + app->help();
+    const CLI::App* command = app->get_subcommands().front();
+    return "velkin-cli " + command->get_name() + ": " + error.what() + "\n\n" +
+           command->help("velkin-cli");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app(
+        "Lists, reads, changes, compares and checks player-profile (.plr) files "
+        "with the key catalogue of the Velkin editor.",
+        "velkin-cli");
+    app.set_version_flag("--version", std::string("velkin-cli ") + velkin::kVersion);
+    app.require_subcommand(1);
+    app.failure_message(UsageMessage);
+
+    std::string file, fileB, section, key, other;
+    std::vector<std::string> edits, sections;
+    bool all = false, json = false, dryRun = false;
+
+    CLI::App* list = app.add_subcommand(
+        "list", "One line per catalogue key, in catalogue order: <section> TAB <key> TAB <value>.");
+    list->add_option("FILE", file, "The profile.")->required();
+    CLI::Option* listSection =
+        list->add_option("--section", section, "Only the keys of this section.");
+    list->add_flag("--all", all, "Then the keys of the file that are not in the catalogue.");
+    list->add_flag("--json", json,
+                   "One JSON array of objects: section, key, type, value, comment, inCatalogue "
+                   "and the range.");
+
+    CLI::App* get = app.add_subcommand(
+        "get", "The key's value and a newline; exit code 1 when the file lacks the key.");
+    get->add_option("FILE", file, "The profile.")->required();
+    get->add_option("SECTION", section, "The section's name.")->required();
+    get->add_option("KEY", key, "The key's name.")->required();
+
+    CLI::App* set = app.add_subcommand(
+        "set",
+        "Sets every key given in one atomic replacement of the file; only their lines "
+        "change, a missing key or section is added.");
+    set->add_option("FILE", file, "The profile.")->required();
+    set->add_option("EDITS", edits,
+                    "SECTION KEY VALUE, once or more. Put -- before them when a value starts "
+                    "with '-'.")
+        ->required();
+    set->callback([&] {
+        if (edits.size() % 3 != 0)
+            throw CLI::ValidationError("EDITS", "expected SECTION KEY VALUE, once or more; got " +
+                                                    std::to_string(edits.size()) + " arguments");
+    });
+
+    CLI::App* diff = app.add_subcommand(
+        "diff",
+        "The keys whose values differ: <section> TAB <key> TAB <value in A> TAB <value in "
+        "B>, (absent) for a missing key; exit code 1 when any differs.");
+    diff->add_option("FILE_A", file, "The first profile.")->required();
+    diff->add_option("FILE_B", fileB, "The second profile.")->required();
+    diff->add_flag("--json", json, "One JSON array of the rows as objects.");
+
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "The catalogue keys whose value does not fit their type and range: <section> "
+        "TAB <key> TAB <value> TAB <what is wrong>; exit code 1 when any.");
+    check->add_option("FILE", file, "The profile.")->required();
+    check->add_flag("--json", json, "One JSON array of the rows as objects.");
+
+    CLI::App* import = app.add_subcommand(
+        "import",
+        "Writes into FILE, in one atomic replacement, OTHER's values of the keys that "
+        "differ and that OTHER holds; prints the rows it changed, as diff does.");
+    import->add_option("--from", other, "The profile (or preset) to take values from.")->required();
+    import->add_option("FILE", file, "The profile to change.")->required();
+    import->add_option("--section", sections, "Only the keys of this section; may be repeated.")
+        ->allow_extra_args(false);
+    import->add_flag("--dry-run", dryRun, "Print the rows and write nothing.");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+
+    const Streams io{std::cout, std::cerr};
+    const CLI::App* command = app.get_subcommands().front();
+    int code = kExitOk;
+    if (command == list) {
+        const std::optional<std::string> only =
+            listSection->count() ? std::optional<std::string>(section) : std::nullopt;
+        code = List(file, only, all, json, io);
+    } else if (command == get) {
+        code = Get(file, section, key, io);
+    } else if (command == set) {
+        code = Set(file, edits, io);
+    } else if (command == diff) {
+        code = Diff(file, fileB, json, io);
+    } else if (command == check) {
+        code = Check(file, json, io);
+    } else {
+        code = Import(other, file, sections, dryRun, io);
+    }
+    // A usage error found by the command: its message, then its usage.
+    if (code == kExitUsage)
+        std::cerr << "\n" << command->help("velkin-cli");
+    return code;
+}

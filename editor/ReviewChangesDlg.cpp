@@ -1,0 +1,73 @@
+#include "editor/ReviewChangesDlg.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "editor/resource.h"
+
+std::string ChangeListText(const UnsavedChange& change) {
+    return "[" + change.sectionName + "] " + change.keyName + ": " + change.fileValue + " -> " +
+           change.newValue;
+}
+
+CReviewChangesDlg::CReviewChangesDlg(HWND parent, ChangeReview review)
+    : Dialog(IDD_REVIEW_CHANGES, parent), m_review(std::move(review)) {}
+
+std::span<const winui::CommandEntry> CReviewChangesDlg::Commands() const {
+    using winui::Call;
+    using D = CReviewChangesDlg;
+    static constexpr winui::CommandEntry kCommands[] = {
+        {IDC_REVERT_SELECTED, BN_CLICKED, &Call<D, &D::OnRevertSelected>},
+        {IDC_REVIEW_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAll>},
+    };
+    return kCommands;
+}
+
+bool CReviewChangesDlg::OnInitDialog() {
+    Fill();
+    return true;
+}
+
+void CReviewChangesDlg::Fill() {
+    HWND list = Item(IDC_CHANGE_LIST);
+    m_shown = m_review.list();
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    // Values can be long: the list scrolls sideways to the widest line.
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    for (const UnsavedChange& change : m_shown) {
+        const std::string text = ChangeListText(change);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, size.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    EnableWindow(Item(IDC_REVERT_SELECTED), !m_shown.empty());
+    EnableWindow(Item(IDC_REVIEW_SAVE_ALL), !m_shown.empty());
+}
+
+void CReviewChangesDlg::OnRevertSelected() {
+    HWND list = Item(IDC_CHANGE_LIST);
+    const LRESULT count = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
+    if (count <= 0)
+        return;
+    std::vector<int> selected(static_cast<std::size_t>(count));
+    SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(count),
+                 reinterpret_cast<LPARAM>(selected.data()));
+    std::vector<UnsavedChange> chosen;
+    for (int index : selected) {
+        if (index >= 0 && static_cast<std::size_t>(index) < m_shown.size())
+            chosen.push_back(m_shown[static_cast<std::size_t>(index)]);
+    }
+    m_review.revert(chosen);
+    Fill();
+}
+
+void CReviewChangesDlg::OnSaveAll() {
+    m_review.saveAll();
+    Fill();
+}

@@ -1,0 +1,46 @@
+#include "player/ProfileComparison.h"
+
+#include <algorithm>
+#include <span>
+
+namespace velkin {
+namespace {
+
+ComparisonRow Row(const ProfileKey& key, const std::optional<std::string>& valueA,
+                  const std::optional<std::string>& valueB) {
+    return {std::string(key.section), std::string(key.key), valueA, valueB, key.catalogue};
+}
+
+}  // namespace
+
+std::vector<ComparisonRow> CompareProfiles(const ProfileKeys& a, const ProfileKeys& b) {
+    std::vector<ComparisonRow> rows;
+    // Both lists begin with the same catalogue, key for key.
+    const std::span<const ProfileKey> catalogueA = a.Catalogue(), catalogueB = b.Catalogue();
+    for (std::size_t i = 0; i < std::min(catalogueA.size(), catalogueB.size()); ++i) {
+        if (catalogueA[i].value != catalogueB[i].value)
+            rows.push_back(Row(catalogueA[i], catalogueA[i].value, catalogueB[i].value));
+    }
+    for (const ProfileKey& key : a.Others()) {
+        const ProfileKey* other = b.Find(key.section, key.key);
+        const std::optional<std::string> valueB = other ? other->value : std::nullopt;
+        if (key.value != valueB)
+            rows.push_back(Row(key, key.value, valueB));
+    }
+    for (const ProfileKey& key : b.Others()) {
+        if (!a.Find(key.section, key.key))
+            rows.push_back(Row(key, std::nullopt, key.value));
+    }
+    return rows;
+}
+
+bool CompareProfiles(const std::string& pathA, const std::string& pathB,
+                     std::vector<ComparisonRow>& rows, std::string* reason) {
+    ProfileKeys a, b;
+    if (!ReadProfileKeys(pathA, a, reason) || !ReadProfileKeys(pathB, b, reason))
+        return false;
+    rows = CompareProfiles(a, b);
+    return true;
+}
+
+}  // namespace velkin

@@ -1,0 +1,34 @@
+#pragma once
+// The keys whose values differ between two profile files, compared as the
+// editor shows values (the part before the "//" comment, quotes removed,
+// blanks trimmed): comments and quoting do not count. Serves the import of
+// settings from another profile and the command-line tool's diff and import.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/ProfileKeys.h"
+
+namespace velkin {
+
+struct ComparisonRow {
+    std::string section;  // as the catalogue spells it, or as file A (else B) does
+    std::string key;
+    std::optional<std::string> valueA;  // none: file A lacks the key
+    std::optional<std::string> valueB;  // none: file B lacks the key
+    // The catalogue's word on the key (it lives as long as the program); null
+    // for a key found only in the files.
+    const CatalogueInfo* catalogue = nullptr;
+};
+
+// One row per key whose values differ, a key one file lacks included: the
+// catalogue's keys in catalogue order, then the other keys in the order file
+// A holds them, then those only file B holds, in its order.
+std::vector<ComparisonRow> CompareProfiles(const ProfileKeys& a, const ProfileKeys& b);
+
+// Reads both files (writing neither) and compares them. False, with a reason,
+// when either cannot be read.
+bool CompareProfiles(const std::string& pathA, const std::string& pathB,
+                     std::vector<ComparisonRow>& rows, std::string* reason = nullptr);
+
+}  // namespace velkin

@@ -1,0 +1,84 @@
+#pragma once
+// Every key of one profile file as the editor shows it: the catalogue's keys in
+// catalogue order, then the keys the file holds beside them, in file order.
+// What the comparison of two files and the command-line tool work from.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "catalogue/KeyTable.h"
+#include "profile/IniDocument.h"
+#include "profile/KeyEntry.h"
+
+namespace velkin {
+
+// Where a catalogue key stands in the player file (CZr_PlrFile's indices) and
+// what the catalogue says of it.
+struct CatalogueInfo {
+    std::int32_t sectionIndex = 0;
+    std::int32_t keyIndex = 0;
+    KeyType type = KeyType::TextString;
+    catalogue::Range range;
+};
+
+// Names and comment are views into the catalogue and into the file's bytes
+// that the ProfileKeys holding the key keeps: valid while it lives.
+struct ProfileKey {
+    std::string_view section;  // as the catalogue spells it, or as the file does
+    std::string_view key;
+    std::optional<std::string> value;  // as the editor shows it; none when the file lacks the key
+    std::string_view comment;          // after the "//", trimmed; empty when there is none
+    const CatalogueInfo* catalogue = nullptr;  // null for a key found only in the file
+};
+
+class ProfileKeys {
+public:
+    // The catalogue's keys first, every one of them, whether the file holds
+    // it or not; then the other keys a reader finds in the file.
+    const std::vector<ProfileKey>& All() const { return m_keys; }
+    std::span<const ProfileKey> Catalogue() const {
+        return std::span<const ProfileKey>(m_keys).first(m_catalogueCount);
+    }
+    std::span<const ProfileKey> Others() const {
+        return std::span<const ProfileKey>(m_keys).subspan(m_catalogueCount);
+    }
+
+    // The key named so, matched as the editor matches names (blanks around
+    // them and ASCII case ignored, a key's trailing '=' too); null when the
+    // catalogue does not know it and the file does not hold it.
+    const ProfileKey* Find(std::string_view section, std::string_view key) const;
+
+private:
+    friend bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason);
+
+    std::shared_ptr<const ini::Document> m_file;  // the bytes the views point into
+    std::vector<ProfileKey> m_keys;
+    std::size_t m_catalogueCount = 0;
+    // (hash of the names as a reader compares them, position in m_keys), sorted.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
+};
+
+// Reads the file (never writing it). A value is what a read of the key
+// returns, shown as the editor shows it: the part before the "//" comment,
+// quotes removed, blanks trimmed. A key is absent when no read finds it: not
+// in the file, only in a second section of the same name, or holding the
+// reader's "***". False, with a reason, for a file that cannot be read, for
+// UTF-16 text and for a file too large to be a profile: no reader finds keys
+// in those.
+bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason = nullptr);
+
+// Whether two section names name the same section, as a reader compares
+// them: blanks around them and ASCII case ignored.
+bool SameSection(std::string_view a, std::string_view b);
+
+// A key as the model's entry holds it (name, value, comment, type, range),
+// for the checks made on entries.
+CZr_KeyEntry EntryOf(const ProfileKey& key);
+
+}  // namespace velkin

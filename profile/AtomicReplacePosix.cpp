@@ -1,0 +1,181 @@
+// The atomic replace, natively: open(O_EXCL) beside the target, write,
+// fsync, carry over owner, group and mode, rename(2).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "profile/AtomicReplace.h"
+#include "profile/TempFiles.h"
+
+namespace velkin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+    void Reset(int fd) {
+        Close();
+        m_fd = fd;
+    }
+    bool Close() {
+        const bool closed = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return closed;
+    }
+
+private:
+    int m_fd;
+};
+
+bool Fail(std::string& failure, std::string text) {
+    failure = std::move(text);
+    return false;
+}
+
+// Linux file flags that make a replacement impossible although the modes
+// allow it: an append-only or immutable folder lets the temporary file be
+// created but never renamed or removed; an immutable or append-only file
+// cannot be replaced. Checked first, so that no temporary file is left.
+const char* Unreplaceable(const fs::path& folder, const fs::path& target, bool exists) {
+#ifdef __linux__
+    const auto flags = [](const fs::path& path, int openFlags) -> long {
+        const Descriptor fd(::open(path.c_str(), openFlags | O_CLOEXEC | O_NONBLOCK));
+        long value = 0;
+        if (fd.Get() < 0 || ::ioctl(fd.Get(), FS_IOC_GETFLAGS, &value) != 0)
+            return 0;  // no such flags here (tmpfs, other systems)
+        return value;
+    };
+    const long folderFlags = flags(folder, O_RDONLY | O_DIRECTORY);
+    if (folderFlags & (FS_APPEND_FL | FS_IMMUTABLE_FL))
+        return "its folder is marked append-only or unchangeable, so a file in it cannot be "
+               "replaced.";
+    if (exists && (flags(target, O_RDONLY) & (FS_APPEND_FL | FS_IMMUTABLE_FL)))
+        return "it is marked append-only or unchangeable.";
+#else
+    (void)folder;
+    (void)target;
+    (void)exists;
+#endif
+    return nullptr;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+}  // namespace
+
+fs::path FinalTarget(const fs::path& path) {
+    fs::path current = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error)))
+            return current;
+        const fs::path link = fs::read_symlink(current, error);
+        if (error)
+            return current;
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    return current;
+}
+
+bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
+                        const ReplaceOptions& options, FileStamp& after, std::string& failure) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return Fail(failure, "it is not an ordinary file.");
+    if (const char* why = Unreplaceable(folder, target, exists))
+        return Fail(failure, why);
+
+    RemoveLeftoverTemps(target);
+
+    static std::mt19937 random{std::random_device{}()};
+    Descriptor temp;
+    fs::path tempPath;
+    // Readable by nobody else until it has the old file's owner and mode.
+    for (int attempt = 0; attempt < 8 && temp.Get() < 0; ++attempt) {
+        tempPath = TempNameFor(target, static_cast<std::uint32_t>(random()));
+        temp.Reset(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (temp.Get() < 0 && errno != EEXIST)
+            break;
+    }
+    if (temp.Get() < 0)
+        return Fail(failure, std::string("no temporary file could be created in its folder (") +
+                                 std::strerror(errno) + ").");
+    const auto abandon = [&](std::string text) {
+        temp.Close();
+        ::unlink(tempPath.c_str());
+        return Fail(failure, std::move(text));
+    };
+
+    if (!WriteAll(temp.Get(), bytes))
+        return abandon(std::string("writing failed (") + std::strerror(errno) +
+                       "; the disk may be full).");
+    if (exists) {
+        // Root keeps the owner; anyone else keeps at least a group they are in.
+        if (::fchown(temp.Get(), old.st_uid, old.st_gid) != 0)
+            (void)::fchown(temp.Get(), static_cast<uid_t>(-1), old.st_gid);
+        ::fchmod(temp.Get(), old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(temp.Get(), 0666 & ~mask);
+    }
+    if (options.durable && ::fsync(temp.Get()) != 0)
+        return abandon(std::string("writing failed (") + std::strerror(errno) +
+                       "; the disk may be full).");
+    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+        return abandon(std::string("it could not be replaced (") + std::strerror(errno) +
+                       "); another program may be using it.");
+    if (options.durable) {
+        // The rename itself reaches the disk with the folder.
+        const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() >= 0)
+            ::fsync(dir.Get());
+    }
+    NoteFolderSwept(target);
+    struct stat info {};
+    if (::fstat(temp.Get(), &info) == 0) {
+        after.size = static_cast<std::uint64_t>(info.st_size);
+        after.modified = Nanoseconds(info.st_mtim);
+        after.changed = Nanoseconds(info.st_ctim);
+        after.device = static_cast<std::uint64_t>(info.st_dev);
+        after.identity = static_cast<std::uint64_t>(info.st_ino);
+    } else {
+        after = Examine(target).stamp;
+    }
+    temp.Close();
+    return true;
+}
+
+}  // namespace velkin

@@ -1,0 +1,144 @@
+// The atomic replace, on Windows: CreateFileW(CREATE_NEW) beside the target
+// with its attributes, write, flush, its creation time, then a rename through
+// the temporary file's own handle (four calls into the system where a rename
+// by path costs seven to ten). ReplaceFile is not used: under Wine it removes
+// the original before it moves the new file in.
+#include <windows.h>
+
+#include <random>
+#include <vector>
+
+#include "profile/AtomicReplace.h"
+#include "profile/TempFiles.h"
+
+namespace velkin {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Fail(std::string& failure, std::string text) {
+    failure = std::move(text);
+    return false;
+}
+
+std::string SystemMessage(DWORD code) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length ? std::string(text, length) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
+// The attributes a user or the game may have given the file; read-only is
+// never carried (such a file is refused before).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool RenameByHandle(HANDLE file, const fs::path& target) {
+    const std::wstring name = fs::absolute(target).native();
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), info->FileName);
+    return SetFileInformationByHandle(file, FileRenameInfo, info,
+                                      static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+}  // namespace
+
+fs::path FinalTarget(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return path;  // a broken link: replaced as itself, as a missing file would be created
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= final.size())
+        return path;
+    final.resize(length);
+    return fs::path(final);
+}
+
+bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
+                        const ReplaceOptions& options, FileStamp& after, std::string& failure) {
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    const bool exists = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &old) != FALSE;
+    if (exists && (old.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Fail(failure, "it is a folder, not a file.");
+    const DWORD attributes =
+        exists && (old.dwFileAttributes & kKeptAttributes) ? old.dwFileAttributes & kKeptAttributes
+                                                           : FILE_ATTRIBUTE_NORMAL;
+
+    RemoveLeftoverTemps(target);
+
+    static std::mt19937 random{std::random_device{}()};
+    HANDLE temp = INVALID_HANDLE_VALUE;
+    fs::path tempPath;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 8 && temp == INVALID_HANDLE_VALUE; ++attempt) {
+        tempPath = TempNameFor(target, static_cast<std::uint32_t>(random()));
+        temp = CreateFileW(tempPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           attributes, nullptr);
+        error = GetLastError();
+        if (temp == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
+            error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (temp == INVALID_HANDLE_VALUE)
+        return Fail(failure, "no temporary file could be created in its folder (" +
+                                 SystemMessage(error) + ").");
+    const auto abandon = [&](std::string text) {
+        if (temp != INVALID_HANDLE_VALUE)
+            CloseHandle(temp);
+        DeleteFileW(tempPath.c_str());
+        return Fail(failure, std::move(text));
+    };
+
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        if (!WriteFile(temp, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            return abandon("writing failed (" + SystemMessage(GetLastError()) +
+                           "; the disk may be full).");
+        done += written;
+    }
+    if (exists)
+        SetFileTime(temp, &old.ftCreationTime, nullptr, nullptr);
+    if (options.durable && !FlushFileBuffers(temp))
+        return abandon("writing failed (" + SystemMessage(GetLastError()) +
+                       "; the disk may be full).");
+
+    bool renamed = !options.renameByPath && RenameByHandle(temp, target);
+    CloseHandle(temp);
+    temp = INVALID_HANDLE_VALUE;
+    if (!renamed) {
+        renamed = MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+        if (!renamed)
+            return abandon("it could not be replaced (" + SystemMessage(GetLastError()) +
+                           "); another program may be using it.");
+    }
+    // After the handle is closed: closing may still set the last-write time.
+    after = Examine(target).stamp;
+    NoteFolderSwept(target);
+    return true;
+}
+
+}  // namespace velkin

@@ -1,0 +1,191 @@
+// Reading, on Windows. The stamp comes from the query the system itself
+// answers GetFileAttributesEx with (NtQueryFullAttributesFile), because it
+// also gives the change time, which moves with every write of the file, also
+// one that restores its last-write time; GetFileAttributesEx drops it.
+#include <windows.h>
+#include <winternl.h>
+
+#include "profile/FileRead.h"
+
+namespace velkin {
+namespace {
+
+struct NetworkOpenInformation {
+    LARGE_INTEGER creationTime;
+    LARGE_INTEGER lastAccessTime;
+    LARGE_INTEGER lastWriteTime;
+    LARGE_INTEGER changeTime;
+    LARGE_INTEGER allocationSize;
+    LARGE_INTEGER endOfFile;
+    ULONG fileAttributes;
+};
+
+using QueryFullAttributes = LONG(NTAPI*)(POBJECT_ATTRIBUTES, NetworkOpenInformation*);
+using DosPathToNtPath = BOOLEAN(NTAPI*)(PCWSTR, PUNICODE_STRING, PWSTR*, PVOID);
+using FreeUnicodeString = VOID(NTAPI*)(PUNICODE_STRING);
+
+struct NtFunctions {
+    QueryFullAttributes query = nullptr;
+    DosPathToNtPath toNtPath = nullptr;
+    FreeUnicodeString free = nullptr;
+
+    NtFunctions() {
+        if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+            query = reinterpret_cast<QueryFullAttributes>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryFullAttributesFile")));
+            toNtPath = reinterpret_cast<DosPathToNtPath>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlDosPathNameToNtPathName_U")));
+            free = reinterpret_cast<FreeUnicodeString>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlFreeUnicodeString")));
+        }
+    }
+    bool Usable() const { return query && toNtPath && free; }
+};
+
+const NtFunctions& Nt() {
+    static const NtFunctions functions;
+    return functions;
+}
+
+std::int64_t Ticks(const LARGE_INTEGER& time) {
+    return static_cast<std::int64_t>(time.QuadPart);
+}
+
+std::int64_t Ticks(const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime);
+}
+
+FileFacts FactsOf(ULONG attributes, std::uint64_t size, std::int64_t modified,
+                  std::int64_t changed, std::int64_t created) {
+    FileFacts facts;
+    facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
+                 : (attributes & FILE_ATTRIBUTE_DEVICE)  ? FileKind::Other
+                                                         : FileKind::Regular;
+    facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.stamp.size = size;
+    facts.stamp.modified = modified;
+    facts.stamp.changed = changed;
+    facts.stamp.identity = static_cast<std::uint64_t>(created);
+    return facts;
+}
+
+bool Missing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_INVALID_NAME;
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return m_handle; }
+    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+// The facts of an open file, from the same fields the path query gives.
+bool FactsOfHandle(HANDLE file, FileFacts& facts) {
+    FILE_BASIC_INFO basic{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+        !GetFileSizeEx(file, &size))
+        return false;
+    facts = FactsOf(basic.FileAttributes, static_cast<std::uint64_t>(size.QuadPart),
+                    Ticks(basic.LastWriteTime), Ticks(basic.ChangeTime),
+                    Ticks(basic.CreationTime));
+    return true;
+}
+
+// Through a handle, which follows links to the file they name.
+FileFacts ExamineOpened(const std::filesystem::path& path) {
+    const Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileFacts facts;
+    if (!file.Valid()) {
+        facts.kind = Missing(GetLastError()) ? FileKind::Missing : FileKind::Unreachable;
+        return facts;
+    }
+    if (!FactsOfHandle(file.Get(), facts))
+        facts.kind = FileKind::Unreachable;
+    return facts;
+}
+
+}  // namespace
+
+std::int64_t StampClockNow() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return Ticks(now);
+}
+
+FileFacts Examine(const std::filesystem::path& path) {
+    const NtFunctions& nt = Nt();
+    if (!nt.Usable())
+        return ExamineOpened(path);
+    UNICODE_STRING ntPath{};
+    if (!nt.toNtPath(path.c_str(), &ntPath, nullptr, nullptr))
+        return ExamineOpened(path);
+    OBJECT_ATTRIBUTES object{};
+    InitializeObjectAttributes(&object, &ntPath, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+    NetworkOpenInformation info{};
+    const LONG status = nt.query(&object, &info);
+    nt.free(&ntPath);
+    if (status < 0 || (info.fileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // A link reports itself here, not the file it names; and a failure
+        // says more through the documented call.
+        return ExamineOpened(path);
+    }
+    return FactsOf(info.fileAttributes, static_cast<std::uint64_t>(info.endOfFile.QuadPart),
+                   Ticks(info.lastWriteTime), Ticks(info.changeTime), Ticks(info.creationTime));
+}
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp) {
+    const Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid())
+        return Missing(GetLastError()) ? ReadResult::Missing : ReadResult::Unreadable;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        FileFacts before;
+        if (!FactsOfHandle(file.Get(), before) || before.kind != FileKind::Regular)
+            return ReadResult::Unreadable;
+        if (before.stamp.size > kMaxProfileSize)
+            return ReadResult::TooLarge;
+        bytes.assign(static_cast<std::size_t>(before.stamp.size), '\0');
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(got);
+            at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(got) >> 32);
+            DWORD n = 0;
+            if (!ReadFile(file.Get(), bytes.data() + got, static_cast<DWORD>(bytes.size() - got),
+                          &n, &at)) {
+                if (GetLastError() == ERROR_HANDLE_EOF)
+                    break;
+                return ReadResult::Unreadable;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.resize(got);
+        FileFacts after;
+        if (!FactsOfHandle(file.Get(), after))
+            return ReadResult::Unreadable;
+        stamp = after.stamp;
+        if (before.stamp == after.stamp && got == stamp.size)
+            return ReadResult::Ok;
+    }
+    return ReadResult::Unreadable;
+}
+
+}  // namespace velkin

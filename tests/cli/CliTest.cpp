@@ -1,0 +1,551 @@
+// velkin-cli as a user runs it: the built program is started with arguments,
+// and its standard output, standard error, exit code and the bytes of the
+// files it was given are checked.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+#include "version/Version.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// The program under test. The cross build names it by its Unix path, which
+// Wine shows as drive Z:.
+std::string Program() {
+    std::string path = VELKIN_CLI_PROGRAM;
+#ifdef _WIN32
+    if (!path.empty() && path.front() == '/') {
+        for (char& c : path)
+            c = c == '/' ? '\\' : c;
+        path = "Z:" + path;
+    }
+#endif
+    return path;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string& SampleBytes() {
+    static const std::string bytes =
+        ReadBytes(fs::path(VELKIN_TEST_DATA) / ".." / ".." / "samples" / "Player.plr");
+    return bytes;
+}
+
+const std::string& PresetBytes() {
+    static const std::string bytes = ReadBytes(fs::path(VELKIN_TEST_DATA) / ".." / ".." /
+                                               "samples" / "presets" / "league-data-rates.plr");
+    return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The text with its one occurrence of `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Each test works in a folder of its own, removed afterwards.
+class CliProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name =
+            std::string("velkin_cli_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        m_folder = fs::temp_directory_path() / name;
+        Remove();
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { Remove(); }
+
+    std::string Make(const std::string& name, const std::string& bytes) const {
+        const fs::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path.string();
+    }
+    std::string Sample() const { return Make("Player.plr", SampleBytes()); }
+    std::string Preset() const { return Make("league-data-rates.plr", PresetBytes()); }
+    std::string Missing() const { return (m_folder / "missing.plr").string(); }
+
+    ProgramResult Cli(const std::vector<std::string>& args) const {
+        return RunProgram(Program(), args, m_folder);
+    }
+
+private:
+    void Remove() {
+        std::error_code ignored;
+        if (fs::exists(m_folder, ignored)) {
+            for (const auto& entry : fs::recursive_directory_iterator(m_folder, ignored))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(m_folder, ignored);
+    }
+
+    fs::path m_folder;
+};
+
+// Unknown keys in three places, one value in Windows-1252 beyond ASCII, a
+// Boolean, whole and decimal numbers, and keys absent.
+const std::string kFixture =
+    "Loose=0\r\n"
+    "[Driver]\r\n"
+    "Driver Name=\"Ren\xE9"
+    "e \x80\" // caf\xE9\r\n"
+    "Zeta=\"1\"\r\n"
+    "\r\n"
+    "[Mods]\r\n"
+    "Pack = On // needs the pack\r\n"
+    "[Multiplayer Options]\r\n"
+    "Net Data Rate Max=\"64000\" // upper bound\r\n"
+    "Net Join Timeout=0.5\r\n"
+    "[Sound Options]\r\n"
+    "Music=1\r\n";
+
+TEST_F(CliProgram, ListPrintsEveryCatalogueKeyInCatalogueOrder) {
+    const ProgramResult r = Cli({"list", Sample()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 816u);
+    EXPECT_EQ(lines.front(), "TRACK\tTrack File\tTracks\\Lakeside\\Lakeside Loop.trk");
+    EXPECT_EQ(lines[12], "Chat\tQuick Chat #3\tPassing on the left");
+    EXPECT_EQ(lines.back(), "Controls\tFFB Joy[02] Axis[07] Spring Coefficient Neg\t0.22000");
+    EXPECT_NE(r.out.find("\nMultiplayer Options\tNet Data Rate Max=\t64000\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nDriver\tReserved Vehicle File\t\n"), std::string::npos);
+}
+
+TEST_F(CliProgram, ListKeepsOneSectionAndAddsTheFilesOtherKeysWithAll) {
+    const std::string file = Make("fixture.plr", kFixture);
+    ProgramResult r = Cli({"list", file, "--section", " multiplayer OPTIONS "});
+    EXPECT_EQ(r.code, 0);
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 54u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("Multiplayer Options\t", 0), 0u) << line;
+    EXPECT_EQ(lines[6], "Multiplayer Options\tNet Data Rate Max=\t64000");
+    EXPECT_EQ(lines[7], "Multiplayer Options\tNet Flush Threshold\t");  // absent
+
+    r = Cli({"list", file, "--all"});
+    EXPECT_EQ(r.code, 0);
+    lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 819u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 816, lines.end()),
+              (std::vector<std::string>{"\tLoose\t0", "Driver\tZeta\t1", "Mods\tPack\tOn"}));
+    EXPECT_EQ(Cli({"list", file}).out, r.out.substr(0, r.out.find("\tLoose\t")));
+
+    r = Cli({"list", file, "--all", "--section", "MODS"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Mods\tPack\tOn\n");
+}
+
+// JSON decodes the Windows code page; plain text passes the bytes through.
+TEST_F(CliProgram, ListJsonHoldsTypesRangesCommentsAndDecodedText) {
+    const std::string file = Make("fixture.plr", kFixture);
+    const ProgramResult r = Cli({"list", file, "--all", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json keys = Json::parse(r.out);
+    ASSERT_EQ(keys.size(), 819u);
+    const auto find = [&](const std::string& section, const std::string& key) {
+        for (const Json& object : keys) {
+            if (object["section"] == section && object["key"] == key)
+                return object;
+        }
+        ADD_FAILURE() << section << "/" << key;
+        return Json();
+    };
+    EXPECT_EQ(find("Driver", "Driver Name"),
+              Json::parse(R"({"section": "Driver", "key": "Driver Name", "type": "Text String",
+                              "value": "Ren\u00e9e \u20ac", "comment": "caf\u00e9",
+                              "inCatalogue": true})"));
+    EXPECT_EQ(find("Multiplayer Options", "Net Data Rate Max="),
+              Json::parse(R"({"section": "Multiplayer Options", "key": "Net Data Rate Max=",
+                              "type": "Whole Number", "value": "64000", "comment": "upper bound",
+                              "inCatalogue": true, "min": 0, "max": 1})"));
+    EXPECT_EQ(find("Multiplayer Options", "Net Join Timeout"),
+              Json::parse(R"({"section": "Multiplayer Options", "key": "Net Join Timeout",
+                              "type": "Decimal Number", "value": "0.5", "comment": "",
+                              "inCatalogue": true, "min": 0.0, "max": 1.0, "decimals": 5})"));
+    EXPECT_EQ(find("Sound Options", "Music"),
+              Json::parse(R"({"section": "Sound Options", "key": "Music", "type": "Boolean",
+                              "value": "1", "comment": "", "inCatalogue": true})"));
+    EXPECT_EQ(find("Driver", "Nationality")["value"], nullptr);
+    EXPECT_EQ(find("Mods", "Pack"),
+              Json::parse(R"({"section": "Mods", "key": "Pack", "type": null, "value": "On",
+                              "comment": "needs the pack", "inCatalogue": false})"));
+
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out,
+              "Ren\xE9"
+              "e \x80\n");
+}
+
+TEST_F(CliProgram, GetPrintsTheValueOrSaysTheKeyIsMissing) {
+    const std::string file = Make("fixture.plr", kFixture);
+    const struct {
+        const char* section;
+        const char* key;
+        int code;
+        const char* out;
+    } cases[] = {
+        {"Multiplayer Options", "Net Data Rate Max=", 0, "64000\n"},
+        {" multiplayer options ", "NET DATA RATE MAX", 0, "64000\n"},
+        {"Mods", "pack", 0, "On\n"},
+        {"", "Loose", 0, "0\n"},
+        {"Driver", "Nationality", 1, ""},
+        {"Driver", "Pack", 1, ""},
+        {"No Such Section", "Driver Name", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        const ProgramResult r = Cli({"get", file, c.section, c.key});
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.out, c.out);
+        if (c.code == 0)
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(r.err.find(c.key), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadBytes(file), kFixture);
+}
+
+TEST_F(CliProgram, SetChangesExactlyTheLinesOfItsKeysInOneWrite) {
+    const std::string file = Sample();
+    const ProgramResult r =
+        Cli({"set", file, "Multiplayer Options", "Net Data Rate Max=", "128000", "driver",
+             "driver name", "Sam Q", "Sound Options", "Music Volume", "-0.5"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::string expected = SampleBytes();
+    expected = Replaced(expected, "Net Data Rate Max=\"64000\" // upper bound, bytes per second",
+                        "Net Data Rate Max=128000");
+    expected = Replaced(expected, "Driver Name=\"Alex Marlowe\" // shown on the timing screens",
+                        "Driver Name=Sam Q");
+    expected = Replaced(expected,
+                        "Music Volume=\"0.74000\" // decimal, 0 to 1 with 5 places, \"0\" = "
+                        "lowest; more places are cut",
+                        "Music Volume=-0.5");
+    EXPECT_EQ(ReadBytes(file), expected);
+}
+
+// A catalogue key is added spelled as the catalogue spells it, after its
+// section's last line; a missing section at the end.
+TEST_F(CliProgram, SetAddsMissingKeysAndSectionsAsTheEditorDoes) {
+    const std::string file = Make("small.plr", "[Driver]\r\nDriver Name=Alex\r\n\r\n[Chat]\r\n");
+    const ProgramResult r =
+        Cli({"set", file, "driver", "NATIONALITY", "Neutral", "multiplayer options",
+             "net data rate max=", "9", "Mods", "Pack", "On"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(file),
+              "[Driver]\r\nDriver Name=Alex\r\nNationality=Neutral\r\n\r\n[Chat]\r\n"
+              "[Multiplayer Options]\r\nNet Data Rate Max=9\r\n[Mods]\r\nPack=On\r\n");
+    EXPECT_EQ(Cli({"get", file, "Multiplayer Options", "Net Data Rate Max="}).out, "9\n");
+}
+
+// One refused edit fails the whole command: the others are not written either.
+TEST_F(CliProgram, SetWritesNothingWhenOneEditIsRefused) {
+    const std::string file = Sample();
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* reason;
+    } refused[] = {
+        {"Driver", "a=b", "1", "cannot be stored"},
+        {"Driver", "Nationality", "two\nlines", "line break"},
+        {"Driver", " ", "1", "empty"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.key);
+        const ProgramResult r =
+            Cli({"set", file, "Driver", "Driver Name", "Sam", c.section, c.key, c.value});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(file), SampleBytes());
+    }
+}
+
+TEST_F(CliProgram, DiffPrintsTheRowsThatDifferAndExitsOneWhenAny) {
+    const std::string sample = Sample();
+    ProgramResult r = Cli({"diff", sample, Make("copy.plr", SampleBytes())});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+
+    r = Cli({"diff",
+             Make("a.plr", "[Mods]\r\nPack=On\r\n[Driver]\r\nDriver Name=\"Alex\" // me\r\n"),
+             Make("b.plr", "[Driver]\r\nDriver Name=Sam\r\n[mods]\r\nPACK=Off\r\nNew=1\r\n")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "Driver\tDriver Name\tAlex\tSam\nMods\tPack\tOn\tOff\nmods\tNew\t(absent)\t1\n");
+    EXPECT_EQ(r.err, "");
+
+    const std::string preset = Preset();
+    r = Cli({"diff", sample, preset});
+    EXPECT_EQ(r.code, 1);
+    const std::vector<std::string> lines = Lines(r.out);
+    EXPECT_EQ(lines.size(), 816u - 1u);
+    std::vector<std::string> set;
+    for (const std::string& line : lines) {
+        if (line.find("\t(absent)") == std::string::npos)
+            set.push_back(line);
+    }
+    EXPECT_EQ(set,
+              (std::vector<std::string>{"Multiplayer Options\tNet Data Rate\t8000\t16000",
+                                        "Multiplayer Options\tNet Data Rate Max=\t64000\t128000"}));
+
+    r = Cli({"diff", preset, sample, "--json"});
+    EXPECT_EQ(r.code, 1);
+    const Json rows = Json::parse(r.out);
+    ASSERT_EQ(rows.size(), 815u);
+    EXPECT_EQ(rows[0], Json::parse(R"({"section": "TRACK", "key": "Track File",
+                                        "type": "File Path", "valueA": null,
+                                        "valueB": "Tracks\\Lakeside\\Lakeside Loop.trk",
+                                        "inCatalogue": true})"));
+    bool found = false;
+    for (const Json& row : rows) {
+        if (row["key"] == "Net Data Rate Max=") {
+            found = true;
+            EXPECT_EQ(row, Json::parse(R"({"section": "Multiplayer Options",
+                                           "key": "Net Data Rate Max=", "type": "Whole Number",
+                                           "valueA": "128000", "valueB": "64000",
+                                           "inCatalogue": true, "min": 0, "max": 1})"));
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(CliProgram, CheckReportsValuesThatDoNotFitTheirTypeAndRange) {
+    ProgramResult r = Cli({"check", Sample()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "Race Conditions\tRace Timer\t3600\tOutside the range 0 to 1\n"
+              "Race Conditions\tRace Start Hour\t14\tOutside the range 0 to 1\n"
+              "Graphic Options\tMax Visible Vehicles\t20\tOutside the range 0 to 1\n"
+              "Multiplayer Options\tNet Data Rate\t8000\tOutside the range 0 to 1\n"
+              "Multiplayer Options\tNet Data Rate Max=\t64000\tOutside the range 0 to 1\n"
+              "Multiplayer Options\tMax MP Players\t24\tOutside the range 0 to 1\n"
+              "Multiplayer Options\tClient Port Start\t54297\tOutside the range 0 to 1\n"
+              "Multiplayer Options\tHost Port Start\t54397\tOutside the range 0 to 1\n"
+              "Options\tKey Repeat Rate\t12\tOutside the range 0 to 1\n");
+
+    // Unknown keys are not checked, absent ones have nothing to check.
+    const std::string odd = Make("odd.plr",
+                                 "[Sound Options]\r\nMusic=\"2\"\r\nMusic Volume=0.123456\r\n"
+                                 "[Multiplayer Options]\r\nNet Data Rate= \"abc\" // x\r\n"
+                                 "Online UserName=anything at all\r\n[Mods]\r\nPack=xyz\r\n");
+    r = Cli({"check", odd});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "Sound Options\tMusic\t2\tNot 0 or 1\n"
+              "Sound Options\tMusic Volume\t0.123456\tMore than 5 decimal places\n"
+              "Multiplayer Options\tNet Data Rate\tabc\tNot a whole number\n");
+
+    r = Cli({"check", odd, "--json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(Json::parse(r.out)[1],
+              Json::parse(R"({"section": "Sound Options", "key": "Music Volume",
+                              "type": "Decimal Number", "value": "0.123456",
+                              "problem": "More than 5 decimal places",
+                              "min": 0.0, "max": 1.0, "decimals": 5})"));
+
+    r = Cli(
+        {"check", Make("fits.plr", "[Sound Options]\r\nMusic=\"1\" // on\r\n[Mods]\r\nX=y\r\n")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Cli({"check", Make("empty.plr", ""), "--json"}).out, "[]\n");
+}
+
+TEST_F(CliProgram, ImportDryRunPrintsTheRowsAndWritesNothing) {
+    const std::string file = Sample();
+    const auto stamp = fs::last_write_time(file);
+    const ProgramResult r = Cli({"import", "--from", Preset(), file, "--dry-run"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Multiplayer Options\tNet Data Rate\t8000\t16000\n"
+              "Multiplayer Options\tNet Data Rate Max=\t64000\t128000\n");
+    EXPECT_EQ(ReadBytes(file), SampleBytes());
+    EXPECT_EQ(fs::last_write_time(file), stamp);
+}
+
+// Only the keys the other file holds and that differ are written; a key it
+// lacks is never blanked, and the other file is only read.
+TEST_F(CliProgram, ImportWritesTheOtherFilesDifferingValues) {
+    const std::string file = Sample(), preset = Preset();
+    ProgramResult r = Cli({"import", "--from", preset, file});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 2u);
+    std::string expected = Replaced(SampleBytes(), "Net Data Rate=\"8000\" // bytes per second",
+                                    "Net Data Rate=16000");
+    expected = Replaced(expected, "Net Data Rate Max=\"64000\" // upper bound, bytes per second",
+                        "Net Data Rate Max=128000");
+    EXPECT_EQ(ReadBytes(file), expected);
+    EXPECT_EQ(ReadBytes(preset), PresetBytes());
+
+    r = Cli({"import", "--from", preset, file});  // nothing left to do
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST_F(CliProgram, ImportTakesOnlyTheSectionsNamed) {
+    const std::string file = Make("mine.plr",
+                                  "[Driver]\r\nDriver Name=Alex\r\n[Sound Options]\r\n"
+                                  "Music=0\r\nMusic Volume=0.5\r\n");
+    const std::string other = Make("other.plr",
+                                   "[Driver]\r\nDriver Name=Sam\r\n[Sound Options]\r\n"
+                                   "Music=1\r\n[Mods]\r\nPack=On\r\n");
+    const ProgramResult r =
+        Cli({"import", "--section", "sound options", "--from", other, file, "--section", "MODS"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Sound Options\tMusic\t0\t1\nMods\tPack\t(absent)\tOn\n");
+    EXPECT_EQ(ReadBytes(file),
+              "[Driver]\r\nDriver Name=Alex\r\n[Sound Options]\r\nMusic=1\r\n"
+              "Music Volume=0.5\r\n[Mods]\r\nPack=On\r\n");
+}
+
+TEST_F(CliProgram, ReadOnlyFileIsReadButNotWritten) {
+    const std::string file = Sample();
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Alex Marlowe\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", file, "Driver", "Driver Name", "Sam"},
+          std::vector<std::string>{"import", "--from", Preset(), file}}) {
+        SCOPED_TRACE(args[0]);
+        const ProgramResult r = Cli(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(file), SampleBytes());
+    }
+}
+
+TEST_F(CliProgram, MissingFileIsAnErrorOfEveryCommandAndIsNotCreated) {
+    const std::string missing = Missing(), sample = Sample();
+    const std::vector<std::vector<std::string>> commands = {
+        {"list", missing},
+        {"get", missing, "Driver", "Driver Name"},
+        {"set", missing, "Driver", "Driver Name", "Sam"},
+        {"diff", sample, missing},
+        {"diff", missing, sample},
+        {"check", missing, "--json"},
+        {"import", "--from", missing, sample},
+        {"import", "--from", sample, missing},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const ProgramResult r = Cli(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(missing));
+    }
+    EXPECT_EQ(ReadBytes(sample), SampleBytes());
+}
+
+// No reader finds keys in UTF-16 text, and a write would damage it.
+TEST_F(CliProgram, Utf16FileIsRefusedAndKeptAsItIs) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("[Driver]\r\nDriver Name=Alex\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string file = Make("utf16.plr", utf16);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", file}, std::vector<std::string>{"check", file},
+          std::vector<std::string>{"get", file, "Driver", "Driver Name"},
+          std::vector<std::string>{"set", file, "Driver", "Driver Name", "Sam"}}) {
+        SCOPED_TRACE(args[0]);
+        const ProgramResult r = Cli(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("UTF-16"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadBytes(file), utf16);
+}
+
+TEST_F(CliProgram, BadArgumentsAreUsageErrorsThatChangeNothing) {
+    const std::string file = Sample();
+    const struct {
+        std::vector<std::string> args;
+        const char* usage;  // the usage line that must follow the message
+    } cases[] = {
+        {{}, "Usage: velkin-cli [OPTIONS] SUBCOMMAND"},
+        {{"frobnicate", file}, "Usage: velkin-cli [OPTIONS] SUBCOMMAND"},
+        {{"list"}, "Usage: velkin-cli list"},
+        {{"list", file, "--bogus"}, "Usage: velkin-cli list"},
+        {{"list", file, "--section"}, "Usage: velkin-cli list"},
+        {{"list", file, "--section", "No Such Section"}, "Usage: velkin-cli list"},
+        {{"get", file, "Driver"}, "Usage: velkin-cli get"},
+        {{"get", file, "Driver", "Driver Name", "extra"}, "Usage: velkin-cli get"},
+        {{"set", file, "Driver", "Driver Name"}, "Usage: velkin-cli set"},
+        {{"set", file, "Driver", "Driver Name", "Sam", "Driver"}, "Usage: velkin-cli set"},
+        {{"diff", file}, "Usage: velkin-cli diff"},
+        {{"check", file, file}, "Usage: velkin-cli check"},
+        {{"import", file}, "Usage: velkin-cli import"},
+        {{"import", "--from", file, file, "--section", "No Such Section"},
+         "Usage: velkin-cli import"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& arg : c.args)
+            shown += arg + " ";
+        SCOPED_TRACE(shown);
+        const ProgramResult r = Cli(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("velkin-cli", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.usage), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(file), SampleBytes());
+    }
+}
+
+TEST_F(CliProgram, HelpOnEveryCommandAndVersionOnTheProgram) {
+    for (const char* command : {"list", "get", "set", "diff", "check", "import"}) {
+        SCOPED_TRACE(command);
+        const ProgramResult r = Cli({command, "--help"});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find(std::string("Usage: velkin-cli ") + command), std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    const ProgramResult help = Cli({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* command : {"list", "get", "set", "diff", "check", "import"})
+        EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+
+    const ProgramResult version = Cli({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("velkin-cli ") + velkin::kVersion + "\n");
+}
+
+}  // namespace
