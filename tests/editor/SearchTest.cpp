@@ -144,7 +144,8 @@ TEST_F(EditorTest, ChoosingAHitStagesTheValueTypedBefore) {
     ui->TypeSearch("quarsh");
     EXPECT_EQ(ui->SearchItems(), Labels{"Nationality [Driver]"});
     ui->SearchKey(VK_RETURN);
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Yvonne Quarsh");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Yvonne Quarsh");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "");      // the file's value
     EXPECT_EQ(guitest::ReadFileText(plr), before);  // staged, not written
 }
 
