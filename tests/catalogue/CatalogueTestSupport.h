@@ -6,29 +6,23 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "catalogue/Sections.h"
 #include "profile/KeyEntry.h"
 
 namespace cattest {
 
 inline std::string DataPath(const std::string& name) {
-#ifdef _WIN32
-    return std::string("Z:") + VELKIN_TEST_DATA + "/data/" + name;
-#else
-    return std::string(VELKIN_TEST_DATA) + "/data/" + name;
-#endif
+    return testsupport::SourcePath("tests/catalogue/data/" + name).string();
 }
 
 inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::ReadBytes(path);
 }
 
 inline std::vector<std::string> SplitTabs(const std::string& line) {
@@ -126,33 +120,18 @@ inline std::unique_ptr<CZr_Section> MakeSection(std::int32_t index, const char* 
     }
 }
 
-// A copy of a fixture in the temporary folder, named after the running test;
-// removed afterwards.
+// A copy of a fixture in a scratch folder of its own.
 class ScratchCopy {
 public:
-    explicit ScratchCopy(const std::string& fixture) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            std::string("velkin_cat_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        m_path = std::filesystem::temp_directory_path() / (name + ".plr");
-        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-        out << ReadBytes(DataPath(fixture));
+    explicit ScratchCopy(const std::string& fixture) : m_path(m_folder / fixture) {
+        testsupport::WriteBytes(m_path, ReadBytes(DataPath(fixture)));
     }
-    ~ScratchCopy() {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
-    ScratchCopy(const ScratchCopy&) = delete;
-    ScratchCopy& operator=(const ScratchCopy&) = delete;
 
     std::string Path() const { return m_path.string(); }
     std::string Bytes() const { return ReadBytes(Path()); }
 
 private:
+    testsupport::ScratchFolder m_folder{"velkin-catalogue"};
     std::filesystem::path m_path;
 };
 

@@ -7,12 +7,11 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "RunProgram.h"
+#include "TestFiles.h"
 #include "version/Version.h"
 
 namespace {
@@ -34,20 +33,16 @@ std::string Program() {
     return path;
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadBytes;
 
 const std::string& SampleBytes() {
-    static const std::string bytes =
-        ReadBytes(fs::path(VELKIN_TEST_DATA) / ".." / ".." / "samples" / "Player.plr");
+    static const std::string bytes = ReadBytes(testsupport::SourcePath("samples/Player.plr"));
     return bytes;
 }
 
 const std::string& PresetBytes() {
-    static const std::string bytes = ReadBytes(fs::path(VELKIN_TEST_DATA) / ".." / ".." /
-                                               "samples" / "presets" / "league-data-rates.plr");
+    static const std::string bytes =
+        ReadBytes(testsupport::SourcePath("samples/presets/league-data-rates.plr"));
     return bytes;
 }
 
@@ -76,23 +71,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // Each test works in a folder of its own, removed afterwards.
 class CliProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            std::string("velkin_cli_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        m_folder = fs::temp_directory_path() / name;
-        Remove();
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { Remove(); }
-
     std::string Make(const std::string& name, const std::string& bytes) const {
         const fs::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        testsupport::WriteBytes(path, bytes);
         return path.string();
     }
     std::string Sample() const { return Make("Player.plr", SampleBytes()); }
@@ -100,20 +81,11 @@ protected:
     std::string Missing() const { return (m_folder / "missing.plr").string(); }
 
     ProgramResult Cli(const std::vector<std::string>& args) const {
-        return RunProgram(Program(), args, m_folder);
+        return RunProgram(Program(), args, m_folder.Path());
     }
 
 private:
-    void Remove() {
-        std::error_code ignored;
-        if (fs::exists(m_folder, ignored)) {
-            for (const auto& entry : fs::recursive_directory_iterator(m_folder, ignored))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-        fs::remove_all(m_folder, ignored);
-    }
-
-    fs::path m_folder;
+    testsupport::ScratchFolder m_folder{"velkin-cli"};
 };
 
 // Unknown keys in three places, one value in Windows-1252 beyond ASCII, a

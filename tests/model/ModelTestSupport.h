@@ -6,11 +6,10 @@
 #include <cctype>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "profile/Prompt.h"
 
 struct Asked {
@@ -53,23 +52,24 @@ private:
     std::deque<bool> m_answers;
 };
 
+// A path in this program's scratch folder named after the running test.
 inline std::filesystem::path ScratchPath(const std::string& suffix = ".plr") {
+    static const testsupport::ScratchFolder folder("velkin-model");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("velkin_model_") + info->test_suite_name() + "_" + info->name();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
     }
-    return std::filesystem::temp_directory_path() / (name + suffix);
+    return folder / (name + suffix);
 }
 
-// A file in the temporary folder holding the given bytes; removed afterwards.
+// A file holding the given bytes; removed afterwards.
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& bytes, const std::string& suffix = ".plr")
         : m_path(ScratchPath(suffix)) {
-        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-        out << bytes;
+        testsupport::WriteBytes(m_path, bytes);
     }
     ~ScratchFile() {
         std::error_code ignored;
@@ -79,10 +79,7 @@ public:
     ScratchFile& operator=(const ScratchFile&) = delete;
 
     std::string Path() const { return m_path.string(); }
-    std::string Bytes() const {
-        std::ifstream in(m_path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Bytes() const { return testsupport::ReadBytes(m_path); }
 
 private:
     std::filesystem::path m_path;

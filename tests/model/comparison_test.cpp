@@ -48,7 +48,7 @@ std::vector<Row> Compare(const ScratchFile& a, const ScratchFile& b) {
 }
 
 std::string SamplePath(const std::string& name) {
-    return std::string(VELKIN_TEST_DATA) + "/../../samples/" + name;
+    return testsupport::SourcePath("samples/" + name).string();
 }
 
 struct Case {

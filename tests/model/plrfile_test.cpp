@@ -35,8 +35,8 @@ std::vector<std::string> KeyNames(CZr_PlrFile& file, std::int32_t section) {
 // does not exist.
 const std::vector<CatalogueSection>& Catalogue() {
     static const std::vector<CatalogueSection> catalogue = [] {
-        CZr_PlrFile file(
-            (std::filesystem::temp_directory_path() / "velkin_model_none.plr").string().c_str());
+        const testsupport::ScratchFolder folder("velkin-model");
+        CZr_PlrFile file((folder / "none.plr").string().c_str());
         std::vector<CatalogueSection> sections;
         std::int32_t index = 0;
         for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
@@ -314,7 +314,7 @@ TEST(PlrFile, ReloadSeesAnotherProgramsChangeAndKeepsStagedValues) {
         const size_t at = changed.find(from);
         changed.replace(at, std::strlen(from), "\"theirs\"");
     }
-    { std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc) << changed; }
+    testsupport::WriteBytes(plr.Path(), changed);
 
     file.ReloadFromFile();
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);

@@ -331,7 +331,7 @@ TEST(Section, OnlyASuccessfulWriteSavesAKey) {
     EXPECT_EQ(section.EntryAt(1)->m_fileValue, "20");
     // Saved keys are not written again: another program's value stays.
     const std::string changed = "[S]\r\nA=taken\r\nB=other\r\n";
-    { std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc) << changed; }
+    testsupport::WriteBytes(plr.Path(), changed);
     EXPECT_TRUE(section.SaveModified());
     EXPECT_EQ(plr.Bytes(), changed);
 }
@@ -340,10 +340,7 @@ TEST(Section, ReloadRenewsFileValuesAndCommentsAndKeepsStagedValues) {
     const ScratchFile plr("[S]\r\nA=\"1\" // one\r\nB=2\r\nC=3\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
     section.StageValue(1, "staged");
-    {
-        std::ofstream(plr.Path(), std::ios::binary | std::ios::trunc)
-            << "[S]\r\nA=10 // ten\r\nB=20\r\n";
-    }
+    testsupport::WriteBytes(plr.Path(), "[S]\r\nA=10 // ten\r\nB=20\r\n");
 
     section.ReloadFromFile();
     EXPECT_EQ(section.EntryAt(0)->m_value, "10 ");

@@ -1,5 +1,6 @@
 // Input a profile file should not hold, and files that cannot be written:
 // each gives a clear result, and nothing already in a file is lost.
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>

@@ -223,7 +223,7 @@ TEST_F(ProfileSaving, WriteThroughLinksChangesTheFileTheyNameAndKeepsTheLinks) {
         EXPECT_TRUE(fs::is_symlink(m_folder / "link.plr"));
         EXPECT_TRUE(fs::is_symlink(m_folder / "chain.plr"));
         EXPECT_TRUE(fs::is_symlink(m_folder / "folder-link"));
-        EXPECT_EQ(FolderNames(m_folder / "real"), std::vector<std::string>{"player.plr"});
+        EXPECT_EQ(FolderNames("real"), std::vector<std::string>{"player.plr"});
     }
     // A link to a file not there yet: the file is created where it points.
     fs::create_symlink("real/new.plr", m_folder / "dangling.plr");
@@ -285,7 +285,7 @@ TEST_F(ProfileSaving, UnreplaceableFileOrFolderLeavesNoTemporaryFile) {
         EXPECT_NE(reason.find("append-only or unchangeable"), std::string::npos) << reason;
         EXPECT_EQ(ReadBytes(path), "[S]\r\nA=1\r\n");
     }
-    EXPECT_EQ(FolderNames(m_folder / "append-only"), std::vector<std::string>{"player.plr"});
+    EXPECT_EQ(FolderNames("append-only"), std::vector<std::string>{"player.plr"});
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"append-only", "immutable.plr"}));
     setFlags(m_folder / "append-only", 0, true);
     setFlags(immutable, 0, false);

@@ -3,16 +3,12 @@
 // byte-exact file contents.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "profile/ProfileAccess.h"
 
 namespace velkin::testing {
@@ -24,38 +20,16 @@ inline std::string Numbered(const char* prefix, long long number) {
     return text;
 }
 
+// Each test in a scratch folder of its own.
 class ScratchFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("velkin-profile-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder, ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
     // A path inside the folder, as the 8-bit text the access functions take.
     std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
 
     static void WriteBytes(const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        testsupport::WriteBytes(path, bytes);
     }
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
-        in.seekg(0);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return bytes;
-    }
+    static std::string ReadBytes(const std::string& path) { return testsupport::ReadBytes(path); }
     std::string Make(const std::string& name, const std::string& bytes) const {
         const std::string path = PathOf(name);
         WriteBytes(path, bytes);
@@ -73,17 +47,13 @@ protected:
         return std::string(buffer.c_str());
     }
 
-    // The names in a folder (this test's own by default): what a write left.
-    std::vector<std::string> FolderNames(const std::filesystem::path& folder = {}) const {
-        std::vector<std::string> names;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(folder.empty() ? m_folder : folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+    // The names in this test's folder, or in a folder inside it: what a write left.
+    std::vector<std::string> FolderNames(const std::string& subfolder = {}) const {
+        return m_scratch.Names(subfolder);
     }
 
-    std::filesystem::path m_folder;
+    testsupport::ScratchFolder m_scratch{"velkin-profile"};
+    const std::filesystem::path& m_folder = m_scratch.Path();
 };
 
 }  // namespace velkin::testing

@@ -12,12 +12,11 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "profile/ProfileAccess.h"
 
 // GCC 12 reports a false overlap in "text" + std::string once inlined.
@@ -29,14 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // Section -> key -> value, as the platform enumerates and reads a file.
 std::string PlatformView(const std::string& path) {
@@ -62,15 +55,8 @@ std::string PlatformView(const std::string& path) {
 class Differential : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        m_folder = fs::temp_directory_path() / ("velkin-diff-" + std::to_string(seed()));
-        fs::create_directories(m_folder);
         m_ours = (m_folder / "ours.ini").string();
         m_platform = (m_folder / "platform.ini").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
     }
 
     void Start(const std::string& bytes) {
@@ -107,7 +93,7 @@ protected:
                 << "write [" << section << "] " << key << "=" << value;
     }
 
-    fs::path m_folder;
+    testsupport::ScratchFolder m_folder{"velkin-diff"};
     std::string m_ours;
     std::string m_platform;
 };
