@@ -6,6 +6,7 @@
 
 #include "winui/Dialog.h"
 #include "winui/MessageBox.h"
+#include "winui/SystemLibrary.h"
 
 namespace {
 
@@ -16,8 +17,13 @@ constexpr DWORD kPathCapacity = 260;
 class SystemLinkServices final : public about::LinkServices {
 public:
     std::intptr_t ShellOpen(const std::string& target, int showCommand) override {
+        // The shell is loaded at the first link opened, not at the program's start.
+        const auto shellExecute =
+            winui::SystemFunction<decltype(ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+        if (!shellExecute)
+            return 0;  // what the shell gives when it lacks the resources
         HINSTANCE result =
-            ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, showCommand);
+            shellExecute(nullptr, "open", target.c_str(), nullptr, nullptr, showCommand);
         return reinterpret_cast<std::intptr_t>(result);
     }
 

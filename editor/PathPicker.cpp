@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "profile/ProfileAccess.h"
+#include "winui/SystemLibrary.h"
 
 namespace {
 
@@ -29,13 +30,27 @@ public:
         ofn.lpstrFile = path;
         ofn.nMaxFile = sizeof path;
         ofn.Flags = flags;
-        if (!GetOpenFileNameA(&ofn))
+        const auto getOpenFileName =
+            winui::SystemFunction<decltype(GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+        if (!getOpenFileName || !getOpenFileName(&ofn))
             return std::nullopt;
         return std::string(path);
     }
 
     std::optional<std::string> PickFolder(const std::string& title) override {
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const auto coInitializeEx =
+            winui::SystemFunction<decltype(CoInitializeEx)>("ole32.dll", "CoInitializeEx");
+        const auto coUninitialize =
+            winui::SystemFunction<decltype(CoUninitialize)>("ole32.dll", "CoUninitialize");
+        const auto browseForFolder = winui::SystemFunction<decltype(SHBrowseForFolderA)>(
+            "shell32.dll", "SHBrowseForFolderA");
+        const auto pathFromIdList = winui::SystemFunction<decltype(SHGetPathFromIDListA)>(
+            "shell32.dll", "SHGetPathFromIDListA");
+        const auto getMalloc =
+            winui::SystemFunction<decltype(SHGetMalloc)>("shell32.dll", "SHGetMalloc");
+        if (!coInitializeEx || !coUninitialize || !browseForFolder || !pathFromIdList || !getMalloc)
+            return std::nullopt;
+        const HRESULT com = coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
         BROWSEINFOA info = {};
         info.hwndOwner = nullptr;
@@ -43,19 +58,19 @@ public:
         info.lpszTitle = title.c_str();
         info.ulFlags = 0;
         std::optional<std::string> result;
-        if (LPITEMIDLIST items = SHBrowseForFolderA(&info)) {
+        if (LPITEMIDLIST items = browseForFolder(&info)) {
             char path[MAX_PATH] = {};
-            if (SHGetPathFromIDListA(items, path))
+            if (pathFromIdList(items, path))
                 result = std::string(path);
             IMalloc* shellAllocator = nullptr;
-            if (SUCCEEDED(SHGetMalloc(&shellAllocator)) && shellAllocator) {
+            if (SUCCEEDED(getMalloc(&shellAllocator)) && shellAllocator) {
                 shellAllocator->Free(items);
                 shellAllocator->Release();
             }
         }
 
         if (SUCCEEDED(com))
-            CoUninitialize();
+            coUninitialize();
         return result;
     }
 };

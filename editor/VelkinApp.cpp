@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include "editor/CommandLine.h"
 #include "editor/MessageBoxPrompt.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
@@ -27,7 +28,7 @@ CVelkinApp::CVelkinApp() : m_startSockets(&StartWindowsSockets) {}
 
 CVelkinApp::CVelkinApp(SocketStartup startSockets) : m_startSockets(std::move(startSockets)) {}
 
-bool CVelkinApp::InitInstance() {
+bool CVelkinApp::InitInstance(std::string_view arguments) {
     if (m_startSockets() != 0) {
         winui::ShowMessageBox(nullptr, LoadResourceString(IDS_SOCKETS_INIT_FAILED),
                               winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
@@ -39,6 +40,7 @@ bool CVelkinApp::InitInstance() {
     SetActivePrompt(&prompt);
     {
         CVelkinDlg dialog;
+        dialog.SetStartFile(FileArgument(arguments));
         dialog.DoModal();
     }
     SetActivePrompt(nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 // The application: prepares the platform, runs the main dialog modally, and
-// ends when it closes. No command line, no loop of its own.
+// ends when it closes. The command line may name a file to open at start.
+// No loop of its own.
 #include <functional>
+#include <string_view>
 
 class CVelkinApp {
 public:
@@ -11,7 +13,8 @@ public:
     explicit CVelkinApp(SocketStartup startSockets);
 
     // Runs the whole program; false in every case, the process then ends.
-    bool InitInstance();
+    // arguments: the command line after the program's own name.
+    bool InitInstance(std::string_view arguments = {});
 
 private:
     SocketStartup m_startSockets;

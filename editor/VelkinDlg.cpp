@@ -98,7 +98,21 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
         // Import from another profile (VelkinDlgImport.cpp).
         {ID_FILE_IMPORT, kAnyCode, &Call<D, &D::OnImport>},
+        // Search field and recent files (VelkinDlgSearch.cpp, VelkinDlgOpen.cpp).
+        {IDC_SEARCH, CBN_EDITCHANGE, &Call<D, &D::OnSearchEditChange>},
+        {IDC_SEARCH, CBN_SELENDOK, &Call<D, &D::OnSearchChosen>},
+        {IDC_SEARCH, CSearchField::kChooseCode, &Call<D, &D::OnSearchEnter>},
+        {ID_ACCEL_FIND, kAnyCode, &Call<D, &D::OnFind>},
+        {ID_FILE_RECENT_FIRST + 0, kAnyCode, &Call<D, &D::OnRecentFile<0>>},
+        {ID_FILE_RECENT_FIRST + 1, kAnyCode, &Call<D, &D::OnRecentFile<1>>},
+        {ID_FILE_RECENT_FIRST + 2, kAnyCode, &Call<D, &D::OnRecentFile<2>>},
+        {ID_FILE_RECENT_FIRST + 3, kAnyCode, &Call<D, &D::OnRecentFile<3>>},
+        {ID_FILE_RECENT_FIRST + 4, kAnyCode, &Call<D, &D::OnRecentFile<4>>},
+        {ID_FILE_RECENT_FIRST + 5, kAnyCode, &Call<D, &D::OnRecentFile<5>>},
+        {ID_FILE_RECENT_FIRST + 6, kAnyCode, &Call<D, &D::OnRecentFile<6>>},
+        {ID_FILE_RECENT_FIRST + 7, kAnyCode, &Call<D, &D::OnRecentFile<7>>},
     };
+    static_assert(ID_FILE_RECENT_FIRST + kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
     return kCommands;
 }
 
@@ -112,6 +126,8 @@ bool CVelkinDlg::OnInitDialog() {
     m_keyTypeText = Item(IDC_KEY_TYPE);
     m_browseButton = Item(IDC_BROWSE);
     m_validValuesEdit = Item(IDC_VALID_VALUES);
+    m_validityText = Item(IDC_VALIDITY);
+    m_search.Attach(Item(IDC_SEARCH));
 
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
         char about[256] = {};
@@ -123,6 +139,11 @@ bool CVelkinDlg::OnInitDialog() {
     }
 
     SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    // The caption's icon drawn from its own image, not shrunk from the big one.
+    m_smallIcon = static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME),
+                                                IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), 0));
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
 
     m_fileOpen = false;
     // Fixed now: the file dialogs move the current directory later.
@@ -132,8 +153,13 @@ bool CVelkinDlg::OnInitDialog() {
     InitSafetyNet(settings.askBeforeDiscarding);
     ClosePlrFile();
     m_openLastAtStartup = settings.openLastAtStartup;
+    m_recentFiles = settings.recentFiles;
+    ShowRecentFiles();
 
-    if (m_openLastAtStartup && !settings.lastFile.empty())
+    // A file named on the command line comes instead of the last one.
+    if (!m_startFile.empty())
+        OpenFile(m_startFile);
+    else if (m_openLastAtStartup && !settings.lastFile.empty())
         LoadPlrFile(settings.lastFile.c_str());
     return true;
 }
@@ -157,10 +183,13 @@ void CVelkinDlg::LoadPlrFile(const char* path) {
     m_sectionIndex = 0;
     m_keyIndex = 0;
     m_fileOpen = true;
+    m_search.Enable(true);
     OnFileLoaded();
 }
 
 void CVelkinDlg::ClosePlrFile() {
+    ClearSearch();
+    m_search.Enable(false);
     ClearLists();
     ClearKeyFields();
     m_sectionIndex = 0;
@@ -184,12 +213,13 @@ void CVelkinDlg::ClearKeyFields() {
     SetWindowTextA(m_storedValueText, "");
     SetWindowTextA(m_keyTypeText, "");
     SetWindowTextA(m_keyInfoEdit, "");
+    m_keyShown = false;
+    SetWindowTextA(m_validityText, "");
 }
 
 void CVelkinDlg::ShowCurrentKey() {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (m_fileOpen)
-        m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    m_keyShown = m_fileOpen && m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     SetWindowTextA(m_keyNameText, entry.m_name.c_str());
     ShowFileSide(entry);
@@ -255,6 +285,10 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     if (const INT_PTR result = OnSafetyMessage(message, wParam, lParam, handled); handled)
         return result;
     switch (message) {
+        case WM_DROPFILES:
+            handled = true;
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            return TRUE;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
                 handled = true;
@@ -295,4 +329,7 @@ void CVelkinDlg::OnDestroy() {
     // the run asked first when there was something to ask.
     ClosePlrFile();
     WinHelpA(Handle(), nullptr, HELP_QUIT, 0);
+    if (m_smallIcon)
+        DestroyIcon(m_smallIcon);
+    m_smallIcon = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "profile/InvalidArgument.h"
 #include "profile/KeyEntry.h"
 #include "profile/ProfileAccess.h"
+#include "profile/ValueCheck.h"
 #include "winui/MessageBox.h"
 
 namespace {
@@ -114,17 +115,17 @@ void CVelkinDlg::OnSaveAllModified() {
 void CVelkinDlg::OnOpenPlrFile() {
     const std::optional<std::string> path =
         m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
-    if (!path)
-        return;
-    if (!QueryKeepOrDiscard())
-        return;
-    ClosePlrFile();
-    LoadPlrFile(path->c_str());
-    if (m_openLastAtStartup) {
-        EditorSettings settings;
-        settings.lastFile = *path;
-        settings.Save(m_settingsPath, EditorSettings::LastFile);
-    }
+    if (path)
+        OpenFile(*path);
+}
+
+void CVelkinDlg::UpdateValidity() {
+    // A hint only: whatever is typed can be staged and saved.
+    std::string words;
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (m_keyShown && m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
+        words = velkin::CheckValue(entry, NewValueText());
+    SetWindowTextA(m_validityText, words.c_str());
 }
 
 void CVelkinDlg::OnBrowseForPath() {

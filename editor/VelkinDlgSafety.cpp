@@ -291,6 +291,7 @@ void CVelkinDlg::OnFileClosed() {
 void CVelkinDlg::OnNewValueChange() {
     // Typed text counts as an unsaved change from its first character.
     UpdateStatus();
+    UpdateValidity();
 }
 
 void CVelkinDlg::UpdateTitle() {

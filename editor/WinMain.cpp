@@ -4,7 +4,8 @@
 
 CVelkinApp theApp;
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    theApp.InitInstance();
+// The runtime gives the command line without the program's own name.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
+    theApp.InitInstance(arguments ? arguments : "");
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the application icon (velkin.ico, resource 128) with ImageMagick: a
-# dark-blue tile with a chequered band and a white V. Run once; the .ico is
-# committed.
+# dark-blue tile with a chequered band and a white V, in every size Windows
+# asks for. Run once; the .ico is committed.
 set -euo pipefail
 cd "$(dirname "$0")"
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -24,7 +24,13 @@ convert -size 256x256 xc:none \
   -draw 'polygon 44,104 92,104 128,200 164,104 212,104 150,240 106,240' \
   "$tmp/big.png"
 
-for s in 16 24 32 48 64; do
-  convert "$tmp/big.png" -resize ${s}x${s} "$tmp/$s.png"
+# The sizes Windows asks for: small icons at 100/125/150/200 % (16, 20, 24,
+# 32), large ones at the same scales (32, 40, 48, 64), and 256 for Explorer's
+# big views (stored compressed as PNG, as Windows expects at that size).
+sizes=(16 20 24 32 40 48 64 256)
+frames=()
+for s in "${sizes[@]}"; do
+  convert "$tmp/big.png" -resize ${s}x${s} -depth 8 "PNG32:$tmp/$s.png"
+  frames+=("$tmp/$s.png")
 done
-convert "$tmp/16.png" "$tmp/24.png" "$tmp/32.png" "$tmp/48.png" "$tmp/64.png" velkin.ico
+convert "${frames[@]}" velkin.ico

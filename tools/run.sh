@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds velkin.exe and starts it in run/, a working folder holding a copy of
-# the sample profile and a settings file that reopens it, so that the first
-# start shows a loaded file. On Linux it runs under Wine (in Xvfb when there is
-# no display); on Windows, start build/windows/editor/velkin.exe from run/.
-# An existing run/ is kept as it is: your edits and options survive.
+# the sample profile, on that profile (named on the command line, relative to
+# run/). On Linux it runs under Wine (in Xvfb when there is no display); on
+# Windows, start build/windows/editor/velkin.exe from run/. An existing run/
+# is kept as it is: your edits and options survive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,22 +17,11 @@ mkdir -p run
 for sample in samples/*.plr; do
   [ -e "run/$(basename "$sample")" ] || cp "$sample" run/
 done
-first=$(ls run/*.plr | head -n 1)
-
-if [ ! -e run/QzEditor.qzd ]; then
-  # The settings file names the profile with a Windows path: Wine's drive Z:
-  # is the Unix root; on Windows, the folder's own path.
-  case "$(uname -s)" in
-    MINGW*|MSYS*|CYGWIN*) last=$(cygpath -w "$PWD/$first") ;;
-    *) last="Z:$(echo "$PWD/$first" | tr / '\\')" ;;
-  esac
-  printf '[QzEdit Options]\r\nOpen last edit file at startup=1\r\nConfirm Each Write=0\r\nLast File=%s\r\n' \
-    "$last" > run/QzEditor.qzd
-fi
+first=$(basename "$(ls run/*.plr | head -n 1)")
 
 case "$(uname -s)" in
   MINGW*|MSYS*|CYGWIN*)
-    cd run && exec "$exe" ;;
+    cd run && exec "$exe" "$first" ;;
 esac
 
 if [ -n "${DISPLAY:-}" ]; then
@@ -40,4 +29,4 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   echo "Starting $exe in run/ under Wine in Xvfb (no display is set: nothing will be seen)"
 fi
-cd run && exec ../tools/wine-run.sh "$exe"
+cd run && exec ../tools/wine-run.sh "$exe" "$first"

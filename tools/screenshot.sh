@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under Xvfb: docs/main-window.png (the main
 # window with the sample profile loaded, a key shown with a new value staged:
-# marked in the lists and counted on the status line), docs/import.png (the
-# Import Settings dialog: the sample against a preset, two rows ticked) and
-# docs/about-box.png (the About box with the credits part-way up). Builds the
-# two preview programs in the given Windows build folder (default
-# build/windows).
+# marked in the lists and counted on the status line), docs/search.png (words
+# typed in the search field and its hits listed), docs/import.png (the Import
+# Settings dialog: the sample against a preset, two rows ticked) and
+# docs/about-box.png (the About box with the credits part-way up). Builds the two preview programs in
+# the given Windows build folder (default build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,17 +42,19 @@ capture() {
   echo "$png written"
 }
 
-# A working folder whose settings reopen a copy of the sample.
+# A working folder with a copy of the sample, opened from the command line.
 work=$PWD/$build/screenshot-run
 rm -rf "$work" && mkdir -p "$work"
 cp samples/Player.plr samples/presets/quiet-sound.plr "$work/"
-printf '[QzEdit Options]\r\nOpen last edit file at startup=1\r\nLast File=%s\r\n' \
-  "Z:$(echo "$work/Player.plr" | tr / '\\')" > "$work/QzEditor.qzd"
 
 capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$work" \
-  "$PWD/$build/tests/editor/editor_preview.exe" "$section" "$key" 12 "$value"
+  "$PWD/$build/tests/editor/editor_preview.exe" Player.plr "$section" "$key" 12 "$value"
+# The search picture is drawn by the program itself: see EditorPreview.cpp.
+(cd "$work" && "$OLDPWD/tools/wine-run.sh" "$OLDPWD/$build/tests/editor/editor_preview.exe" \
+  Player.plr "$section" "$key" 3 "" "steering" search.bmp >/dev/null 2>&1) || true
+convert "$work/search.bmp" -alpha off docs/search.png && echo "docs/search.png written"
 capture "Import Settings" docs/import.png "$work" \
-  "$PWD/$build/tests/editor/editor_preview.exe" "Sound Options" "Music Volume" 12 "" \
+  "$PWD/$build/tests/editor/editor_preview.exe" Player.plr "Sound Options" "Music Volume" 12 "" "" "" \
   "Z:$(echo "$work/quiet-sound.plr" | tr / '\\')" "0,3"
 capture "About Velkin" docs/about-box.png "$PWD" \
   "$PWD/$build/tests/about/about_preview.exe" 8 150

@@ -205,14 +205,20 @@ std::size_t RunSpecifiedBenchmarks() {
     const std::regex filter(g_filter);
     std::size_t count = 0;
     for (const auto& b : Registry()) {
-        std::string name = b->name;
-        for (auto a : b->args) {
-            name += '/';
-            name += std::to_string(a);
+        // As in Google Benchmark, each Arg() is a run of its own.
+        std::vector<std::vector<std::int64_t>> runs;
+        for (auto a : b->args) runs.push_back({a});
+        if (runs.empty()) runs.emplace_back();
+        for (const auto& args : runs) {
+            std::string name = b->name;
+            for (auto a : args) {
+                name += '/';
+                name += std::to_string(a);
+            }
+            if (!std::regex_search(name, filter)) continue;
+            Runner::Run(*b, name, args);
+            ++count;
         }
-        if (!std::regex_search(name, filter)) continue;
-        Runner::Run(*b, name, b->args);
-        ++count;
     }
     return count;
 }

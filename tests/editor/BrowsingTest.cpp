@@ -24,8 +24,9 @@ TEST_F(EditorTest, OpenListsTheTwelveSectionsWithNothingSelected) {
     EXPECT_EQ(ui->Selection(IDC_SECTION_LIST), -1);
     EXPECT_EQ(ui->Count(IDC_KEY_LIST), 0);
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "");
-    // The option is off: nothing is recorded.
-    EXPECT_FALSE(guitest::FileExists(settings));
+    // The option is off: "Last File" is not recorded; the recent files are.
+    EXPECT_EQ(guitest::LineValue(settings, "Last File"), std::nullopt);
+    EXPECT_EQ(guitest::LineValue(settings, "File1"), plr);
 }
 
 TEST_F(EditorTest, ChoosingASectionListsEveryCatalogueKeyInOrder) {
@@ -230,4 +231,15 @@ TEST_F(EditorTest, SystemMenuCarriesTheAboutItem) {
     const LRESULT big = SendMessageA(dialog->Handle(), WM_GETICON, ICON_BIG, 0);
     EXPECT_NE(big, 0);
     EXPECT_EQ(SendMessageA(dialog->Handle(), WM_QUERYDRAGICON, 0, 0), big);
+    // The caption's icon is the small image itself.
+    const auto small =
+        reinterpret_cast<HICON>(SendMessageA(dialog->Handle(), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(small, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(small, &info));
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
 }

@@ -1,17 +1,24 @@
-// Shows the main dialog with the profile named in the working folder's
-// settings loaded, a section and a key chosen and, when a value is given, that
-// value staged for the key (marked, and counted on the status line), for a set
-// time; used for the README's screenshots. Arguments: section, key, seconds,
-// value, and optionally a profile to import from and the rows to tick (list
-// positions, "0,3"): File > Import is then chosen and its dialog stays open.
+// Shows the main dialog with a profile loaded, a section and a key chosen,
+// when a value is given that value staged for the key (marked, and counted on
+// the status line), and words typed in the search field when given, for a set
+// time; used for the README's screenshots. Arguments: file (as velkin.exe
+// takes it), section, key, seconds, value, search words, picture, and
+// optionally a profile to import from and the rows to tick (list positions,
+// "0,3"): File > Import is then chosen and its dialog stays open.
+//
+// With a picture path, the program saves the window with the search field's
+// open list as a .bmp itself: under Wine in Xvfb a drop-down list's own
+// window shows black on the screen, so a capture of the screen misses it.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editor/MessageBoxPrompt.h"
 #include "editor/VelkinDlg.h"
@@ -23,6 +30,8 @@ CVelkinDlg* g_dialog = nullptr;
 std::string g_section = "Driver";
 std::string g_key = "Driver Name";
 std::string g_value;
+std::string g_search;
+std::string g_picture;
 std::string g_importFrom;
 std::string g_ticks = "0,3";
 
@@ -74,15 +83,87 @@ void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
         SetTimer(nullptr, 0, 50, &TickRows);
         PostMessageA(g_dialog->Handle(), WM_COMMAND, ID_FILE_IMPORT, 0);
     }
-    if (g_value.empty())
-        return;
-    // Typed, then Tab: the field loses the focus and the value is staged.
     HWND dialog = g_dialog->Handle();
-    HWND edit = GetDlgItem(dialog, IDC_NEW_VALUE);
-    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
-    SetWindowTextA(edit, g_value.c_str());
-    SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
-    SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
+    if (!g_value.empty()) {
+        // Typed, then Tab: the field loses the focus and the value is staged.
+        HWND edit = GetDlgItem(dialog, IDC_NEW_VALUE);
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+        SetWindowTextA(edit, g_value.c_str());
+        SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+        SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
+    }
+    if (g_search.empty())
+        return;
+    HWND search = GetDlgItem(dialog, IDC_SEARCH);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(search), TRUE);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(search, &info);
+    for (char c : g_search)
+        SendMessageA(info.hwndItem, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+// Draws the window, then each visible window of this thread above it (the
+// open list), where they are on the screen.
+void SavePicture(const std::string& path) {
+    HWND main = g_dialog->Handle();
+    RECT frame;
+    GetWindowRect(main, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC picture = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(picture, bitmap);
+    HDC window = GetWindowDC(main);
+    BitBlt(picture, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    ReleaseDC(main, window);
+
+    COMBOBOXINFO combo = {};
+    combo.cbSize = sizeof combo;
+    GetComboBoxInfo(GetDlgItem(main, IDC_SEARCH), &combo);
+    if (IsWindowVisible(combo.hwndList)) {
+        RECT list;
+        GetWindowRect(combo.hwndList, &list);
+        HDC part = CreateCompatibleDC(screen);
+        HBITMAP partBitmap =
+            CreateCompatibleBitmap(screen, list.right - list.left, list.bottom - list.top);
+        HGDIOBJ oldPart = SelectObject(part, partBitmap);
+        PrintWindow(combo.hwndList, part, 0);
+        BitBlt(picture, list.left - frame.left, list.top - frame.top, list.right - list.left,
+               list.bottom - list.top, part, 0, 0, SRCCOPY);
+        SelectObject(part, oldPart);
+        DeleteObject(partBitmap);
+        DeleteDC(part);
+    }
+    GdiFlush();
+
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    const DWORD bytes = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+    header.bfSize = header.bfOffBits + bytes;
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(&header, sizeof header, 1, out);
+        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+        std::fwrite(bits, 1, bytes, out);
+        std::fclose(out);
+    }
+    SelectObject(picture, old);
+    DeleteObject(bitmap);
+    DeleteDC(picture);
+    ReleaseDC(nullptr, screen);
+}
+
+void CALLBACK TakePicture(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SavePicture(g_picture);
 }
 
 void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
@@ -96,24 +177,32 @@ void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1)
-        g_section = argv[1];
+    const std::string file = argc > 1 ? argv[1] : "";
     if (argc > 2)
-        g_key = argv[2];
-    const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
-    if (argc > 4)
-        g_value = argv[4];
+        g_section = argv[2];
+    if (argc > 3)
+        g_key = argv[3];
+    const int seconds = argc > 4 ? std::atoi(argv[4]) : 10;
     if (argc > 5)
-        g_importFrom = argv[5];
+        g_value = argv[5];
     if (argc > 6)
-        g_ticks = argv[6];
+        g_search = argv[6];
+    if (argc > 7)
+        g_picture = argv[7];
+    if (argc > 8)
+        g_importFrom = argv[8];
+    if (argc > 9)
+        g_ticks = argv[9];
 
     CMessageBoxPrompt prompt;
     SetActivePrompt(&prompt);
     ImportFromPicker picker;
     CVelkinDlg dialog(nullptr, g_importFrom.empty() ? SystemPathPicker() : picker);
+    dialog.SetStartFile(file);
     g_dialog = &dialog;
     SetTimer(nullptr, 0, 100, &ChooseKey);
+    if (!g_picture.empty())
+        SetTimer(nullptr, 0, 1500, &TakePicture);
     SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &End);
     dialog.DoModal();
     SetActivePrompt(nullptr);

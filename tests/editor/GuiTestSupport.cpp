@@ -243,6 +243,55 @@ std::vector<std::string> Driver::Items(int listId) const {
     return items;
 }
 
+HWND Driver::SearchEdit() const {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(Item(IDC_SEARCH), &info);
+    return info.hwndItem;
+}
+
+void Driver::TypeSearch(const std::string& text) {
+    Command(ID_ACCEL_FIND);
+    HWND edit = SearchEdit();
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (char c : text)
+        SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    if (text.empty())
+        SendMessageA(edit, WM_CHAR, VK_BACK, 1);
+}
+
+void Driver::SearchKey(WPARAM key) {
+    // As the modal loop delivers it: the key down, then its character.
+    HWND edit = SearchEdit();
+    SendMessageA(edit, WM_KEYDOWN, key, 1);
+    if (key == VK_RETURN || key == VK_ESCAPE)
+        SendMessageA(edit, WM_CHAR, key == VK_RETURN ? '\r' : 0x1B, 1);
+}
+
+std::vector<std::string> Driver::SearchItems() const {
+    std::vector<std::string> items;
+    HWND combo = Item(IDC_SEARCH);
+    const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        items.push_back(text);
+    }
+    return items;
+}
+
+bool Driver::SearchDropped() const {
+    return SendMessageA(Item(IDC_SEARCH), CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+bool Driver::Focused(int id) const {
+    HWND focus = GetFocus();
+    return focus && (focus == Item(id) || IsChild(Item(id), focus));
+}
+
 bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {

@@ -113,6 +113,15 @@ public:
     int Selection(int listId) const;
     std::vector<std::string> Items(int listId) const;
 
+    // The search field: its edit, typing into it (after Ctrl+F's focus), a
+    // key pressed in it, the items of its list and whether the list is open.
+    HWND SearchEdit() const;
+    void TypeSearch(const std::string& text);
+    void SearchKey(WPARAM key);
+    std::vector<std::string> SearchItems() const;
+    bool SearchDropped() const;
+    bool Focused(int id) const;
+
 private:
     CVelkinDlg& m_dialog;
 };

@@ -1,6 +1,7 @@
 // The resources as the program's templates give them: every control of the
 // five dialogs with its class, text, styles and place in dialog units, the tab
-// order, the menu, the accelerators, the strings and the icon.
+// order, the menu, the accelerators, the strings, the icon in each size and
+// the manifest's screen-resolution setting.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -431,4 +432,71 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     EXPECT_NE(icon, nullptr);
     if (icon)
         DestroyIcon(icon);
+}
+
+TEST(Resources, IconComesInEverySizeWindowsAsksFor) {
+    HINSTANCE module = winui::Dialog::Instance();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDR_MAINFRAME), RT_GROUP_ICON);
+    ASSERT_NE(found, nullptr);
+    const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    WORD count;
+    std::memcpy(&count, group + 4, sizeof count);
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* entry = group + 6 + 14 * i;  // width, height, colours, ..., bits per pixel
+        sizes.push_back(entry[0] == 0 ? 256 : entry[0]);
+        EXPECT_EQ(entry[0], entry[1]);
+        WORD bits;
+        std::memcpy(&bits, entry + 6, sizeof bits);
+        EXPECT_EQ(bits, 32) << "size " << sizes.back();
+    }
+    // Small icons at 100, 125, 150 and 200 %, large ones at the same, and
+    // Explorer's largest view.
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+    for (int size : sizes) {
+        HICON icon = static_cast<HICON>(
+            LoadImageA(module, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bitmap = {};
+        GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, size) << "drawn from its own image, not scaled";
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+}
+
+namespace {
+
+// The text of the element of that name in the manifest, "" when absent.
+std::string ElementText(const std::string& xml, const std::string& name) {
+    const size_t open = xml.find("<" + name + " ");
+    const size_t start = open == std::string::npos ? open : xml.find('>', open);
+    const size_t end = start == std::string::npos ? start : xml.find("</" + name + ">", start);
+    return end == std::string::npos ? "" : xml.substr(start + 1, end - start - 1);
+}
+
+}  // namespace
+
+TEST(Resources, ManifestAsksForPerMonitorScalingAndSystemScalingBeforeIt) {
+    HINSTANCE module = winui::Dialog::Instance();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const std::string xml(static_cast<const char*>(LockResource(LoadResource(module, found))),
+                          SizeofResource(module, found));
+    // Windows 10 from 1607 reads dpiAwareness and takes the first value it
+    // knows: per-monitor (v2, whose dialogs rescale themselves) from 1703.
+    EXPECT_EQ(ElementText(xml, "dpiAwareness"), "PerMonitorV2, System");
+    EXPECT_NE(
+        xml.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"),
+        std::string::npos);
+    // Older systems read dpiAware only: system-aware.
+    EXPECT_EQ(ElementText(xml, "dpiAware"), "true");
+    EXPECT_NE(
+        xml.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"),
+        std::string::npos);
+    EXPECT_NE(xml.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              std::string::npos);
 }

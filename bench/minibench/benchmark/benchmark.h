@@ -95,7 +95,7 @@ public:
     std::int64_t iterations = 0;
     double min_time = 0.5;
     int repetitions = 1;
-    std::vector<std::int64_t> args;
+    std::vector<std::int64_t> args;  // one run per argument, as Arg() gives them
 };
 Benchmark* RegisterBenchmarkInternal(Benchmark* b);
 }  // namespace internal

@@ -1,0 +1,56 @@
+#pragma once
+// The main dialog's search field: a drop-down combo box whose list holds the
+// hits of the words typed in it. What typing, Enter and Escape do there is
+// kept here; which keys are hits is the dialog's business.
+//
+// Enter and Escape never reach the dialog from the field (there they would
+// press Close): Enter sends the dialog WM_COMMAND with kChooseCode, Escape
+// empties the field.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class CSearchField {
+public:
+    // The notification of Enter in the field: choose the highlighted hit, or
+    // the first when none is.
+    static constexpr WORD kChooseCode = 0x4001;
+    // Rows the open list shows before it scrolls.
+    static constexpr int kVisibleRows = 16;
+
+    CSearchField() = default;
+    ~CSearchField();
+    CSearchField(const CSearchField&) = delete;
+    CSearchField& operator=(const CSearchField&) = delete;
+
+    void Attach(HWND combo);
+    void Detach();
+
+    std::string Text() const;
+    // Replaces the list by the labels, keeping the typed text and the caret.
+    // The list drops down while the field has the focus and there are hits,
+    // with none highlighted, so that the first arrow key goes to the first.
+    void ShowHits(const std::vector<std::string>& labels);
+    // Empties the text and the list, and closes the list.
+    void Clear();
+    // The highlighted item of the list, or -1.
+    int Highlighted() const;
+    void SetText(const std::string& text);
+    bool HasFocus() const;
+    void Enable(bool enabled);
+    // Puts the focus in the field, its text selected, as Tab would; nothing
+    // when the field is disabled.
+    void Focus();
+
+private:
+    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR self);
+    void DropDown(bool show);
+    // An open list as tall as its rows, up to kVisibleRows.
+    void FitListHeight(int rows);
+
+    HWND m_combo = nullptr;
+    HWND m_edit = nullptr;
+    HWND m_list = nullptr;
+};

@@ -1,0 +1,191 @@
+// The main editor dialog's ways of opening a file: the one place every open
+// goes through, a drop of files on the window, and the recent files of the
+// File menu.
+#include <vector>
+
+#include "editor/RecentFiles.h"
+#include "editor/Settings.h"
+#include "editor/VelkinDlg.h"
+#include "editor/resource.h"
+#include "winui/MessageBox.h"
+#include "winui/SystemLibrary.h"
+
+namespace {
+
+// Marks the File menu items that list the recent files.
+constexpr ULONG_PTR kRecentItemTag = 0x52434E54;
+
+std::string FullPath(const std::string& path) {
+    const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::vector<char> buffer(needed + 1);
+    const DWORD got =
+        GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    return got > 0 && got < buffer.size() ? std::string(buffer.data(), got) : path;
+}
+
+std::string SystemMessage(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length && text ? std::string(text, length) : "";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "system error " + std::to_string(error) : message;
+}
+
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
+}
+
+// Why the path cannot be opened as a player file, or "" when it can: it must
+// be a file that can be read. (The model itself would take any path and show
+// every key as absent.)
+std::string CannotOpen(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return IsMissing(error) ? "There is no such file." : SystemMessage(error) + ".";
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return "This is a folder, not a file.";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "The file cannot be read: " + SystemMessage(GetLastError()) + ".";
+    CloseHandle(file);
+    return "";
+}
+
+bool Vanished(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError());
+}
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool CVelkinDlg::OpenFile(const std::string& path) {
+    const std::string full = FullPath(path);
+    const std::string problem = CannotOpen(full);
+    if (!problem.empty()) {
+        // At start the window is not on screen yet: a box owned by a hidden
+        // window can end up behind others.
+        if (!IsWindowVisible(Handle()))
+            ShowWindow(Handle(), SW_SHOW);
+        winui::ShowMessageBox(Handle(), "Velkin cannot open\n" + full + "\n\n" + problem,
+                              winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // Asked only when the open can go ahead.
+    if (!QueryKeepOrDiscard())
+        return false;
+    ClosePlrFile();
+    LoadPlrFile(full.c_str());
+    RememberOpened(full);
+    return true;
+}
+
+void CVelkinDlg::RememberOpened(const std::string& path) {
+    // The list as the settings file holds it now: another copy of the
+    // program may have changed it.
+    EditorSettings settings = EditorSettings::Load(m_settingsPath);
+    AddRecentFile(settings.recentFiles, path);
+    settings.lastFile = path;
+    settings.Save(m_settingsPath, EditorSettings::RecentFiles |
+                                      (m_openLastAtStartup ? EditorSettings::LastFile : 0u));
+    m_recentFiles = settings.recentFiles;
+    ShowRecentFiles();
+}
+
+void CVelkinDlg::OpenRecentFile(std::size_t index) {
+    if (index >= m_recentFiles.size())
+        return;
+    const std::string path = m_recentFiles[index];
+    if (!Vanished(path)) {
+        OpenFile(path);
+        return;
+    }
+    winui::ShowMessageBox(Handle(),
+                          path +
+                              "\n\nThis file no longer exists. It is taken off the list of "
+                              "recent files.",
+                          winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
+    EditorSettings settings = EditorSettings::Load(m_settingsPath);
+    RemoveRecentFile(settings.recentFiles, path);
+    settings.Save(m_settingsPath, EditorSettings::RecentFiles);
+    m_recentFiles = settings.recentFiles;
+    ShowRecentFiles();
+}
+
+void CVelkinDlg::ShowRecentFiles() {
+    HMENU menu = GetMenu(Handle());
+    HMENU file = menu ? GetSubMenu(menu, 0) : nullptr;
+    if (!file)
+        return;
+    for (int i = GetMenuItemCount(file) - 1; i >= 0; --i) {
+        MENUITEMINFOA item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_DATA;
+        if (GetMenuItemInfoA(file, static_cast<UINT>(i), TRUE, &item) &&
+            item.dwItemData == kRecentItemTag)
+            DeleteMenu(file, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    if (m_recentFiles.empty())
+        return;
+
+    // Before the separator above Exit: a separator of their own, then the files.
+    int exit = GetMenuItemCount(file) - 1;
+    while (exit >= 0 && GetMenuItemID(file, exit) != ID_FILE_EXIT)
+        --exit;
+    UINT at = static_cast<UINT>(exit > 0 ? exit - 1 : GetMenuItemCount(file));
+    const auto insert = [&](UINT type, UINT id, const std::string& text) {
+        MENUITEMINFOA item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | (type == MFT_STRING ? MIIM_STRING : 0u);
+        item.fType = type;
+        item.wID = id;
+        item.dwItemData = kRecentItemTag;
+        item.dwTypeData = const_cast<char*>(text.c_str());
+        InsertMenuItemA(file, at++, TRUE, &item);
+    };
+    insert(MFT_SEPARATOR, 0, "");
+    for (size_t i = 0; i < m_recentFiles.size() && i < kMaxRecentFiles; ++i) {
+        insert(MFT_STRING, static_cast<UINT>(ID_FILE_RECENT_FIRST + i),
+               RecentFileMenuText(i, m_recentFiles[i]));
+    }
+}
+
+void CVelkinDlg::OnDropFiles(HDROP drop) {
+    const auto dragQueryFile =
+        winui::SystemFunction<decltype(DragQueryFileA)>("shell32.dll", "DragQueryFileA");
+    const auto dragFinish =
+        winui::SystemFunction<decltype(DragFinish)>("shell32.dll", "DragFinish");
+    if (!dragQueryFile || !dragFinish)
+        return;
+    const UINT count = dragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+    std::string first;
+    if (count > 0) {
+        first.resize(dragQueryFile(drop, 0, nullptr, 0));
+        dragQueryFile(drop, 0, first.data(), static_cast<UINT>(first.size() + 1));
+    }
+    dragFinish(drop);
+    if (count == 0 || !OpenFile(first) || count == 1)
+        return;
+    const UINT others = count - 1;
+    winui::ShowMessageBox(
+        Handle(),
+        "Velkin opens one file at a time: " + FileName(first) + " is open, the " +
+            (others == 1 ? std::string("other file") : std::to_string(others) + " other files") +
+            " dropped with it " + (others == 1 ? "was" : "were") + " ignored.",
+        winui::AppName(), MB_OK | MB_ICONINFORMATION);
+}

@@ -1,0 +1,63 @@
+// The main editor dialog's search: the hits of the words typed in the search
+// field, and choosing one, which shows that key as clicks on the two lists do.
+#include "editor/VelkinDlg.h"
+#include "editor/resource.h"
+
+void CVelkinDlg::OnSearchEditChange() {
+    if (!m_fileOpen)
+        return;
+    // Values change as the user edits: search them as they are now.
+    m_keySearch.Index(*m_plrFile);
+    m_searchHits = m_keySearch.Find(m_search.Text());
+    std::vector<std::string> labels;
+    labels.reserve(m_searchHits.size());
+    for (const velkin::KeySearch::Hit& hit : m_searchHits)
+        labels.push_back(hit.label);
+    m_search.ShowHits(labels);
+}
+
+void CVelkinDlg::OnSearchChosen() {
+    // A click on an item of the open list, or the list closed on a highlight.
+    const int index = m_search.Highlighted();
+    if (index >= 0)
+        ChooseSearchHit(index);
+}
+
+void CVelkinDlg::OnSearchEnter() {
+    const int index = m_search.Highlighted();
+    if (index >= 0) {
+        ChooseSearchHit(index);
+        return;
+    }
+    // Nothing highlighted: the best hit of the text as it stands.
+    if (!m_fileOpen)
+        return;
+    m_keySearch.Index(*m_plrFile);
+    m_searchHits = m_keySearch.Find(m_search.Text(), 1);
+    if (!m_searchHits.empty())
+        ChooseSearchHit(0);
+}
+
+void CVelkinDlg::ChooseSearchHit(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= m_searchHits.size())
+        return;
+    const velkin::KeySearch::Hit hit = m_searchHits[static_cast<size_t>(index)];
+    // What a click on the section and then on the key would do.
+    SendMessageA(m_sectionList, LB_SETCURSEL, static_cast<WPARAM>(hit.section), 0);
+    OnSectionSelChange();
+    SendMessageA(m_keyList, LB_SETCURSEL, static_cast<WPARAM>(hit.key), 0);
+    OnKeySelChange();
+    m_search.SetText(hit.label);
+    // The value is what the user came for.
+    SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_newValueEdit), TRUE);
+}
+
+void CVelkinDlg::OnFind() {
+    m_search.Focus();
+}
+
+void CVelkinDlg::ClearSearch() {
+    m_search.Clear();
+    m_searchHits.clear();
+    m_keySearch.Clear();
+}
