@@ -43,10 +43,15 @@ constexpr std::size_t kSectionCost = 20;
 // The line starting at `start`: where its content ends (before CR or LF)
 // and where the next line starts.
 std::pair<std::uint32_t, std::uint32_t> LineBounds(const std::string& b, std::uint32_t start) {
+    // Two scans by the library's memchr, far quicker than a loop over the
+    // bytes: the first LF, then a CR before it.
     const auto size = static_cast<std::uint32_t>(b.size());
-    std::uint32_t end = start;
-    while (end < size && b[end] != '\r' && b[end] != '\n')
-        ++end;
+    const char* from = b.data() + start;
+    const void* lf = std::memchr(from, '\n', size - start);
+    const auto lineFeed = lf ? static_cast<std::uint32_t>(static_cast<const char*>(lf) - b.data()) : size;
+    const void* cr = std::memchr(from, '\r', lineFeed - start);
+    const std::uint32_t end =
+        cr ? static_cast<std::uint32_t>(static_cast<const char*>(cr) - b.data()) : lineFeed;
     std::uint32_t next = end;
     if (next < size)
         next += (b[next] == '\r' && next + 1 < size && b[next + 1] == '\n') ? 2 : 1;
@@ -129,9 +134,10 @@ Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
 
 void Document::Parse() {
     m_lastSection.reset();
-    m_keys.clear();
-    m_sections.clear();
-    m_order.clear();
+    // Freed, not only emptied: a new parse never holds two sets of records.
+    m_keys = std::vector<KeyRecord>();
+    m_sections = std::vector<Section>();
+    m_order = std::vector<std::uint32_t>();
     m_usable = m_bytes.size() < kMaxBytes;
     const std::string& b = m_bytes;
     m_encoding = DetectEncoding(b);
@@ -141,8 +147,18 @@ void Document::Parse() {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return;
     const std::size_t budget = 2 * b.size() + kSlack;
+    // Every key line holds an '=' and every header a '[': counted first (a
+    // vectorised scan), the records get their room in one allocation, never
+    // a copy of the whole as they grow, and never room past the budget.
+    m_keys.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '='),
+                                         budget / kKeyCost));
+    m_sections.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '[') + 1,
+                                             budget / kSectionCost));
     const auto size = static_cast<std::uint32_t>(b.size());
     bool lineEndSeen = false;
+    const auto overBudget = [&](std::size_t keys, std::size_t sections) {
+        return keys * kKeyCost + sections * kSectionCost > budget;
+    };
 
     while (pos < size) {
         const std::uint32_t lineStart = pos;
@@ -159,42 +175,52 @@ void Document::Parse() {
         if (!text.empty() && text.front() == '[' && text.find(']') != std::string_view::npos) {
             const auto headerStart = static_cast<std::uint32_t>(text.data() - b.data());
             const HeaderNames names = NamesOf(headerStart);
+            if (overBudget(m_keys.size(), m_sections.size() + 1))
+                return Refuse();
             m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last),
                                   static_cast<std::uint32_t>(m_keys.size()), lineEnd});
         } else if (!text.empty() && text.front() != ';') {
             const std::size_t eq = text.find('=');
-            if (eq != std::string_view::npos)
+            if (eq != std::string_view::npos) {
+                if (overBudget(m_keys.size() + 1, m_sections.size()))
+                    return Refuse();
                 m_keys.push_back({lineStart, FoldHash(Trim(text.substr(0, eq)))});
+            }
         }
         bool blank = true;
         for (std::uint32_t i = lineStart; i < contentEnd && blank; ++i)
             blank = IsBlank(b[i]);
         if (!blank)
             m_sections.back().insertAt = lineEnd | (lineEnd == contentEnd ? kNeedsLineEnd : 0);
-        if (m_keys.size() * kKeyCost + m_sections.size() * kSectionCost > budget) {
-            m_usable = false;
-            m_keys.clear();
-            m_sections.resize(1);
-            return;
-        }
     }
+}
+
+void Document::Refuse() {
+    m_usable = false;
+    m_keys = std::vector<KeyRecord>();
+    m_sections.resize(1);
+    m_sections.shrink_to_fit();
 }
 
 std::string_view Document::KeyAt(std::uint32_t lineStart) const {
     // The name before the '=': a line is recorded as a key line only when an
     // '=' stands before its end and before any NUL.
     const char* begin = m_bytes.data() + lineStart;
-    const char* p = begin;
-    while (*p != '=')
-        ++p;
-    return Trim(std::string_view(begin, static_cast<std::size_t>(p - begin)));
+    const auto* eq = static_cast<const char*>(std::memchr(begin, '=', m_bytes.size() - lineStart));
+    return Trim(std::string_view(begin, static_cast<std::size_t>(eq - begin)));
 }
 
 Document::KeyParts Document::PartsOf(std::uint32_t lineStart) const {
     const auto contentEnd = LineBounds(m_bytes, lineStart).first;
-    const std::string_view text = LineText(m_bytes, lineStart, contentEnd);
-    const std::size_t eq = text.find('=');
-    return {Trim(text.substr(0, eq)), Trim(text.substr(eq + 1)), contentEnd};
+    const std::string_view key = KeyAt(lineStart);
+    // The value runs from after the '=' to the line's end or a NUL.
+    const char* value = key.data() + key.size();
+    value = static_cast<const char*>(std::memchr(value, '=', m_bytes.data() + contentEnd - value)) + 1;
+    std::string_view text(value, static_cast<std::size_t>(m_bytes.data() + contentEnd - value));
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    return {key, Trim(text), contentEnd};
 }
 
 Document::HeaderNames Document::NamesOf(std::uint32_t headerStart) const {

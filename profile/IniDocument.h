@@ -10,7 +10,6 @@
 // few bytes, and the image of any usable file stays within three times it.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +124,8 @@ private:
     };
 
     void Parse();
+    // Drops the records of a file that cannot be a profile.
+    void Refuse();
     KeyParts PartsOf(std::uint32_t lineStart) const;
     std::string_view KeyAt(std::uint32_t lineStart) const;
     HeaderNames NamesOf(std::uint32_t headerStart) const;
@@ -140,10 +141,9 @@ private:
     Encoding m_encoding = Encoding::Bytes;
     bool m_usable = true;
     std::string m_lineEnd = "\r\n";  // the file's first line ending
-    // Chunked: no copy of the whole when it grows, so a parse never needs
-    // twice its records at once.
-    std::deque<KeyRecord> m_keys;
-    mutable std::deque<Section> m_sections;  // [0] holds the keys before any header; flags change on look-up
+    std::vector<KeyRecord> m_keys;
+    // [0] holds the keys before any header; flags change on look-up.
+    mutable std::vector<Section> m_sections;
     // Key indexes, each section's run sorted by hash on its first look-up.
     mutable std::vector<std::uint32_t> m_order;
     // The section found last, by the name it was asked by.
