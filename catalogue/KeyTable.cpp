@@ -35,10 +35,13 @@ std::string FillPattern(const char* pattern, std::int32_t outer, std::int32_t in
     return name;
 }
 
-void ExpandTagged(const Row& row, std::int32_t& index,
+// Composed names are built in one buffer reused from key to key: an open of
+// a profile expands 816 keys.
+void ExpandTagged(const Row& row, std::int32_t& index, std::string& name,
                   const std::function<void(const KeyDecl&)>& visit) {
     auto emit = [&](const char* tag) {
-        visit({index++, std::string(tag) + ' ' + row.name, row.type, row.range});
+        name.assign(tag).append(1, ' ').append(row.name);
+        visit({index++, name, row.type, row.range});
     };
     if (row.tags == Tags::ReplayOnly) {
         emit(kReplayTag);
@@ -53,32 +56,49 @@ void ExpandTagged(const Row& row, std::int32_t& index,
         emit(kEndurTag);
 }
 
-void ExpandNumbered(const Row& row, std::int32_t& index,
+void ExpandNumbered(const Row& row, std::int32_t& index, std::string& name,
                     const std::function<void(const KeyDecl&)>& visit) {
     const NumberedFamily& family = *row.numbered;
     for (std::int32_t outer = 0; outer < family.outerCount; ++outer) {
         for (std::int32_t inner = 0; inner < family.innerCount; ++inner) {
             const std::string stem = FillPattern(family.pattern, outer, inner);
-            for (const char* suffix : family.suffixes)
-                visit({index++, stem + suffix, row.type, row.range});
+            for (const char* suffix : family.suffixes) {
+                name.assign(stem).append(suffix);
+                visit({index++, name, row.type, row.range});
+            }
         }
     }
+}
+
+std::int32_t TaggedCount(Tags tags) {
+    switch (tags) {
+        case Tags::ReplayOnly:
+            return 1;
+        case Tags::WithoutReplay:
+            return static_cast<std::int32_t>(kPrefixTags.size()) - 1;
+        case Tags::AllAndEndur:
+            return static_cast<std::int32_t>(kPrefixTags.size()) + 1;
+        case Tags::All:
+            break;
+    }
+    return static_cast<std::int32_t>(kPrefixTags.size());
 }
 
 }  // namespace
 
 void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDecl&)>& visit) {
     std::int32_t index = 0;
+    std::string name;
     for (const Row& row : rows) {
         switch (row.kind) {
             case Row::Kind::Key:
                 visit({index++, row.name, row.type, row.range});
                 break;
             case Row::Kind::Tagged:
-                ExpandTagged(row, index, visit);
+                ExpandTagged(row, index, name, visit);
                 break;
             case Row::Kind::Numbered:
-                ExpandNumbered(row, index, visit);
+                ExpandNumbered(row, index, name, visit);
                 break;
         }
     }
@@ -86,7 +106,20 @@ void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDec
 
 std::int32_t CountKeys(std::span<const Row> rows) {
     std::int32_t count = 0;
-    ExpandRows(rows, [&](const KeyDecl&) { ++count; });
+    for (const Row& row : rows) {
+        switch (row.kind) {
+            case Row::Kind::Key:
+                ++count;
+                break;
+            case Row::Kind::Tagged:
+                count += TaggedCount(row.tags);
+                break;
+            case Row::Kind::Numbered:
+                count += row.numbered->outerCount * row.numbered->innerCount *
+                         static_cast<std::int32_t>(row.numbered->suffixes.size());
+                break;
+        }
+    }
     return count;
 }
 
@@ -106,7 +139,7 @@ void BuildSection(CZr_Section& section, std::int32_t& highestKeyIndex, char (&se
                 entry->m_decimals = key.range.decimals;
             }
         }
-        section.DefineKey(key.name.c_str(), key.index, key.type);
+        section.DefineKey(key.name.data(), key.index, key.type);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "profile/KeyEntry.h"
 #include "profile/Section.h"
@@ -92,10 +93,11 @@ constexpr Row Numbered(const NumberedFamily& family, KeyType type, Range range =
     return {Row::Kind::Numbered, nullptr, type, range, Tags::All, &family};
 }
 
-// One key as the expansion yields it.
+// One key as the expansion yields it. The name is valid during the visit
+// only, and ends in a NUL (it is a row's own text or the expansion's buffer).
 struct KeyDecl {
     std::int32_t index;
-    std::string name;
+    std::string_view name;
     KeyType type;
     Range range;
 };
