@@ -127,10 +127,13 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
     EXPECT_EQ(dlg.Credits().Handle(), nullptr);
     EXPECT_EQ(dlg.MakerLink().Handle(), nullptr);
 
-    // No step runs any more: the animation timer went with the window.
+    // No step runs any more: the animation timer went with the window. Shown
+    // over four of its periods, counted by a timer of the test's own.
     const int pos = dlg.Credits().ScrollPos();
     const about::StarField stars = dlg.Credits().Stars();
-    abouttest::PumpFor(300);
+    const UINT_PTR periods = SetTimer(nullptr, 0, CStarWarsCtrl::kTimerPeriodMs, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntilSeen(nullptr, WM_TIMER, periods, 4));
+    KillTimer(nullptr, periods);
     EXPECT_EQ(dlg.Credits().ScrollPos(), pos);
     EXPECT_EQ(dlg.Credits().Stars()[0].z, stars[0].z);
     EXPECT_FALSE(KillTimer(creditsWindow, CStarWarsCtrl::kTimerId));

@@ -1,36 +1,11 @@
 #pragma once
-// Helpers for the About box's tests under Wine: message pumping to a
-// deadline and a host dialog made from the real template 100.
+// A host dialog made from the real template 100, for the About box's tests
+// under Wine; message pumping comes from the shared test support (Pump.h).
 #include <windows.h>
 
-#include <functional>
+#include "Pump.h"
 
 namespace abouttest {
-
-inline void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-// Pumps messages until done() holds or ms have passed; returns done().
-inline bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) {
-            return done();
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        Pump();
-    }
-    return true;
-}
-
-inline void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
 
 // Dialog 100 created modeless with a procedure that does nothing, so a test
 // attaches the controls itself.

@@ -19,7 +19,7 @@
 namespace {
 
 using abouttest::HostDialog;
-using abouttest::PumpUntil;
+using testsupport::PumpUntil;
 
 struct ColourAnswer {
     HBRUSH brush;
@@ -221,11 +221,12 @@ TEST(HyperLinkGui, HoverIsRedAndUnderlinedUntilTheTickThatFindsThePointerOutside
     EXPECT_EQ(FontOf(hwnd), link.UnderlinedFont());
 
     // Ticks with the pointer inside keep the hover.
-    abouttest::PumpFor(250);
+    ASSERT_TRUE(testsupport::PumpUntilSeen(hwnd, WM_TIMER, CHyperLink::kHoverTimerId, 3));
     EXPECT_TRUE(link.State().m_hovering);
 
-    SetCursorPos(1270, 1010);
-    ASSERT_TRUE(PumpUntil([&] { return !link.State().m_hovering; }, 2000));
+    // Away from the link: below and to the right of it.
+    SetCursorPos(r.right + 40, r.bottom + 40);
+    ASSERT_TRUE(PumpUntil([&] { return !link.State().m_hovering; }, std::chrono::seconds(2)));
     EXPECT_EQ(AskColours(host.Handle(), hwnd).text, RGB(0, 0, 238));
     EXPECT_EQ(FontOf(hwnd), link.PlainFont());
     // The timer is gone with the hover.

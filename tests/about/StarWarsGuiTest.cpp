@@ -141,7 +141,8 @@ TEST(StarWarsGui, TimerOneStepsTheAnimation) {
 
     SendMessageA(credits.Handle(), WM_TIMER, 7, 0);  // not ours
     EXPECT_EQ(credits.ScrollPos(), start);
-    ASSERT_TRUE(abouttest::PumpUntil([&] { return credits.ScrollPos() <= start - 4; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return credits.ScrollPos() <= start - 4; },
+                                       std::chrono::seconds(2)));
 }
 
 class TextFrames : public ::testing::Test {

@@ -13,15 +13,11 @@
 namespace guitest {
 
 std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadBytes(path);
 }
 
 void WriteFileText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+    testsupport::WriteBytes(path, text);
 }
 
 bool FileExists(const std::string& path) {
@@ -52,12 +48,7 @@ std::optional<std::string> LineValue(const std::string& path, const std::string&
 }
 
 std::string DataPath(const std::string& name) {
-    std::string path = std::string("Z:") + VELKIN_TEST_DATA + "/data/" + name;
-    for (char& c : path) {
-        if (c == '/')
-            c = '\\';
-    }
-    return path;
+    return testsupport::SourcePath("tests/editor/data/" + name).make_preferred().string();
 }
 
 namespace {
@@ -68,45 +59,16 @@ std::string CurrentDirectory() {
     return buffer;
 }
 
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const std::string child = path + "\\" + name;
-            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
 }  // namespace
 
-TempFolder::TempFolder() : m_previous(CurrentDirectory()) {
-    static int counter = 0;
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    m_path = std::string(temp) + "velkin-editor-" + std::to_string(GetCurrentProcessId()) + "-" +
-             std::to_string(++counter);
-    RemoveTree(m_path);
-    if (!CreateDirectoryA(m_path.c_str(), nullptr)) {
-        throw std::runtime_error("cannot create " + m_path);
-    }
+TempFolder::TempFolder()
+    : m_path(m_scratch.Path().string()), m_previous(CurrentDirectory()) {
     SetCurrentDirectoryA(m_path.c_str());
 }
 
 TempFolder::~TempFolder() {
+    // Out of the folder first: the current directory cannot be removed.
     SetCurrentDirectoryA(m_previous.c_str());
-    RemoveTree(m_path);
 }
 
 std::string TempFolder::CopyFixture(const std::string& name) const {
@@ -290,26 +252,6 @@ bool Driver::SearchDropped() const {
 bool Driver::Focused(int id) const {
     HWND focus = GetFocus();
     return focus && (focus == Item(id) || IsChild(Item(id), focus));
-}
-
-bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return pred();
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (pred())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
 }
 
 namespace {

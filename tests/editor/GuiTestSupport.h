@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Pump.h"
+#include "TestFiles.h"
 #include "editor/MessageBoxPrompt.h"
 #include "editor/PathPicker.h"
 #include "editor/VelkinDlg.h"
@@ -40,6 +42,7 @@ public:
     std::string CopyFixture(const std::string& name = "test.plr") const;
 
 private:
+    testsupport::ScratchFolder m_scratch{"velkin-editor"};
     std::string m_path;
     std::string m_previous;
 };
@@ -127,8 +130,7 @@ private:
 };
 
 // Processes pending messages until pred holds or the deadline passes.
-bool PumpUntil(const std::function<bool()>& pred,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+using testsupport::PumpUntil;
 
 // Runs dialog.DoModal() and, from inside its loop, the script. A watchdog
 // ends the run if the script leaves it open past the deadline.
