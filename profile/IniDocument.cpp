@@ -322,6 +322,7 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
 std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& edits) const {
     // Where each edit lands, worked out against this image: a new value for
     // an existing line, or a key added to an existing or a new section.
+    // Nothing is copied: the changes are views into the edits and the bytes.
     struct Added {
         std::string_view key;  // as first given
         std::string_view value;
@@ -330,7 +331,8 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         std::string_view name;  // as first given
         std::vector<Added> keys;
     };
-    std::vector<std::pair<std::uint32_t, std::string_view>> replaced;  // key index, value
+    // Key line and value, in the order given; later the last per line stays.
+    std::vector<std::pair<std::uint32_t, std::string_view>> replaced;
     std::vector<std::pair<const Section*, std::vector<Added>>> addedTo;
     std::vector<AddedSection> newSections;
     const auto add = [](std::vector<Added>& keys, const Edit& edit) {
@@ -353,12 +355,7 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
                 it = newSections.insert(newSections.end(), AddedSection{edit.section, {}});
             add(it->keys, edit);
         } else if (const std::optional<std::uint32_t> line = FindKey(*found, edit.key)) {
-            auto it = std::find_if(replaced.begin(), replaced.end(),
-                                   [&](const auto& r) { return r.first == *line; });
-            if (it == replaced.end())
-                replaced.emplace_back(*line, edit.value);
-            else
-                it->second = edit.value;
+            replaced.emplace_back(*line, edit.value);
         } else {
             auto it = std::find_if(addedTo.begin(), addedTo.end(),
                                    [&](const auto& a) { return a.first == s; });
@@ -368,46 +365,57 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         }
     }
 
+    // Several edits of one line: the last given stays (a stable sort keeps
+    // their order).
+    std::stable_sort(replaced.begin(), replaced.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i + 1 < replaced.size(); ++i) {
+        if (replaced[i].first == replaced[i + 1].first)
+            replaced[i].first = UINT32_MAX;  // overtaken by the next
+    }
+    std::erase_if(replaced, [](const auto& r) { return r.first == UINT32_MAX; });
+
     // The changes in file order: a replaced line by its start, keys added to
     // a section at its insertion point (before a line that starts there).
     struct Change {
         std::uint32_t at;
         std::uint32_t end;  // bytes [at, end) are replaced
-        int order;
-        std::string text;
+        int order;          // 0: keys added; 1: a line replaced
+        std::string_view key, value;               // a replaced line's key as spelled, new value
+        const std::vector<Added>* added = nullptr;  // keys added
+        bool lineEndFirst = false;                  // the section's last line lacks its ending
+        std::size_t Size(std::size_t lineEnd) const {
+            if (!added)
+                return key.size() + 1 + value.size();
+            std::size_t size = lineEndFirst ? lineEnd : 0;
+            for (const Added& a : *added)
+                size += a.key.size() + 1 + a.value.size() + lineEnd;
+            return size;
+        }
     };
     std::vector<Change> changes;
+    changes.reserve(replaced.size() + addedTo.size());
     std::size_t addedBytes = 0;
     for (const auto& [index, value] : replaced) {
         const std::uint32_t lineStart = m_keys[index].lineStart;
         const KeyParts parts = PartsOf(lineStart);
         if (parts.value == value)
             continue;
-        std::string text;
-        text.reserve(parts.key.size() + 1 + value.size());
-        text += parts.key;
-        text += '=';
-        text += value;
         // A value that differs only in blanks the line already holds.
-        if (text == Slice(lineStart, parts.contentEnd))
+        const std::string_view line = Slice(lineStart, parts.contentEnd);
+        if (line.size() == parts.key.size() + 1 + value.size() && line.starts_with(parts.key) &&
+            line[parts.key.size()] == '=' && line.ends_with(value))
             continue;
-        addedBytes += text.size();
-        changes.push_back({lineStart, parts.contentEnd, 1, std::move(text)});
+        Change change{lineStart, parts.contentEnd, 1, parts.key, value};
+        addedBytes += change.Size(m_lineEnd.size());
+        changes.push_back(change);
     }
     const bool linesOnly = addedTo.empty() && newSections.empty();
     for (const auto& [section, keys] : addedTo) {
-        std::string text;
-        if (section->insertAt & kNeedsLineEnd)
-            text += m_lineEnd;
-        for (const Added& added : keys) {
-            text += added.key;
-            text += '=';
-            text += added.value;
-            text += m_lineEnd;
-        }
-        addedBytes += text.size();
         const std::uint32_t at = section->insertAt & kOffsetMask;
-        changes.push_back({at, at, 0, std::move(text)});
+        Change change{at, at, 0, {}, {}, &keys, (section->insertAt & kNeedsLineEnd) != 0};
+        addedBytes += change.Size(m_lineEnd.size());
+        changes.push_back(change);
     }
     if (changes.empty() && newSections.empty())
         return std::nullopt;
@@ -419,28 +427,37 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     rewrite.linesOnly = linesOnly;
     std::string& out = rewrite.bytes;
     out.reserve(m_bytes.size() + addedBytes + 64 * newSections.size());
+    const auto keyLine = [&](std::string_view key, std::string_view value) {
+        out.append(key).append(1, '=').append(value);
+    };
     std::uint32_t copied = 0;
     for (const Change& change : changes) {
         out.append(m_bytes, copied, change.at - copied);
-        out += change.text;
+        const std::size_t before = out.size();
+        if (change.added) {
+            if (change.lineEndFirst)
+                out += m_lineEnd;
+            for (const Added& added : *change.added) {
+                keyLine(added.key, added.value);
+                out += m_lineEnd;
+            }
+        } else {
+            keyLine(change.key, change.value);
+        }
         copied = change.end;
         if (linesOnly)
             rewrite.lines.push_back({change.at, change.end - change.at,
-                                     static_cast<std::uint32_t>(change.text.size())});
+                                     static_cast<std::uint32_t>(out.size() - before)});
     }
     out.append(m_bytes, copied);
     const std::size_t textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
     for (const AddedSection& section : newSections) {
         if (out.size() > textStart && out.back() != '\r' && out.back() != '\n')
             out += m_lineEnd;
-        out += '[';
-        out += section.name;
-        out += ']';
+        out.append(1, '[').append(section.name).append(1, ']');
         out += m_lineEnd;
         for (const Added& added : section.keys) {
-            out += added.key;
-            out += '=';
-            out += added.value;
+            keyLine(added.key, added.value);
             out += m_lineEnd;
         }
     }

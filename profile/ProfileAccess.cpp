@@ -318,8 +318,13 @@ bool ProfileWriteBatch::Set(const char* section, const char* key, const char* va
     const std::string refused = RefusedEdit(section, key, value);
     if (!refused.empty())
         return Fail(reason, refused);
-    m_edits.push_back({std::string(ini::NormalSectionName(section)),
-                       std::string(*ini::NormalKeyName(key)), value});
+    const std::string_view sectionName = ini::NormalSectionName(section);
+    const std::string_view keyName = *ini::NormalKeyName(key);
+    const std::string_view text = value;
+    m_text.append(sectionName).append(keyName).append(text);
+    m_edits.push_back({static_cast<std::uint32_t>(sectionName.size()),
+                       static_cast<std::uint32_t>(keyName.size()),
+                       static_cast<std::uint32_t>(text.size())});
     return true;
 }
 
@@ -327,8 +332,12 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
     try {
         std::vector<ini::Document::Edit> edits;
         edits.reserve(m_edits.size());
-        for (const Edit& edit : m_edits)
-            edits.push_back({edit.section, edit.key, edit.value});
+        std::string_view text = m_text;
+        for (const Edit& edit : m_edits) {
+            edits.push_back({text.substr(0, edit.section), text.substr(edit.section, edit.key),
+                             text.substr(edit.section + edit.key, edit.value)});
+            text.remove_prefix(edit.section + edit.key + edit.value);
+        }
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
         return Write(edits, m_path.c_str(), durable, reason);

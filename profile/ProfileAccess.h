@@ -83,12 +83,13 @@ public:
     bool Commit(std::string* reason = nullptr, bool durable = true) const;
 
 private:
-    struct Edit {
-        std::string section;
-        std::string key;
-        std::string value;
-    };
     std::string m_path;
+    // Every name and value in one text, each edit its three lengths in it:
+    // a batch of 816 edits makes a few allocations, not thousands.
+    struct Edit {
+        std::uint32_t section, key, value;
+    };
+    std::string m_text;
     std::vector<Edit> m_edits;
 };
 

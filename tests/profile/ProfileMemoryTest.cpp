@@ -34,6 +34,15 @@ void* operator new(std::size_t size) {
     return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
 }
 
+// The form the library's temporary buffers use (std::stable_sort's).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* pointer) noexcept {
     if (!pointer)
         return;
@@ -43,6 +52,10 @@ void operator delete(void* pointer) noexcept {
 }
 
 void operator delete(void* pointer, std::size_t) noexcept {
+    operator delete(pointer);
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept {
     operator delete(pointer);
 }
 
