@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "profile/ProfileAccess.h"
+#include "winui/SystemLibrary.h"
 
 namespace {
 
@@ -140,9 +141,12 @@ std::string LocalAppData() {
     const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", path, sizeof path);
     if (length > 0 && length < sizeof path)
         return path;
+    // The shell is loaded on first use only: no start of the program pays for it.
+    const auto folderPath =
+        winui::SystemFunction<decltype(SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA");
     char shell[MAX_PATH] = {};
-    if (SUCCEEDED(
-            SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
+    if (folderPath &&
+        SUCCEEDED(folderPath(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
         return shell;
     return "";
 }
