@@ -3,17 +3,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "profile/IniDocument.h"
+
 namespace velkin {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool IsDigits(std::string_view text) {
     if (text.empty())
@@ -85,7 +78,7 @@ std::string OutsideRange(const std::string& low, const std::string& high) {
 }  // namespace
 
 std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
-    text = TrimBlanks(text);
+    text = ini::Trim(text);
     switch (entry.m_type) {
         case KeyType::Boolean:
             return text == "0" || text == "1" ? "" : "Not 0 or 1";
