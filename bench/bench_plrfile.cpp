@@ -238,11 +238,13 @@ void BM_OpenPlrFile(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPlrFile)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// The 816 reads an open makes, alone: what of the open is the access layer's.
+// The 816 reads an open makes, alone, inside one snapshot as the open makes
+// them: what of the open is the access layer's.
 void BM_OpenReadsOnly(benchmark::State& state) {
     WriteProfile();
     char text[velkin::kProfileBufferSize];
     for (auto _ : state) {
+        const velkin::ProfileSnapshot snapshot(ProfilePath().c_str());
         for (const auto& key : CatalogueKeys()) {
             velkin::ProfileReadString(key.section.c_str(), key.name.c_str(), "***", text,
                                       sizeof text, ProfilePath().c_str());
