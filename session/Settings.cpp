@@ -1,8 +1,9 @@
-#include "editor/Settings.h"
+#include "session/Settings.h"
 
 #include <string_view>
 
 #include "profile/ProfileAccess.h"
+#include "session/PathNames.h"
 
 namespace {
 
@@ -45,9 +46,8 @@ EditorSettings EditorSettings::Load(const std::string& path) {
     // One look at the file for all of them.
     const velkin::ProfileSnapshot snapshot(path.c_str());
     for (const Flag& flag : kFlags) {
-        settings.*flag.member =
-            velkin::ProfileReadInt(kOptionsSection, flag.key, flag.byDefault ? 1 : 0,
-                                   path.c_str()) != 0;
+        settings.*flag.member = velkin::ProfileReadInt(kOptionsSection, flag.key,
+                                                       flag.byDefault ? 1 : 0, path.c_str()) != 0;
     }
     settings.lastFile = ReadText(kOptionsSection, kLastFileKey, kNoLastFile, path);
     // A name starting with '*' was never a file: "***" and its kin mean none.
@@ -81,8 +81,9 @@ bool EditorSettings::Save(const std::string& path, unsigned groups, std::string*
 }
 
 std::string SettingsPathIn(const std::string& folder) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '\\' && path.back() != '/')
-        path += '\\';
-    return path + kSettingsFileName;
+    return velkin::JoinPath(folder, kSettingsFileName);
+}
+
+std::string SettingsNotSavedText(const std::string& path, const std::string& reason) {
+    return "Velkin could not save its settings in " + path + ":\n" + reason;
 }

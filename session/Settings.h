@@ -25,8 +25,12 @@ struct EditorSettings {
     static EditorSettings Load(const std::string& path);
     // Writes the settings of the groups given in one replacement of the file.
     // False, with a reason a user can read, when the file cannot be written.
-    bool Save(const std::string& path, unsigned groups, std::string* reason = nullptr) const;
+    [[nodiscard]] bool Save(const std::string& path, unsigned groups,
+                            std::string* reason = nullptr) const;
 };
 
 // The settings file's path in a folder.
 std::string SettingsPathIn(const std::string& folder);
+
+// What the user is told when the settings could not be stored: where, and why.
+std::string SettingsNotSavedText(const std::string& path, const std::string& reason);

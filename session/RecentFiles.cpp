@@ -1,17 +1,14 @@
-#include "editor/RecentFiles.h"
+#include "session/RecentFiles.h"
 
 #include <algorithm>
 
-#include "editor/Settings.h"
+#include "profile/AsciiCase.h"
+#include "session/Settings.h"
 
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
-    const auto fold = [](char c) {
-        if (c >= 'A' && c <= 'Z')
-            return static_cast<char>(c - 'A' + 'a');
-        return c == '/' ? '\\' : c;
-    };
+    const auto fold = [](char c) { return c == '/' ? '\\' : velkin::FoldAscii(c); };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [&](char x, char y) { return fold(x) == fold(y); });
 }

@@ -1,17 +1,22 @@
-#include "editor/Backups.h"
-
-#include <shlobj.h>
+#include "session/Backups.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <type_traits>
 #include <utility>
 
+#include "profile/AsciiCase.h"
+#include "profile/FileRead.h"
+#include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
-#include "winui/SystemLibrary.h"
+#include "session/PathNames.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // "dddd-dd-dd dd-dd-dd": d a digit, any other character itself.
 constexpr char kStampPattern[] = "dddd-dd-dd dd-dd-dd";
@@ -30,7 +35,7 @@ struct BackupName {
 };
 
 bool IsDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 // Only names the store gives are backups: anything else in the folder is
@@ -43,8 +48,8 @@ std::optional<BackupName> ParseName(const std::string& name) {
         if (!ok)
             return std::nullopt;
     }
-    const std::string extension = name.substr(name.size() - kExtensionLength);
-    if (lstrcmpiA(extension.c_str(), kExtension) != 0)
+    if (!velkin::EqualFoldedAscii(std::string_view(name).substr(name.size() - kExtensionLength),
+                                  kExtension))
         return std::nullopt;
     BackupName parsed{name.substr(0, kStampLength)};
     const std::string middle =
@@ -60,6 +65,23 @@ std::optional<BackupName> ParseName(const std::string& name) {
     return parsed;
 }
 
+// A name of the folder as text, when it is plain ASCII (every name the store
+// gives is); nothing for any other.
+std::optional<std::string> AsciiName(const fs::path& name) {
+    std::string text;
+    for (const fs::path::value_type unit : name.native()) {
+        const auto value = static_cast<std::make_unsigned_t<fs::path::value_type>>(unit);
+        if (value == 0 || value >= 0x80)
+            return std::nullopt;
+        text += static_cast<char>(value);
+    }
+    return text;
+}
+
+std::optional<fs::path> Native(const std::string& path) {
+    return velkin::NativePath(path.c_str());
+}
+
 struct FoundBackup {
     BackupName name;
     BackupInfo info;
@@ -67,25 +89,28 @@ struct FoundBackup {
 
 std::vector<FoundBackup> FindBackups(const std::string& folder) {
     std::vector<FoundBackup> found;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    const std::optional<fs::path> native = Native(folder);
+    if (!native)
         return found;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    std::error_code error;
+    for (fs::directory_iterator entry(*native, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_directory(ignored))
             continue;
-        const std::optional<BackupName> name = ParseName(data.cFileName);
+        const std::optional<std::string> fileName = AsciiName(entry->path().filename());
+        const std::optional<BackupName> name = fileName ? ParseName(*fileName) : std::nullopt;
         if (!name)
             continue;
         BackupInfo info;
-        info.path = folder + "\\" + data.cFileName;
+        info.path = velkin::JoinPath(folder, *fileName);
         info.when = name->stamp;
         info.when[13] = ':';
         info.when[16] = ':';
-        info.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+        const std::uintmax_t size = entry->file_size(ignored);
+        info.size = ignored ? 0 : static_cast<std::uint64_t>(size);
         found.push_back({*name, std::move(info)});
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    }
     return found;
 }
 
@@ -94,35 +119,36 @@ void SortNewestFirst(std::vector<FoundBackup>& backups) {
               [](const FoundBackup& a, const FoundBackup& b) { return a.name.NewerThan(b.name); });
 }
 
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+velkin::FileKind KindOf(const std::string& path) {
+    const std::optional<fs::path> native = Native(path);
+    return native ? velkin::Examine(*native).kind : velkin::FileKind::Unreachable;
 }
 
 // Creates the folder and the folders above it that are missing.
 bool MakeFolders(const std::string& folder) {
-    for (std::size_t at = folder.find_first_of("\\/", 1); at != std::string::npos;
-         at = folder.find_first_of("\\/", at + 1)) {
-        CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
-    }
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return IsFolder(folder);
+    const std::optional<fs::path> native = Native(folder);
+    if (!native)
+        return false;
+    std::error_code error;
+    fs::create_directories(*native, error);
+    return KindOf(folder) == velkin::FileKind::Folder;
 }
 
-std::string StampOf(const SYSTEMTIME& now) {
-    char stamp[32] = {};
-    std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u-%02u-%02u", now.wYear, now.wMonth,
-                  now.wDay, now.wHour, now.wMinute, now.wSecond);
+std::string StampOf(const velkin::LocalTime& now) {
+    char stamp[64] = {};
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d-%02d", now.year, now.month,
+                  now.day, now.hour, now.minute, now.second);
     return stamp;
 }
 
 // The first name of that second not taken yet.
-std::string FreeName(const std::string& folder, const SYSTEMTIME& now) {
+std::string FreeName(const std::string& folder, const velkin::LocalTime& now) {
     const std::string stamp = StampOf(now);
     for (unsigned serial = 1;; ++serial) {
-        const std::string path =
-            folder + "\\" + stamp + (serial > 1 ? "-" + std::to_string(serial) : "") + kExtension;
-        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        const std::string path = velkin::JoinPath(
+            folder, stamp + (serial > 1 ? "-" + std::to_string(serial) : "") + kExtension);
+        const velkin::FileKind kind = KindOf(path);
+        if (kind == velkin::FileKind::Missing || kind == velkin::FileKind::Unreachable)
             return path;
     }
 }
@@ -130,58 +156,34 @@ std::string FreeName(const std::string& folder, const SYSTEMTIME& now) {
 void KeepNewest(const std::string& folder) {
     std::vector<FoundBackup> backups = FindBackups(folder);
     SortNewestFirst(backups);
-    for (std::size_t i = BackupStore::kKept; i < backups.size(); ++i)
-        DeleteFileA(backups[i].info.path.c_str());
-}
-
-// %LOCALAPPDATA%, or the shell's local application data folder; empty when
-// there is neither.
-std::string LocalAppData() {
-    char path[MAX_PATH * 2] = {};
-    const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", path, sizeof path);
-    if (length > 0 && length < sizeof path)
-        return path;
-    // The shell is loaded on first use only: no start of the program pays for it.
-    const auto folderPath =
-        winui::SystemFunction<decltype(SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA");
-    char shell[MAX_PATH] = {};
-    if (folderPath &&
-        SUCCEEDED(folderPath(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
-        return shell;
-    return "";
+    for (std::size_t i = BackupStore::kKept; i < backups.size(); ++i) {
+        if (const std::optional<fs::path> native = Native(backups[i].info.path)) {
+            std::error_code ignored;
+            fs::remove(*native, ignored);
+        }
+    }
 }
 
 }  // namespace
 
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-BackupStore::BackupStore(std::string settingsFolder)
-    : m_settingsFolder(std::move(settingsFolder)) {}
+BackupStore::BackupStore(std::string settingsFolder, std::string localAppData)
+    : m_settingsFolder(std::move(settingsFolder)), m_localAppData(std::move(localAppData)) {}
 
 std::vector<std::string> BackupStore::Folders(const std::string& profilePath) const {
-    const std::string name = FileNameOf(profilePath);
-    const std::string local = LocalAppData();
-    return {m_settingsFolder + "\\backups\\" + name,
-            local.empty() ? std::string() : local + "\\Velkin\\backups\\" + name};
+    using velkin::JoinPath;
+    const std::string name = velkin::FileNameOf(profilePath);
+    return {JoinPath(JoinPath(m_settingsFolder, "backups"), name),
+            m_localAppData.empty()
+                ? std::string()
+                : JoinPath(JoinPath(JoinPath(m_localAppData, "Velkin"), "backups"), name)};
 }
 
-bool BackupStore::Make(const std::string& profilePath, const SYSTEMTIME& now, std::string* made,
-                       std::string* reason) const {
+bool BackupStore::Make(const std::string& profilePath, const velkin::LocalTime& now,
+                       std::string* made, std::string* reason) const {
     if (made)
         made->clear();
-    if (GetFileAttributesA(profilePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return true;
-    }
+    if (KindOf(profilePath) == velkin::FileKind::Missing)
+        return true;
     std::string bytes;
     std::string why;
     if (!velkin::ProfileReadFile(profilePath.c_str(), bytes, &why)) {

@@ -2,15 +2,28 @@
 // Backups of player profiles. A backup is a copy of a profile's bytes in
 // backups\<profile file name>\<YYYY-MM-DD HH-MM-SS>.plr under the folder that
 // holds the settings file ("-2", "-3" ... before ".plr" when the name is
-// taken); where that folder cannot be written, under
-// %LOCALAPPDATA%\Velkin\backups instead. The 20 newest backups of a profile
-// name are kept in each place; nothing else there is ever deleted.
-#include <windows.h>
-
+// taken); where that folder cannot be written, under Velkin\backups\<profile
+// file name> in the user's local application data folder (%LOCALAPPDATA%,
+// given by the caller). The 20 newest backups of a profile name are kept in
+// each place; nothing else there is ever deleted.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace velkin {
+
+// A moment on the user's local clock, to the second: what a backup is named after.
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+}  // namespace velkin
 
 struct BackupInfo {
     std::string path;
@@ -22,14 +35,16 @@ class BackupStore {
 public:
     static constexpr std::size_t kKept = 20;
 
-    explicit BackupStore(std::string settingsFolder);
+    // settingsFolder: the folder of the settings file. localAppData: the
+    // user's local application data folder, "" when there is none.
+    BackupStore(std::string settingsFolder, std::string localAppData);
 
     // Copies the profile's current bytes into a new backup named after `now`.
     // A profile that does not exist has nothing to copy: true, and *made is
     // left empty. False, with a reason a user can read, when no backup could
     // be made in either place.
-    bool Make(const std::string& profilePath, const SYSTEMTIME& now, std::string* made,
-              std::string* reason) const;
+    [[nodiscard]] bool Make(const std::string& profilePath, const velkin::LocalTime& now,
+                            std::string* made, std::string* reason) const;
 
     // The profile's backups in both places, newest first.
     std::vector<BackupInfo> List(const std::string& profilePath) const;
@@ -40,9 +55,5 @@ public:
 
 private:
     std::string m_settingsFolder;
+    std::string m_localAppData;
 };
-
-// The last part of a path ("C:\a\b.plr" gives "b.plr").
-std::string FileNameOf(const std::string& path);
-// The folder part of a path, without its last separator.
-std::string FolderOf(const std::string& path);

@@ -1,0 +1,203 @@
+// The session's settings, opening and closing, recent files, unsaved edits,
+// import and status line. Saving, backups and the watch: SessionSaving.cpp.
+#include "session/EditorSession.h"
+
+#include <utility>
+
+#include "player/ProfileImport.h"
+#include "profile/FileRead.h"
+#include "profile/InvalidArgument.h"
+#include "profile/KeyEntry.h"
+#include "profile/PathText.h"
+#include "session/PathNames.h"
+#include "session/RecentFiles.h"
+
+namespace velkin {
+
+namespace {
+
+constexpr const char* kStatusSeparator = "  |  ";
+
+std::string CountText(std::size_t count) {
+    if (count == 0)
+        return "no unsaved changes";
+    if (count == 1)
+        return "1 unsaved change";
+    return std::to_string(count) + " unsaved changes";
+}
+
+}  // namespace
+
+EditorSession::EditorSession(Setup setup, SessionHost& host)
+    : m_host(host),
+      m_settingsPath(std::move(setup.settingsPath)),
+      m_settings(EditorSettings::Load(m_settingsPath)),
+      m_backups(FolderOf(m_settingsPath), std::move(setup.localAppData)),
+      m_clock(std::move(setup.clock)) {}
+
+EditorSession::~EditorSession() = default;
+
+SettingsSaved EditorSession::SaveSettings(unsigned groups) {
+    std::string reason;
+    if (m_settings.Save(m_settingsPath, groups, &reason))
+        return {};
+    return {SettingsNotSavedText(m_settingsPath, reason)};
+}
+
+SettingsSaved EditorSession::OptionsChosen(const std::optional<EditorSettings>& chosen) {
+    SettingsSaved saved;
+    if (chosen) {
+        m_settings.openLastAtStartup = chosen->openLastAtStartup;
+        m_settings.confirmEachWrite = chosen->confirmEachWrite;
+        m_settings.askBeforeDiscarding = chosen->askBeforeDiscarding;
+        saved = SaveSettings(EditorSettings::Options);
+    }
+    if (m_file)
+        m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
+    return saved;
+}
+
+CZr_PlrFile& EditorSession::File() const {
+    // With no file the command fails as it would on a file without that section.
+    if (!m_file)
+        throw CZr_InvalidArgument("no player file is loaded");
+    return *m_file;
+}
+
+const std::string& EditorSession::FilePath() const {
+    static const std::string kNone;
+    return m_file ? m_file->FilePath() : kNone;
+}
+
+std::string EditorSession::Name() const {
+    return FileNameOf(FilePath());
+}
+
+std::string EditorSession::FileToReopen() const {
+    return m_settings.openLastAtStartup ? m_settings.lastFile : std::string();
+}
+
+void EditorSession::Load(const std::string& path) {
+    Close();
+    m_file = std::make_unique<CZr_PlrFile>(path.c_str());
+    m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
+    m_watch.Watch(path);
+}
+
+EditorSession::Opened EditorSession::Open(const std::string& path) {
+    if (!QueryKeepOrDiscard())
+        return {};
+    Load(path);
+    AddRecentFile(m_settings.recentFiles, path);
+    m_settings.lastFile = path;
+    return {true, SaveSettings(EditorSettings::RecentFiles |
+                               (m_settings.openLastAtStartup ? EditorSettings::LastFile : 0u))};
+}
+
+void EditorSession::Close() {
+    m_file.reset();
+    m_watch.Stop();
+    m_vanished = false;
+    m_notice.clear();
+}
+
+bool EditorSession::Vanished(const std::string& path) {
+    const std::optional<std::filesystem::path> native = NativePath(path.c_str());
+    return native && Examine(*native).kind == FileKind::Missing;
+}
+
+SettingsSaved EditorSession::ForgetRecentFile(const std::string& path) {
+    RemoveRecentFile(m_settings.recentFiles, path);
+    return SaveSettings(EditorSettings::RecentFiles);
+}
+
+std::optional<TypedValue> EditorSession::TypedEdit() const {
+    std::optional<TypedValue> typed = m_host.Typed();
+    if (!m_file || !typed || typed->section < 0 || typed->key < 0)
+        return std::nullopt;
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (!m_file->GetEntryCopy(typed->section, typed->key, entry) || typed->text == entry.m_value)
+        return std::nullopt;
+    return typed;
+}
+
+bool EditorSession::HasTypedEdit() const {
+    return TypedEdit().has_value();
+}
+
+std::size_t EditorSession::UnsavedCount() const {
+    if (!m_file)
+        return 0;
+    std::size_t count = m_file->UnsavedCount();
+    if (const std::optional<TypedValue> typed = TypedEdit();
+        typed && !m_file->IsStaged(typed->section, typed->key))
+        ++count;
+    return count;
+}
+
+void EditorSession::StageTypedEdit() {
+    if (const std::optional<TypedValue> typed = TypedEdit())
+        Stage(typed->section, typed->key, typed->text);
+}
+
+bool EditorSession::QueryKeepOrDiscard() {
+    if (!m_file || !m_settings.askBeforeDiscarding || UnsavedCount() == 0)
+        return true;
+    const SessionHost::Answer answer = m_host.AskYesNoCancel("Save changes to " + Name() + "?");
+    if (answer == SessionHost::Answer::No)
+        return true;
+    if (answer != SessionHost::Answer::Yes)
+        return false;
+    StageTypedEdit();
+    SaveAll();
+    // A write refused or failed keeps the file open: those edits are not lost.
+    return m_file->UnsavedCount() == 0;
+}
+
+void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::string& value) {
+    File().StageValue(section, key, value.c_str());
+}
+
+bool EditorSession::Revert(std::int32_t section, std::int32_t key) {
+    return File().RevertKey(section, key);
+}
+
+std::vector<UnsavedChange> EditorSession::UnsavedChanges() const {
+    return m_file ? m_file->UnsavedChanges() : std::vector<UnsavedChange>();
+}
+
+void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
+    for (const UnsavedChange& change : changes)
+        File().Unstage(change);
+}
+
+bool EditorSession::ImportRows(const std::string& other, std::vector<ComparisonRow>& rows,
+                               std::string* reason) const {
+    return velkin::ImportRows(File().FilePath(), other, m_file->UnsavedChanges(), rows, reason);
+}
+
+std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
+    std::string refused;
+    for (const ComparisonRow& row : rows) {
+        if (row.catalogue)
+            File().StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
+                              row.valueB->c_str());
+        else if (!File().StageExtraValue(row.section, row.key, *row.valueB))
+            refused += "\n[" + row.section + "] " + row.key;
+    }
+    return refused;
+}
+
+std::string EditorSession::StatusLine() const {
+    if (!m_file)
+        return "";
+    std::string text;
+    if (!m_notice.empty())
+        text = m_notice + kStatusSeparator;
+    text += m_file->FilePath();
+    if (m_watch.ReadOnly())
+        text += std::string(kStatusSeparator) + "read-only";
+    return text + kStatusSeparator + CountText(UnsavedCount());
+}
+
+}  // namespace velkin

@@ -1,0 +1,170 @@
+#pragma once
+// One editing session of the editor, without windows: the open player file
+// and its unsaved edits, the settings (loaded once, at the start), backups
+// and restore, the recent files, and the watch on the open file for other
+// programs' changes. The window draws what the session reports and turns
+// clicks into its calls; every question to the user, and every failure to
+// tell, goes through the SessionHost the window implements.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "player/PlrFile.h"
+#include "player/ProfileComparison.h"
+#include "session/Backups.h"
+#include "session/FileWatch.h"
+#include "session/SessionHost.h"
+#include "session/Settings.h"
+
+namespace velkin {
+
+// The outcome of storing the settings: stored, or the sentence that tells
+// the user why not.
+struct [[nodiscard]] SettingsSaved {
+    std::string problem;
+    bool Ok() const { return problem.empty(); }
+};
+
+class EditorSession {
+public:
+    struct Setup {
+        std::string settingsPath;
+        // The user's local application data folder, where backups go when
+        // the settings folder cannot take them; "" when there is none.
+        std::string localAppData;
+        // The local time backups are named after.
+        std::function<LocalTime()> clock;
+    };
+
+    EditorSession(Setup setup, SessionHost& host);
+    ~EditorSession();
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    // ---- settings (EditorSession.cpp) ----
+    const std::string& SettingsPath() const { return m_settingsPath; }
+    const EditorSettings& Settings() const { return m_settings; }
+    // After the Options dialog: the options chosen (nothing when it was
+    // cancelled) take effect and are stored; either way every section asks
+    // its confirmation question again from the next save on.
+    SettingsSaved OptionsChosen(const std::optional<EditorSettings>& chosen);
+
+    // ---- the open file ----
+    bool FileOpen() const { return m_file != nullptr; }
+    CZr_PlrFile* PlrFile() const { return m_file.get(); }
+    // The open file, or the invalid-argument error when none is open.
+    CZr_PlrFile& File() const;
+    // "" when no file is open.
+    const std::string& FilePath() const;
+
+    // The file to open at start when no other is named: Last File while the
+    // option asks for it, otherwise "".
+    std::string FileToReopen() const;
+    // Opens the file as it is, asking nothing and remembering it nowhere (the
+    // last file at start; one that is gone shows every key as absent).
+    void Load(const std::string& path);
+    struct [[nodiscard]] Opened {
+        bool opened = false;
+        SettingsSaved settings;
+    };
+    // Every other open: asks about unsaved edits first (not opened, nothing
+    // changed, when the user keeps them), opens the file, and puts it first
+    // in the recent files (and in Last File while the reopen option is on).
+    Opened Open(const std::string& path);
+    // Closes the file: staged values go unwritten; whoever closes asked first.
+    void Close();
+
+    // ---- recent files ----
+    const std::vector<std::string>& RecentFiles() const { return m_settings.recentFiles; }
+    // True when nothing is at the path any more.
+    static bool Vanished(const std::string& path);
+    SettingsSaved ForgetRecentFile(const std::string& path);
+
+    // ---- unsaved edits ----
+    // Staged keys, plus the text typed for a key and not staged yet.
+    std::size_t UnsavedCount() const;
+    // The window holds typed text that differs from the value held for its key.
+    bool HasTypedEdit() const;
+    // Asks "Save changes to <file name>?" when something is unsaved and the
+    // option asks for it. True when the caller may go on (saved, discarded,
+    // or nothing to ask); false keeps the file and the edits as they are.
+    bool QueryKeepOrDiscard();
+    void Stage(std::int32_t section, std::int32_t key, const std::string& value);
+    bool Revert(std::int32_t section, std::int32_t key);
+    std::vector<UnsavedChange> UnsavedChanges() const;
+    void Unstage(const std::vector<UnsavedChange>& changes);
+
+    // ---- import from another profile (EditorSession.cpp) ----
+    // The keys whose values the other file would change; false, with a
+    // reason, when either file cannot be read.
+    bool ImportRows(const std::string& other, std::vector<ComparisonRow>& rows,
+                    std::string* reason) const;
+    // Stages the rows' values as if typed; the keys refused, one
+    // "\n[section] key" each ("" when every one was staged).
+    std::string StageImport(const std::vector<ComparisonRow>& rows);
+
+    // ---- saving (SessionSaving.cpp) ----
+    // Save Current Key: stages the value, then writes that key (after the
+    // backup and the questions; a write not made leaves it staged).
+    void SaveKey(std::int32_t section, std::int32_t key, const std::string& value);
+    // Save All Modified.
+    void SaveAll();
+
+    // ---- backups ----
+    // The open file's backups, newest first.
+    std::vector<BackupInfo> Backups() const;
+    enum class Restore { NotDone, Restored, Failed };
+    // Puts the backup in place of the open file, after the question about
+    // unsaved edits and a backup of the file as it is now (so a restore can
+    // be undone).
+    Restore RestoreBackup(const std::string& backup);
+
+    // ---- the watch on the open file ----
+    enum class FileNews {
+        None,
+        Status,  // only what the status line says changed
+        Reread,  // another program changed the file: its values were read again
+    };
+    FileNews CheckFile();
+    // "[notice  |  ]<path>[  |  read-only]  |  <n> unsaved changes"; "" with
+    // no file open.
+    std::string StatusLine() const;
+
+private:
+    std::string Name() const;
+    // The typed text when it differs from the value held for its key.
+    std::optional<TypedValue> TypedEdit() const;
+    void StageTypedEdit();
+    SettingsSaved SaveSettings(unsigned groups);
+
+    // Before any write to the open file: asks before creating again a file
+    // another program removed, and backs the file up (the first time in the
+    // run, or every time). False when nothing is to be written.
+    bool PrepareToWrite(bool backUpEveryTime);
+    // After a write (made or failed): the file's state is taken as ours and
+    // its values read again; the write's failures are told.
+    void AfterWrite(const std::vector<WriteFailure>& failures);
+    // The model's two writes, and the only calls of them.
+    std::vector<WriteFailure> WriteOneKey(std::int32_t section, std::int32_t key,
+                                          const std::string& value);
+    std::vector<WriteFailure> WriteAllStaged();
+
+    SessionHost& m_host;
+    std::string m_settingsPath;
+    EditorSettings m_settings;
+    BackupStore m_backups;
+    std::function<LocalTime()> m_clock;
+    std::unique_ptr<CZr_PlrFile> m_file;
+    FileWatch m_watch;
+    std::set<std::string> m_backedUp;  // profiles backed up in this run, lower case
+    std::string m_notice;              // what happened to the file, for the status line
+    bool m_vanished = false;
+    bool m_writing = false;
+};
+
+}  // namespace velkin

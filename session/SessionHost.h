@@ -1,0 +1,42 @@
+#pragma once
+// What an editor session needs of the window it serves: the text typed for a
+// key and not staged yet, and the user's answers. The session writes every
+// text; the window only shows it (tests answer with a fake).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velkin {
+
+// Text typed for a key of the catalogue (section and key index).
+struct TypedValue {
+    std::int32_t section = -1;
+    std::int32_t key = -1;
+    std::string text;
+};
+
+class SessionHost {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~SessionHost() = default;
+
+    // The new-value field's typed text and the key shown, when the user
+    // changed the field since a key was shown; nothing otherwise.
+    virtual std::optional<TypedValue> Typed() const = 0;
+
+    // A question with Yes, No and Cancel, captioned with the program's name.
+    virtual Answer AskYesNoCancel(const std::string& text) = 0;
+    // A question with Yes and No, captioned with the program's name.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // Something the user must know (a failure); nothing is asked.
+    virtual void Warn(const std::string& text) = 0;
+
+    // The confirmations of the "Confirm Each Write" option, with the
+    // captions of their own and no icon: Yes/No (true for Yes) and OK/Cancel
+    // (true for OK).
+    virtual bool ConfirmYesNo(const std::string& text, const std::string& caption) = 0;
+    virtual bool ConfirmOkCancel(const std::string& text, const std::string& caption) = 0;
+};
+
+}  // namespace velkin

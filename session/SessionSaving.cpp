@@ -1,0 +1,197 @@
+// The session's writes: Save Current Key, Save All Modified, the backup
+// before the first write of a run, restoring a backup, and the watch on the
+// open file that tells our own writes from other programs' changes.
+#include <string>
+#include <vector>
+
+#include "profile/AsciiCase.h"
+#include "profile/Prompt.h"
+#include "profile/ProfileAccess.h"
+#include "session/EditorSession.h"
+#include "session/PathNames.h"
+
+namespace velkin {
+
+namespace {
+
+constexpr std::size_t kListedFailures = 10;
+
+// The model asks its confirmations through the prompt in force; for the time
+// of one write that is the host.
+class HostPrompt final : public IPrompt {
+public:
+    explicit HostPrompt(SessionHost& host) : m_host(host), m_previous(&ActivePrompt()) {
+        SetActivePrompt(this);
+    }
+    ~HostPrompt() override { SetActivePrompt(m_previous); }
+    HostPrompt(const HostPrompt&) = delete;
+    HostPrompt& operator=(const HostPrompt&) = delete;
+
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        return m_host.ConfirmYesNo(text, caption);
+    }
+    bool AskOkCancel(const std::string& text, const std::string& caption) override {
+        return m_host.ConfirmOkCancel(text, caption);
+    }
+
+private:
+    SessionHost& m_host;
+    IPrompt* m_previous;
+};
+
+// Marks a write in progress: the watch does not take it for another
+// program's change while the model's questions keep the window alive.
+class Writing {
+public:
+    explicit Writing(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~Writing() { m_flag = false; }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+std::string FailuresText(const std::vector<WriteFailure>& failures) {
+    std::string text = "Velkin could not write to " + failures.front().path + ":\n";
+    for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
+        const WriteFailure& failure = failures[i];
+        text += "\n[" + failure.section + "] " + failure.key + ": " + failure.reason;
+    }
+    if (failures.size() > kListedFailures)
+        text += "\n... and " + std::to_string(failures.size() - kListedFailures) + " more.";
+    return text;
+}
+
+}  // namespace
+
+std::vector<WriteFailure> EditorSession::WriteOneKey(std::int32_t section, std::int32_t key,
+                                                     const std::string& value) {
+    const HostPrompt prompt(m_host);
+    const Writing writing(m_writing);
+    m_file->WriteKey(section, key, value.c_str());
+    return m_file->TakeWriteFailures();
+}
+
+std::vector<WriteFailure> EditorSession::WriteAllStaged() {
+    const HostPrompt prompt(m_host);
+    const Writing writing(m_writing);
+    m_file->SaveAllModified();
+    return m_file->TakeWriteFailures();
+}
+
+void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::string& value) {
+    // Staged first: a write that is not made (no backup, no answer) leaves
+    // the value staged rather than lost.
+    Stage(section, key, value);
+    if (PrepareToWrite(false))
+        AfterWrite(WriteOneKey(section, key, value));
+}
+
+void EditorSession::SaveAll() {
+    if (!m_file)
+        return;
+    // Nothing staged, nothing to back up (the confirmation option still asks
+    // its questions, as it always did).
+    if (m_file->UnsavedCount() > 0 && !PrepareToWrite(false))
+        return;
+    AfterWrite(WriteAllStaged());
+}
+
+bool EditorSession::PrepareToWrite(bool backUpEveryTime) {
+    if (!m_file)
+        return false;
+    const std::string& path = m_file->FilePath();
+    if (m_vanished) {
+        const std::string text = path +
+                                 " is gone: another program deleted or renamed it.\n\n"
+                                 "Create it again? It will hold only the values saved now.";
+        if (!m_host.AskYesNo(text))
+            return false;
+        m_vanished = false;
+    }
+    const std::string key = LowerAscii(path);
+    if (!backUpEveryTime && m_backedUp.count(key))
+        return true;
+    std::string reason;
+    if (!m_backups.Make(path, m_clock(), nullptr, &reason)) {
+        const std::string text = "Velkin could not make a backup of " + path + ":\n" + reason +
+                                 "\n\nSave without a backup?";
+        if (!m_host.AskYesNo(text))
+            return false;
+    }
+    m_backedUp.insert(key);
+    return true;
+}
+
+void EditorSession::AfterWrite(const std::vector<WriteFailure>& failures) {
+    if (!m_file)
+        return;
+    // The stamp our own write left is no other program's change.
+    m_watch.Accept();
+    if (m_watch.Exists()) {
+        m_vanished = false;
+        m_notice.clear();
+    }
+    // What the file holds now, whatever reached it.
+    m_file->ReloadFromFile();
+    if (!failures.empty())
+        m_host.Warn(FailuresText(failures));
+}
+
+std::vector<BackupInfo> EditorSession::Backups() const {
+    return m_file ? m_backups.List(m_file->FilePath()) : std::vector<BackupInfo>();
+}
+
+EditorSession::Restore EditorSession::RestoreBackup(const std::string& backup) {
+    if (!m_file)
+        return Restore::NotDone;
+    std::string bytes;
+    std::string reason;
+    if (!ProfileReadFile(backup.c_str(), bytes, &reason)) {
+        m_host.Warn("Velkin could not read the backup " + backup + ":\n" + reason);
+        return Restore::NotDone;
+    }
+    // The file as it is now is backed up too: a restore can be undone.
+    if (!QueryKeepOrDiscard() || !PrepareToWrite(true))
+        return Restore::NotDone;
+    const std::string path = m_file->FilePath();
+    bool restored = false;
+    {
+        const Writing writing(m_writing);
+        restored = ProfileReplaceFile(path.c_str(), bytes, &reason);
+    }
+    if (restored) {
+        // Saved or given up in the question: the file is now the backup.
+        m_file->UnstageAll();
+    } else {
+        m_host.Warn("Velkin could not restore " + path + ":\n" + reason);
+    }
+    AfterWrite({});
+    return restored ? Restore::Restored : Restore::Failed;
+}
+
+EditorSession::FileNews EditorSession::CheckFile() {
+    if (!m_file || m_writing)
+        return FileNews::None;
+    switch (m_watch.Check()) {
+        case FileWatch::Change::None:
+            return FileNews::None;
+        case FileWatch::Change::Writable:
+            return FileNews::Status;
+        case FileWatch::Change::Vanished:
+            // The values stay as they were read: the file may come back
+            // (renamed back, or written again by the game).
+            m_vanished = true;
+            m_notice = Name() + " was deleted or renamed by another program.";
+            return FileNews::Status;
+        case FileWatch::Change::Changed:
+            break;
+    }
+    m_vanished = false;
+    m_file->ReloadFromFile();
+    m_notice = Name() + " was changed by another program; the values shown were re-read.";
+    return FileNews::Reread;
+}
+
+}  // namespace velkin

@@ -1,0 +1,203 @@
+// Backups: their names (a clash of one second numbered), the twenty newest
+// kept and nobody else's files touched, the fallback folder, the backup
+// before the first write of a run, and restoring one.
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "SessionTestSupport.h"
+#include "session/PathNames.h"
+
+namespace fs = std::filesystem;
+
+using velkin::JoinPath;
+
+namespace {
+
+// The backups' names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        if (!entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+class BackupsTest : public SessionTest {
+protected:
+    std::string BackupFolder() const {
+        return JoinPath(JoinPath(scratch.Path().string(), "backups"), "test.plr");
+    }
+};
+
+TEST_F(BackupsTest, NamesAClashAndTheTwentyNewestKept) {
+    const std::string folder = BackupFolder();
+    fs::create_directories(folder);
+    for (int i = 1; i <= 25; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2001-01-01 00-00-%02d.plr", i);
+        testsupport::WriteBytes(JoinPath(folder, name), "old");
+    }
+    // Not the store's names: never deleted, never listed.
+    const std::vector<std::string> foreign = {"notes.txt", "keep.plr", "2001-01-01 00-00-00.bak",
+                                              "2001-01-01 00-00-00-1.plr",
+                                              "2001-01-01 0-00-00.plr"};
+    for (const std::string& name : foreign)
+        testsupport::WriteBytes(JoinPath(folder, name), "mine");
+
+    const BackupStore store(scratch.Path().string(), "");
+    const std::string stamp = JoinPath(folder, "2026-12-01 09-05-07");
+    for (const std::string suffix : {"", "-2", "-3"}) {
+        std::string made;
+        std::string reason;
+        ASSERT_TRUE(store.Make(plr, now, &made, &reason)) << reason;
+        EXPECT_EQ(made, stamp + suffix + ".plr");
+        EXPECT_EQ(testsupport::ReadBytes(made), original);
+    }
+
+    const std::vector<BackupInfo> listed = store.List(plr);
+    ASSERT_EQ(listed.size(), BackupStore::kKept);
+    EXPECT_EQ(listed[0].path, stamp + "-3.plr");
+    EXPECT_EQ(listed[0].when, "2026-12-01 09:05:07");
+    EXPECT_EQ(listed[0].size, original.size());
+    EXPECT_EQ(listed[1].path, stamp + "-2.plr");
+    EXPECT_EQ(listed[2].path, stamp + ".plr");
+    EXPECT_EQ(listed[3].path, JoinPath(folder, "2001-01-01 00-00-25.plr"));
+    EXPECT_EQ(listed[3].size, 3u);
+    EXPECT_EQ(listed[19].path, JoinPath(folder, "2001-01-01 00-00-09.plr"));
+    EXPECT_FALSE(fs::exists(JoinPath(folder, "2001-01-01 00-00-08.plr")));
+    for (const std::string& name : foreign)
+        EXPECT_EQ(testsupport::ReadBytes(JoinPath(folder, name)), "mine") << name;
+    EXPECT_EQ(FilesIn(folder).size(), BackupStore::kKept + foreign.size());
+
+    // A profile that does not exist has nothing to back up.
+    std::string made = "unchanged";
+    EXPECT_TRUE(store.Make(Path("none.plr"), now, &made, nullptr));
+    EXPECT_EQ(made, "");
+    EXPECT_FALSE(fs::exists(JoinPath(JoinPath(scratch.Path().string(), "backups"), "none.plr")));
+}
+
+TEST_F(BackupsTest, WhereTheSettingsFolderCannotTakeThemTheLocalFolderDoes) {
+    testsupport::WriteBytes(Path("backups"), "a file where the folder would go");
+    const std::string local = Path("local");
+    const std::string fallback =
+        JoinPath(JoinPath(JoinPath(local, "Velkin"), "backups"), "test.plr");
+
+    std::string made;
+    std::string reason;
+    ASSERT_TRUE(BackupStore(scratch.Path().string(), local).Make(plr, now, &made, &reason))
+        << reason;
+    EXPECT_EQ(made, JoinPath(fallback, "2026-12-01 09-05-07.plr"));
+    EXPECT_EQ(testsupport::ReadBytes(made), original);
+    const std::vector<BackupInfo> listed = BackupStore(scratch.Path().string(), local).List(plr);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].path, made);
+
+    // Without a local folder there is nowhere to go: the reason says which folder failed.
+    EXPECT_FALSE(BackupStore(scratch.Path().string(), "").Make(plr, now, &made, &reason));
+    EXPECT_EQ(reason, "The folder " + BackupFolder() + " cannot be created.");
+    EXPECT_EQ(made, "");
+}
+
+// Guards the way back from a bad save: the first write of a run copies the
+// file as it was; later writes of the run do not; the next run makes one more.
+TEST_F(BackupsTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
+    StartWithFile();
+    session->SaveAll();  // nothing staged: nothing written, nothing backed up
+    EXPECT_TRUE(FilesIn(BackupFolder()).empty());
+
+    Stage("Driver", "Driver Name", "One");
+    session->SaveAll();
+    std::vector<std::string> backups = FilesIn(BackupFolder());
+    ASSERT_EQ(backups, std::vector<std::string>{"2026-12-01 09-05-07.plr"});
+    EXPECT_EQ(testsupport::ReadBytes(JoinPath(BackupFolder(), backups[0])), original);
+
+    now.minute = 6;
+    Stage("TRACK", "Track Description", "Two");
+    session->SaveAll();
+    EXPECT_EQ(FileValue("Track Description"), "Two");
+    EXPECT_EQ(FilesIn(BackupFolder()).size(), 1u);
+    const std::string afterFirstRun = testsupport::ReadBytes(plr);
+
+    StartWithFile();  // a new run
+    Stage("Driver", "Driver Name", "Three");
+    session->SaveAll();
+    const std::vector<BackupInfo> listed = session->Backups();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].when, "2026-12-01 09:06:07");
+    EXPECT_EQ(testsupport::ReadBytes(listed[0].path), afterFirstRun);  // newest first
+    EXPECT_EQ(testsupport::ReadBytes(listed[1].path), original);
+    EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(BackupsTest, WithoutABackupTheSaveAsksAndNoSavesNothing) {
+    testsupport::WriteBytes(Path("backups"), "no folder here");
+    StartWithFile();
+    Stage("Driver", "Driver Name", "Risky");
+
+    host.twoWay = {false};
+    session->SaveAll();
+    ASSERT_EQ(Kinds(), std::vector<std::string>{"YesNo"});
+    EXPECT_EQ(host.shown[0].text, "Velkin could not make a backup of " + plr + ":\nThe folder " +
+                                      BackupFolder() +
+                                      " cannot be created.\n\nSave without a backup?");
+    EXPECT_EQ(testsupport::ReadBytes(plr), original);
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+
+    host.twoWay = {true};
+    session->SaveAll();
+    EXPECT_EQ(FileValue("Driver Name"), "Risky");
+    EXPECT_EQ(session->UnsavedCount(), 0u);
+
+    // Answered for this run: the next save does not ask again.
+    Stage("TRACK", "Track Description", "Later");
+    session->SaveAll();
+    EXPECT_EQ(FileValue("Track Description"), "Later");
+    EXPECT_EQ(host.shown.size(), 2u);
+}
+
+TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst) {
+    StartWithFile();
+    const auto [s, k] = Address("Driver", "Driver Name");
+    session->SaveKey(s, k, "Changed");
+    const std::string changed = testsupport::ReadBytes(plr);
+    ASSERT_NE(changed, original);
+    const std::string first = session->Backups().at(0).path;
+
+    Stage("TRACK", "Track Description", "Pending");
+    host.threeWay = {velkin::SessionHost::Answer::Cancel};
+    EXPECT_EQ(session->RestoreBackup(first), velkin::EditorSession::Restore::NotDone);
+    EXPECT_EQ(testsupport::ReadBytes(plr), changed);
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+
+    host.threeWay = {velkin::SessionHost::Answer::No};
+    now.second = 8;
+    EXPECT_EQ(session->RestoreBackup(first), velkin::EditorSession::Restore::Restored);
+    EXPECT_EQ(testsupport::ReadBytes(plr), original);
+    EXPECT_EQ(session->UnsavedCount(), 0u);
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    ASSERT_TRUE(session->File().GetEntryCopy(s, k, entry));
+    EXPECT_EQ(entry.m_fileValue, "Ann Driver ");
+    // The file as it was before the restore was backed up first; the restore
+    // is no other program's change.
+    const std::vector<BackupInfo> listed = session->Backups();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(testsupport::ReadBytes(listed[0].path), changed);
+    EXPECT_EQ(session->CheckFile(), velkin::EditorSession::FileNews::None);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"YesNoCancel", "YesNoCancel"}));
+
+    // A backup that cannot be read is told, and nothing changes.
+    EXPECT_EQ(session->RestoreBackup(Path("missing.plr")), velkin::EditorSession::Restore::NotDone);
+    ASSERT_EQ(host.shown.size(), 3u);
+    EXPECT_EQ(host.shown[2].kind, "Warn");
+    EXPECT_EQ(host.shown[2].text.rfind(
+                  "Velkin could not read the backup " + Path("missing.plr") + ":\n", 0),
+              0u)
+        << host.shown[2].text;
+    EXPECT_EQ(testsupport::ReadBytes(plr), original);
+}

@@ -1,0 +1,296 @@
+// The session's open file, its unsaved edits and the question before they
+// go, its settings (read once, failures to store them reported) and the
+// model's confirmations asked through the host.
+#include <filesystem>
+
+#include "SessionTestSupport.h"
+
+using Answer = velkin::SessionHost::Answer;
+
+namespace {
+
+constexpr const char* kAnnDriver = "\"Ann Driver\" // shown on the timing screens";
+
+}  // namespace
+
+TEST_F(SessionTest, OpenRemembersTheFileFirstAndLastFileOnlyWhileTheOptionIsOn) {
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "reopen on" : "reopen off");
+        std::filesystem::remove(settings);
+        EditorSettings values;
+        values.openLastAtStartup = reopen;
+        values.lastFile = "C:\\old.plr";
+        values.recentFiles = {Path("older.plr")};
+        ASSERT_TRUE(values.Save(settings, EditorSettings::All));
+
+        StartWithFile();
+        EXPECT_TRUE(session->FileOpen());
+        EXPECT_EQ(session->FilePath(), plr);
+        const EditorSettings stored = EditorSettings::Load(settings);
+        EXPECT_EQ(stored.recentFiles, (std::vector<std::string>{plr, Path("older.plr")}));
+        EXPECT_EQ(session->RecentFiles(), stored.recentFiles);
+        EXPECT_EQ(stored.lastFile, reopen ? plr : "C:\\old.plr");
+        // What the next start reopens.
+        Start();
+        EXPECT_EQ(session->FileToReopen(), reopen ? plr : "");
+    }
+    EXPECT_TRUE(host.shown.empty());
+}
+
+// The settings are one value read at the start: a later change of the file
+// by someone else does not reach the running session, and what it stores is
+// what it holds.
+TEST_F(SessionTest, SettingsAreReadOnceAtTheStart) {
+    testsupport::WriteBytes(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    Start();
+    EXPECT_TRUE(session->Settings().confirmEachWrite);
+    testsupport::WriteBytes(settings, "[QzEdit Options]\r\nConfirm Each Write=0\r\n");
+    EXPECT_TRUE(session->Settings().confirmEachWrite);
+
+    EditorSettings chosen = session->Settings();
+    chosen.askBeforeDiscarding = false;
+    ASSERT_TRUE(session->OptionsChosen(chosen).Ok());
+    EXPECT_EQ(LineValue(settings, "Confirm Each Write"), "1");
+    EXPECT_EQ(LineValue(settings, "Ask before discarding unsaved changes"), "0");
+    EXPECT_FALSE(session->Settings().askBeforeDiscarding);
+}
+
+// Guards the user's trust in the options and the recent files: a settings
+// file that cannot be written is said so, with where and why, on every kind
+// of store; what was asked for still holds for this run.
+TEST_F(SessionTest, SettingsThatCannotBeStoredAreReportedWithTheReason) {
+    settings = Path("no such folder") + "/QzEditor.qzd";
+    struct Case {
+        const char* name;
+        std::function<velkin::SettingsSaved(velkin::EditorSession&)> store;
+    };
+    const Case cases[] = {
+        {"open", [&](velkin::EditorSession& s) { return s.Open(plr).settings; }},
+        {"options",
+         [](velkin::EditorSession& s) {
+             EditorSettings chosen = s.Settings();
+             chosen.confirmEachWrite = true;
+             return s.OptionsChosen(chosen);
+         }},
+        {"recent file taken off",
+         [](velkin::EditorSession& s) { return s.ForgetRecentFile("C:\\gone.plr"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const velkin::SettingsSaved saved = c.store(*session);
+        EXPECT_FALSE(saved.Ok());
+        const std::string head = "Velkin could not save its settings in " + settings + ":\n";
+        EXPECT_EQ(saved.problem.rfind(head, 0), 0u) << saved.problem;
+        EXPECT_GT(saved.problem.size(), head.size()) << "no reason given";
+    }
+    EXPECT_TRUE(session->Settings().recentFiles.empty());
+    Start();
+    ASSERT_TRUE(session->Open(plr).opened);
+    EXPECT_EQ(session->RecentFiles(), std::vector<std::string>{plr});
+    EXPECT_FALSE(std::filesystem::exists(settings));
+}
+
+TEST_F(SessionTest, StagedAndTypedValuesMakeTheUnsavedCount) {
+    StartWithFile();
+    EXPECT_EQ(session->UnsavedCount(), 0u);
+    EXPECT_EQ(session->StatusLine(), plr + "  |  no unsaved changes");
+
+    Stage("Driver", "Driver Name", "Sam");
+    Stage("TRACK", "Track Description", "Road");
+    EXPECT_EQ(session->UnsavedCount(), 2u);
+
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* text;
+        bool typedEdit;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"Driver", "Nationality", "NZL", true, 3},         // typed for a key not staged: one more
+        {"Driver", "Driver Name", "Other", true, 2},       // typed over a staged key: counted once
+        {"Driver", "Nationality", "", false, 2},           // the file's value: nothing
+        {"TRACK", "Track Description", "Road", false, 2},  // the staged value: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " typed as '" + c.text + "'");
+        Type(c.section, c.key, c.text);
+        EXPECT_EQ(session->HasTypedEdit(), c.typedEdit);
+        EXPECT_EQ(session->UnsavedCount(), c.count);
+    }
+    host.typed.reset();
+    EXPECT_EQ(session->StatusLine(), plr + "  |  2 unsaved changes");
+
+    const auto [s, k] = Address("Driver", "Driver Name");
+    EXPECT_TRUE(session->Revert(s, k));
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+    const std::vector<UnsavedChange> left = session->UnsavedChanges();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].keyName, "Track Description");
+    EXPECT_EQ(left[0].newValue, "Road");
+    session->Unstage(left);
+    EXPECT_EQ(session->UnsavedCount(), 0u);
+    EXPECT_EQ(testsupport::ReadBytes(plr), original);
+    EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(SessionTest, TheQuestionBeforeUnsavedEditsGoFollowsTheAnswer) {
+    struct Case {
+        Answer answer;
+        bool goOn;
+        const char* driverName;  // in the file afterwards
+        std::size_t unsaved;
+    };
+    const Case cases[] = {
+        {Answer::Cancel, false, kAnnDriver, 2},
+        {Answer::No, true, kAnnDriver, 2},
+        {Answer::Yes, true, "Typed", 0},  // the typed text is staged and saved too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        testsupport::WriteBytes(plr, original);
+        host.shown.clear();
+        StartWithFile();
+        Stage("TRACK", "Track Description", "Staged");
+        Type("Driver", "Driver Name", "Typed");
+        host.threeWay.push_back(c.answer);
+        EXPECT_EQ(session->QueryKeepOrDiscard(), c.goOn);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_EQ(host.shown[0].kind, "YesNoCancel");
+        EXPECT_EQ(host.shown[0].text, "Save changes to test.plr?");
+        EXPECT_EQ(FileValue("Driver Name"), c.driverName);
+        EXPECT_EQ(session->UnsavedCount(), c.unsaved);
+        host.typed.reset();
+    }
+
+    // Nothing unsaved, or the option off: nothing is asked.
+    host.shown.clear();
+    StartWithFile();
+    EXPECT_TRUE(session->QueryKeepOrDiscard());
+    EditorSettings off = session->Settings();
+    off.askBeforeDiscarding = false;
+    ASSERT_TRUE(session->OptionsChosen(off).Ok());
+    Stage("TRACK", "Track Description", "Dropped");
+    EXPECT_TRUE(session->QueryKeepOrDiscard());
+    EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(SessionTest, OpeningAnotherFileAsksFirstAndCancelKeepsEverything) {
+    const std::string other = CopyProfile("other.plr");
+    StartWithFile();
+    Stage("Driver", "Driver Name", "Kept");
+    host.threeWay = {Answer::Cancel, Answer::Yes};
+    EXPECT_FALSE(session->Open(other).opened);
+    EXPECT_EQ(session->FilePath(), plr);
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+    EXPECT_EQ(session->RecentFiles(), std::vector<std::string>{plr});
+
+    EXPECT_TRUE(session->Open(other).opened);
+    EXPECT_EQ(session->FilePath(), other);
+    EXPECT_EQ(FileValue("Driver Name"), "Kept");
+    EXPECT_EQ(session->RecentFiles(), (std::vector<std::string>{other, plr}));
+}
+
+TEST_F(SessionTest, SaveKeyWritesThatKeyAloneAndSaveAllTheRest) {
+    StartWithFile();
+    Stage("TRACK", "Track Description", "Later");
+    const auto [s, k] = Address("Driver", "Driver Name");
+    session->SaveKey(s, k, "Sam Q");
+    EXPECT_EQ(FileValue("Driver Name"), "Sam Q");
+    EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+    session->SaveAll();
+    EXPECT_EQ(FileValue("Track Description"), "Later");
+    EXPECT_EQ(session->UnsavedCount(), 0u);
+    EXPECT_TRUE(host.shown.empty());
+}
+
+// The model's confirmations reach the user through the host, with their own
+// captions, and only while the session writes.
+TEST_F(SessionTest, ConfirmEachWriteAsksThroughTheHost) {
+    testsupport::WriteBytes(settings, "[QzEdit Options]\r\nConfirm Each Write=1\r\n");
+    StartWithFile();
+    Stage("Driver", "Driver Name", "Confirmed");
+    Stage("TRACK", "Track Description", "Refused");
+    // Each of the twelve sections asks first; Driver and TRACK say yes and
+    // then confirm or refuse their key.
+    std::vector<std::string> sectionNames;
+    for (const char* name = session->File().FirstSectionName(); name;
+         name = session->File().NextSectionName())
+        sectionNames.push_back(name);
+    for (const std::string& name : sectionNames) {
+        if (name == "TRACK") {
+            host.twoWay.push_back(true);
+            host.twoWay.push_back(false);
+        } else if (name == "Driver") {
+            host.twoWay.push_back(true);
+            host.twoWay.push_back(true);
+        } else {
+            host.twoWay.push_back(false);
+        }
+    }
+    session->SaveAll();
+    EXPECT_TRUE(host.twoWay.empty());
+    ASSERT_EQ(host.shown.size(), 14u);
+    EXPECT_EQ(host.shown[0].kind, "ConfirmYesNo");
+    EXPECT_EQ(host.shown[0].text, "Confirm Each changed item?");
+    EXPECT_EQ(host.shown[0].caption, "Qz Editor");
+    std::size_t confirmations = 0;
+    for (const FakeHost::Shown& shown : host.shown) {
+        if (shown.kind != "ConfirmOkCancel")
+            continue;
+        ++confirmations;
+        EXPECT_EQ(shown.caption, "Qz ED Confirmation");
+        EXPECT_EQ(shown.text.rfind("About to write value of:", 0), 0u) << shown.text;
+    }
+    EXPECT_EQ(confirmations, 2u);
+    EXPECT_EQ(FileValue("Driver Name"), "Confirmed");
+    EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+}
+
+TEST_F(SessionTest, AFailedWriteIsToldWithTheFileAndTheReasonAndStaysStaged) {
+    StartWithFile();
+    Stage("Driver", "Driver Name", "Blocked");
+    std::filesystem::permissions(
+        plr, std::filesystem::perms::all & ~std::filesystem::perms::owner_write &
+                 ~std::filesystem::perms::group_write & ~std::filesystem::perms::others_write);
+    session->SaveAll();
+    ASSERT_EQ(Kinds(), std::vector<std::string>{"Warn"});
+    const std::string head = "Velkin could not write to " + plr + ":\n\n[Driver] Driver Name: ";
+    EXPECT_EQ(host.shown[0].text.rfind(head, 0), 0u) << host.shown[0].text;
+    EXPECT_GT(host.shown[0].text.size(), head.size());
+    EXPECT_EQ(testsupport::ReadBytes(plr), original);
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+}
+
+TEST_F(SessionTest, ImportStagesTheChosenRowsAsIfTyped) {
+    const std::string other = CopyProfile("preset.plr");
+    std::string text = testsupport::ReadBytes(other);
+    text.replace(text.find("\"Oval Speedway\""), 15, "\"Road Course\"");
+    testsupport::WriteBytes(other, text);
+    StartWithFile();
+    std::vector<velkin::ComparisonRow> rows;
+    std::string reason;
+    ASSERT_TRUE(session->ImportRows(other, rows, &reason)) << reason;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].key, "Track Description");
+    EXPECT_EQ(session->StageImport(rows), "");
+    EXPECT_EQ(session->UnsavedCount(), 1u);
+    EXPECT_EQ(testsupport::ReadBytes(plr), original);
+    // Staged, the import offers nothing more.
+    ASSERT_TRUE(session->ImportRows(other, rows, &reason));
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(SessionTest, WithNoFileOpenNothingIsWrittenAndStagingFails) {
+    Start();
+    EXPECT_FALSE(session->FileOpen());
+    EXPECT_EQ(session->StatusLine(), "");
+    EXPECT_EQ(session->UnsavedCount(), 0u);
+    EXPECT_TRUE(session->QueryKeepOrDiscard());
+    session->SaveAll();
+    EXPECT_THROW(session->Stage(0, 0, "x"), std::invalid_argument);
+    EXPECT_TRUE(host.shown.empty());
+}
