@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr UINT_PTR kControlSubclassId = 1;
 constexpr DWORD kPathCapacity = 260;
 
 // The shell, the registry's file associations and WinExec.
@@ -99,14 +98,16 @@ bool CHyperLink::Attach(HWND hwnd) {
     InitCommonControlsEx(&icc);
 
     HWND parent = GetParent(hwnd);
-    if (!SetWindowSubclass(hwnd, ControlProc, kControlSubclassId,
-                           reinterpret_cast<DWORD_PTR>(this))) {
+    if (!m_controlSubclass.Attach(hwnd, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            return OnControlMessage(message, wParam, lParam);
+        })) {
         return false;
     }
     if (parent != nullptr &&
-        !SetWindowSubclass(parent, ParentProc, reinterpret_cast<UINT_PTR>(this),
-                           reinterpret_cast<DWORD_PTR>(this))) {
-        RemoveWindowSubclass(hwnd, ControlProc, kControlSubclassId);
+        !m_parentSubclass.Attach(parent, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            return OnParentMessage(message, wParam, lParam);
+        })) {
+        m_controlSubclass.Detach();
         return false;
     }
     m_hwnd = hwnd;
@@ -156,10 +157,8 @@ bool CHyperLink::Attach(HWND hwnd) {
 }
 
 void CHyperLink::Detach() {
-    RemoveWindowSubclass(m_hwnd, ControlProc, kControlSubclassId);
-    if (m_parent != nullptr) {
-        RemoveWindowSubclass(m_parent, ParentProc, reinterpret_cast<UINT_PTR>(this));
-    }
+    m_controlSubclass.Detach();
+    m_parentSubclass.Detach();
     m_hwnd = nullptr;
     m_parent = nullptr;
     m_toolTip = nullptr;
@@ -315,7 +314,7 @@ void CHyperLink::OnClicked() {
     }
 }
 
-LRESULT CHyperLink::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> CHyperLink::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // What the tooltip needs to see of the pointer, before anything else.
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && m_toolTip != nullptr) {
         const DWORD pos = GetMessagePos();
@@ -349,36 +348,23 @@ LRESULT CHyperLink::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_DESTROY:
             KillTimer(m_hwnd, m_hoverTimerId);
             break;
-        case WM_NCDESTROY: {
-            HWND hwnd = m_hwnd;
+        case WM_NCDESTROY:
             Detach();
-            return DefSubclassProc(hwnd, message, wParam, lParam);
-        }
+            break;
         default:
             break;
     }
-    return DefSubclassProc(m_hwnd, message, wParam, lParam);
+    return std::nullopt;
 }
 
-LRESULT CALLBACK CHyperLink::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<CHyperLink*>(data);
-    if (self->m_hwnd != hwnd) {
-        return DefSubclassProc(hwnd, message, wParam, lParam);
-    }
-    return self->OnControlMessage(message, wParam, lParam);
-}
-
-LRESULT CALLBACK CHyperLink::ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<CHyperLink*>(data);
-    const bool fromLink = self->m_hwnd != nullptr && reinterpret_cast<HWND>(lParam) == self->m_hwnd;
+std::optional<LRESULT> CHyperLink::OnParentMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool fromLink = m_hwnd != nullptr && reinterpret_cast<HWND>(lParam) == m_hwnd;
     if (fromLink && message == WM_CTLCOLORSTATIC) {
-        return reinterpret_cast<LRESULT>(self->OnColorRequest(reinterpret_cast<HDC>(wParam)));
+        return reinterpret_cast<LRESULT>(OnColorRequest(reinterpret_cast<HDC>(wParam)));
     }
     if (fromLink && message == WM_COMMAND && HIWORD(wParam) == STN_CLICKED) {
-        self->OnClicked();
+        OnClicked();
         return 0;
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return std::nullopt;
 }

@@ -9,9 +9,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "about/LinkLogic.h"
+#include "winui/Subclass.h"
 
 class CHyperLink {
 public:
@@ -53,9 +55,8 @@ public:
     static constexpr UINT_PTR kToolId = 1;
 
 private:
-    static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK ParentProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnParentMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HBRUSH OnColorRequest(HDC dc);
     void OnClicked();
     void OnMouseMove();
@@ -77,4 +78,6 @@ private:
     HWND m_parent = nullptr;
     HFONT m_labelFont = nullptr;  // the font the control came with, not owned
     about::LinkServices* m_services = nullptr;
+    winui::Subclass m_controlSubclass;
+    winui::Subclass m_parentSubclass;
 };

@@ -1,13 +1,7 @@
 #include "about/StarWarsCtrl.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-constexpr UINT_PTR kSubclassId = 1;
-}
 
 CStarWarsCtrl::CStarWarsCtrl() : m_random([] { return std::rand(); }) {
     m_font =
@@ -18,7 +12,7 @@ CStarWarsCtrl::CStarWarsCtrl() : m_random([] { return std::rand(); }) {
 CStarWarsCtrl::~CStarWarsCtrl() {
     if (m_hwnd != nullptr) {
         KillTimer(m_hwnd, kTimerId);
-        RemoveWindowSubclass(m_hwnd, ControlProc, kSubclassId);
+        m_subclass.Detach();
     }
     if (m_oldFrameBitmap != nullptr) {
         SelectObject(m_frameDC, m_oldFrameBitmap);
@@ -38,7 +32,9 @@ bool CStarWarsCtrl::Attach(HWND hwnd) {
     if (m_hwnd != nullptr || !IsWindow(hwnd)) {
         return false;
     }
-    if (!SetWindowSubclass(hwnd, ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    if (!m_subclass.Attach(hwnd, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            return OnMessage(message, wParam, lParam);
+        })) {
         return false;
     }
     m_hwnd = hwnd;
@@ -154,13 +150,13 @@ void CStarWarsCtrl::OnSize() {
     m_oldFrameBitmap = SelectObject(m_frameDC, m_frameBitmap);
 }
 
-LRESULT CStarWarsCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> CStarWarsCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
             OnPaint();
             return 0;
         case WM_SIZE: {
-            const LRESULT result = DefSubclassProc(m_hwnd, message, wParam, lParam);
+            const LRESULT result = m_subclass.Default(message, wParam, lParam);
             OnSize();
             return result;
         }
@@ -169,24 +165,12 @@ LRESULT CStarWarsCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 AdvanceFrame();
             }
             break;
-        case WM_NCDESTROY: {
+        case WM_NCDESTROY:
             // The frame, lines and font stay with the object; the timer went with the window.
-            HWND hwnd = m_hwnd;
-            RemoveWindowSubclass(hwnd, ControlProc, kSubclassId);
             m_hwnd = nullptr;
-            return DefSubclassProc(hwnd, message, wParam, lParam);
-        }
+            break;
         default:
             break;
     }
-    return DefSubclassProc(m_hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK CStarWarsCtrl::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<CStarWarsCtrl*>(data);
-    if (self->m_hwnd != hwnd) {
-        return DefSubclassProc(hwnd, message, wParam, lParam);
-    }
-    return self->OnMessage(message, wParam, lParam);
+    return std::nullopt;
 }

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "about/CreditsLogic.h"
+#include "winui/Subclass.h"
 
 class CStarWarsCtrl {
 public:
@@ -46,8 +48,7 @@ public:
     static constexpr UINT kTimerPeriodMs = 75;
 
 private:
-    static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     void OnSize();
     void DrawStarField();
@@ -69,4 +70,5 @@ private:
 
     HWND m_hwnd = nullptr;
     std::function<int()> m_random;
+    winui::Subclass m_subclass;
 };

@@ -1,6 +1,5 @@
 #include "editor/OptionsDlg.h"
 
-#include "editor/Settings.h"
 #include "editor/resource.h"
 
 namespace {
@@ -19,24 +18,21 @@ constexpr Option kOptions[] = {
 
 }  // namespace
 
-COptionsDlg::COptionsDlg(HWND parent, const std::string& settingsPath)
-    : Dialog(IDD_OPTIONS, parent), m_settingsPath(settingsPath) {}
+COptionsDlg::COptionsDlg(HWND parent, const EditorSettings& shown)
+    : Dialog(IDD_OPTIONS, parent), m_settings(shown) {}
 
 bool COptionsDlg::OnInitDialog() {
-    const EditorSettings settings = EditorSettings::Load(m_settingsPath);
     for (const Option& option : kOptions) {
         SendMessageA(Item(option.checkBox), BM_SETCHECK,
-                     settings.*option.setting ? BST_CHECKED : BST_UNCHECKED, 0);
+                     m_settings.*option.setting ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     return true;
 }
 
 void COptionsDlg::OnOK() {
-    // Every option on every OK, changed or not; a failed write shows when the
-    // main dialog reads the file again.
-    EditorSettings settings;
-    for (const Option& option : kOptions)
-        settings.*option.setting = SendMessageA(Item(option.checkBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    settings.Save(m_settingsPath, EditorSettings::Options);
+    for (const Option& option : kOptions) {
+        m_settings.*option.setting =
+            SendMessageA(Item(option.checkBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
     Dialog::OnOK();
 }

@@ -1,18 +1,20 @@
 #pragma once
-// The options dialog: the editor's options as check boxes, read from the
-// settings file when it opens and written back, all of them, on OK.
-#include <string>
-
+// The options dialog: the editor's options as check boxes, shown as given;
+// on OK it holds the options chosen (storing them is the session's work).
+#include "session/Settings.h"
 #include "winui/Dialog.h"
 
 class COptionsDlg : public winui::Dialog {
 public:
-    COptionsDlg(HWND parent, const std::string& settingsPath);
+    COptionsDlg(HWND parent, const EditorSettings& shown);
+
+    // The settings shown, with the options as ticked when OK was pressed.
+    const EditorSettings& Chosen() const { return m_settings; }
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
-    std::string m_settingsPath;
+    EditorSettings m_settings;
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/Backups.h"
+#include "session/Backups.h"
 #include "winui/Dialog.h"
 
 class CRestoreBackupDlg : public winui::Dialog {

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
-
 bool IsEnterOrEscape(WPARAM key) {
     return key == VK_RETURN || key == VK_ESCAPE;
 }
@@ -28,14 +26,14 @@ void CSearchField::Attach(HWND combo) {
         m_list = info.hwndList;
     }
     if (m_edit)
-        SetWindowSubclass(m_edit, &CSearchField::EditProc, kSubclassId,
-                          reinterpret_cast<DWORD_PTR>(this));
+        m_subclass.Attach(m_edit, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            return OnEditMessage(message, wParam, lParam);
+        });
     SendMessageA(combo, CB_SETMINVISIBLE, kVisibleRows, 0);
 }
 
 void CSearchField::Detach() {
-    if (m_edit)
-        RemoveWindowSubclass(m_edit, &CSearchField::EditProc, kSubclassId);
+    m_subclass.Detach();
     m_combo = m_edit = m_list = nullptr;
 }
 
@@ -142,14 +140,12 @@ void CSearchField::Clear() {
     SetText("");
 }
 
-LRESULT CALLBACK CSearchField::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<CSearchField*>(data);
+std::optional<LRESULT> CSearchField::OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: {
             // Enter and Escape come to the field instead of becoming the
             // dialog's OK and Cancel.
-            LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
+            LRESULT code = m_subclass.Default(message, wParam, lParam);
             const MSG* msg = reinterpret_cast<const MSG*>(lParam);
             if (msg && msg->message == WM_KEYDOWN && IsEnterOrEscape(msg->wParam))
                 code |= DLGC_WANTMESSAGE;
@@ -157,17 +153,17 @@ LRESULT CALLBACK CSearchField::EditProc(HWND edit, UINT message, WPARAM wParam, 
         }
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE) {
-                self->Clear();
+                Clear();
                 return 0;
             }
             if (wParam == VK_RETURN) {
                 // The dialog reads the highlight before the list closes.
-                HWND combo = self->m_combo;
+                HWND combo = m_combo;
                 SendMessageA(GetParent(combo), WM_COMMAND,
                              MAKEWPARAM(GetDlgCtrlID(combo), kChooseCode),
                              reinterpret_cast<LPARAM>(combo));
-                if (self->m_combo == combo)
-                    self->DropDown(false);
+                if (m_combo == combo)
+                    DropDown(false);
                 return 0;
             }
             break;
@@ -177,12 +173,10 @@ LRESULT CALLBACK CSearchField::EditProc(HWND edit, UINT message, WPARAM wParam, 
                 return 0;
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(edit, &CSearchField::EditProc, kSubclassId);
-            if (self->m_edit == edit)
-                self->m_edit = nullptr;
+            m_edit = nullptr;
             break;
         default:
             break;
     }
-    return DefSubclassProc(edit, message, wParam, lParam);
+    return std::nullopt;
 }

@@ -8,8 +8,11 @@
 // empties the field.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "winui/Subclass.h"
 
 class CSearchField {
 public:
@@ -44,8 +47,8 @@ public:
     void Focus();
 
 private:
-    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR self);
+    // Enter and Escape in the field's edit.
+    std::optional<LRESULT> OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void DropDown(bool show);
     // An open list as tall as its rows, up to kVisibleRows.
     void FitListHeight(int rows);
@@ -53,4 +56,5 @@ private:
     HWND m_combo = nullptr;
     HWND m_edit = nullptr;
     HWND m_list = nullptr;
+    winui::Subclass m_subclass;
 };

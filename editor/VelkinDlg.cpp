@@ -1,18 +1,22 @@
-// The main editor dialog: start-up, loading and closing a file, browsing
-// sections and keys, and the window's own messages.
+// The main editor dialog: start-up with its session, the command table, the
+// window's own messages, and the end.
 #include "editor/VelkinDlg.h"
 
-#include <cstdio>
+#include <shlobj.h>
+
 #include <vector>
 
-#include "editor/Backups.h"     // the safety net's members, complete for the destructor
-#include "editor/MarkedList.h"  // (VelkinDlgSafety.cpp)
-#include "editor/Settings.h"
+#include "editor/MarkedList.h"
 #include "editor/resource.h"
-#include "profile/KeyEntry.h"
-#include "profile/ProfileAccess.h"
+#include "session/Settings.h"
+#include "winui/SystemLibrary.h"
 
 namespace {
+
+// How often the open file's stamp is looked at: another program's change
+// shows within about a second, for the cost of one metadata query.
+constexpr UINT_PTR kFileWatchTimer = 0x5AFE;
+constexpr UINT kFileWatchPeriodMs = 500;
 
 std::string CurrentDirectory() {
     // Sized to the path: a fixed buffer would leave a long path unread.
@@ -22,47 +26,35 @@ std::string CurrentDirectory() {
     return got < buffer.size() ? std::string(buffer.data(), got) : std::string();
 }
 
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
-}
-
-bool IsPathType(KeyType type) {
-    return type == KeyType::FilePath || type == KeyType::DirectoryPath;
-}
-
-// What the valid-values field says for each type; a type outside the seven
-// says nothing.
-std::string ValidValuesText(const CZr_KeyEntry& entry) {
-    switch (entry.m_type) {
-        case KeyType::Boolean:
-            return "True / False value.  0= false, 1 = true";
-        case KeyType::WholeNumber:
-            return Format("Valid range is %d to %d", entry.m_intMin, entry.m_intMax);
-        case KeyType::TextString:
-            return "Text string";
-        case KeyType::FilePath:
-            return "Path and Filename (ie: C:\\directory\\filename.ext)";
-        case KeyType::DecimalNumber:
-            return Format("Valid range is %f to %f, %d decimal places", entry.m_dblMin,
-                          entry.m_dblMax, entry.m_decimals);
-        case KeyType::FixedValueInteger:
-            return "Fixed value integers";
-        case KeyType::DirectoryPath:
-            return "Directory path (ie: C:\\directory1\\directory2)";
-    }
+// %LOCALAPPDATA%, or the shell's local application data folder; empty when
+// there is neither.
+std::string LocalAppData() {
+    char path[MAX_PATH * 2] = {};
+    const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", path, sizeof path);
+    if (length > 0 && length < sizeof path)
+        return path;
+    // The shell is loaded on first use only: no start of the program pays for it.
+    const auto folderPath =
+        winui::SystemFunction<decltype(SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA");
+    char shell[MAX_PATH] = {};
+    if (folderPath &&
+        SUCCEEDED(folderPath(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
+        return shell;
     return "";
+}
+
+velkin::LocalTime LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 }  // namespace
 
 CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker)
     : Dialog(IDD_VELKIN_DIALOG, parent),
-      m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
-      m_picker(picker) {
+      m_picker(picker),
+      m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {
     // Users expect Ctrl+S to save: the table is translated while the dialog runs.
     UseAccelerators(IDR_ACCELERATORS);
 }
@@ -78,8 +70,8 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_SECTION_LIST, LBN_SELCHANGE, &Call<D, &D::OnSectionSelChange>},
         {IDC_KEY_LIST, LBN_SELCHANGE, &Call<D, &D::OnKeySelChange>},
-        {IDC_KEY_LIST, LBN_DBLCLK, &Call<D, &D::OnKeyDblClk>},
         {IDC_NEW_VALUE, EN_KILLFOCUS, &Call<D, &D::OnNewValueKillFocus>},
+        {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
         {IDC_SAVE_CURRENT_KEY, BN_CLICKED, &Call<D, &D::OnSaveCurrentKey>},
         {IDC_REVERT, BN_CLICKED, &Call<D, &D::OnRevert>},
         {IDC_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAllModified>},
@@ -92,13 +84,9 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_HELP_ABOUT, kAnyCode, &Call<D, &D::OnAbout>},
         {ID_ACCEL_OPEN, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
-        // The safety net (VelkinDlgSafety.cpp).
         {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
         {ID_FILE_REVIEW_CHANGES, kAnyCode, &Call<D, &D::OnReviewChanges>},
-        {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
-        // Import from another profile (VelkinDlgImport.cpp).
         {ID_FILE_IMPORT, kAnyCode, &Call<D, &D::OnImport>},
-        // Search field and recent files (VelkinDlgSearch.cpp, VelkinDlgOpen.cpp).
         {IDC_SEARCH, CBN_EDITCHANGE, &Call<D, &D::OnSearchEditChange>},
         {IDC_SEARCH, CBN_SELENDOK, &Call<D, &D::OnSearchChosen>},
         {IDC_SEARCH, CSearchField::kChooseCode, &Call<D, &D::OnSearchEnter>},
@@ -119,14 +107,7 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
 bool CVelkinDlg::OnInitDialog() {
     m_sectionList = Item(IDC_SECTION_LIST);
     m_keyList = Item(IDC_KEY_LIST);
-    m_keyNameText = Item(IDC_KEY_NAME);
     m_newValueEdit = Item(IDC_NEW_VALUE);
-    m_keyInfoEdit = Item(IDC_KEY_INFO);
-    m_storedValueText = Item(IDC_STORED_VALUE);
-    m_keyTypeText = Item(IDC_KEY_TYPE);
-    m_browseButton = Item(IDC_BROWSE);
-    m_validValuesEdit = Item(IDC_VALID_VALUES);
-    m_validityText = Item(IDC_VALIDITY);
     m_search.Attach(Item(IDC_SEARCH));
 
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
@@ -137,7 +118,6 @@ bool CVelkinDlg::OnInitDialog() {
             AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about);
         }
     }
-
     SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     // The caption's icon drawn from its own image, not shrunk from the big one.
     m_smallIcon = static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME),
@@ -145,146 +125,61 @@ bool CVelkinDlg::OnInitDialog() {
                                                 GetSystemMetrics(SM_CYSMICON), 0));
     SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
 
-    m_fileOpen = false;
-    // Fixed now: the file dialogs move the current directory later.
-    m_settingsPath = SettingsPathIn(CurrentDirectory());
-    const EditorSettings settings = EditorSettings::Load(m_settingsPath);
-    m_confirmEachWrite = settings.confirmEachWrite;
-    InitSafetyNet(settings.askBeforeDiscarding);
-    ClosePlrFile();
-    m_openLastAtStartup = settings.openLastAtStartup;
-    m_recentFiles = settings.recentFiles;
+    char title[256] = {};
+    GetWindowTextA(Handle(), title, sizeof title);
+    m_baseTitle = title;
+    m_painter = std::make_unique<MarkedListPainter>(
+        reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
+    m_painter->FitItemHeight(m_sectionList);
+    m_painter->FitItemHeight(m_keyList);
+
+    // The settings path is fixed now: the file dialogs move the current directory later.
+    velkin::SessionHost& host = *this;
+    m_session = std::make_unique<velkin::EditorSession>(
+        velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow},
+        host);
+    SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
+    ShowFile();
     ShowRecentFiles();
 
     // A file named on the command line comes instead of the last one.
-    if (!m_startFile.empty())
+    if (!m_startFile.empty()) {
         OpenFile(m_startFile);
-    else if (m_openLastAtStartup && !settings.lastFile.empty())
-        LoadPlrFile(settings.lastFile.c_str());
+    } else if (const std::string last = m_session->FileToReopen(); !last.empty()) {
+        m_session->Load(last);
+        ShowFile();
+    }
     return true;
 }
 
-void CVelkinDlg::ReadSettings() {
-    const EditorSettings settings = EditorSettings::Load(m_settingsPath);
-    m_openLastAtStartup = settings.openLastAtStartup;
-    m_confirmEachWrite = settings.confirmEachWrite;
-    m_askBeforeDiscarding = settings.askBeforeDiscarding;
-    if (m_fileOpen)
-        m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
-}
-
-void CVelkinDlg::LoadPlrFile(const char* path) {
-    m_plrFile = std::make_unique<CZr_PlrFile>(path);
-    m_plrFile->SetConfirmEachWrite(m_confirmEachWrite);
-    for (const char* name = m_plrFile->FirstSectionName(); name;
-         name = m_plrFile->NextSectionName()) {
-        SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    }
-    m_sectionIndex = 0;
-    m_keyIndex = 0;
-    m_fileOpen = true;
-    m_search.Enable(true);
-    OnFileLoaded();
-}
-
-void CVelkinDlg::ClosePlrFile() {
-    ClearSearch();
-    m_search.Enable(false);
-    ClearLists();
-    ClearKeyFields();
-    m_sectionIndex = 0;
-    m_keyIndex = 0;
-    // Staged values go with the file: whoever closes it asked first
-    // (QueryKeepOrDiscard) when the user wants to be asked.
-    if (m_fileOpen)
-        m_plrFile.reset();
-    m_fileOpen = false;
-    OnFileClosed();
-}
-
-void CVelkinDlg::ClearLists() {
-    SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
-    SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
-}
-
-void CVelkinDlg::ClearKeyFields() {
-    SetWindowTextA(m_keyNameText, "");
-    SetWindowTextA(m_newValueEdit, "");
-    SetWindowTextA(m_storedValueText, "");
-    SetWindowTextA(m_keyTypeText, "");
-    SetWindowTextA(m_keyInfoEdit, "");
-    m_keyShown = false;
-    SetWindowTextA(m_validityText, "");
-}
-
-void CVelkinDlg::ShowCurrentKey() {
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    m_keyShown = m_fileOpen && m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
-
-    SetWindowTextA(m_keyNameText, entry.m_name.c_str());
-    ShowFileSide(entry);
-    // The value in memory: the staged one, if any. Replacing the text clears
-    // the field's modified flag.
-    SetWindowTextA(m_newValueEdit, entry.m_value.c_str());
-    const char* typeName = KeyTypeName(entry.m_type);
-    SetWindowTextA(m_keyTypeText, typeName ? typeName : "");
-
-    ShowWindow(m_browseButton, SW_HIDE);
-    if (IsPathType(entry.m_type))
-        ShowWindow(m_browseButton, SW_SHOW);
-    SetWindowTextA(m_validValuesEdit, ValidValuesText(entry).c_str());
-}
-
-void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
-    // "Key Value from file" shows the file's value, never a staged one or one
-    // whose write failed.
-    if (entry.m_type == KeyType::Boolean) {
-        SetWindowTextA(m_storedValueText, entry.m_fileValue == "1" ? "True" : "False");
-    } else {
-        SetWindowTextA(m_storedValueText, entry.m_fileValue.c_str());
-    }
-    SetWindowTextA(m_keyInfoEdit, entry.m_comment.c_str());
-}
-
-void CVelkinDlg::OnSectionSelChange() {
-    const std::int32_t section = Selection(m_sectionList);
-    if (section < 0)
-        return;
-    ClearKeyFields();
-    m_sectionIndex = section;
-    const std::int32_t highest = m_plrFile->HighestKeyIndex(section);
-    SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
-    // Every name comes in the same buffer: append each before fetching the next.
-    const char* name = m_plrFile->FirstKeyName(section);
-    SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
-    for (std::int32_t i = 0; i < highest; ++i) {
-        name = m_plrFile->NextKeyName(section);
-        SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
-    }
-    UpdateMarks();
-}
-
-void CVelkinDlg::OnKeySelChange() {
-    const std::int32_t key = Selection(m_keyList);
-    if (key < 0)
-        return;
-    m_keyIndex = key;
-    ShowCurrentKey();
-}
-
-void CVelkinDlg::OnKeyDblClk() {
-    // The first click of the two has shown the key already.
-}
-
-std::int32_t CVelkinDlg::Selection(HWND list) const {
-    const LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    return selection < 0 ? -1 : static_cast<std::int32_t>(selection);
-}
-
 INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    if (const INT_PTR result = OnSafetyMessage(message, wParam, lParam, handled); handled)
-        return result;
     switch (message) {
+        case WM_TIMER:
+            if (wParam != kFileWatchTimer)
+                break;
+            handled = true;
+            CheckFile();
+            return TRUE;
+        case WM_ACTIVATE:
+            // Back in the window: the game may have written meanwhile. The
+            // dialog's own handling (the focus) still follows.
+            if (LOWORD(wParam) != WA_INACTIVE)
+                CheckFile();
+            break;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (!m_painter || !item ||
+                (item->CtlID != IDC_SECTION_LIST && item->CtlID != IDC_KEY_LIST))
+                break;
+            handled = true;
+            m_painter->Draw(*item);
+            return TRUE;
+        }
+        case WM_QUERYENDSESSION:
+            // Windows is ending: the same question as any other way out.
+            handled = true;
+            SetWindowLongPtrA(Handle(), DWLP_MSGRESULT, QueryKeepOrDiscard() ? TRUE : FALSE);
+            return TRUE;
         case WM_DROPFILES:
             handled = true;
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -296,39 +191,41 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
                 return TRUE;
             }
             break;
-        case WM_PAINT:
-            if (IsIconic(Handle())) {
-                handled = true;
-                OnPaint();
-                return TRUE;
-            }
-            break;
-        case WM_QUERYDRAGICON:
-            handled = true;
-            return reinterpret_cast<INT_PTR>(m_icon);
         default:
             break;
     }
     return FALSE;
 }
 
-void CVelkinDlg::OnPaint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    SendMessageA(Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    RECT client;
-    GetClientRect(Handle(), &client);
-    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    DrawIcon(dc, x, y, m_icon);
-    EndPaint(Handle(), &paint);
+void CVelkinDlg::OnOK() {
+    // Enter in the new-value field saves that key instead of pressing Close;
+    // a click on Close, or Enter anywhere else, ends the dialog.
+    if (GetFocus() == m_newValueEdit) {
+        OnSaveCurrentKey();
+        return;
+    }
+    if (QueryKeepOrDiscard())
+        EndDialog(IDOK);
+}
+
+void CVelkinDlg::OnCancel() {
+    if (QueryKeepOrDiscard())
+        EndDialog(IDCANCEL);
+}
+
+bool CVelkinDlg::QueryKeepOrDiscard() {
+    const bool goOn = m_session->QueryKeepOrDiscard();
+    // A save the answer made shows, also when it failed and the window stays.
+    ShowValues();
+    return goOn;
 }
 
 void CVelkinDlg::OnDestroy() {
     // Every end of the dialog: the file goes, nothing written; whatever ended
     // the run asked first when there was something to ask.
-    ClosePlrFile();
-    WinHelpA(Handle(), nullptr, HELP_QUIT, 0);
+    KillTimer(Handle(), kFileWatchTimer);
+    if (m_session)
+        m_session->Close();
     if (m_smallIcon)
         DestroyIcon(m_smallIcon);
     m_smallIcon = nullptr;

@@ -1,23 +1,17 @@
-// The main editor dialog's commands: staging on focus loss, Save Current Key,
-// Revert, Save All Modified, Open, Browse for Path, Options, About and Exit.
-#include <vector>
-
+// The main editor dialog's commands on values: staging on focus loss, Save
+// Current Key, Revert, Save All Modified, Browse for Path, and Options,
+// About and Exit. Commands that need an open file do nothing without one
+// (their buttons and menu items are disabled then).
 #include "about/AboutDlg.h"
 #include "editor/OptionsDlg.h"
-#include "editor/Settings.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/InvalidArgument.h"
 #include "profile/KeyEntry.h"
-#include "profile/ProfileAccess.h"
-#include "profile/ValueCheck.h"
-#include "winui/MessageBox.h"
 
 namespace {
 
 constexpr const char* kAnyFileFilter = "Anything (*.*)|*.*";
 constexpr const char* kFolderTitle = "Pick a Directory";
-constexpr size_t kListedFailures = 10;
 
 bool IsModified(HWND edit) {
     return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
@@ -29,48 +23,12 @@ void SetModified(HWND edit) {
 
 }  // namespace
 
-CZr_PlrFile& CVelkinDlg::File() {
-    // With no file the command fails as it would on a file without that section.
-    if (!m_fileOpen || !m_plrFile)
-        throw CZr_InvalidArgument("no player file is loaded");
-    return *m_plrFile;
-}
-
-std::string CVelkinDlg::NewValueText() const {
-    char value[velkin::kProfileBufferSize] = {};
-    const int length = GetWindowTextA(m_newValueEdit, value, sizeof value);
-    return std::string(value, static_cast<size_t>(length > 0 ? length : 0));
-}
-
-void CVelkinDlg::ReportWriteFailures() {
-    if (!m_fileOpen)
-        return;
-    const std::vector<WriteFailure> failures = m_plrFile->TakeWriteFailures();
-    if (failures.empty())
-        return;
-
-    std::string text = "Velkin could not write to " + failures.front().path + ":\n";
-    for (size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
-        const WriteFailure& failure = failures[i];
-        text += "\n[" + failure.section + "] " + failure.key + ": " + failure.reason;
-    }
-    if (failures.size() > kListedFailures) {
-        text += "\n... and " + std::to_string(failures.size() - kListedFailures) + " more.";
-    }
-    winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
-}
-
 void CVelkinDlg::OnNewValueKillFocus() {
     // The field also loses the focus when the ended dialog goes away: nothing
     // is staged then, and no error box appears at the end.
-    if (Ended())
+    if (Ended() || !m_session->FileOpen() || !IsModified(m_newValueEdit))
         return;
-    if (!IsModified(m_newValueEdit))
-        return;
-    const std::string value = NewValueText();
-    const std::int32_t key = Selection(m_keyList);
-    const std::int32_t section = Selection(m_sectionList);
-    File().StageValue(section, key, value.c_str());
+    m_session->Stage(Selection(m_sectionList), Selection(m_keyList), NewValueText());
     OnKeySelChange();
     // Showing the key cleared the flag; a click that took the focus from the
     // field must still find it set.
@@ -79,59 +37,48 @@ void CVelkinDlg::OnNewValueKillFocus() {
     UpdateStatus();
 }
 
-void CVelkinDlg::OnSaveCurrentKey() {
-    if (!IsModified(m_newValueEdit))
+void CVelkinDlg::OnNewValueChange() {
+    if (!m_session)
         return;
-    const std::int32_t key = Selection(m_keyList);
-    const std::int32_t section = Selection(m_sectionList);
-    const std::string value = NewValueText();
-    // Staged first: a write that is not made (no backup, no answer) leaves
-    // the value staged rather than lost.
-    File().StageValue(section, key, value.c_str());
-    if (PrepareToWrite()) {
-        m_writing = true;
-        File().WriteKey(section, key, value.c_str());
-        m_writing = false;
-        AfterWrite();
-    }
+    // Typed text counts as an unsaved change from its first character.
+    UpdateStatus();
+    UpdateValidity();
+}
+
+void CVelkinDlg::StagePendingEdit() {
+    if (m_session->HasTypedEdit())
+        OnNewValueKillFocus();
+}
+
+void CVelkinDlg::OnSaveCurrentKey() {
+    if (!m_session->FileOpen() || !IsModified(m_newValueEdit))
+        return;
+    m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList), NewValueText());
     OnKeySelChange();
     UpdateMarks();
     UpdateStatus();
 }
 
 void CVelkinDlg::OnRevert() {
-    const std::int32_t key = Selection(m_keyList);
-    const std::int32_t section = Selection(m_sectionList);
-    File().RevertKey(section, key);
+    if (!m_session->FileOpen())
+        return;
+    m_session->Revert(Selection(m_sectionList), Selection(m_keyList));
     OnKeySelChange();
     UpdateMarks();
     UpdateStatus();
 }
 
 void CVelkinDlg::OnSaveAllModified() {
-    SaveAll();
-}
-
-void CVelkinDlg::OnOpenPlrFile() {
-    const std::optional<std::string> path =
-        m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
-    if (path)
-        OpenFile(*path);
-}
-
-void CVelkinDlg::UpdateValidity() {
-    // A hint only: whatever is typed can be staged and saved.
-    std::string words;
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (m_keyShown && m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
-        words = velkin::CheckValue(entry, NewValueText());
-    SetWindowTextA(m_validityText, words.c_str());
+    if (!m_session->FileOpen())
+        return;
+    m_session->SaveAll();
+    ShowValues();
 }
 
 void CVelkinDlg::OnBrowseForPath() {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (m_fileOpen)
-        m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    if (CZr_PlrFile* file = m_session->PlrFile())
+        file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     const std::optional<std::string> path =
         entry.m_type == KeyType::FilePath
@@ -142,18 +89,18 @@ void CVelkinDlg::OnBrowseForPath() {
     SetModified(m_newValueEdit);
 }
 
-void CVelkinDlg::OnExit() {
-    if (QueryKeepOrDiscard())
-        PostMessageA(Handle(), WM_QUIT, 0, 0);
-}
-
 void CVelkinDlg::OnOptions() {
-    COptionsDlg options(Handle(), m_settingsPath);
-    options.DoModal();
-    ReadSettings();
+    COptionsDlg options(Handle(), m_session->Settings());
+    const bool chosen = options.DoModal() == IDOK;
+    Tell(m_session->OptionsChosen(chosen ? std::optional(options.Chosen()) : std::nullopt));
 }
 
 void CVelkinDlg::OnAbout() {
     CAboutDlg about;
     about.DoModal();
+}
+
+void CVelkinDlg::OnExit() {
+    if (QueryKeepOrDiscard())
+        PostMessageA(Handle(), WM_QUIT, 0, 0);
 }

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/Backups.h"  // FileNameOf
 #include "editor/ImportDlg.h"
 #include "editor/VelkinDlg.h"
-#include "player/ProfileImport.h"
+#include "session/PathNames.h"
 #include "winui/MessageBox.h"
 
 void CVelkinDlg::OnImport() {
-    if (!m_fileOpen) {
+    if (!m_session->FileOpen()) {
         winui::ShowMessageBox(Handle(), "Open the profile to import into first.", winui::AppName(),
                               MB_ICONINFORMATION | MB_OK);
         return;
@@ -25,18 +24,18 @@ void CVelkinDlg::OnImport() {
     // Text typed for the shown key is what the editor holds for it.
     StagePendingEdit();
 
-    const std::string& path = m_plrFile->FilePath();
     std::vector<velkin::ComparisonRow> rows;
     std::string reason;
-    if (!velkin::ImportRows(path, *other, m_plrFile->UnsavedChanges(), rows, &reason)) {
+    if (!m_session->ImportRows(*other, rows, &reason)) {
         winui::ShowMessageBox(Handle(), "Velkin could not compare the profiles:\n" + reason,
                               winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
     if (rows.empty()) {
         winui::ShowMessageBox(Handle(),
-                              "Nothing to import: every key " + FileNameOf(*other) +
-                                  " holds has the same value in " + FileNameOf(path) + ".",
+                              "Nothing to import: every key " + velkin::FileNameOf(*other) +
+                                  " holds has the same value in " +
+                                  velkin::FileNameOf(m_session->FilePath()) + ".",
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }
@@ -44,14 +43,7 @@ void CVelkinDlg::OnImport() {
     CImportDlg dialog(Handle(), std::move(rows), *other);
     if (dialog.DoModal() != IDOK)
         return;
-    std::string refused;
-    for (const velkin::ComparisonRow& row : dialog.Chosen()) {
-        if (row.catalogue)
-            m_plrFile->StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
-                                  row.valueB->c_str());
-        else if (!m_plrFile->StageExtraValue(row.section, row.key, *row.valueB))
-            refused += "\n[" + row.section + "] " + row.key;
-    }
+    const std::string refused = m_session->StageImport(dialog.Chosen());
     if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
         ShowCurrentKey();
     UpdateMarks();

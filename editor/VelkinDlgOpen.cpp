@@ -1,12 +1,13 @@
 // The main editor dialog's ways of opening a file: the one place every open
-// goes through, a drop of files on the window, and the recent files of the
-// File menu.
+// goes through, File > Open, a drop of files on the window, and the recent
+// files of the File menu.
 #include <vector>
 
-#include "editor/RecentFiles.h"
-#include "editor/Settings.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
+#include "session/PathNames.h"
+#include "session/RecentFiles.h"
+#include "session/Settings.h"
 #include "winui/MessageBox.h"
 #include "winui/SystemLibrary.h"
 
@@ -63,15 +64,6 @@ std::string CannotOpen(const std::string& path) {
     return "";
 }
 
-bool Vanished(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError());
-}
-
-std::string FileName(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 bool CVelkinDlg::OpenFile(const std::string& path) {
@@ -87,31 +79,29 @@ bool CVelkinDlg::OpenFile(const std::string& path) {
         return false;
     }
     // Asked only when the open can go ahead.
-    if (!QueryKeepOrDiscard())
+    const velkin::EditorSession::Opened opened = m_session->Open(full);
+    if (!opened.opened) {
+        ShowValues();
         return false;
-    ClosePlrFile();
-    LoadPlrFile(full.c_str());
-    RememberOpened(full);
+    }
+    ShowFile();
+    ShowRecentFiles();
+    Tell(opened.settings);
     return true;
 }
 
-void CVelkinDlg::RememberOpened(const std::string& path) {
-    // The list as the settings file holds it now: another copy of the
-    // program may have changed it.
-    EditorSettings settings = EditorSettings::Load(m_settingsPath);
-    AddRecentFile(settings.recentFiles, path);
-    settings.lastFile = path;
-    settings.Save(m_settingsPath, EditorSettings::RecentFiles |
-                                      (m_openLastAtStartup ? EditorSettings::LastFile : 0u));
-    m_recentFiles = settings.recentFiles;
-    ShowRecentFiles();
+void CVelkinDlg::OnOpenPlrFile() {
+    const std::optional<std::string> path =
+        m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
+    if (path)
+        OpenFile(*path);
 }
 
 void CVelkinDlg::OpenRecentFile(std::size_t index) {
-    if (index >= m_recentFiles.size())
+    if (index >= m_session->RecentFiles().size())
         return;
-    const std::string path = m_recentFiles[index];
-    if (!Vanished(path)) {
+    const std::string path = m_session->RecentFiles()[index];
+    if (!velkin::EditorSession::Vanished(path)) {
         OpenFile(path);
         return;
     }
@@ -120,11 +110,9 @@ void CVelkinDlg::OpenRecentFile(std::size_t index) {
                               "\n\nThis file no longer exists. It is taken off the list of "
                               "recent files.",
                           winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
-    EditorSettings settings = EditorSettings::Load(m_settingsPath);
-    RemoveRecentFile(settings.recentFiles, path);
-    settings.Save(m_settingsPath, EditorSettings::RecentFiles);
-    m_recentFiles = settings.recentFiles;
+    const velkin::SettingsSaved saved = m_session->ForgetRecentFile(path);
     ShowRecentFiles();
+    Tell(saved);
 }
 
 void CVelkinDlg::ShowRecentFiles() {
@@ -140,7 +128,8 @@ void CVelkinDlg::ShowRecentFiles() {
             item.dwItemData == kRecentItemTag)
             DeleteMenu(file, static_cast<UINT>(i), MF_BYPOSITION);
     }
-    if (m_recentFiles.empty())
+    const std::vector<std::string>& files = m_session->RecentFiles();
+    if (files.empty())
         return;
 
     // Before the separator above Exit: a separator of their own, then the files.
@@ -159,9 +148,9 @@ void CVelkinDlg::ShowRecentFiles() {
         InsertMenuItemA(file, at++, TRUE, &item);
     };
     insert(MFT_SEPARATOR, 0, "");
-    for (size_t i = 0; i < m_recentFiles.size() && i < kMaxRecentFiles; ++i) {
+    for (size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i) {
         insert(MFT_STRING, static_cast<UINT>(ID_FILE_RECENT_FIRST + i),
-               RecentFileMenuText(i, m_recentFiles[i]));
+               RecentFileMenuText(i, files[i]));
     }
 }
 
@@ -184,7 +173,7 @@ void CVelkinDlg::OnDropFiles(HDROP drop) {
     const UINT others = count - 1;
     winui::ShowMessageBox(
         Handle(),
-        "Velkin opens one file at a time: " + FileName(first) + " is open, the " +
+        "Velkin opens one file at a time: " + velkin::FileNameOf(first) + " is open, the " +
             (others == 1 ? std::string("other file") : std::to_string(others) + " other files") +
             " dropped with it " + (others == 1 ? "was" : "were") + " ignored.",
         winui::AppName(), MB_OK | MB_ICONINFORMATION);

@@ -4,10 +4,11 @@
 #include "editor/resource.h"
 
 void CVelkinDlg::OnSearchEditChange() {
-    if (!m_fileOpen)
+    CZr_PlrFile* file = m_session->PlrFile();
+    if (!file)
         return;
     // Values change as the user edits: search them as they are now.
-    m_keySearch.Index(*m_plrFile);
+    m_keySearch.Index(*file);
     m_searchHits = m_keySearch.Find(m_search.Text());
     std::vector<std::string> labels;
     labels.reserve(m_searchHits.size());
@@ -30,9 +31,10 @@ void CVelkinDlg::OnSearchEnter() {
         return;
     }
     // Nothing highlighted: the best hit of the text as it stands.
-    if (!m_fileOpen)
+    CZr_PlrFile* file = m_session->PlrFile();
+    if (!file)
         return;
-    m_keySearch.Index(*m_plrFile);
+    m_keySearch.Index(*file);
     m_searchHits = m_keySearch.Find(m_search.Text(), 1);
     if (!m_searchHits.empty())
         ChooseSearchHit(0);

@@ -32,7 +32,7 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
     : m_host(host),
       m_settingsPath(std::move(setup.settingsPath)),
       m_settings(EditorSettings::Load(m_settingsPath)),
-      m_backups(FolderOf(m_settingsPath), std::move(setup.localAppData)),
+      m_localAppData(std::move(setup.localAppData)),
       m_clock(std::move(setup.clock)) {}
 
 EditorSession::~EditorSession() = default;
@@ -42,6 +42,12 @@ SettingsSaved EditorSession::SaveSettings(unsigned groups) {
     if (m_settings.Save(m_settingsPath, groups, &reason))
         return {};
     return {SettingsNotSavedText(m_settingsPath, reason)};
+}
+
+const BackupStore& EditorSession::Store() {
+    if (!m_backups)
+        m_backups.emplace(FolderOf(m_settingsPath), m_localAppData ? m_localAppData() : "");
+    return *m_backups;
 }
 
 SettingsSaved EditorSession::OptionsChosen(const std::optional<EditorSettings>& chosen) {

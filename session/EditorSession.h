@@ -35,8 +35,9 @@ public:
     struct Setup {
         std::string settingsPath;
         // The user's local application data folder, where backups go when
-        // the settings folder cannot take them; "" when there is none.
-        std::string localAppData;
+        // the settings folder cannot take them ("" when there is none); asked
+        // at the first backup, not at the start.
+        std::function<std::string()> localAppData;
         // The local time backups are named after.
         std::function<LocalTime()> clock;
     };
@@ -117,7 +118,7 @@ public:
 
     // ---- backups ----
     // The open file's backups, newest first.
-    std::vector<BackupInfo> Backups() const;
+    std::vector<BackupInfo> Backups();
     enum class Restore { NotDone, Restored, Failed };
     // Puts the backup in place of the open file, after the question about
     // unsaved edits and a backup of the file as it is now (so a restore can
@@ -141,6 +142,7 @@ private:
     std::optional<TypedValue> TypedEdit() const;
     void StageTypedEdit();
     SettingsSaved SaveSettings(unsigned groups);
+    const BackupStore& Store();
 
     // Before any write to the open file: asks before creating again a file
     // another program removed, and backs the file up (the first time in the
@@ -157,7 +159,8 @@ private:
     SessionHost& m_host;
     std::string m_settingsPath;
     EditorSettings m_settings;
-    BackupStore m_backups;
+    std::function<std::string()> m_localAppData;
+    std::optional<BackupStore> m_backups;  // made at the first need
     std::function<LocalTime()> m_clock;
     std::unique_ptr<CZr_PlrFile> m_file;
     FileWatch m_watch;

@@ -114,7 +114,7 @@ bool EditorSession::PrepareToWrite(bool backUpEveryTime) {
     if (!backUpEveryTime && m_backedUp.count(key))
         return true;
     std::string reason;
-    if (!m_backups.Make(path, m_clock(), nullptr, &reason)) {
+    if (!Store().Make(path, m_clock(), nullptr, &reason)) {
         const std::string text = "Velkin could not make a backup of " + path + ":\n" + reason +
                                  "\n\nSave without a backup?";
         if (!m_host.AskYesNo(text))
@@ -139,8 +139,8 @@ void EditorSession::AfterWrite(const std::vector<WriteFailure>& failures) {
         m_host.Warn(FailuresText(failures));
 }
 
-std::vector<BackupInfo> EditorSession::Backups() const {
-    return m_file ? m_backups.List(m_file->FilePath()) : std::vector<BackupInfo>();
+std::vector<BackupInfo> EditorSession::Backups() {
+    return m_file ? Store().List(m_file->FilePath()) : std::vector<BackupInfo>();
 }
 
 EditorSession::Restore EditorSession::RestoreBackup(const std::string& backup) {

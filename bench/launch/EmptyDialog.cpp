@@ -2,12 +2,8 @@
 // from a resource and runs it until it is closed, with no code of the
 // editor's. Built as an empty dialog, and as the editor's main dialog from
 // the editor's own resources (manifest included) with the libraries the
-// editor links and its socket start: what the editor's start costs before
-// any code of its own. A third build adds the libraries the editor linked
-// before it loaded them on first use.
-#ifdef VELKIN_LAUNCH_LIBRARIES
-#include <winsock2.h>
-#endif
+// editor links: what the editor's start costs before any code of its own. A third build adds the
+// libraries the editor linked before it loaded them on first use.
 #include <windows.h>
 
 #ifdef VELKIN_LAUNCH_LIBRARIES
@@ -37,8 +33,6 @@ INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 #ifdef VELKIN_LAUNCH_LIBRARIES
-    WSADATA data;
-    WSAStartup(MAKEWORD(1, 1), &data);
     // Referenced, never called: linked, so loaded at start as the editor's are.
     volatile bool never = GetTickCount() == 0xFFFFFFFF;
     if (never) {

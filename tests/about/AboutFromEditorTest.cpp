@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "about/resource.h"
-#include "editor/Settings.h"
+#include "session/Settings.h"
 #include "editor/VelkinDlg.h"
 #include "tests/about/GuiSupport.h"
 

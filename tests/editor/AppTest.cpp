@@ -1,20 +1,9 @@
-// The application's start when the socket layer cannot start, and the
-// dialog layer's own contract.
+// The application's run of the main dialog, and the dialog layer's own
+// contract.
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
 #include "editor/VelkinApp.h"
-
-TEST_F(EditorTest, SocketFailureShowsTheMessageAndEndsWithoutAWindow) {
-    CVelkinApp app([] { return 10091; });  // WSASYSNOTREADY
-    EXPECT_FALSE(app.InitInstance());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Windows sockets initialization failed.");
-    EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
-    EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-    EXPECT_EQ(boxes.shown[0].owner, nullptr);
-    EXPECT_EQ(guitest::FindThreadDialog([](HWND) { return true; }), nullptr);
-}
 
 TEST_F(EditorTest, AppRunsTheMainDialogUntilItEnds) {
     guitest::RealWindowAnswer close(

@@ -163,10 +163,10 @@ TEST_F(EditorTest, StartUpFollowsTheSettingsFile) {
             WriteFileText(settings, text);
         }
         Start();
-        EXPECT_EQ(dialog->SettingsPath(), settings);
-        EXPECT_EQ(dialog->FileOpen(), c.expectOpen);
-        EXPECT_EQ(dialog->OpenLastAtStartup(), c.expectOpenLast);
-        EXPECT_EQ(dialog->ConfirmEachWrite(), c.expectConfirm);
+        EXPECT_EQ(dialog->Session().SettingsPath(), settings);
+        EXPECT_EQ(dialog->Session().FileOpen(), c.expectOpen);
+        EXPECT_EQ(dialog->Session().Settings().openLastAtStartup, c.expectOpenLast);
+        EXPECT_EQ(dialog->Session().Settings().confirmEachWrite, c.expectConfirm);
         EXPECT_EQ(ui->Count(IDC_SECTION_LIST), c.expectOpen ? 12 : 0);
         EXPECT_EQ(ui->Text(IDC_KEY_TYPE), "");  // the template's text is never seen
         dialog->Destroy();
@@ -187,7 +187,7 @@ TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections) {
     reopen.lastFile = folder.File("gone.plr");
     SaveSettings(reopen);
     Start();
-    ASSERT_TRUE(dialog->FileOpen());
+    ASSERT_TRUE(dialog->Session().FileOpen());
     ShowKey("Driver", "Driver Name");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "");
     EXPECT_FALSE(guitest::FileExists(folder.File("gone.plr")));
@@ -211,10 +211,19 @@ TEST_F(EditorTest, OpenRecordsLastFileOnlyWhileTheOptionIsOn) {
 TEST_F(EditorTest, SettingsPathStaysWhereTheDialogStarted) {
     StartWithFile();
     guitest::TempFolder elsewhere;  // the file dialogs move the current directory
-    EXPECT_EQ(dialog->SettingsPath(), settings);
-    SaveSettingsConfirmingEachWrite();
-    dialog->ReadSettings();
-    EXPECT_TRUE(dialog->ConfirmEachWrite());
+    EXPECT_EQ(dialog->Session().SettingsPath(), settings);
+    // What the options store goes to the file where the dialog started.
+    guitest::RealWindowAnswer answer(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Qz Edit Options"; },
+        [](HWND options) {
+            PostMessageA(GetDlgItem(options, IDC_CONFIRM_CHECK), BM_CLICK, 0, 0);
+            PostMessageA(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+        });
+    ui->Command(ID_OPTIONS);
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_TRUE(dialog->Session().Settings().confirmEachWrite);
+    EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), "1");
+    EXPECT_FALSE(guitest::FileExists(elsewhere.File(kSettingsFileName)));
 }
 
 TEST_F(EditorTest, SystemMenuCarriesTheAboutItem) {
@@ -228,9 +237,7 @@ TEST_F(EditorTest, SystemMenuCarriesTheAboutItem) {
     EXPECT_STREQ(text, "&About Velkin...");
     EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
     EXPECT_TRUE(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR);
-    const LRESULT big = SendMessageA(dialog->Handle(), WM_GETICON, ICON_BIG, 0);
-    EXPECT_NE(big, 0);
-    EXPECT_EQ(SendMessageA(dialog->Handle(), WM_QUERYDRAGICON, 0, 0), big);
+    EXPECT_NE(SendMessageA(dialog->Handle(), WM_GETICON, ICON_BIG, 0), 0);
     // The caption's icon is the small image itself.
     const auto small =
         reinterpret_cast<HICON>(SendMessageA(dialog->Handle(), WM_GETICON, ICON_SMALL, 0));

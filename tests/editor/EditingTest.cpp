@@ -114,12 +114,49 @@ TEST_F(EditorTest, NoKeyChosenLeavesTheTypedTextMarkedAndChangesNothing) {
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Oval Speedway");
 }
 
-TEST_F(EditorTest, NoFileLoadedGivesTheSameBoxAndSaveAllDoesNothing) {
+// With no file open, typed text and a command that needs a file used to end
+// in the invalid-argument box: those commands are disabled (buttons and menu
+// items) until a file is open, and sent anyway they do nothing.
+TEST_F(EditorTest, WithNoFileOpenTheFileCommandsAreDisabledAndDoNothing) {
+    const int buttons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL, IDC_REVERT};
+    const UINT menuItems[] = {ID_FILE_SAVE_PLR, ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES,
+                              ID_FILE_RESTORE_BACKUP};
+    const auto grayed = [&](UINT id) {
+        return (GetMenuState(GetMenu(dialog->Handle()), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
     Start();
-    ui->Click(IDC_REVERT);
-    ui->Click(IDC_SAVE_ALL);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kInvalidArgument);
+    for (int id : buttons)
+        EXPECT_FALSE(IsWindowEnabled(ui->Item(id))) << id;
+    for (UINT id : menuItems)
+        EXPECT_TRUE(grayed(id)) << id;
+    EXPECT_TRUE(IsWindowEnabled(ui->Item(IDC_OPEN_PLR)));
+
+    // A dialog that should not come is closed, and counted.
+    int dialogs = 0;
+    guitest::RealWindowAnswer unexpected([&](HWND hwnd) { return hwnd != dialog->Handle(); },
+                                         [&](HWND found) {
+                                             ++dialogs;
+                                             PostMessageA(found, WM_COMMAND, IDCANCEL, 0);
+                                         },
+                                         std::chrono::milliseconds(500));
+    for (int id : buttons) {
+        ui->Type("typed");
+        ui->Click(id);
+    }
+    ui->Type("typed");
+    for (int id : {ID_FILE_SAVE_PLR, ID_ACCEL_SAVE, ID_FILE_REVIEW_CHANGES, ID_FILE_RESTORE_BACKUP})
+        ui->Command(id);
+    ui->Tab();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(dialog->Session().FileOpen());
+
+    picker.answers.push_back(plr);
+    ui->Click(IDC_OPEN_PLR);
+    for (int id : buttons)
+        EXPECT_TRUE(IsWindowEnabled(ui->Item(id))) << id;
+    for (UINT id : menuItems)
+        EXPECT_FALSE(grayed(id)) << id;
 }
 
 TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueAndUnstagesTheKey) {
@@ -129,7 +166,7 @@ TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueAndUnstagesTheKey) {
     ui->Click(IDC_REVERT);
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Oval Speedway");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Oval Speedway");
-    EXPECT_EQ(dialog->UnsavedCount(), 0u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
     // Nothing is left to write: the line keeps its quotes.
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
@@ -141,7 +178,7 @@ TEST_F(EditorTest, OpenCancelledKeepsTheFileAndItsStagedValues) {
     ui->Type("Kept");
     picker.answers.push_back(std::nullopt);
     ui->Click(IDC_OPEN_PLR);  // focus loss stages, then the dialog is cancelled
-    EXPECT_TRUE(dialog->FileOpen());
+    EXPECT_TRUE(dialog->Session().FileOpen());
     EXPECT_EQ(ui->Selection(IDC_SECTION_LIST), 1);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Kept");
     ui->Click(IDC_SAVE_ALL);
@@ -164,7 +201,7 @@ TEST_F(EditorTest, OpeningAnotherFileAsksAndNoDropsTheStagedValues) {
     EXPECT_EQ(ui->Count(IDC_SECTION_LIST), 12);
     EXPECT_EQ(ui->Count(IDC_KEY_LIST), 0);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "");
-    EXPECT_EQ(dialog->PlrFile()->FilePath(), other);
+    EXPECT_EQ(dialog->Session().PlrFile()->FilePath(), other);
     EXPECT_EQ(ReadFileText(plr), before);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -245,7 +282,7 @@ TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
     // Refused: the file's value is shown, and the new one stays staged.
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Maybe");
-    EXPECT_EQ(dialog->UnsavedCount(), 1u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
 
     // Save All with confirmation: twelve section questions; No to all writes unasked.
     boxes.shown.clear();
@@ -273,7 +310,7 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     // The display says what the file holds; the value not written stays staged.
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Blocked");
-    EXPECT_EQ(dialog->UnsavedCount(), 1u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
 
     // Save All reports once for all its failures; nothing once the file is writable.
     boxes.shown.clear();
@@ -287,5 +324,5 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(FileValue("Driver Name"), "Blocked");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Blocked");
-    EXPECT_EQ(dialog->UnsavedCount(), 0u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "GuiTestSupport.h"
-#include "editor/Settings.h"
+#include "session/Settings.h"
 #include "editor/resource.h"
 
 class EditorTest : public ::testing::Test {
@@ -14,7 +14,6 @@ protected:
     guitest::TempFolder folder;
     guitest::ScriptedBoxes boxes;
     guitest::ScriptedPicker picker;
-    guitest::PromptScope prompt;
     std::string plr = folder.CopyFixture();
     std::string settings = folder.File(kSettingsFileName);
     std::unique_ptr<CVelkinDlg> dialog;
@@ -31,7 +30,7 @@ protected:
         Start();
         picker.answers.push_back(plr);
         ui->Click(IDC_OPEN_PLR);
-        ASSERT_TRUE(dialog->FileOpen());
+        ASSERT_TRUE(dialog->Session().FileOpen());
     }
 
     // Writes the settings file through the settings type, as the program does.

@@ -188,7 +188,7 @@ protected:
         Start();
         picker.answers.push_back(sample);
         ui->Click(IDC_OPEN_PLR);
-        ASSERT_TRUE(dialog->FileOpen());
+        ASSERT_TRUE(dialog->Session().FileOpen());
     }
 
     // File > Import from another; script runs on the dialog when it shows.
@@ -206,7 +206,7 @@ protected:
     std::string Status() const { return ui->Text(IDC_STATUS); }
     std::vector<std::string> Unsaved() const {
         std::vector<std::string> lines;
-        for (const UnsavedChange& change : dialog->PlrFile()->UnsavedChanges())
+        for (const UnsavedChange& change : dialog->Session().PlrFile()->UnsavedChanges())
             lines.push_back("[" + change.sectionName + "] " + change.keyName + ": " +
                             change.fileValue + " -> " + change.newValue);
         return lines;
@@ -261,7 +261,7 @@ TEST_F(ImportTest, EachPresetOffersTheKeysItSetsDifferentlyUntickedAndCancelChan
         EXPECT_EQ(picker.calls[1].owner, dialog->Handle());
         picker.calls.pop_back();
 
-        EXPECT_EQ(dialog->UnsavedCount(), 0u);
+        EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
         EXPECT_EQ(Status(), sample + "  |  no unsaved changes");
         ExpectBytes(sample, original);
     }
@@ -440,7 +440,7 @@ TEST_F(ImportTest, StagedImportsGoWhenAnotherFileIsOpened) {
         window.Click(IDC_SELECT_ALL);
         window.Close(IDOK);
     }));
-    EXPECT_EQ(dialog->UnsavedCount(), 2u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 2u);
     boxes.Answer(IDNO);
     picker.answers.push_back(plr);
     ui->Click(IDC_OPEN_PLR);
@@ -479,7 +479,7 @@ TEST_F(ImportTest, WhenNothingDiffersAMessageSaysSoInsteadOfAnEmptyDialog) {
     picker.answers.push_back(std::nullopt);
     ui->Command(ID_FILE_IMPORT);
     EXPECT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(dialog->UnsavedCount(), 4u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 4u);
     ExpectBytes(sample, original);
 
     dialog->Destroy();

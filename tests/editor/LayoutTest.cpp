@@ -37,7 +37,8 @@ constexpr DWORD kSunken = SS_SUNKEN | SS_CENTERIMAGE;
 
 const std::vector<Control> kMainControls = {
     {kNone, "Static", "Find:", 16, 10, 22, 8, 0, 0, SS_LEFT},
-    {IDC_SEARCH, "ComboBox", "", 40, 8, 226, 160, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP, 0, 0},
+    {IDC_SEARCH, "ComboBox", "", 40, 8, 226, 160, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP, 0,
+     0},
     {IDOK, "Button", "Close", 16, 262, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
     {IDC_SECTION_LIST, "ListBox", "", 16, 53, 91, 198, kMarkedList, LBS_SORT, 0},
     {kNone, "Static", "Sections", 47, 40, 40, 8, 0, 0, SS_LEFT},
@@ -61,8 +62,8 @@ const std::vector<Control> kMainControls = {
     {kNone, "Static", "Key Information", 289, 104, 80, 8, SS_CENTERIMAGE, 0, SS_LEFT},
     {kNone, "Button", "", 11, 26, 260, 232, 0, 0, BS_GROUPBOX},
     {IDC_SAVE_ALL, "Button", "Save All Modified", 466, 262, 64, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
-    {IDC_KEY_INFO, "Edit", "", 291, 116, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER, WS_TABSTOP,
-     0},
+    {IDC_KEY_INFO, "Edit", "", 291, 116, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER,
+     WS_TABSTOP, 0},
     {IDC_BROWSE, "Button", "Browse for Path", 447, 187, 70, 14, 0, WS_VISIBLE | WS_TABSTOP,
      BS_PUSHBUTTON},
     {IDC_OPEN_PLR, "Button", "Open Plr File", 99, 262, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
@@ -337,9 +338,9 @@ TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
         if (item == first)
             break;
     }
-    EXPECT_EQ(tabOrder, (std::vector<int>{IDC_SEARCH, IDOK, IDC_SECTION_LIST, IDC_KEY_LIST, IDC_NEW_VALUE,
-                                          IDC_SAVE_CURRENT_KEY, IDC_REVERT, IDC_SAVE_ALL,
-                                          IDC_OPEN_PLR, IDC_VALID_VALUES}));
+    EXPECT_EQ(tabOrder, (std::vector<int>{IDC_SEARCH, IDOK, IDC_SECTION_LIST, IDC_KEY_LIST,
+                                          IDC_NEW_VALUE, IDC_SAVE_CURRENT_KEY, IDC_REVERT,
+                                          IDC_SAVE_ALL, IDC_OPEN_PLR, IDC_VALID_VALUES}));
 }
 
 TEST(Resources, OptionsDialogTemplate) {
@@ -424,8 +425,6 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     char text[128] = {};
     LoadStringA(winui::Dialog::Instance(), IDS_ABOUTBOX, text, sizeof text);
     EXPECT_STREQ(text, "&About Velkin...");
-    LoadStringA(winui::Dialog::Instance(), IDS_SOCKETS_INIT_FAILED, text, sizeof text);
-    EXPECT_STREQ(text, "Windows sockets initialization failed.");
 
     HICON icon = static_cast<HICON>(LoadImageA(
         winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32, 32, 0));

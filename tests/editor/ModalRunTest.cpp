@@ -67,7 +67,8 @@ TEST_F(EditorTest, EveryEndOfTheDialogAsksAboutUnsavedEditsAndFollowsTheAnswer) 
                     return;
                 guitest::Later([&] {
                     // Cancel: the window and the edits stay as they were.
-                    keptOpen = !modal.Ended() && modal.FileOpen() && modal.UnsavedCount() == 1 &&
+                    keptOpen = !modal.Ended() && modal.Session().FileOpen() &&
+                               modal.Session().UnsavedCount() == 1 &&
                                driver.Text(IDC_NEW_VALUE) == "Typed";
                     boxes.Answer(IDNO);
                     driver.Click(IDOK);
@@ -80,7 +81,7 @@ TEST_F(EditorTest, EveryEndOfTheDialogAsksAboutUnsavedEditsAndFollowsTheAnswer) 
             EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONEXCLAMATION));
             EXPECT_EQ(boxes.shown[0].owner, owner);
             EXPECT_EQ(modal.Handle(), nullptr);
-            EXPECT_FALSE(modal.FileOpen());
+            EXPECT_FALSE(modal.Session().FileOpen());
             if (answer == IDYES) {
                 EXPECT_EQ(boxes.shown.size(), 1u);
                 EXPECT_EQ(result, ending.result);
@@ -128,7 +129,7 @@ TEST_F(EditorTest, WithNothingUnsavedOrTheOptionOffNothingIsAsked) {
     for (const Situation& situation : situations) {
         EditorSettings options;
         options.askBeforeDiscarding = situation.askOption;
-        options.Save(settings, EditorSettings::Options);
+        ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
         for (const Ending& ending : kEndings) {
             SCOPED_TRACE(std::string(situation.name) + ", " + ending.name);
             guitest::WriteFileText(plr, before);
@@ -163,7 +164,7 @@ TEST_F(EditorTest, EnterInTheNewValueFieldSavesTheKeyInsteadOfClosing) {
         SCOPED_TRACE(confirm ? "confirmation on" : "confirmation off");
         EditorSettings options;
         options.confirmEachWrite = confirm;
-        options.Save(settings, EditorSettings::Options);
+        ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
         guitest::WriteFileText(plr, guitest::ReadFileText(guitest::DataPath("fixture.plr")));
         boxes.shown.clear();
         if (confirm)

@@ -41,7 +41,7 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesEveryKey) {
         DeleteFileA(settings.c_str());
         if (c.settingsText)
             WriteFileText(settings, c.settingsText);
-        COptionsDlg options(nullptr, settings);
+        COptionsDlg options(nullptr, EditorSettings::Load(settings));
         HWND hwnd = options.Create();
         ASSERT_NE(hwnd, nullptr);
         EXPECT_EQ(Checked(hwnd, IDC_OPEN_LAST_CHECK), c.openLast);
@@ -51,7 +51,10 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesEveryKey) {
         EXPECT_TRUE(options.Ended());
         EXPECT_EQ(options.Result(), IDOK);
         options.Destroy();
-        EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"), c.writtenOpenLast);
+        // Stored as the session stores the options chosen.
+        ASSERT_TRUE(options.Chosen().Save(settings, EditorSettings::Options));
+        EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"),
+                  c.writtenOpenLast);
         EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), c.writtenConfirm);
         EXPECT_EQ(guitest::LineValue(settings, "Ask before discarding unsaved changes"),
                   c.writtenAskDiscard);
@@ -61,7 +64,7 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesEveryKey) {
 TEST_F(EditorTest, OptionsCancelWritesNothing) {
     const std::string text = "[QzEdit Options]\r\nConfirm Each Write=5\r\n";
     WriteFileText(settings, text);
-    COptionsDlg options(nullptr, settings);
+    COptionsDlg options(nullptr, EditorSettings::Load(settings));
     HWND hwnd = options.Create();
     SendMessageA(GetDlgItem(hwnd, IDC_OPEN_LAST_CHECK), BM_CLICK, 0, 0);
     EXPECT_TRUE(Checked(hwnd, IDC_OPEN_LAST_CHECK));
@@ -88,8 +91,8 @@ bool IsOptions(HWND hwnd) {
 
 TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain) {
     StartWithFile();
-    EXPECT_FALSE(dialog->ConfirmEachWrite());
-    EXPECT_TRUE(dialog->AskBeforeDiscarding());
+    EXPECT_FALSE(dialog->Session().Settings().confirmEachWrite);
+    EXPECT_TRUE(dialog->Session().Settings().askBeforeDiscarding);
     HWND seenOwner = nullptr;
     guitest::RealWindowAnswer answer(IsOptions, [&](HWND options) {
         seenOwner = GetWindow(options, GW_OWNER);
@@ -101,8 +104,8 @@ TEST_F(EditorTest, OptionsFromTheMenuRunModallyAndTheSettingsAreReadAgain) {
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(seenOwner, dialog->Handle());
     EXPECT_EQ(FindOptions(), nullptr);
-    EXPECT_TRUE(dialog->ConfirmEachWrite());
-    EXPECT_FALSE(dialog->AskBeforeDiscarding());
+    EXPECT_TRUE(dialog->Session().Settings().confirmEachWrite);
+    EXPECT_FALSE(dialog->Session().Settings().askBeforeDiscarding);
     EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), "1");
     EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"), "0");
     EXPECT_TRUE(IsWindowEnabled(dialog->Handle()));
@@ -125,4 +128,36 @@ TEST_F(EditorTest, OptionsCancelledStillTurnsConfirmationBackOnInEverySection) {
     boxes.Answer(IDNO, 12);
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(boxes.shown.size(), 12u);
+}
+
+// Guards the options and the recent files against a settings file that cannot
+// be written: the user is told where and why (it used to pass in silence),
+// and the options chosen still hold for this run.
+TEST_F(EditorTest, ASettingsFileThatCannotBeWrittenIsReported) {
+    const std::string text = "[QzEdit Options]\r\nConfirm Each Write=0\r\n";
+    WriteFileText(settings, text);
+    ASSERT_TRUE(SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_READONLY));
+    Start();
+    guitest::RealWindowAnswer answer(IsOptions, [](HWND options) {
+        PostMessageA(GetDlgItem(options, IDC_CONFIRM_CHECK), BM_CLICK, 0, 0);
+        PostMessageA(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+    });
+    ui->Command(ID_OPTIONS);
+    EXPECT_TRUE(answer.Answered());
+    picker.answers.push_back(plr);
+    ui->Click(IDC_OPEN_PLR);  // the recent files cannot be stored either
+    EXPECT_TRUE(dialog->Session().FileOpen());
+
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    const std::string head = "Velkin could not save its settings in " + settings + ":\n";
+    for (const winui::MessageBoxRequest& box : boxes.shown) {
+        EXPECT_EQ(box.text.rfind(head, 0), 0u) << box.text;
+        EXPECT_GT(box.text.size(), head.size()) << "no reason given";
+        EXPECT_EQ(box.caption, winui::AppName());
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
+        EXPECT_EQ(box.owner, dialog->Handle());
+    }
+    EXPECT_TRUE(dialog->Session().Settings().confirmEachWrite);
+    SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFileText(settings), text);
 }

@@ -80,7 +80,7 @@ TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox) {
         ASSERT_TRUE(cancel.Answered());
     }
     EXPECT_EQ(filter, "Player Files (*.plr)");
-    EXPECT_FALSE(dialog->FileOpen());
+    EXPECT_FALSE(dialog->Session().FileOpen());
 
     {
         guitest::RealWindowAnswer open(IsFileDialog,
@@ -88,8 +88,8 @@ TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox) {
         ui->Click(IDC_OPEN_PLR);
         ASSERT_TRUE(open.Answered());
     }
-    ASSERT_TRUE(dialog->FileOpen());
-    EXPECT_EQ(dialog->PlrFile()->FilePath(), plr);
+    ASSERT_TRUE(dialog->Session().FileOpen());
+    EXPECT_EQ(dialog->Session().PlrFile()->FilePath(), plr);
 
     ui->SelectSection("Driver");
     ui->SelectKey("Driver Name");
@@ -112,6 +112,8 @@ TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox) {
 
 TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox) {
     StartReal();
+    // A file open and no key chosen: Revert has nothing to revert.
+    ASSERT_TRUE(dialog->OpenFile(plr));
     std::string text;
     bool hasOkOnly = false;
     guitest::RealWindowAnswer box(
@@ -185,7 +187,7 @@ TEST_F(RealWindowsTest, BrowseTakesAFileThatNeedNotExistAndTheFolderBrowserCance
 // with the program's name; Cancel keeps the window, Yes saves and ends.
 TEST_F(RealWindowsTest, TheQuestionAboutUnsavedEditsIsARealYesNoCancelBox) {
     StartReal();
-    dialog->LoadPlrFile(plr.c_str());
+    ASSERT_TRUE(dialog->OpenFile(plr));
     ui->SelectSection("Driver");
     ui->SelectKey("Driver Name");
     ui->Type("Asked");

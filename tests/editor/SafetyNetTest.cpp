@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "EditorFixture.h"
-#include "editor/Backups.h"
+#include "session/Backups.h"
 #include "editor/MarkedList.h"
 #include "editor/RestoreBackupDlg.h"
 
@@ -55,17 +55,6 @@ private:
     std::string m_old;
     bool m_had = false;
 };
-
-SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-    SYSTEMTIME time = {};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    time.wHour = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    return time;
-}
 
 int IndexOf(const std::vector<std::string>& items, const std::string& name) {
     const auto at = std::find(items.begin(), items.end(), name);
@@ -180,7 +169,7 @@ TEST_F(SafetyNetTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     StartWithFile();  // a new run
     Stage("Driver", "Driver Name", "Three");
     ui->Click(IDC_SAVE_ALL);
-    const std::vector<BackupInfo> listed = BackupStore(folder.Path()).List(plr);
+    const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(ReadFileText(listed[0].path), afterFirstRun);  // newest first
     EXPECT_EQ(ReadFileText(listed[1].path), original);
@@ -203,8 +192,8 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     for (const std::string& name : foreign)
         WriteFileText(folderOfBackups + "\\" + name, "mine");
 
-    const BackupStore store(folder.Path());
-    const SYSTEMTIME now = At(2026, 12, 1, 9, 5, 7);
+    const BackupStore store(folder.Path(), "");
+    const velkin::LocalTime now{2026, 12, 1, 9, 5, 7};
     const std::string stamp = folderOfBackups + "\\2026-12-01 09-05-07";
     for (const std::string suffix : {"", "-2", "-3"}) {
         std::string made;
@@ -248,7 +237,8 @@ TEST_F(SafetyNetTest, WhereTheSettingsFolderCannotBeWrittenBackupsGoToLocalAppDa
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(ReadFileText(fallback + "\\" + backups[0]), original);
     // The restore list finds it there.
-    const std::vector<BackupInfo> listed = BackupStore(folder.Path()).List(plr);
+    const std::vector<BackupInfo> listed =
+        BackupStore(folder.Path(), folder.File("local")).List(plr);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].path, fallback + "\\" + backups[0]);
 }
@@ -269,13 +259,13 @@ TEST_F(SafetyNetTest, WithoutABackupTheSaveAsksAndNoSavesNothing) {
     EXPECT_NE(boxes.shown[0].text.find("\n\nSave without a backup?"), std::string::npos);
     EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
     EXPECT_EQ(ReadFileText(plr), original);
-    EXPECT_EQ(dialog->UnsavedCount(), 1u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
 
     boxes.Answer(IDYES);
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(FileValue("Driver Name"), "Risky");
-    EXPECT_EQ(dialog->UnsavedCount(), 0u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
 
     // Answered for this run: the next save does not ask again.
     Stage("TRACK", "Track Description", "Later");
@@ -326,7 +316,7 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Ann Driver ");
     // The file as it was before the restore was backed up first.
-    const std::vector<BackupInfo> listed = BackupStore(folder.Path()).List(plr);
+    const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(ReadFileText(listed[0].path), changed);
     EXPECT_TRUE(boxes.shown.empty());
@@ -358,14 +348,14 @@ TEST_F(SafetyNetTest, RestoringWithUnsavedEditsAsksFirst) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Save changes to test.plr?");
     EXPECT_EQ(ReadFileText(plr), changed);
-    EXPECT_EQ(dialog->UnsavedCount(), 1u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Pending");
 
     boxes.Answer(IDNO);
     restoreOriginal();
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(ReadFileText(plr), original);
-    EXPECT_EQ(dialog->UnsavedCount(), 0u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Oval Speedway");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Oval Speedway");
 }
@@ -392,7 +382,7 @@ TEST_F(SafetyNetTest, AnotherProgramsChangeShowsWhileAStagedValueStaysStaged) {
                 static_cast<long long>(seen.count()));
     EXPECT_EQ(ui->Text(IDC_KEY_INFO), " rewritten");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Mine");
-    EXPECT_EQ(dialog->UnsavedCount(), 1u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
     EXPECT_EQ(Status(), std::string(kChanged) + "  |  " + StatusOf("1 unsaved change"));
     ui->SelectKey("Nationality");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "NZL");
@@ -432,7 +422,7 @@ TEST_F(SafetyNetTest, ADeletedFileIsReportedAndASaveAsksBeforeCreatingItAgain) {
                                        " is gone: another program deleted or renamed it.\n\n"
                                        "Create it again? It will hold only the values saved now.");
     EXPECT_FALSE(guitest::FileExists(plr));
-    EXPECT_EQ(dialog->UnsavedCount(), 1u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
 
     boxes.Answer(IDYES);
     ui->Click(IDC_SAVE_ALL);
@@ -489,15 +479,15 @@ TEST_F(SafetyNetTest, OpenAsksAndYesSavesFirstWhileCancelKeepsEverything) {
     boxes.Answer(IDCANCEL);
     picker.answers.push_back(other);
     ui->Click(IDC_OPEN_PLR);
-    EXPECT_EQ(dialog->PlrFile()->FilePath(), plr);
+    EXPECT_EQ(dialog->Session().PlrFile()->FilePath(), plr);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Kept");
-    EXPECT_EQ(dialog->UnsavedCount(), 1u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
     EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
 
     boxes.Answer(IDYES);
     picker.answers.push_back(other);
     ui->Click(IDC_OPEN_PLR);
-    EXPECT_EQ(dialog->PlrFile()->FilePath(), other);
+    EXPECT_EQ(dialog->Session().PlrFile()->FilePath(), other);
     EXPECT_EQ(FileValue("Driver Name"), "Kept");
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, "Save changes to test.plr?");
@@ -601,7 +591,7 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
     EXPECT_EQ(FileValue("Nationality"), "N1");
     EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
     EXPECT_EQ(FileValue("Key Repeat Rate"), "\"5\"");
-    EXPECT_EQ(dialog->UnsavedCount(), 0u);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "5");  // the shown key was reverted
     EXPECT_TRUE(boxes.shown.empty());
 }

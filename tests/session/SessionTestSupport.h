@@ -82,7 +82,9 @@ protected:
 
     velkin::EditorSession& Start() {
         session = std::make_unique<velkin::EditorSession>(
-            velkin::EditorSession::Setup{settings, localAppData, [this] { return now; }}, host);
+            velkin::EditorSession::Setup{settings, [this] { return localAppData; },
+                                         [this] { return now; }},
+            host);
         return *session;
     }
 

@@ -1,0 +1,201 @@
+// The main dialog drawing what the session holds: the open file's sections
+// and keys, the key fields, the validity line, the marks of staged keys, the
+// title, the status line, and which commands an open file allows.
+#include <cstdio>
+
+#include "editor/MarkedList.h"
+#include "editor/VelkinDlg.h"
+#include "editor/resource.h"
+#include "profile/KeyEntry.h"
+#include "profile/ProfileAccess.h"
+#include "profile/ValueCheck.h"
+#include "session/PathNames.h"
+
+namespace {
+
+// Commands that need an open file: enabled only while one is.
+constexpr int kFileButtons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL, IDC_REVERT};
+constexpr UINT kFileMenuItems[] = {ID_FILE_SAVE_PLR, ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES,
+                                   ID_FILE_RESTORE_BACKUP};
+
+template <class... Args>
+std::string Format(const char* format, Args... args) {
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+bool IsPathType(KeyType type) {
+    return type == KeyType::FilePath || type == KeyType::DirectoryPath;
+}
+
+// What the valid-values field says for each type; a type outside the seven
+// says nothing.
+std::string ValidValuesText(const CZr_KeyEntry& entry) {
+    switch (entry.m_type) {
+        case KeyType::Boolean:
+            return "True / False value.  0= false, 1 = true";
+        case KeyType::WholeNumber:
+            return Format("Valid range is %d to %d", entry.m_intMin, entry.m_intMax);
+        case KeyType::TextString:
+            return "Text string";
+        case KeyType::FilePath:
+            return "Path and Filename (ie: C:\\directory\\filename.ext)";
+        case KeyType::DecimalNumber:
+            return Format("Valid range is %f to %f, %d decimal places", entry.m_dblMin,
+                          entry.m_dblMax, entry.m_decimals);
+        case KeyType::FixedValueInteger:
+            return "Fixed value integers";
+        case KeyType::DirectoryPath:
+            return "Directory path (ie: C:\\directory1\\directory2)";
+    }
+    return "";
+}
+
+bool FieldModified(HWND edit) {
+    return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
+}
+
+}  // namespace
+
+void CVelkinDlg::ShowFile() {
+    // A file just opened, or none: its sections, nothing chosen yet.
+    CZr_PlrFile* file = m_session->PlrFile();
+    ClearSearch();
+    m_search.Enable(file != nullptr);
+    SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
+    SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
+    ClearKeyFields();
+    m_sectionIndex = 0;
+    m_keyIndex = 0;
+    if (file) {
+        for (const char* name = file->FirstSectionName(); name; name = file->NextSectionName())
+            SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    const std::string title =
+        file ? m_baseTitle + " - " + velkin::FileNameOf(file->FilePath()) : m_baseTitle;
+    SetWindowTextA(Handle(), title.c_str());
+    for (int id : kFileButtons)
+        EnableWindow(Item(id), file != nullptr);
+    if (HMENU menu = GetMenu(Handle())) {
+        for (UINT id : kFileMenuItems)
+            EnableMenuItem(menu, id, MF_BYCOMMAND | (file ? MF_ENABLED : MF_GRAYED));
+    }
+    UpdateMarks();
+    UpdateStatus();
+}
+
+void CVelkinDlg::ClearKeyFields() {
+    for (int id :
+         {IDC_KEY_NAME, IDC_NEW_VALUE, IDC_STORED_VALUE, IDC_KEY_TYPE, IDC_KEY_INFO, IDC_VALIDITY})
+        SetItemText(id, "");
+    m_keyShown = false;
+}
+
+void CVelkinDlg::OnSectionSelChange() {
+    const std::int32_t section = Selection(m_sectionList);
+    CZr_PlrFile* file = m_session->PlrFile();
+    if (section < 0 || !file)
+        return;
+    ClearKeyFields();
+    m_sectionIndex = section;
+    const std::int32_t highest = file->HighestKeyIndex(section);
+    SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
+    // Every name comes in the same buffer: append each before fetching the next.
+    const char* name = file->FirstKeyName(section);
+    SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+    for (std::int32_t i = 0; i < highest; ++i) {
+        name = file->NextKeyName(section);
+        SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+    }
+    UpdateMarks();
+}
+
+void CVelkinDlg::OnKeySelChange() {
+    const std::int32_t key = Selection(m_keyList);
+    if (key < 0)
+        return;
+    m_keyIndex = key;
+    ShowCurrentKey();
+}
+
+void CVelkinDlg::ShowCurrentKey() {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    CZr_PlrFile* file = m_session->PlrFile();
+    m_keyShown = file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+
+    SetItemText(IDC_KEY_NAME, entry.m_name.c_str());
+    ShowFileSide(entry);
+    // The value in memory: the staged one, if any. Replacing the text clears
+    // the field's modified flag.
+    SetWindowTextA(m_newValueEdit, entry.m_value.c_str());
+    const char* typeName = KeyTypeName(entry.m_type);
+    SetItemText(IDC_KEY_TYPE, typeName ? typeName : "");
+    ShowWindow(Item(IDC_BROWSE), IsPathType(entry.m_type) ? SW_SHOW : SW_HIDE);
+    SetItemText(IDC_VALID_VALUES, ValidValuesText(entry).c_str());
+}
+
+void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
+    // "Key Value from file" shows the file's value, never a staged one or one
+    // whose write failed.
+    if (entry.m_type == KeyType::Boolean)
+        SetItemText(IDC_STORED_VALUE, entry.m_fileValue == "1" ? "True" : "False");
+    else
+        SetItemText(IDC_STORED_VALUE, entry.m_fileValue.c_str());
+    SetItemText(IDC_KEY_INFO, entry.m_comment.c_str());
+}
+
+void CVelkinDlg::ShowValues() {
+    CZr_PlrFile* file = m_session->PlrFile();
+    if (file && Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0) {
+        // A field holding typed or staged text keeps it, caret and all: only
+        // what the file holds is shown again.
+        if (FieldModified(m_newValueEdit)) {
+            CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+            file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+            ShowFileSide(entry);
+        } else {
+            ShowCurrentKey();
+        }
+    }
+    UpdateMarks();
+    UpdateStatus();
+}
+
+void CVelkinDlg::UpdateStatus() {
+    const std::string text = m_session->StatusLine();
+    if (ItemText(IDC_STATUS) != text)
+        SetItemText(IDC_STATUS, text.c_str());
+}
+
+void CVelkinDlg::UpdateMarks() {
+    CZr_PlrFile* file = m_session->PlrFile();
+    const int sections = static_cast<int>(SendMessageA(m_sectionList, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < sections; ++i)
+        marks::SetMarked(m_sectionList, i, file && file->SectionHasStaged(i));
+    const int keys = static_cast<int>(SendMessageA(m_keyList, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < keys; ++i)
+        marks::SetMarked(m_keyList, i, file && file->IsStaged(m_sectionIndex, i));
+}
+
+void CVelkinDlg::UpdateValidity() {
+    // A hint only: whatever is typed can be staged and saved.
+    std::string words;
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    CZr_PlrFile* file = m_session->PlrFile();
+    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
+        words = velkin::CheckValue(entry, NewValueText());
+    SetItemText(IDC_VALIDITY, words.c_str());
+}
+
+std::int32_t CVelkinDlg::Selection(HWND list) const {
+    const LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    return selection < 0 ? -1 : static_cast<std::int32_t>(selection);
+}
+
+std::string CVelkinDlg::NewValueText() const {
+    char value[velkin::kProfileBufferSize] = {};
+    const int length = GetWindowTextA(m_newValueEdit, value, sizeof value);
+    return std::string(value, static_cast<size_t>(length > 0 ? length : 0));
+}
