@@ -1,4 +1,4 @@
-#include "profile/KeyText.h"
+#include "model/KeyText.h"
 
 #include "profile/IniDocument.h"
 
