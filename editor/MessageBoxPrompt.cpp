@@ -2,10 +2,13 @@
 
 #include "winui/MessageBox.h"
 
-bool CMessageBoxPrompt::AskYesNo(const std::string& text, const std::string& caption) {
-    return winui::ShowMessageBox(nullptr, text, caption, MB_YESNO) == IDYES;
-}
-
-bool CMessageBoxPrompt::AskOkCancel(const std::string& text, const std::string& caption) {
-    return winui::ShowMessageBox(nullptr, text, caption, MB_OKCANCEL) == IDOK;
+void AskWithMessageBoxes(velkin::SavePlan& plan) {
+    while (const velkin::SaveQuestion* question = plan.NextQuestion()) {
+        if (question->kind == velkin::SaveQuestion::Kind::YesNo)
+            plan.Answer(winui::ShowMessageBox(nullptr, question->text, question->caption,
+                                              MB_YESNO) == IDYES);
+        else
+            plan.Answer(winui::ShowMessageBox(nullptr, question->text, question->caption,
+                                              MB_OKCANCEL) == IDOK);
+    }
 }

@@ -1,10 +1,7 @@
 #pragma once
-// The model's questions as message boxes: no owner, no icon, through
+// The questions of a save as message boxes: no owner, no icon, through
 // winui::ShowMessageBox so that tests can answer them.
-#include "profile/Prompt.h"
+#include "model/Save.h"
 
-class CMessageBoxPrompt final : public IPrompt {
-public:
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
-    bool AskOkCancel(const std::string& text, const std::string& caption) override;
-};
+// Asks every question the plan has, in its order, and gives it the answers.
+void AskWithMessageBoxes(velkin::SavePlan& plan);

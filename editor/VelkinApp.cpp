@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "editor/CommandLine.h"
-#include "editor/MessageBoxPrompt.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "winui/MessageBox.h"
@@ -35,14 +34,8 @@ bool CVelkinApp::InitInstance(std::string_view arguments) {
         return false;
     }
 
-    // The model asks its questions through message boxes.
-    CMessageBoxPrompt prompt;
-    SetActivePrompt(&prompt);
-    {
-        CVelkinDlg dialog;
-        dialog.SetStartFile(FileArgument(arguments));
-        dialog.DoModal();
-    }
-    SetActivePrompt(nullptr);
+    CVelkinDlg dialog;
+    dialog.SetStartFile(FileArgument(arguments));
+    dialog.DoModal();
     return false;
 }

@@ -122,8 +122,8 @@ private:
     // The new value as typed: at most its first 511 characters.
     std::string NewValueText() const;
     std::int32_t Selection(HWND list) const;
-    // Tells the user of writes that failed since the last look.
-    void ReportWriteFailures();
+    // Tells the user of the writes of a save that were refused or failed.
+    void ReportWriteFailures(const velkin::SaveReport& report);
 
     // The safety net (VelkinDlgSafety.cpp).
     void InitSafetyNet(bool askBeforeDiscarding);
@@ -136,9 +136,9 @@ private:
     // Save All Modified for every caller: backup first, then the save.
     void SaveAll();
     // After a write to the open file (made or failed): the file's state is
-    // taken as ours, its values read again, failures reported, the display
-    // renewed.
-    void AfterWrite();
+    // taken as ours, its values brought up to date, the save's failures
+    // reported, the display renewed.
+    void AfterWrite(const velkin::SaveReport& report = {});
     // Looks at the open file's stamp: another program's change is read again.
     void CheckFile();
     bool PendingFieldEdit() const;

@@ -3,14 +3,15 @@
 #include <vector>
 
 #include "about/AboutDlg.h"
+#include "editor/MessageBoxPrompt.h"
 #include "editor/OptionsDlg.h"
 #include "editor/Settings.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/InvalidArgument.h"
-#include "profile/KeyEntry.h"
+#include "model/InvalidArgument.h"
+#include "model/KeyEntry.h"
+#include "model/ValueCheck.h"
 #include "profile/ProfileAccess.h"
-#include "profile/ValueCheck.h"
 #include "winui/MessageBox.h"
 
 namespace {
@@ -42,16 +43,16 @@ std::string CVelkinDlg::NewValueText() const {
     return std::string(value, static_cast<size_t>(length > 0 ? length : 0));
 }
 
-void CVelkinDlg::ReportWriteFailures() {
+void CVelkinDlg::ReportWriteFailures(const velkin::SaveReport& report) {
     if (!m_fileOpen)
         return;
-    const std::vector<WriteFailure> failures = m_plrFile->TakeWriteFailures();
+    const std::vector<const velkin::WriteResult*> failures = report.Failures();
     if (failures.empty())
         return;
 
-    std::string text = "Velkin could not write to " + failures.front().path + ":\n";
+    std::string text = "Velkin could not write to " + report.path + ":\n";
     for (size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
-        const WriteFailure& failure = failures[i];
+        const velkin::WriteResult& failure = *failures[i];
         text += "\n[" + failure.section + "] " + failure.key + ": " + failure.reason;
     }
     if (failures.size() > kListedFailures) {
@@ -90,9 +91,11 @@ void CVelkinDlg::OnSaveCurrentKey() {
     File().StageValue(section, key, value.c_str());
     if (PrepareToWrite()) {
         m_writing = true;
-        File().WriteKey(section, key, value.c_str());
+        velkin::SavePlan plan = File().PlanWriteKey(section, key, value.c_str());
+        AskWithMessageBoxes(plan);
+        const velkin::SaveReport report = File().Save(plan);
         m_writing = false;
-        AfterWrite();
+        AfterWrite(report);
     }
     OnKeySelChange();
     UpdateMarks();
@@ -130,11 +133,11 @@ void CVelkinDlg::UpdateValidity() {
 
 void CVelkinDlg::OnBrowseForPath() {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (m_fileOpen)
-        m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    // With no key shown, a folder is asked for.
+    const bool shown = m_fileOpen && m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     const std::optional<std::string> path =
-        entry.m_type == KeyType::FilePath
+        shown && entry.m_type == KeyType::FilePath
             ? m_picker.PickFile(Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
             : m_picker.PickFolder(kFolderTitle);
     if (path)

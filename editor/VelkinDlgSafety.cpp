@@ -11,11 +11,12 @@
 
 #include "editor/Backups.h"
 #include "editor/MarkedList.h"
+#include "editor/MessageBoxPrompt.h"
 #include "editor/RestoreBackupDlg.h"
 #include "editor/ReviewChangesDlg.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "profile/ProfileAccess.h"
 #include "winui/MessageBox.h"
 
@@ -194,12 +195,14 @@ void CVelkinDlg::SaveAll() {
     if (m_plrFile->UnsavedCount() > 0 && !PrepareToWrite())
         return;
     m_writing = true;
-    m_plrFile->SaveAllModified();
+    velkin::SavePlan plan = m_plrFile->PlanSaveAll();
+    AskWithMessageBoxes(plan);
+    const velkin::SaveReport report = m_plrFile->Save(plan);
     m_writing = false;
-    AfterWrite();
+    AfterWrite(report);
 }
 
-void CVelkinDlg::AfterWrite() {
+void CVelkinDlg::AfterWrite(const velkin::SaveReport& report) {
     if (!m_fileOpen)
         return;
     const std::string& path = m_plrFile->FilePath();
@@ -210,9 +213,10 @@ void CVelkinDlg::AfterWrite() {
         m_fileVanished = false;
         m_notice.clear();
     }
-    // What the file holds now, whatever reached it.
+    // What the file holds now, whatever reached it: after a save of ours the
+    // model has followed its own write, and nothing is read again.
     m_plrFile->ReloadFromFile();
-    ReportWriteFailures();
+    ReportWriteFailures(report);
     RefreshShownKey();
     UpdateMarks();
     UpdateStatus();
@@ -258,8 +262,8 @@ void CVelkinDlg::RefreshShownKey() {
     // the file holds is shown again.
     if (FieldModified(m_newValueEdit)) {
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
-        ShowFileSide(entry);
+        if (m_plrFile->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
+            ShowFileSide(entry);
     } else {
         ShowCurrentKey();
     }

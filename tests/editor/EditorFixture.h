@@ -14,7 +14,6 @@ protected:
     guitest::TempFolder folder;
     guitest::ScriptedBoxes boxes;
     guitest::ScriptedPicker picker;
-    guitest::PromptScope prompt;
     std::string plr = folder.CopyFixture();
     std::string settings = folder.File(kSettingsFileName);
     std::unique_ptr<CVelkinDlg> dialog;

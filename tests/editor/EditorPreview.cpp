@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/MessageBoxPrompt.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 
@@ -194,8 +193,6 @@ int main(int argc, char** argv) {
     if (argc > 9)
         g_ticks = argv[9];
 
-    CMessageBoxPrompt prompt;
-    SetActivePrompt(&prompt);
     ImportFromPicker picker;
     CVelkinDlg dialog(nullptr, g_importFrom.empty() ? SystemPathPicker() : picker);
     dialog.SetStartFile(file);
@@ -205,6 +202,5 @@ int main(int argc, char** argv) {
         SetTimer(nullptr, 0, 1500, &TakePicture);
     SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), &End);
     dialog.DoModal();
-    SetActivePrompt(nullptr);
     return 0;
 }

@@ -13,7 +13,6 @@
 
 #include "Pump.h"
 #include "TestFiles.h"
-#include "editor/MessageBoxPrompt.h"
 #include "editor/PathPicker.h"
 #include "editor/VelkinDlg.h"
 #include "winui/MessageBox.h"
@@ -79,16 +78,6 @@ public:
 
 private:
     std::optional<std::string> Next();
-};
-
-// The model's questions go through message boxes, as in the program.
-class PromptScope {
-public:
-    PromptScope() { SetActivePrompt(&m_prompt); }
-    ~PromptScope() { SetActivePrompt(nullptr); }
-
-private:
-    CMessageBoxPrompt m_prompt;
 };
 
 // Works a main dialog by control ID and message.
