@@ -169,8 +169,7 @@ std::string RoundValue(char tag, int round, std::size_t key) {
 }
 
 const std::string& ProfilePath() {
-    static const std::string path =
-        (RunFolder() / "profile.plr").string();
+    static const std::string path = (RunFolder() / "profile.plr").string();
     return path;
 }
 
@@ -341,9 +340,9 @@ bool FloorReplace(const std::filesystem::path& target, const std::string& bytes)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    bool done = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                          nullptr) &&
-                written == bytes.size() && FlushFileBuffers(file);
+    bool done =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size() && FlushFileBuffers(file);
     const std::wstring name = std::filesystem::absolute(target).native();
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -395,9 +394,8 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
             auto t0 = std::chrono::steady_clock::now();
             failures += !FloorReplace(floorTarget, bytes);
             auto t1 = std::chrono::steady_clock::now();
-            const velkin::WriteResult written =
-                file.WriteKey(11, static_cast<std::int32_t>(key % 310),
-                              RoundValue('m', round, key).c_str());
+            const velkin::WriteResult written = file.WriteKey(
+                11, static_cast<std::int32_t>(key % 310), RoundValue('m', round, key).c_str());
             auto t2 = std::chrono::steady_clock::now();
             failures += written.outcome != velkin::WriteResult::Outcome::Written;
             const CatalogueKey& other = CatalogueKeys()[key];

@@ -82,7 +82,7 @@ public:
     // For a section holding its keys: adds a key of that name (as a text
     // key) and reads it from the file. kNone, nothing added, for a name no
     // line can hold or a section holding catalogue keys.
-    std::int32_t AddKey(std::string_view name, const velkin::ini::Document* file);
+    [[nodiscard]] std::int32_t AddKey(std::string_view name, const velkin::ini::Document* file);
     // For a section holding its keys: forgets the keys that are not staged.
     void DropUnstaged();
 

@@ -45,7 +45,7 @@ public:
     bool RevertKey(CZr_Section& section, std::int32_t index);
     // Adds a key to a section holding its keys (CZr_Section::AddKey), read
     // from the file; kNone when it cannot be added.
-    std::int32_t AddKey(CZr_Section& section, std::string_view name);
+    [[nodiscard]] std::int32_t AddKey(CZr_Section& section, std::string_view name);
 
     // Save All Modified: per section its question and its staged keys.
     SavePlan PlanSave();

@@ -67,7 +67,8 @@ private:
 // reader's "***". False, with a reason, for a file that cannot be read, for
 // UTF-16 text and for a file too large to be a profile: no reader finds keys
 // in those.
-bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason = nullptr);
+[[nodiscard]] bool ReadProfileKeys(const std::string& path, ProfileKeys& keys,
+                                   std::string* reason = nullptr);
 
 // Whether two section names name the same section, as a reader compares
 // them: blanks around them and ASCII case ignored.

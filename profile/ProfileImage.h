@@ -32,11 +32,12 @@ struct ProfileImage {
 // no keys in the file at all: a missing, unreadable or too large file, or a
 // path no file can have.
 template <class Read>
-bool ReadProfileImage(const char* path, Read&& read);
+[[nodiscard]] bool ReadProfileImage(const char* path, Read&& read);
 
 // The same with a plain function and its context.
-bool ReadProfileImage(const char* path, void (*read)(void* context, const ProfileImage& image),
-                      void* context);
+[[nodiscard]] bool ReadProfileImage(const char* path,
+                                    void (*read)(void* context, const ProfileImage& image),
+                                    void* context);
 
 template <class Read>
 bool ReadProfileImage(const char* path, Read&& read) {

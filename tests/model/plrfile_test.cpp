@@ -328,6 +328,57 @@ TEST(PlrFile, ReloadSeesAnotherProgramsChangeAndKeepsStagedValues) {
     EXPECT_EQ(file.UnsavedCount(), 1u);
 }
 
+// Guards the model following its own writes: a save builds on the file as it
+// is, so when another program changed the file before it, every key shows
+// that program's values afterwards, not only the keys saved; and a saved key
+// shows what a read of its new line shows.
+TEST(PlrFile, AfterASaveEveryKeyShowsTheFileAsTheSaveLeftIt) {
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    std::string changed = SmallProfile();
+    const std::string from = "\"last0\"";
+    changed.replace(changed.find(from), from.size(), "\"theirs\" // new note");
+    testsupport::WriteBytes(plr.Path(), changed);  // not read again by the model
+
+    file.StageValue(1, 0, "\"mine\" // quoted");
+    ScriptedAnswers prompt;
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    ASSERT_TRUE(file.GetEntryCopy(0, 2, entry));
+    EXPECT_EQ(entry.m_value, "theirs ");
+    EXPECT_EQ(entry.m_comment, " new note");
+    ASSERT_TRUE(file.GetEntryCopy(1, 0, entry));
+    EXPECT_EQ(entry.m_value, "mine ");
+    EXPECT_EQ(entry.m_fileValue, "mine ");
+    EXPECT_EQ(entry.m_comment, " quoted");
+
+    // Saved over a file that changed since, one key at a time too.
+    testsupport::WriteBytes(plr.Path(), SmallProfile());
+    EXPECT_TRUE(Written(file.WriteKey(2, 0, "chat")));
+    EXPECT_EQ(EntryValue(file, 0, 2), "last0");
+    EXPECT_EQ(EntryValue(file, 1, 0), "first1 ");
+    EXPECT_EQ(EntryValue(file, 2, 0), "chat");
+}
+
+// A file created by the first save holds only what it wrote: the other keys
+// stay empty, the written one shows its value.
+TEST(PlrFile, ASaveThatCreatesTheFileShowsOnlyWhatItWrote) {
+    const auto path = ScratchPath();
+    std::filesystem::remove(path);
+    {
+        CZr_PlrFile file(path.string().c_str());
+        file.StageValue(0, 0, "a");
+        file.StageValue(11, 309, "z");
+        ScriptedAnswers prompt;
+        EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
+        EXPECT_EQ(EntryValue(file, 0, 0), "a");
+        EXPECT_EQ(EntryValue(file, 11, 309), "z");
+        EXPECT_EQ(EntryValue(file, 0, 1), "");
+        EXPECT_EQ(file.UnsavedCount(), 0u);
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened) {
     const ScratchFile plr(SmallProfile());
     auto file = std::make_unique<CZr_PlrFile>(plr.Path().c_str());
