@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/InvalidArgument.h"
+#include "model/KeyLookup.h"
 #include "model/KeyText.h"
 #include "profile/AsciiCase.h"
 #include "profile/IniDocument.h"
@@ -18,19 +19,11 @@ using velkin::catalogue::KeyInfo;
 // this text reads as lacking the key.
 constexpr std::string_view kAbsent = "***";
 
-// The key's text as the editor always read it: the stored value (blanks
-// trimmed), without one pair of enclosing quotes unless it holds a "//"
-// comment, cut to what the platform's read returns into its buffer. None
-// when the file lacks the key.
-std::optional<std::string_view> ShownText(const velkin::ini::Document* file,
-                                          std::string_view section, std::string_view key) {
-    if (!file)
-        return std::nullopt;
-    const std::optional<std::string_view> name = velkin::ini::NormalKeyName(key);
-    if (!name)
-        return std::nullopt;
-    const std::optional<std::string_view> raw =
-        file->RawValue(velkin::ini::NormalSectionName(section), *name);
+// The key's text as the editor always read it from its stored value (blanks
+// trimmed, quotes kept): without one pair of enclosing quotes unless it holds
+// a "//" comment, cut to what the platform's read returns into its buffer.
+// None when the file lacks the key.
+std::optional<std::string_view> ShownText(std::optional<std::string_view> raw) {
     if (!raw)
         return std::nullopt;
     std::string_view text = velkin::UnquoteKeyText(*raw);
@@ -38,6 +31,15 @@ std::optional<std::string_view> ShownText(const velkin::ini::Document* file,
     if (text == kAbsent)
         return std::nullopt;
     return text;
+}
+
+// The same for one key read alone.
+std::optional<std::string_view> ShownText(const velkin::ini::Document* file,
+                                          std::string_view section, std::string_view key) {
+    const std::optional<std::string_view> name = velkin::ini::NormalKeyName(key);
+    if (!file || !name)
+        return std::nullopt;
+    return ShownText(file->RawValue(velkin::ini::NormalSectionName(section), *name));
 }
 
 }  // namespace
@@ -141,13 +143,16 @@ bool CZr_Section::ReadInto(Entry& entry, std::optional<std::string_view> text, s
     return true;
 }
 
-void CZr_Section::Read(const velkin::ini::Document* file) {
+void CZr_Section::Read(velkin::KeyLookup* file) {
     // Every key looked up once; the texts then placed in one allocation.
     static thread_local std::vector<std::optional<std::string_view>> shown;
     shown.clear();
+    if (file)
+        file->BeginSection(velkin::ini::NormalSectionName(m_name));
     std::size_t length = 0;
     for (const Entry& entry : m_entries) {
-        shown.push_back(ShownText(file, m_name, entry.key->name));
+        const std::optional<std::string_view> key = velkin::ini::NormalKeyName(entry.key->name);
+        shown.push_back(file && key ? ShownText(file->Find(*key)) : std::nullopt);
         length += (shown.back() ? shown.back()->size() : 0) + entry.comment.length;
     }
     std::string texts;

@@ -20,9 +20,12 @@
 #include "catalogue/Catalogue.h"
 #include "model/KeyEntry.h"
 
-namespace velkin::ini {
+namespace velkin {
+class KeyLookup;
+namespace ini {
 class Document;
 }
+}  // namespace velkin
 
 class CZr_Section {
 public:
@@ -72,7 +75,7 @@ public:
     // read): the value and the comment as the editor shows them. A key the
     // file lacks gets an empty value and keeps its comment, as does a key
     // whose line has no comment. Staged values stay staged.
-    void Read(const velkin::ini::Document* file);
+    void Read(velkin::KeyLookup* file);
     // The same for one key; false when the file lacks it.
     bool ReadKey(std::int32_t index, const velkin::ini::Document* file);
 

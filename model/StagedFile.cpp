@@ -1,7 +1,10 @@
 #include "model/StagedFile.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "model/KeyLookup.h"
 #include "profile/IniDocument.h"
 #include "profile/ProfileAccess.h"
 #include "profile/ProfileImage.h"
@@ -26,8 +29,11 @@ void StagedFile::WithImage(Read&& read) const {
 }
 
 void StagedFile::ReadAll(const Image& image) {
+    std::optional<KeyLookup> lookup;
+    if (image.doc)
+        lookup.emplace(*image.doc);
     for (auto& section : m_sections)
-        section->Read(image.doc);
+        section->Read(lookup ? &*lookup : nullptr);
     m_version = image.version;
     m_mixed = false;
 }
@@ -36,9 +42,15 @@ void StagedFile::AddSections(std::vector<std::unique_ptr<CZr_Section>> sections)
     const std::size_t first = m_sections.size();
     for (auto& section : sections)
         m_sections.push_back(std::move(section));
+    const bool anyKeys =
+        std::any_of(m_sections.begin() + static_cast<std::ptrdiff_t>(first), m_sections.end(),
+                    [](const auto& section) { return section->HighestKeyIndex() >= 0; });
     WithImage([&](const Image& image) {
+        std::optional<KeyLookup> lookup;
+        if (image.doc && anyKeys)
+            lookup.emplace(*image.doc);
         for (std::size_t i = first; i < m_sections.size(); ++i)
-            m_sections[i]->Read(image.doc);
+            m_sections[i]->Read(lookup ? &*lookup : nullptr);
         if (first == 0)
             m_version = image.version;
         else if (image.version != m_version)

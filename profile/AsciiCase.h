@@ -1,7 +1,8 @@
 #pragma once
 // ASCII case folding, the way a reader of profiles compares names: A-Z are
 // the same as a-z, and every other byte (8-bit letters included) only equals
-// itself.
+// itself. Inline: names are compared in the inner loops of every lookup.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,17 @@ constexpr char FoldAscii(char c) {
 }
 
 // Same length, and the same bytes once ASCII capitals are folded.
-bool EqualFoldedAscii(std::string_view a, std::string_view b);
+inline bool EqualFoldedAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0)
+        return true;  // the usual case of names spelled alike
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
 
 // The text with its ASCII capitals folded.
 std::string LowerAscii(std::string_view text);
