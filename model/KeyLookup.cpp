@@ -30,11 +30,16 @@ std::uint32_t FoldedHash(std::string_view text) {
     std::uint64_t hash = text.size() * 0x9E3779B97F4A7C15ull;
     while (!text.empty()) {
         std::uint64_t word = 0;
-        const std::size_t take = std::min<std::size_t>(text.size(), 8);
-        std::memcpy(&word, text.data(), take);
+        if (text.size() >= 8) {
+            std::memcpy(&word, text.data(), 8);  // one load
+            text.remove_prefix(8);
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i)
+                word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+            text = {};
+        }
         hash = (hash ^ FoldedWord(word)) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
-        text.remove_prefix(take);
     }
     return static_cast<std::uint32_t>(hash);
 }

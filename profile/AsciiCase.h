@@ -2,7 +2,6 @@
 // ASCII case folding, the way a reader of profiles compares names: A-Z are
 // the same as a-z, and every other byte (8-bit letters included) only equals
 // itself. Inline: names are compared in the inner loops of every lookup.
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,10 @@ constexpr char FoldAscii(char c) {
 inline bool EqualFoldedAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
-    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0)
-        return true;  // the usual case of names spelled alike
+    // Bytes compared as they are first (names are mostly spelled alike); a
+    // loop of our own, as some C libraries compare a byte per call.
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+        if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i]))
             return false;
     }
     return true;
