@@ -10,6 +10,15 @@ std::string_view UnquoteKeyText(std::string_view stored) {
     return ini::Unquote(stored);
 }
 
+std::optional<std::string_view> ReadKeyText(std::optional<std::string_view> stored) {
+    if (!stored)
+        return std::nullopt;
+    const std::string_view text = UnquoteKeyText(*stored);
+    if (text == "***")
+        return std::nullopt;
+    return text;
+}
+
 KeyText SplitKeyText(std::string_view text) {
     const std::size_t pair = text.find("//");
     const std::string_view valuePart = text.substr(0, pair);

@@ -1,7 +1,5 @@
 #include "model/Save.h"
 
-#include <algorithm>
-
 #include "model/Section.h"
 
 namespace velkin {
@@ -69,12 +67,6 @@ void SavePlan::Answer(bool yes) {
     if (m_pending)
         *m_pending = yes;
     m_pending = nullptr;
-}
-
-std::size_t SaveReport::Count(WriteResult::Outcome outcome) const {
-    return static_cast<std::size_t>(
-        std::count_if(results.begin(), results.end(),
-                      [outcome](const WriteResult& r) { return r.outcome == outcome; }));
 }
 
 std::vector<const WriteResult*> SaveReport::Failures() const {

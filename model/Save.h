@@ -50,9 +50,6 @@ public:
     // Answers the question NextQuestion gave last.
     void Answer(bool yes);
 
-    // The keys the plan would write if every question were answered yes.
-    std::size_t KeyCount() const { return m_keys.size(); }
-
 private:
     friend class StagedFile;
 
@@ -102,7 +99,6 @@ struct SaveReport {
     std::string path;
     std::vector<WriteResult> results;  // in the plan's order: section by section, key by key
 
-    std::size_t Count(WriteResult::Outcome outcome) const;
     // The keys refused or failed, section by section, in each section the
     // refused ones first: the order the editor lists them in.
     std::vector<const WriteResult*> Failures() const;

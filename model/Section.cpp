@@ -15,21 +15,14 @@ namespace {
 
 using velkin::catalogue::KeyInfo;
 
-// What a reader answers for a key it does not find; a file holding exactly
-// this text reads as lacking the key.
-constexpr std::string_view kAbsent = "***";
-
 // The key's text as the editor always read it from its stored value (blanks
 // trimmed, quotes kept): without one pair of enclosing quotes unless it holds
 // a "//" comment, cut to what the platform's read returns into its buffer.
 // None when the file lacks the key.
 std::optional<std::string_view> ShownText(std::optional<std::string_view> raw) {
-    if (!raw)
-        return std::nullopt;
-    std::string_view text = velkin::UnquoteKeyText(*raw);
-    text = text.substr(0, velkin::kProfileBufferSize - 1);
-    if (text == kAbsent)
-        return std::nullopt;
+    std::optional<std::string_view> text = velkin::ReadKeyText(raw);
+    if (text)
+        text = text->substr(0, velkin::kProfileBufferSize - 1);
     return text;
 }
 
@@ -73,14 +66,6 @@ bool CZr_Section::CopyEntry(std::int32_t index, CZr_KeyEntry& target) const {
     target.m_range = entry.key->range;
     target.m_type = entry.key->type;
     return true;
-}
-
-std::optional<CZr_KeyEntry> CZr_Section::EntryAt(std::int32_t index) const {
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!CopyEntry(index, entry))
-        return std::nullopt;
-    entry.m_modified = IsStaged(index);
-    return entry;
 }
 
 std::string_view CZr_Section::KeyName(std::int32_t index) const {

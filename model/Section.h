@@ -54,7 +54,6 @@ public:
     // A copy of the key; false, and the target left as it was, outside the
     // keys. The target's m_modified is left as it was too.
     [[nodiscard]] bool CopyEntry(std::int32_t index, CZr_KeyEntry& target) const;
-    std::optional<CZr_KeyEntry> EntryAt(std::int32_t index) const;
     // The key's name (a view that lives as long as the key); empty outside.
     std::string_view KeyName(std::int32_t index) const;
 

@@ -11,9 +11,6 @@ namespace {
 
 using IndexEntry = std::pair<std::uint64_t, std::uint32_t>;
 
-// What a reader answers for a key it does not find.
-constexpr std::string_view kAbsent = "***";
-
 // Section and key as a reader compares them: blanks around them and a key's
 // trailing '=' run do not count (nor ASCII case, in NameHash and Matches).
 struct Names {
@@ -36,10 +33,10 @@ std::optional<Names> Normal(std::string_view section, std::string_view key) {
 
 // Value and comment of the key from the text a read of it returns.
 void Fill(ProfileKey& key, std::string_view raw) {
-    const std::string_view text = UnquoteKeyText(raw);
-    if (text == kAbsent)
+    const std::optional<std::string_view> text = ReadKeyText(raw);
+    if (!text)
         return;
-    const KeyText split = SplitKeyText(text);
+    const KeyText split = SplitKeyText(*text);
     key.value = std::string(ini::Trim(split.value));
     if (split.comment)
         key.comment = ini::Trim(*split.comment);

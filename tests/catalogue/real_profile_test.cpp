@@ -151,7 +151,9 @@ TEST(RealProfile, WritingChangesOnlyTheWrittenLines) {
         velkin::SavePlan plan = file.PlanSaveAll();
         EXPECT_EQ(plan.NextQuestion(), nullptr);  // confirmation off: nothing to ask
         const velkin::SaveReport report = file.Save(plan);
-        EXPECT_EQ(report.Count(velkin::WriteResult::Outcome::Written), 5u);
+        ASSERT_EQ(report.results.size(), 5u);
+        for (const velkin::WriteResult& result : report.results)
+            EXPECT_EQ(result.outcome, velkin::WriteResult::Outcome::Written) << result.key;
         EXPECT_TRUE(report.Failures().empty());
     }
     std::string wantBytes;

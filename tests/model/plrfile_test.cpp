@@ -255,7 +255,8 @@ TEST(PlrFile, WithoutConfirmationSaveAllModifiedWritesEveryStagedKeySilently) {
                   "v" + std::to_string(s));
     }
     EXPECT_TRUE(report.Failures().empty());
-    EXPECT_EQ(report.Count(velkin::WriteResult::Outcome::Written), 12u);
+    EXPECT_EQ(Outcomes(report),
+              std::vector<velkin::WriteResult::Outcome>(12, velkin::WriteResult::Outcome::Written));
 }
 
 // What the editor counts, lists and marks: staged keys, in section and key

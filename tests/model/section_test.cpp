@@ -25,6 +25,15 @@ using velkin::catalogue::KeyInfo;
 using velkin::catalogue::Range;
 using Outcome = velkin::WriteResult::Outcome;
 
+// The key as callers see it (its copy, marked when staged); none outside.
+std::optional<CZr_KeyEntry> EntryAt(const CZr_Section& section, std::int32_t index) {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (!section.CopyEntry(index, entry))
+        return std::nullopt;
+    entry.m_modified = section.IsStaged(index);
+    return entry;
+}
+
 // A file of one section with the keys the test gives, read as the player
 // file reads its twelve.
 class TestFile {
@@ -43,7 +52,7 @@ public:
     }
 
     CZr_Section& section() { return file.Section(0); }
-    std::optional<CZr_KeyEntry> EntryAt(std::int32_t index) { return section().EntryAt(index); }
+    std::optional<CZr_KeyEntry> EntryAt(std::int32_t index) { return ::EntryAt(section(), index); }
     // The save of one key, asking through the answers given.
     velkin::SaveReport WriteKey(std::int32_t index, const char* value, ScriptedAnswers& answers) {
         velkin::SavePlan plan = file.PlanWriteKey(section(), index, value);
@@ -211,7 +220,7 @@ TEST(Section, NewSectionHoldingItsKeysIsEmpty) {
     CZr_Section section("League");
     EXPECT_STREQ(section.SectionName(), "League");
     EXPECT_EQ(section.HighestKeyIndex(), -1);
-    EXPECT_FALSE(section.EntryAt(0));
+    EXPECT_FALSE(EntryAt(section, 0));
     EXPECT_FALSE(section.ConfirmEachWrite());
     // A name longer than any the editor holds is cut.
     EXPECT_EQ(CZr_Section(std::string(200, 'n')).Name(), std::string(127, 'n'));
@@ -517,11 +526,11 @@ TEST(Section, EmptiedSectionHasNoKeys) {
     CZr_Section& section = file.Section(0);
     ASSERT_EQ(file.AddKey(section, "A"), 0);
     ASSERT_EQ(file.AddKey(section, "B"), 1);
-    EXPECT_EQ(section.EntryAt(0)->m_value, "1");
+    EXPECT_EQ(EntryAt(section, 0)->m_value, "1");
     section.DropUnstaged();
 
     EXPECT_EQ(section.HighestKeyIndex(), -1);
-    EXPECT_FALSE(section.EntryAt(0));
+    EXPECT_FALSE(EntryAt(section, 0));
     char name[16];
     EXPECT_FALSE(section.NextKeyName(name, sizeof name));
     EXPECT_THROW(file.PlanWriteKey(section, 0, "x"), CZr_InvalidArgument);
