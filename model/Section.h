@@ -35,7 +35,9 @@ public:
     static constexpr std::size_t kMaxNameLength = 127;
 
     // A section of the given keys, which must outlive it (the catalogue's
-    // outlive everything). Nothing is read yet: every value is empty.
+    // outlive everything), and whose names must be followed by a NUL, as the
+    // catalogue's are: a save hands them on as C strings. Nothing is read
+    // yet: every value is empty.
     CZr_Section(std::string_view name, std::span<const velkin::catalogue::KeyInfo> keys);
     // A section holding keys of its own, named later (AddKey). The name is
     // cut to kMaxNameLength characters.
