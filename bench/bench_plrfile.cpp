@@ -476,7 +476,7 @@ void BM_OpenVersusPlatform(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
-// 816 changing writes: SaveAllModified against WritePrivateProfileStringA.
+// 816 changing writes: Save All Modified against WritePrivateProfileStringA.
 void BM_SaveAllVersusPlatform(benchmark::State& state) {
     double ours = 0, platform = 0;
     int round = 0;
