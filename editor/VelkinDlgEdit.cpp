@@ -6,7 +6,7 @@
 #include "editor/OptionsDlg.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/KeyEntry.h"
+#include "model/KeyEntry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "player/ProfileImport.h"
 #include "profile/FileRead.h"
-#include "profile/InvalidArgument.h"
-#include "profile/KeyEntry.h"
+#include "model/InvalidArgument.h"
+#include "model/KeyEntry.h"
 #include "profile/PathText.h"
 #include "session/PathNames.h"
 #include "session/RecentFiles.h"
