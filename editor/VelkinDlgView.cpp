@@ -153,8 +153,8 @@ void CVelkinDlg::ShowValues() {
         // what the file holds is shown again.
         if (FieldModified(m_newValueEdit)) {
             CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-            file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
-            ShowFileSide(entry);
+            if (file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
+                ShowFileSide(entry);
         } else {
             ShowCurrentKey();
         }
