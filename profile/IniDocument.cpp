@@ -48,7 +48,8 @@ std::pair<std::uint32_t, std::uint32_t> LineBounds(const std::string& b, std::ui
     const auto size = static_cast<std::uint32_t>(b.size());
     const char* from = b.data() + start;
     const void* lf = std::memchr(from, '\n', size - start);
-    const auto lineFeed = lf ? static_cast<std::uint32_t>(static_cast<const char*>(lf) - b.data()) : size;
+    const auto lineFeed =
+        lf ? static_cast<std::uint32_t>(static_cast<const char*>(lf) - b.data()) : size;
     const void* cr = std::memchr(from, '\r', lineFeed - start);
     const std::uint32_t end =
         cr ? static_cast<std::uint32_t>(static_cast<const char*>(cr) - b.data()) : lineFeed;
@@ -110,6 +111,19 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+bool LooksCut(std::string_view bytes) {
+    if (bytes.empty())
+        return true;
+    const char last = bytes.back();
+    if (last == '\n')
+        return false;
+    if (last != '\r')
+        return true;
+    // A CR ends a line unless the file's lines end in CRLF.
+    const std::size_t first = bytes.find_first_of("\r\n");
+    return first + 1 < bytes.size() && bytes[first] == '\r' && bytes[first + 1] == '\n';
+}
+
 Encoding DetectEncoding(std::string_view b) {
     if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF')))
         return Encoding::Utf16;
@@ -150,8 +164,8 @@ void Document::Parse() {
     // Every key line holds an '=' and every header a '[': counted first (a
     // vectorised scan), the records get their room in one allocation, never
     // a copy of the whole as they grow, and never room past the budget.
-    m_keys.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '='),
-                                         budget / kKeyCost));
+    m_keys.reserve(
+        std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '='), budget / kKeyCost));
     m_sections.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '[') + 1,
                                              budget / kSectionCost));
     const auto size = static_cast<std::uint32_t>(b.size());
@@ -215,7 +229,8 @@ Document::KeyParts Document::PartsOf(std::uint32_t lineStart) const {
     const std::string_view key = KeyAt(lineStart);
     // The value runs from after the '=' to the line's end or a NUL.
     const char* value = key.data() + key.size();
-    value = static_cast<const char*>(std::memchr(value, '=', m_bytes.data() + contentEnd - value)) + 1;
+    value =
+        static_cast<const char*>(std::memchr(value, '=', m_bytes.data() + contentEnd - value)) + 1;
     std::string_view text(value, static_cast<std::size_t>(m_bytes.data() + contentEnd - value));
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos)
@@ -284,8 +299,9 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_vi
         m_sections[index].insertAt |= kSorted;
     }
     const std::uint32_t hash = FoldHash(key);
-    auto it = std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
-                               [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
+    auto it =
+        std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
+                         [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
     for (; it != m_order.begin() + end && m_keys[*it].hash == hash; ++it) {
         if (EqualFold(KeyAt(m_keys[*it].lineStart), key))
             return *it;
@@ -297,7 +313,8 @@ std::vector<Document::KeyLine> Document::KeyLines() const {
     std::vector<KeyLine> lines;
     lines.reserve(m_keys.size());
     for (std::size_t s = 0; s < m_sections.size(); ++s) {
-        const std::string_view name = s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
+        const std::string_view name =
+            s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
         for (std::uint32_t k = m_sections[s].firstKey; k < EndKey(s); ++k) {
             const KeyParts parts = PartsOf(m_keys[k].lineStart);
             lines.push_back({name, parts.key, parts.value});
@@ -348,9 +365,9 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         const std::optional<std::size_t> found = FindSection(edit.section);
         const Section* s = found ? &m_sections[*found] : nullptr;
         if (!s) {
-            auto it = std::find_if(newSections.begin(), newSections.end(), [&](const AddedSection& n) {
-                return EqualFold(n.name, edit.section);
-            });
+            auto it = std::find_if(
+                newSections.begin(), newSections.end(),
+                [&](const AddedSection& n) { return EqualFold(n.name, edit.section); });
             if (it == newSections.end())
                 it = newSections.insert(newSections.end(), AddedSection{edit.section, {}});
             add(it->keys, edit);
@@ -379,9 +396,9 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     // a section at its insertion point (before a line that starts there).
     struct Change {
         std::uint32_t at;
-        std::uint32_t end;  // bytes [at, end) are replaced
-        int order;          // 0: keys added; 1: a line replaced
-        std::string_view key, value;               // a replaced line's key as spelled, new value
+        std::uint32_t end;                          // bytes [at, end) are replaced
+        int order;                                  // 0: keys added; 1: a line replaced
+        std::string_view key, value;                // a replaced line's key as spelled, new value
         const std::vector<Added>* added = nullptr;  // keys added
         bool lineEndFirst = false;                  // the section's last line lacks its ending
         std::size_t Size(std::size_t lineEnd) const {

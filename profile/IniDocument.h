@@ -31,6 +31,12 @@ std::optional<std::string_view> NormalKeyName(std::string_view key);
 // One pair of enclosing identical quotes (" or ') removed.
 std::string_view Unquote(std::string_view value);
 
+// Whether bytes look like a file caught in the middle of being written: empty,
+// or ending inside a line (after its last line ending, or between the CR and
+// the LF of a file whose lines end in CRLF). Every profile a game writes ends
+// with a line ending.
+bool LooksCut(std::string_view bytes);
+
 enum class Encoding { Bytes, Utf8Bom, Utf16 };
 
 // How a file's first bytes present its text: a UTF-8 or UTF-16 byte-order

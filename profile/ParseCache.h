@@ -19,13 +19,17 @@
 
 namespace velkin {
 
-enum class LookStatus { Ok, Missing, TooLarge, Unreadable };
+enum class LookStatus { Ok, Missing, TooLarge, NotAFile, Busy, Unreadable };
 
 struct Look {
     LookStatus status = LookStatus::Missing;
     // The image when Ok. Only the cache and the caller of the moment hold it:
     // a writer may move it to its new bytes in place (Document::Adopt).
     std::shared_ptr<ini::Document> doc;
+    // The stamp of the image's bytes, and whether they are what our own
+    // write put there (whole by construction).
+    FileStamp stamp;
+    bool ownWrite = false;
 };
 
 class ParseCache {
@@ -46,7 +50,7 @@ public:
     Look CurrentForWrite(const std::string& key, const std::filesystem::path& file,
                          const FileFacts& facts);
 
-    // After a write: doc is the file's image and stamp the stamp of its bytes.
+    // After our own write: doc is the file's image and stamp the stamp of its bytes.
     void Store(const std::string& key, std::shared_ptr<ini::Document> doc, const FileStamp& stamp);
     void Drop(const std::string& key);
 
@@ -60,6 +64,7 @@ private:
         std::shared_ptr<ini::Document> doc;  // null: no readable file
         FileStamp stamp;
         bool unsettled = false;
+        bool ownWrite = false;
         int pins = 0;
         std::uint64_t lastUse = 0;
     };

@@ -58,7 +58,8 @@ TEST_F(ProfileSaving, BatchMakesEveryEditAsSingleWritesWould) {
          "[S]\nA=1",
          {{"S", "B", "2"}, {"S", "A", "9"}},
          "[S]\nA=9\nB=2\n"},
-        {"nothing changes: the file is left alone", "[S]\r\nA = 1 \r\n",
+        {"nothing changes: the file is left alone",
+         "[S]\r\nA = 1 \r\n",
          {{"S", "A", "1"}},
          "[S]\r\nA = 1 \r\n"},
     };
@@ -214,7 +215,9 @@ TEST_F(ProfileSaving, WriteThroughLinksChangesTheFileTheyNameAndKeepsTheLinks) {
     fs::create_directory_symlink(m_folder / "real", m_folder / "folder-link");
 
     const std::vector<std::pair<std::string, const char*>> writes = {
-        {PathOf("link.plr"), "2"}, {PathOf("chain.plr"), "3"}, {PathOf("folder-link/player.plr"), "4"}};
+        {PathOf("link.plr"), "2"},
+        {PathOf("chain.plr"), "3"},
+        {PathOf("folder-link/player.plr"), "4"}};
     for (const auto& [path, value] : writes) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(ProfileWriteString("S", "A", value, path.c_str()));
@@ -347,8 +350,9 @@ TEST_F(ProfileSaving, AttributesAndCreationTimeStay) {
         std::string failure;
         ReplaceOptions options;
         options.renameByPath = byPath;
-        ASSERT_TRUE(ReplaceFileContent(fs::path(path), byPath ? "[S]\r\nA=3\r\n" : "[S]\r\nA=2\r\n",
-                                       options, after, failure))
+        ASSERT_EQ(ReplaceFileContent(fs::path(path), byPath ? "[S]\r\nA=3\r\n" : "[S]\r\nA=2\r\n",
+                                     options, after, failure),
+                  ReplaceResult::Replaced)
             << failure;
         EXPECT_EQ(GetFileAttributesA(path.c_str()) & (given | FILE_ATTRIBUTE_READONLY), given);
         ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
@@ -373,9 +377,11 @@ namespace velkin::testing {
 namespace {
 
 std::string Version(char letter, int marker) {
-    std::string bytes = "; written by the kill test\r\n[S]\r\nMarker=" + std::to_string(marker) + "\r\n";
+    std::string bytes =
+        "; written by the kill test\r\n[S]\r\nMarker=" + std::to_string(marker) + "\r\n";
     for (int key = 0; key < 100; ++key)
-        bytes += "K" + std::to_string(key) + "=" + std::string(40, letter) + std::to_string(key) + "\r\n";
+        bytes += "K" + std::to_string(key) + "=" + std::string(40, letter) + std::to_string(key) +
+                 "\r\n";
     return bytes;
 }
 
@@ -406,9 +412,11 @@ TEST_F(ProfileSaving, WriterKilledAtAnyMomentLeavesTheFileOldOrNew) {
 
         const std::string bytes = ReadBytes(path);
         ASSERT_TRUE(bytes == Version('a', round) || bytes == Version('b', round))
-            << "round " << round << ": a part of a write:\n" << bytes;
+            << "round " << round << ": a part of a write:\n"
+            << bytes;
         leftBehind += FolderNames().size() > 1;
-        ASSERT_TRUE(ProfileWriteString("S", "Marker", std::to_string(round + 1).c_str(), path.c_str()));
+        ASSERT_TRUE(
+            ProfileWriteString("S", "Marker", std::to_string(round + 1).c_str(), path.c_str()));
         EXPECT_EQ(FolderNames(), std::vector<std::string>{"killed.plr"}) << "round " << round;
     }
     std::printf("50 kills; %d left a temporary file, each removed by the next write\n", leftBehind);
