@@ -143,6 +143,7 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
 
     const Catalogue& catalogue = TheCatalogue(path);
     const std::vector<ini::Document::KeyLine> lines = file->KeyLines();
+    keys.m_notAProfile = WhyNotAProfile(file->Bytes(), path.c_str());
     keys.m_file = file;
     keys.m_keys.clear();
     keys.m_keys.reserve(catalogue.keys.size() + lines.size());
@@ -183,6 +184,24 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
                        keys.m_index.begin() + static_cast<std::ptrdiff_t>(keys.m_catalogueCount),
                        keys.m_index.end());
     return true;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> CatalogueNames(
+    std::string_view section, std::string_view key) {
+    const std::optional<Names> wanted = Normal(section, key);
+    if (!wanted)
+        return std::nullopt;
+    // No file is read: the catalogue's keys are the same for every file.
+    const Catalogue& catalogue = TheCatalogue("");
+    const std::uint64_t hash = HashOf(*wanted);
+    for (auto it =
+             std::lower_bound(catalogue.index.begin(), catalogue.index.end(), IndexEntry{hash, 0});
+         it != catalogue.index.end() && it->first == hash; ++it) {
+        const Catalogue::Key& candidate = catalogue.keys[it->second];
+        if (Normal(candidate.section, candidate.name)->Matches(*wanted))
+            return std::pair<std::string_view, std::string_view>(candidate.section, candidate.name);
+    }
+    return std::nullopt;
 }
 
 bool SameSection(std::string_view a, std::string_view b) {

@@ -102,7 +102,7 @@ bool StillAsBuilt(const BuiltOn& built, const fs::path& target) {
     // Within a tick of the file system's clock after a change, a rewrite of
     // the same size keeps the stamp: the bytes tell.
     return !built.stamp.Unsettled(StampClockNow(), false) ||
-           HoldsExactly(target, built.bytes, built.stamp);
+           HoldsExactly(target, built.bytes, &built.stamp);
 }
 
 // The file that an exchange took out is the one the bytes were read from:
@@ -131,8 +131,12 @@ Rename ExchangeChecked(const fs::path& temp, const fs::path& target, int tempFd,
     }
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
         return errno == EINVAL || errno == ENOSYS ? Rename::Unsupported : Rename::Failed;
+    // Within a clock tick of the read, a rewrite of the same size keeps the
+    // modification time: then the bytes tell.
     struct stat out {};
-    if (::stat(temp.c_str(), &out) == 0 && SameFileAsRead(out, built.stamp)) {
+    if (::stat(temp.c_str(), &out) == 0 && SameFileAsRead(out, built.stamp) &&
+        (!built.stamp.Unsettled(StampClockNow(), false) ||
+         HoldsExactly(temp, built.bytes, nullptr))) {
         ::unlink(temp.c_str());  // the old content, replaced
         return Rename::Done;
     }

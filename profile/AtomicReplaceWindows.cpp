@@ -64,7 +64,7 @@ bool StillAsBuilt(const BuiltOn& built, const FileHold& hold, const fs::path& ta
     // Within a tick of the file system's clock after a change, a rewrite of
     // the same size keeps the stamp: the bytes tell.
     return !built.stamp.Unsettled(StampClockNow(), false) ||
-           HoldsExactly(target, built.bytes, built.stamp);
+           HoldsExactly(target, built.bytes, &built.stamp);
 }
 
 }  // namespace

@@ -80,11 +80,12 @@ enum class ReadResult {
 // holds it open to write, the read fails at once with Busy.
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp);
 
-// Whether the file holds exactly `bytes` and still has `stamp`, read in
-// pieces (no copy of a large file is made). For a file that changed within a
-// clock tick, whose stamp cannot tell one rewrite of the same size from another.
+// Whether the file holds exactly `bytes` (and, when given, has `stamp` before
+// and after the reading), read in pieces: no copy of a large file is made.
+// For a file that changed within a clock tick, whose stamp cannot tell one
+// rewrite of the same size from another.
 bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
-                  const FileStamp& stamp);
+                  const FileStamp* stamp);
 
 // A last look at a file just before it is replaced, held until released
 // where the system allows it: on Windows through a handle that shares

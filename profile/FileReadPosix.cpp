@@ -110,10 +110,11 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
 }
 
 bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
-                  const FileStamp& stamp) {
+                  const FileStamp* stamp) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || StampOf(info) != stamp)
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (stamp && StampOf(info) != *stamp))
         return false;
     char piece[64 * 1024];
     std::size_t at = 0;
@@ -130,7 +131,8 @@ bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
             return false;
         at += static_cast<std::size_t>(n);
     }
-    return at == bytes.size() && ::fstat(file.Get(), &info) == 0 && StampOf(info) == stamp;
+    return at == bytes.size() && ::fstat(file.Get(), &info) == 0 &&
+           (!stamp || StampOf(info) == *stamp);
 }
 
 // Natively a program writing a file in place cannot be kept out: the look

@@ -201,11 +201,11 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
 }
 
 bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
-                  const FileStamp& stamp) {
+                  const FileStamp* stamp) {
     const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     FileFacts facts;
-    if (!file.Valid() || !FactsOfHandle(file.Get(), facts) || facts.stamp != stamp)
+    if (!file.Valid() || !FactsOfHandle(file.Get(), facts) || (stamp && facts.stamp != *stamp))
         return false;
     std::vector<char> piece(64 * 1024);
     std::size_t at = 0;
@@ -219,7 +219,8 @@ bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
             return false;
         at += n;
     }
-    return at == bytes.size() && FactsOfHandle(file.Get(), facts) && facts.stamp == stamp;
+    return at == bytes.size() && FactsOfHandle(file.Get(), facts) &&
+           (!stamp || facts.stamp == *stamp);
 }
 
 FileHold::FileHold(const std::filesystem::path& path) {

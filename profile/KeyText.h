@@ -19,7 +19,8 @@ struct KeyText {
     std::optional<std::string_view> comment;  // after that "//", in the text; none without one
 };
 
-// Splits an unquoted text at its first "//". Blanks are kept on both sides.
+// Splits an unquoted text at its first "//". The blanks just before the "//"
+// are the line's, not the value's; other blanks are kept on both sides.
 KeyText SplitKeyText(std::string_view text);
 
 }  // namespace velkin

@@ -61,19 +61,25 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
         return "No section or key was named for the value.";
     if (!value)
         return "No value was given for the key.";
+    const std::string_view sectionName = ini::NormalSectionName(section);
     if (HasLineBreak(section))
         return "The section name holds a line break, which a profile file cannot store.";
+    if (sectionName.empty())
+        return "The section name is empty: a key without a section would stand before the "
+               "file's first section.";
+    if (sectionName.find(']') != std::string_view::npos)
+        return "The section name " + Quoted(section) +
+               " holds ']', which ends a section's header: the section could not be found "
+               "again.";
     if (HasLineBreak(key))
         return "The key name holds a line break, which a profile file cannot store.";
-    if (HasLineBreak(value))
-        return "The value holds a line break, which a profile file cannot store.";
     const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
     if (!keyName)
         return "The key name " + Quoted(key) +
                " cannot be stored in a profile file: it would not be found again.";
     if (keyName->empty())
         return "The key name is empty: a line without a name before its '=' is no key.";
-    return {};
+    return WhyValueCannotBeStored(value);
 }
 
 std::string BeingWritten(const char* path) {
@@ -166,7 +172,7 @@ void PauseBeforeTry(int round, std::chrono::steady_clock::time_point deadline) {
 }
 
 bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, bool durable,
-           std::string* reason) {
+           bool force, std::string* reason) {
     ParseCache& cache = ParseCache::Instance();
     // A write builds only on a whole, settled file: while another program
     // writes it, the write starts over from the new content, for about a
@@ -194,6 +200,10 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, bool
             return Fail(reason, "The file " + Quoted(path) +
                                     " is stored as UTF-16 text, which this editor cannot change "
                                     "without damaging it.");
+        if (!force) {
+            if (std::string why = WhyNotAProfile(doc.Bytes(), path); !why.empty())
+                return Fail(reason, std::move(why));
+        }
         std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
         if (!rewrite)
             return true;  // already stored: the file is left as it is
@@ -323,6 +333,33 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 
 }  // namespace
 
+std::string WhyNotAProfile(std::string_view bytes, const char* path) {
+    const std::string file = "The file " + Quoted(path ? path : "");
+    switch (ini::ProfileShape(bytes)) {
+        case ini::Shape::Profile:
+        case ini::Shape::Empty:
+            return {};
+        case ini::Shape::NotText:
+            return file +
+                   " is not a profile: most of its lines are neither sections, keys, comments "
+                   "nor blank, so it holds other data.";
+        case ini::Shape::NoSection:
+            break;
+    }
+    return file + " is not a profile: none of its lines is a section header such as [Driver].";
+}
+
+std::string WhyValueCannotBeStored(std::string_view value) {
+    if (HasLineBreak(value))
+        return "The value holds a line break, which a profile file cannot store.";
+    if (value.find('\0') != std::string_view::npos)
+        return "The value holds a NUL byte, which a profile file cannot store.";
+    if (value.find("//") != std::string_view::npos)
+        return "The value holds \"//\", which starts a comment in a profile: it would be read "
+               "back cut there.";
+    return {};
+}
+
 std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, std::int32_t bufferSize, const char* path) {
     return ReadString(section, key, defaultValue, buffer, bufferSize, path, true);
@@ -399,7 +436,7 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         }
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        return Write(edits, m_path.c_str(), durable, reason);
+        return Write(edits, m_path.c_str(), durable, m_force, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {

@@ -29,6 +29,7 @@
 //   are "too large to be a profile": reads give the default, writes fail.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkin {
@@ -53,6 +54,19 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 bool ProfileReadRawValue(const char* section, const char* key, const char* path,
                          std::string& value);
 
+// Why a value can never be stored as a key's value, as a sentence a user
+// can read; empty when it can be. The check a write makes, for a field that
+// says it while the value is typed.
+std::string WhyValueCannotBeStored(std::string_view value);
+
+// Why the bytes of the file at path are not a profile, as the sentence a
+// write refusing the file gives; empty when they are one, or hold nothing
+// but blank lines. Not a profile: no line is a section header, or most lines
+// are neither a section, a key, a comment nor blank (other data). A first
+// comment line holding NUL and other bytes, as the games write it, is a
+// comment.
+std::string WhyNotAProfile(std::string_view bytes, const char* path);
+
 // True when the value is in the file afterwards. On failure the file is
 // unchanged and *reason (when given) holds a sentence a user can read.
 // One write is a batch of one edit.
@@ -66,9 +80,11 @@ class ProfileWriteBatch {
 public:
     explicit ProfileWriteBatch(std::string path);
 
-    // Adds key = value. An edit that could never be stored (a line break, a
-    // name that could not be found again, an empty key name) is refused with
-    // a reason and not added; the rest of the batch is not affected.
+    // Adds key = value. An edit that could never be stored is refused with a
+    // reason and not added; the rest of the batch is not affected: a value
+    // WhyValueCannotBeStored refuses; a section name that is empty or holds
+    // ']' or a line break; a key name that is empty, starts with '[' or ';',
+    // or holds '=' before its end or a line break.
     bool Set(const char* section, const char* key, const char* value,
              std::string* reason = nullptr);
     std::size_t Size() const { return m_edits.size(); }
@@ -82,8 +98,13 @@ public:
     // the disk's cache (a few milliseconds), which only measurements skip.
     bool Commit(std::string* reason = nullptr, bool durable = true) const;
 
+    // Writes even a file that is not a profile (see the contract above): the
+    // editor's own settings file, or a user who insists.
+    void Force() { m_force = true; }
+
 private:
     std::string m_path;
+    bool m_force = false;
     // Every name and value in one text, each edit its three lengths in it:
     // a batch of 816 edits makes a few allocations, not thousands.
     struct Edit {

@@ -124,16 +124,16 @@ TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash) {
         const char* comment;
     };
     const Row rows[] = {
-        {"\"1\" // note", true, "1 ", " note"},
+        {"\"1\" // note", true, "1", " note"},
         {"1//note", true, "1", "note"},
         {"\"1\"", true, "1", ""},
         {"a/b", true, "a/b", ""},
         {"x//y//z", true, "x", "y//z"},
         {"say \"hi\"", true, "say hi", ""},
-        {"1 // \"a\"", true, "1 ", " \"a\""},
+        {"1 // \"a\"", true, "1", " \"a\""},
         {"\"http://x.org\" // home", true, "http:", "x.org\" // home"},
         // A comment ending in a quote keeps it, though the text starts with one.
-        {"\"12\" // say \"hi\"", true, "12 ", " say \"hi\""},
+        {"\"12\" // say \"hi\"", true, "12", " say \"hi\""},
         {"'12'", true, "12", ""},
         {"\"***\"", false, "", ""},
         {"//only a note", true, "", "only a note"},
@@ -186,15 +186,14 @@ TEST(Section, NewSectionIsUnnamedWithoutEntries) {
     EXPECT_FALSE(section.ConfirmEachWrite());
 }
 
-// The line loses quotes and comment; the entry keeps its comment until the
-// file gives a new one.
+// Only the value on the line changes: its quotes and comment stay.
 TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack) {
     const ScratchFile plr("[S]\r\nKey=\"1\" // note\r\nOther=\"x\" // keep\r\n");
     CTestSection section(plr.Path(), "S", TextKeys({"Key", "Other"}));
     ScriptedPrompt prompt;
 
     EXPECT_TRUE(section.WriteKey(0, "2"));
-    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=2\r\nOther=\"x\" // keep\r\n");
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=\"2\" // note\r\nOther=\"x\" // keep\r\n");
     EXPECT_FALSE(section.EntryAt(0)->m_modified);
 
     EXPECT_TRUE(section.RevertKey(0));
@@ -207,11 +206,17 @@ TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack) {
 TEST(Section, WriteKeyStoresTheValueAsGiven) {
     const ScratchFile plr("[S]\r\nKey=1\r\n");
     CTestSection section(plr.Path(), "S", {{"Key", KeyType::WholeNumber}});
-    // Quotes and a "comment" are part of the value; the range is not checked.
-    EXPECT_TRUE(section.WriteKey(0, "\"7\" // x"));
-    EXPECT_EQ(section.EntryAt(0)->m_value, "\"7\" // x");
+    // Quotes are part of the value; the range is not checked.
+    EXPECT_TRUE(section.WriteKey(0, "\"7\" x"));
+    EXPECT_EQ(section.EntryAt(0)->m_value, "\"7\" x");
     EXPECT_TRUE(section.WriteKey(0, "12345"));
     EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "12345");
+    // A "//" would start a comment: refused, with the reason the editor shows.
+    EXPECT_FALSE(section.WriteKey(0, "7 // x"));
+    const std::vector<WriteFailure> failures = section.TakeWriteFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].reason, velkin::WhyValueCannotBeStored("7 // x"));
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=12345\r\n");
 }
 
 TEST(Section, WriteKeyAddsAnAbsentKey) {
@@ -239,7 +244,7 @@ TEST(Section, ConfirmationAsksWithTheFullTextAndCancelKeepsTheFileButNotTheOldVa
                                         plr.Path() + kSuffix);
 
     EXPECT_TRUE(section.WriteKey(0, "3"));
-    EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "3");
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=\"3\" // note\r\n");
     EXPECT_EQ(prompt.asked.size(), 2u);
     EXPECT_TRUE(section.TakeWriteFailures().empty());  // a refusal is no failure
 }
@@ -343,8 +348,8 @@ TEST(Section, ReloadRenewsFileValuesAndCommentsAndKeepsStagedValues) {
     testsupport::WriteBytes(plr.Path(), "[S]\r\nA=10 // ten\r\nB=20\r\n");
 
     section.ReloadFromFile();
-    EXPECT_EQ(section.EntryAt(0)->m_value, "10 ");
-    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "10 ");
+    EXPECT_EQ(section.EntryAt(0)->m_value, "10");
+    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "10");
     EXPECT_EQ(section.EntryAt(0)->m_comment, " ten");
     EXPECT_EQ(section.EntryAt(1)->m_value, "staged");
     EXPECT_EQ(section.EntryAt(1)->m_fileValue, "20");

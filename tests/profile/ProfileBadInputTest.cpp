@@ -39,6 +39,7 @@ TEST_F(ProfileBadInput, MissingOrEmptyFileReadsAsDefaultAndIsCreatedOnWrite) {
     EXPECT_EQ(ReadBytes(empty), "[S]\r\nA=1\r\n");
 }
 
+// Not a profile: a write refuses it, unless forced, and then keeps its bytes.
 TEST_F(ProfileBadInput, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
     std::mt19937 random(1234);
     std::string garbage(64 * 1024, '\0');
@@ -47,7 +48,14 @@ TEST_F(ProfileBadInput, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
     garbage += "\n";  // the bytes end a line, so the added section starts clean
     const std::string path = Make("garbage.bin", garbage);
     EXPECT_EQ(Read(path, "Driver", "Player Name"), "***");
-    ASSERT_TRUE(ProfileWriteString("Velkin Test", "Key", "v", path.c_str()));
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("Velkin Test", "Key", "v", path.c_str(), &reason));
+    EXPECT_NE(reason.find("is not a profile"), std::string::npos) << reason;
+    EXPECT_TRUE(ReadBytes(path) == garbage);
+    ProfileWriteBatch forced(path);
+    forced.Force();
+    ASSERT_TRUE(forced.Set("Velkin Test", "Key", "v"));
+    ASSERT_TRUE(forced.Commit());
     const std::string after = ReadBytes(path);
     ASSERT_GE(after.size(), garbage.size());
     EXPECT_EQ(after.substr(0, garbage.size()), garbage);
