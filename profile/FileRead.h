@@ -109,7 +109,9 @@ public:
 private:
     FileFacts m_facts;
     bool m_busy = false;
-    void* m_handle = nullptr;
+#ifdef _WIN32
+    void* m_handle = nullptr;  // the HANDLE held
+#endif
 };
 
 }  // namespace velkin

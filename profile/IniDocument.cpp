@@ -463,9 +463,10 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         std::string_view value;                     // the new value
         const std::vector<Added>* added = nullptr;  // keys added
         bool lineEndFirst = false;                  // the section's last line lacks its ending
+        bool blankAfter = false;                    // keeps a '/' at its end off the "//"
         std::size_t Size(std::size_t lineEnd) const {
             if (!added)
-                return value.size();
+                return value.size() + blankAfter;
             std::size_t size = lineEndFirst ? lineEnd : 0;
             for (const Added& a : *added)
                 size += a.key.size() + 1 + a.value.size() + lineEnd;
@@ -491,6 +492,9 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         const std::string_view old = Slice(change.at, change.end);
         if (old == value || (!shape.quoted && old == Trim(value)))
             continue;  // stored already (a bare value up to blanks a read trims)
+        // "x/" right before "// c" would make "x/// c", read as "x".
+        change.blankAfter = !shape.quoted && value.ends_with('/') &&
+                            parts.value.substr(shape.end).starts_with("//");
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
@@ -527,6 +531,8 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
             }
         } else {
             out.append(change.value);
+            if (change.blankAfter)
+                out.append(1, ' ');
         }
         copied = change.end;
         if (linesOnly)

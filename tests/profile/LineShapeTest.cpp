@@ -62,6 +62,7 @@ TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
         {"an empty value", "A=\"1\" // c", "", "A=\"\" // c", "", "c"},
         {"blanks kept inside the quotes", "A=\"1\" // c", " v ", "A=\" v \" // c", " v ", "c"},
         {"a comment right after '='", "A=// c", "v", "A=v// c", "v", "c"},
+        {"a value ending in '/' right before the comment", "A=1// c", "x/", "A=x/ // c", "x/", "c"},
         {"an unclosed quote is a part of the value", "A=\"abc // c", "v", "A=v // c", "v", "c"},
         {"NUL and what follows it stay", std::string("A=1\0junk", 8), "2",
          std::string("A=2\0junk", 8), "2", ""},
