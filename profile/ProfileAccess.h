@@ -15,16 +15,34 @@
 //   equals the name without its trailing '=' run ("Net Data Rate Max=").
 // - Read: a missing file, section or key yields the default; otherwise at most
 //   bufferSize - 1 characters and a NUL; the result counts the characters placed.
-// - Write: replaces only that key's line (key as spelled in the file, '=',
-//   value, the line's own ending), appends a missing key after the section's
-//   last non-blank line, a missing section at the end, creates a missing file.
-//   The value is written bare, as given. Writing the value already stored
-//   leaves the file untouched. The file is replaced atomically (through its
-//   links, keeping its attributes, owner and mode: AtomicReplace.h) on the
-//   content it has at that moment: another program's change is never
-//   overwritten with stale bytes. A name or value holding CR or LF, an empty
-//   key name, and a write that would make the file start with a byte-order
-//   mark are refused; so is a file stored as UTF-16 (with or without a mark).
+//   A pipe, a socket or a device reads as missing, at once (nothing waits for
+//   a writer). While another program holds the file open to write (Windows;
+//   see FileRead.h) a read waits up to a tenth of a second, then gives the
+//   last whole content it saw, or the default.
+// - Write: changes only the value on that key's line: the key as spelled, the
+//   blanks, a quote pair a read drops (the value goes inside it, unless it
+//   brings its own quotes) and a "//" comment with the blanks before it all
+//   stay, unlike the platform's write, which drops quotes and comment. A
+//   missing key is appended as Key=value after the section's last non-blank
+//   line, a missing section at the end; a missing file is created. Writing
+//   the value already stored leaves the file untouched.
+// - A write builds only on a whole, settled file, and is atomic: the new
+//   content goes to a temporary file that replaces the file (through its
+//   links, keeping its attributes, owner and mode: AtomicReplace.h) only if,
+//   looked at again just before the rename, the file is still what was read.
+//   Otherwise, and while the bytes read end inside a line and the file
+//   changed less than a quarter of a second before (a program may be in the
+//   middle of writing it), the write starts over from the new content; after
+//   about a second of that it is refused ("the profile is being written by
+//   another program; nothing was changed, try again") and nothing is written.
+// - Refused before anything is written, with a reason: a value holding a line
+//   break, a NUL or "//" (it would be read back cut); a section name that is
+//   empty or holds ']' or a line break; a key name that is empty, starts with
+//   '[' or ';', or holds a line break or a '=' before its trailing run; a
+//   write that would make the file start with a byte-order mark; a file
+//   stored as UTF-16 (with or without a mark); and, unless the batch is
+//   forced, a file that is not a profile (WhyNotAProfile). A pipe, a socket
+//   or a device is refused at once.
 // - Files over 16 MB, or of so many tiny lines that they cannot be profiles,
 //   are "too large to be a profile": reads give the default, writes fail.
 #include <cstdint>

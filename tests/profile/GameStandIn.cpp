@@ -8,10 +8,11 @@
 // Every version differs from the one before in its [Game] Version line.
 // On SIGTERM (or after the seconds given) it prints what it found:
 //   rounds N
-//   cut K         files shorter than a whole profile or missing a line it wrote
-//   undone U      files that held an older version than its last: a change undone
-//   damaged V...  the Driver Name values of those files
-//   seen V...     every Driver Name value it found
+//   cut K [V]...     files shorter than a whole profile or missing a line it
+//                    wrote, and the Driver Name values they held
+//   undone U [V]...  files that held an older version than its last (a change
+//                    undone), and their Driver Name values
+//   seen [V]...      every Driver Name value it found
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     unsigned rounds = 0, cut = 0, undone = 0;
-    std::set<std::string> damaged, seen;
+    std::set<std::string> cutValues, undoneValues, seen;
     while (!g_stop && std::chrono::steady_clock::now() < end) {
         std::string value;
         Found found = Judge(ReadFile(path), version, value);
@@ -176,9 +177,12 @@ int main(int argc, char** argv) {
             found = Judge(ReadFile(path), version, value);
         }
         seen.insert(value);
-        if (found != Found::Whole) {
-            damaged.insert(value);
-            (found == Found::Cut ? cut : undone) += 1;
+        if (found == Found::Cut) {
+            ++cut;
+            cutValues.insert(value);
+        } else if (found == Found::Undone) {
+            ++undone;
+            undoneValues.insert(value);
         }
         ++rounds;
         const std::string next = Profile(++version);
@@ -188,12 +192,15 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2 + random() % 18));
     }
-    std::printf("rounds %u\ncut %u\nundone %u\ndamaged", rounds, cut, undone);
-    for (const std::string& v : damaged)
-        std::printf(" [%s]", v.c_str());
-    std::printf("\nseen");
-    for (const std::string& v : seen)
-        std::printf(" [%s]", v.c_str());
-    std::printf("\n");
+    const auto print = [](const char* name, unsigned count, const std::set<std::string>& values) {
+        std::printf("%s %u", name, count);
+        for (const std::string& v : values)
+            std::printf(" [%s]", v.c_str());
+        std::printf("\n");
+    };
+    std::printf("rounds %u\n", rounds);
+    print("cut", cut, cutValues);
+    print("undone", undone, undoneValues);
+    print("seen", static_cast<unsigned>(seen.size()), seen);
     return 0;
 }
