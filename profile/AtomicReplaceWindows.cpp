@@ -3,9 +3,13 @@
 // target held against writers (FileHold), then a rename through the temporary
 // file's own handle (four calls into the system where a rename by path costs
 // seven to ten). ReplaceFile is not used: under Wine it removes the original
-// before it moves the new file in.
+// before it moves the new file in. Windows 10 renames over the held file;
+// Wine and older Windows refuse to replace a file that is open, so there the
+// hold ends just before the rename.
 #include <windows.h>
 
+#include <atomic>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <vector>
@@ -65,6 +69,36 @@ bool StillAsBuilt(const BuiltOn& built, const FileHold& hold, const fs::path& ta
     // the same size keeps the stamp: the bytes tell.
     return !built.stamp.Unsettled(StampClockNow(), false) ||
            HoldsExactly(target, built.bytes, &built.stamp);
+}
+
+// Whether this system renames over a file that is held open; -1 untried.
+std::atomic<int> g_renamesOverHeld{-1};
+
+// A rename with POSIX semantics (Windows 10 and later): the target may be
+// open, shared for deletion, and is replaced all the same.
+bool RenameOverHeld(HANDLE file, const fs::path& target) {
+    if (g_renamesOverHeld == 0)
+        return false;
+    constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+    constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    const std::wstring name = fs::absolute(target).native();
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // The flags take the place of ReplaceIfExists in this form of the call.
+    const DWORD flags = kReplaceIfExists | kPosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), info->FileName);
+    if (SetFileInformationByHandle(file, kRenameInfoEx, info, static_cast<DWORD>(buffer.size()))) {
+        g_renamesOverHeld = 1;
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_FUNCTION ||
+        error == ERROR_NOT_SUPPORTED)
+        g_renamesOverHeld = 0;  // not here: let go before each rename
+    return false;
 }
 
 }  // namespace
@@ -156,19 +190,13 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
             return ReplaceResult::TargetChanged;
         }
     }
-    bool renamed = !options.renameByPath && RenameByHandle(temp, target, replace);
-    if (!renamed && hold) {
-        // The system may refuse to replace a file that is held open (Windows
-        // does, Wine does not): let go, look once more, and rename at once.
+    // Held until the rename where the system replaces a held file; elsewhere
+    // (Wine, Windows before 10) let go just before it.
+    bool renamed = hold && replace && !options.renameByPath && RenameOverHeld(temp, target);
+    if (hold)
         hold->Release();
-        hold.emplace(target);
-        hold->Release();
-        if (!StillAsBuilt(*options.builtOn, *hold, target)) {
-            abandon({});
-            return ReplaceResult::TargetChanged;
-        }
+    if (!renamed)
         renamed = !options.renameByPath && RenameByHandle(temp, target, replace);
-    }
     CloseHandle(temp);
     temp = INVALID_HANDLE_VALUE;
     if (!renamed) {

@@ -140,12 +140,14 @@ TEST(RealProfile, WritingChangesOnlyTheWrittenLines) {
             ASSERT_GT(shown.line, 0);
             const std::string name = Name(file, edit.section, edit.key);
             // Every line of these keys holds its value in quotes, then a comment.
+            // (Appended, not added: GCC 12 warns falsely on "text" + string.)
             std::string& line = want[static_cast<std::size_t>(shown.line - 1)];
-            const std::string old = "\"" + shown.value + "\"";
+            std::string old(1, '"'), now(1, '"');
+            old.append(shown.value).append(1, '"');
+            now.append(edit.value).append(1, '"');
             const std::size_t at = line.find(old, line.find('='));
             ASSERT_NE(at, std::string::npos) << line;
-            line.replace(at, old.size(),
-                         edit.value[0] == '"' ? edit.value : "\"" + std::string(edit.value) + "\"");
+            line.replace(at, old.size(), edit.value[0] == '"' ? std::string(edit.value) : now);
             if (edit.staged)
                 file.StageValue(edit.section, edit.key, edit.value);
             else

@@ -540,12 +540,10 @@ TEST_F(CliProgram, UnknownCommandIsNamed) {
         const ProgramResult r = Cli(args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("velkin-cli: \"" + args[0] +
-                                  "\" is not a command; the commands are "
-                                  "list, get, set, diff, check and import.\n",
-                              0),
-                  0u)
-            << r.err;
+        std::string said = "velkin-cli: \"";
+        said.append(args[0]).append(
+            "\" is not a command; the commands are list, get, set, diff, check and import.\n");
+        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Usage: velkin-cli [OPTIONS] SUBCOMMAND"), std::string::npos);
     }
     EXPECT_EQ(ReadBytes(Sample()), SampleBytes());

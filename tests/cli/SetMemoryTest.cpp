@@ -69,11 +69,15 @@ TEST(SetMemory, SixteenMegabytesOfTinyKeysCostAtMostFourTimesTheFile) {
     {
         std::string block;
         for (int key = 0; key < 1000; ++key)
-            block += "K" + std::to_string(key) + "=" + std::to_string(key % 10) + "\r\n";
+            block.append(1, 'K')
+                .append(std::to_string(key))
+                .append(1, '=')
+                .append(std::to_string(key % 10))
+                .append("\r\n");
         std::string bytes;
         for (int section = 0; bytes.size() + block.size() < (std::size_t{16} << 20) - 4096;
              ++section)
-            bytes.append("[S" + std::to_string(section) + "]\r\n").append(block);
+            bytes.append("[S").append(std::to_string(section)).append("]\r\n").append(block);
         size = bytes.size();
         testsupport::WriteBytes(path, bytes);
     }

@@ -29,6 +29,12 @@ Shown AsTheEditorReads(const std::string& path, const char* key) {
     return {split.value, split.comment ? std::string(ini::Trim(*split.comment)) : ""};
 }
 
+// The file around a key's line.
+std::string FileWith(const std::string& line) {
+    std::string file = "[S]\r\n";
+    return file.append(line).append("\r\nB=1\r\n");
+}
+
 TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
     struct Row {
         const char* what;
@@ -69,18 +75,18 @@ TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string path = Make("shape.plr", "[S]\r\n" + row.line + "\r\nB=1\r\n");
+        const std::string path = Make("shape.plr", FileWith(row.line));
         const std::string key = row.line.substr(0, row.line.find('=')).c_str();
         std::string reason;
         ASSERT_TRUE(ProfileWriteString("S", key.c_str(), row.value, path.c_str(), &reason))
             << reason;
-        EXPECT_EQ(ReadBytes(path), "[S]\r\n" + row.after + "\r\nB=1\r\n");
+        EXPECT_EQ(ReadBytes(path), FileWith(row.after));
         const Shown shown = AsTheEditorReads(path, key.c_str());
         EXPECT_EQ(shown.value, row.shown);
         EXPECT_EQ(shown.comment, row.comment);
         // The same value once more changes nothing.
         ASSERT_TRUE(ProfileWriteString("S", key.c_str(), row.value, path.c_str()));
-        EXPECT_EQ(ReadBytes(path), "[S]\r\n" + row.after + "\r\nB=1\r\n");
+        EXPECT_EQ(ReadBytes(path), FileWith(row.after));
     }
 }
 

@@ -367,6 +367,42 @@ TEST_F(ProfileSaving, AttributesAndCreationTimeStay) {
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA=4\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"attributes.plr"});
 }
+
+// The last look before a rename holds the file (FileHold): a program that
+// opens it to write meanwhile is refused. A plain rename over a held file is
+// refused (by Wine, as by Windows before POSIX renames): the replace lets go
+// just before it, and the rename then goes through.
+TEST_F(ProfileSaving, HeldFileKeepsWritersOut) {
+    const std::string path = Make("held.plr", "[S]\r\nA=1\r\n");
+    const std::string next = Make("next.tmp", "[S]\r\nA=2\r\n");
+    const auto openToWrite = [&] {
+        return CreateFileA(path.c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    {
+        FileHold hold{fs::path(path)};
+        ASSERT_FALSE(hold.Busy());
+        EXPECT_EQ(hold.Facts().kind, FileKind::Regular);
+        EXPECT_EQ(hold.Facts().stamp, Examine(fs::path(path)).stamp);
+        const HANDLE writer = openToWrite();
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        const bool renamed = MoveFileExA(next.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+        std::printf("a rename over the held file %s\n", renamed ? "went through" : "was refused");
+        if (!renamed) {
+            hold.Release();
+            EXPECT_TRUE(MoveFileExA(next.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
+    // A program writing the file in place: the look says so.
+    const HANDLE writer = openToWrite();
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FileHold{fs::path(path)}.Busy());
+    CloseHandle(writer);
+    EXPECT_FALSE(FileHold{fs::path(path)}.Busy());
+}
 #endif
 
 }  // namespace

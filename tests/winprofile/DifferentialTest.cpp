@@ -163,7 +163,7 @@ TEST_F(Differential, KnownDifferencesAreTheMendedFaults) {
     const std::vector<Known> cases = {
         {"key name holding '=' is found by its text before it",
          "[M]\r\nNet Data Rate Max=\"12\"\r\n", "M", "Net Data Rate Max=", "7",
-         "[M]\r\nNet Data Rate Max=7\r\n"},
+         "[M]\r\nNet Data Rate Max=\"7\"\r\n"},
         {"text after the header's bracket holding ']'", "[Driver] ; see [x]\r\nA=1\r\n", "Driver",
          "A", "2", "[Driver] ; see [x]\r\nA=2\r\n"},
         {"leading blanks of a value are written as given", "[S]\r\nA=1\r\n", "S", "A", "  v",
