@@ -5,7 +5,8 @@
 //             truncated and written again in 4 KB pieces with short pauses
 //             (no piece ends at a line's end, so a piece read alone looks cut)
 //   rename    to a file of its own beside it, renamed over the profile
-// Every version differs from the one before in its [Game] Version line.
+// Every version differs from the one before in its [Game] Version line, and
+// between two rewrites it pauses 2 to 20 ms at random.
 // On SIGTERM (or after the seconds given) it prints what it found:
 //   rounds N
 //   cut K [V]...     files shorter than a whole profile or missing a line it
@@ -43,24 +44,31 @@ std::string VersionLine(unsigned version) {
 }
 
 // About 77 KB, as a real profile: a comment line with NUL and other bytes
-// first, quoted values with comments, the version in [Game].
+// first, quoted values with comments, the version in [Game]. Made once; a
+// version only changes its digits, so that the game writes without delay.
 std::string Profile(unsigned version) {
-    std::string bytes("//\0\0 Player file\x01\xFF\r\n\r\n", 21);
-    bytes += "[Driver]\r\nDriver Name=\"Alex Marlowe\" // shown on the timing screens\r\n";
-    bytes += "[Game]\r\n" + VersionLine(version);
-    for (int section = 0; section < 12; ++section) {
-        bytes += "[Section " + std::to_string(section) + "]\r\n";
-        for (int key = 0; key < 100; ++key) {
-            bytes += "Key " + std::to_string(section * 100 + key) + "=\"" +
-                     std::to_string(key * 37 % 1000) + "\" // what key " + std::to_string(key) +
-                     " does, at some length\r\n";
+    static const std::string first = [] {
+        std::string bytes("//\0\0 Player file\x01\xFF\r\n\r\n", 21);
+        bytes += "[Driver]\r\nDriver Name=\"Alex Marlowe\" // shown on the timing screens\r\n";
+        bytes += "[Game]\r\n" + VersionLine(0);
+        for (int section = 0; section < 12; ++section) {
+            bytes += "[Section " + std::to_string(section) + "]\r\n";
+            for (int key = 0; key < 100; ++key) {
+                bytes += "Key " + std::to_string(section * 100 + key) + "=\"" +
+                         std::to_string(key * 37 % 1000) + "\" // what key " + std::to_string(key) +
+                         " does, at some length\r\n";
+            }
         }
-    }
-    // No piece may end exactly at a line's end: pad the line before it.
-    for (std::size_t at = kPiece; at < bytes.size(); at += kPiece) {
-        if (bytes[at - 1] == '\n')
-            bytes.insert(bytes.rfind("\" //", at - 1), " ");
-    }
+        // No piece may end exactly at a line's end: pad the line before it.
+        for (std::size_t at = kPiece; at < bytes.size(); at += kPiece) {
+            if (bytes[at - 1] == '\n')
+                bytes.insert(bytes.rfind("\" //", at - 1), " ");
+        }
+        return bytes;
+    }();
+    std::string bytes = first;
+    const std::string line = VersionLine(version);
+    bytes.replace(bytes.find("\r\nVersion=") + 2, line.size(), line);
     return bytes;
 }
 
@@ -128,10 +136,12 @@ bool WriteByRename(const std::string& path, const std::string& bytes) {
 
 enum class Found { Whole, Cut, Undone };
 
-// What the game finds of its last version, `last`.
-Found Judge(const std::string& bytes, unsigned last, std::string& value) {
+// What the game finds of its last version, `last` (whose bytes without the
+// Driver Name line are `lastBytes`: made once, so that the look is quick).
+Found Judge(const std::string& bytes, unsigned last, const std::string& lastBytes,
+            std::string& value) {
     const std::string found = WithoutDriverName(bytes, &value);
-    if (found == WithoutDriverName(Profile(last), nullptr))
+    if (found == lastBytes)
         return Found::Whole;
     const std::size_t at = bytes.find("\r\nVersion=");
     if (at != std::string::npos) {
@@ -165,16 +175,17 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
 
+    std::string written = WithoutDriverName(Profile(version), nullptr);
     unsigned rounds = 0, cut = 0, undone = 0;
     std::set<std::string> cutValues, undoneValues, seen;
     while (!g_stop && std::chrono::steady_clock::now() < end) {
         std::string value;
-        Found found = Judge(ReadFile(path), version, value);
+        Found found = Judge(ReadFile(path), version, written, value);
         if (found != Found::Whole) {
             // An editor's exchange shows its file for a moment before it puts
             // the game's back: only what stays counts.
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            found = Judge(ReadFile(path), version, value);
+            found = Judge(ReadFile(path), version, written, value);
         }
         seen.insert(value);
         if (found == Found::Cut) {
@@ -186,11 +197,12 @@ int main(int argc, char** argv) {
         }
         ++rounds;
         const std::string next = Profile(++version);
+        written = WithoutDriverName(next, nullptr);
         if (!(inPlace ? WriteInPlace(path, next) : WriteByRename(path, next))) {
             std::perror(path.c_str());
             return 1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 + random() % 18));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + random() % 19));
     }
     const auto print = [](const char* name, unsigned count, const std::set<std::string>& values) {
         std::printf("%s %u", name, count);

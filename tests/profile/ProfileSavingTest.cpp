@@ -2,7 +2,10 @@
 // kept what it was (links, owner, mode, attributes), no temporary file left
 // behind, another program's change never missed or overwritten, and the
 // encodings and names that cannot be written refused.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -203,6 +206,63 @@ TEST_F(ProfileSaving, ChangeKeepingSizeAndTimeIsSeenAndBuiltOn) {
         EXPECT_EQ(Read(path, "S", "B"), value);
         ASSERT_TRUE(ProfileWriteString("S", "A", value, path.c_str()));
         EXPECT_EQ(ReadBytes(path), std::string("[S]\r\nA=") + value + "\r\nB=" + value + "\r\n");
+    }
+}
+
+// A program that stops in the middle of writing the profile for longer than
+// a write takes: the write waits for the rest and builds on the whole file.
+// One that keeps writing past about a second gets the write refused, and the
+// file ends as it wrote it. (A write used to make the half file final.)
+TEST_F(ProfileSaving, WriteWaitsForAWriterThatStopsMidFileAndGivesUpOnOneThatKeepsOn) {
+    // Stopped inside a line, and adding bytes that do not reach its end: a
+    // file that stops right after a line ending is not seen as unfinished.
+    std::string whole = "[Driver]\r\nDriver Name=\"Alex\" // the name\r\n[Game]\r\n";
+    for (int key = 0; key < 20; ++key)
+        whole.append("Key ").append(std::to_string(key)).append("=\"some value\"\r\n");
+    const std::size_t half = whole.size() + 20;
+    whole.append("Long=\"").append(200, 'x').append("\"\r\n[End]\r\nLast=1\r\n");
+    for (const bool finishes : {true, false}) {
+        SCOPED_TRACE(finishes ? "stops for 150 ms" : "writes a byte every 50 ms for 1.5 s");
+        const std::string path = PathOf(finishes ? "stops.plr" : "keeps.plr");
+        std::atomic<bool> started{false};
+        std::thread writer([&] {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << whole.substr(0, half) << std::flush;
+            started = true;
+            std::size_t at = half;
+            if (finishes) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            } else {
+                for (; at < half + 30; ++at) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    out << whole[at] << std::flush;
+                }
+            }
+            out << whole.substr(at);
+        });
+        while (!started)
+            std::this_thread::yield();
+        const auto start = std::chrono::steady_clock::now();
+        std::string reason;
+        const bool written =
+            ProfileWriteString("Driver", "Driver Name", "Sam", path.c_str(), &reason);
+        const auto took = std::chrono::steady_clock::now() - start;
+        writer.join();
+        std::string expected = whole;
+        if (finishes) {
+            EXPECT_TRUE(written) << reason;
+            EXPECT_GE(took, std::chrono::milliseconds(100));  // it waited for the writer
+            expected.replace(expected.find("\"Alex\""), 6, "\"Sam\"");
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_NE(reason.find("is being written by another program; nothing was changed, "
+                                  "try again."),
+                      std::string::npos)
+                << reason;
+            EXPECT_LT(took, std::chrono::milliseconds(1400));
+        }
+        EXPECT_EQ(ReadBytes(path), expected);
+        EXPECT_EQ(FolderNames().size(), finishes ? 1u : 2u);
     }
 }
 
