@@ -35,6 +35,9 @@
 //   middle of writing it), the write starts over from the new content; after
 //   about a second of that it is refused ("the profile is being written by
 //   another program; nothing was changed, try again") and nothing is written.
+//   (Natively nothing shows a program that stopped writing right after a line
+//   ending, or for longer than that quarter of a second: its file is taken as
+//   whole. On Windows the share mode keeps such a program out: FileRead.h.)
 // - Refused before anything is written, with a reason: a value holding a line
 //   break, a NUL or "//" (it would be read back cut); a section name that is
 //   empty or holds ']' or a line break; a key name that is empty, starts with
