@@ -7,6 +7,8 @@
 #include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
 #include "player/ProfileKeys.h"
+#include "profile/FileRead.h"
+#include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 
 namespace velkin::cli {
@@ -37,15 +39,37 @@ struct Edit {
     std::string value;
 };
 
-// Writes the edits in one replacement of the file: all of them or, when one
-// is refused or the file cannot be replaced, none.
-bool WriteAll(const std::string& file, const std::vector<Edit>& edits, std::string& reason) {
+// The message of a write that did not happen: its reason, and that nothing
+// was written (unless the reason says so already).
+std::string NotWritten(const std::string& reason) {
+    if (reason.find("nothing was changed") != std::string::npos)
+        return reason;
+    return reason + " Nothing was written.";
+}
+
+// Writes the edits in one replacement of the file: all of them or, when the
+// file cannot be replaced (kExitFile), none. An edit that can never be
+// stored fails the whole before anything is written (kExitUsage).
+int WriteAll(const std::string& file, const std::vector<Edit>& edits, bool force,
+             std::string& reason) {
     ProfileWriteBatch batch(file);
+    if (force)
+        batch.Force();
     for (const Edit& edit : edits) {
         if (!batch.Set(edit.section.c_str(), edit.key.c_str(), edit.value.c_str(), &reason))
-            return false;
+            return kExitUsage;
     }
-    return batch.Commit(&reason);
+    return batch.Commit(&reason) ? kExitOk : kExitFile;
+}
+
+// False, with the reason, when the file is not there to be changed (a write
+// would create it).
+bool Exists(const std::string& file, std::string& reason) {
+    const std::optional<std::filesystem::path> path = NativePath(file.c_str());
+    if (path && Examine(*path).kind != FileKind::Missing)
+        return true;
+    reason = "The file \"" + file + "\" does not exist.";
+    return false;
 }
 
 }  // namespace
@@ -94,23 +118,32 @@ int Get(const std::string& file, const std::string& section, const std::string& 
     return kExitOk;
 }
 
-int Set(const std::string& file, const std::vector<std::string>& edits, Streams io) {
-    ProfileKeys keys;
-    std::string reason;
-    if (!ReadProfileKeys(file, keys, &reason))
-        return Fail(io, "set", reason, kExitFile);
+int Set(const std::string& file, const std::vector<std::string>& edits, bool force, Streams io) {
+    // The file is read once, by the write: a 16 MB file costs no more than
+    // the write itself.
     std::vector<Edit> batch;
     for (std::size_t i = 0; i + 2 < edits.size(); i += 3) {
-        // A key the file lacks is added as the editor adds it: a catalogue
-        // key spelled as the catalogue spells it.
-        const ProfileKey* known = keys.Find(edits[i], edits[i + 1]);
-        if (known && known->catalogue)
-            batch.push_back({std::string(known->section), std::string(known->key), edits[i + 2]});
+        // A catalogue key is written as the catalogue spells it, so that one
+        // the file lacks is added as the editor adds it.
+        if (const auto names = CatalogueNames(edits[i], edits[i + 1]))
+            batch.push_back({std::string(names->first), std::string(names->second), edits[i + 2]});
         else
             batch.push_back({edits[i], edits[i + 1], edits[i + 2]});
     }
-    if (!WriteAll(file, batch, reason))
-        return Fail(io, "set", reason + " Nothing was written.", kExitFile);
+    std::string reason;
+    // What can never be stored is a mistake in the arguments, found first.
+    {
+        ProfileWriteBatch check(file);
+        for (const Edit& edit : batch) {
+            if (!check.Set(edit.section.c_str(), edit.key.c_str(), edit.value.c_str(), &reason))
+                return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
+        }
+    }
+    if (!Exists(file, reason))
+        return Fail(io, "set", reason, kExitFile);
+    const int code = WriteAll(file, batch, force, reason);
+    if (code != kExitOk)
+        return Fail(io, "set", NotWritten(reason), code);
     return kExitOk;
 }
 
@@ -150,11 +183,14 @@ int Check(const std::string& file, bool json, Streams io) {
 }
 
 int Import(const std::string& other, const std::string& file,
-           const std::vector<std::string>& sections, bool dryRun, Streams io) {
+           const std::vector<std::string>& sections, bool dryRun, bool force, Streams io) {
     ProfileKeys target, source;
     std::string reason;
     if (!ReadProfileKeys(file, target, &reason) || !ReadProfileKeys(other, source, &reason))
         return Fail(io, "import", reason, kExitFile);
+    // What a file that is no profile seems to hold is no setting to take.
+    if (!source.NotAProfile().empty())
+        return Fail(io, "import", source.NotAProfile() + " Nothing was imported.", kExitFile);
     for (const std::string& section : sections) {
         if (!HasSection(source.All(), section))
             return Fail(
@@ -175,8 +211,10 @@ int Import(const std::string& other, const std::string& file,
         std::vector<Edit> edits;
         for (const ComparisonRow& row : rows)
             edits.push_back({row.section, row.key, *row.valueB});
-        if (!WriteAll(file, edits, reason))
-            return Fail(io, "import", reason + " Nothing was written.", kExitFile);
+        // A name the other file holds that cannot be stored here is the
+        // file's fault, not the arguments'.
+        if (WriteAll(file, edits, force, reason) != kExitOk)
+            return Fail(io, "import", NotWritten(reason), kExitFile);
     }
     PrintRows(rows, io);
     return kExitOk;

@@ -3,6 +3,7 @@
 // Commands.cpp.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
 
     std::string file, fileB, section, key, other;
     std::vector<std::string> edits, sections;
-    bool all = false, json = false, dryRun = false;
+    bool all = false, json = false, dryRun = false, force = false;
 
     CLI::App* list = app.add_subcommand(
         "list", "One line per catalogue key, in catalogue order: <section> TAB <key> TAB <value>.");
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
                     "SECTION KEY VALUE, once or more. Put -- before them when a value starts "
                     "with '-'.")
         ->required();
+    set->add_flag("--force", force, "Write the file even when it is not a profile.");
     set->callback([&] {
         if (edits.size() % 3 != 0)
             throw CLI::ValidationError("EDITS", "expected SECTION KEY VALUE, once or more; got " +
@@ -94,6 +96,22 @@ int main(int argc, char** argv) {
     import->add_option("--section", sections, "Only the keys of this section; may be repeated.")
         ->allow_extra_args(false);
     import->add_flag("--dry-run", dryRun, "Print the rows and write nothing.");
+    import->add_flag("--force", force, "Write FILE even when it is not a profile.");
+
+    // A word where the command stands that names none: said in those words,
+    // where CLI11 would only say that a command is required.
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::vector<CLI::App*> commands =
+            app.get_subcommands([](const CLI::App*) { return true; });
+        if (std::none_of(commands.begin(), commands.end(),
+                         [&](const CLI::App* c) { return c->get_name() == argv[1]; })) {
+            std::cerr << "velkin-cli: \"" << argv[1]
+                      << "\" is not a command; the commands are list, get, set, diff, check and "
+                         "import.\n\n"
+                      << app.help();
+            return kExitUsage;
+        }
+    }
 
     try {
         app.parse(argc, argv);
@@ -112,13 +130,13 @@ int main(int argc, char** argv) {
     } else if (command == get) {
         code = Get(file, section, key, io);
     } else if (command == set) {
-        code = Set(file, edits, io);
+        code = Set(file, edits, force, io);
     } else if (command == diff) {
         code = Diff(file, fileB, json, io);
     } else if (command == check) {
         code = Check(file, json, io);
     } else {
-        code = Import(other, file, sections, dryRun, io);
+        code = Import(other, file, sections, dryRun, force, io);
     }
     // A usage error found by the command: its message, then its usage.
     if (code == kExitUsage)

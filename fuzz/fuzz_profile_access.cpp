@@ -1,7 +1,8 @@
 // Fuzz target for profile-file access. The input is split into a file image
 // and a write request: reading any key of any file must not fail, and after
-// writing key K = V, K reads V and every line of the file but the edited or
-// added ones is byte-identical.
+// writing key K = V (forced, so that files that are not profiles are written
+// too), K reads V as the editor reads it, and every line of the file but the
+// edited or added ones is byte-identical.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/KeyText.h"
 #include "profile/ProfileAccess.h"
 
 namespace {
@@ -62,15 +64,16 @@ std::string Field(std::string_view& rest) {
     return field;
 }
 
-// What a read gives for a value written bare: outer blanks trimmed, then one
-// enclosing pair of identical quotes removed, as the platform reads a line.
-std::string_view AsRead(std::string_view value) {
+// What a read gives for a value written bare: outer blanks trimmed, then
+// (unquote) one enclosing pair of identical quotes removed, as the platform
+// reads a line.
+std::string_view AsRead(std::string_view value, bool unquote) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
     while (!value.empty() && blank(value.front()))
         value.remove_prefix(1);
     while (!value.empty() && blank(value.back()))
         value.remove_suffix(1);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+    if (unquote && value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return value;
@@ -111,10 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value = Field(request);
 
     const std::string& path = ScratchPath();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-    }
+    // Put in place as a whole, by our own replacement: bytes that end inside
+    // a line, just written by another program, would make a write wait for
+    // that program to finish (a quarter of a second).
+    std::string reason;
+    Check(velkin::ProfileReplaceFile(path.c_str(), std::string(file), &reason),
+          "the file image is put in place");
 
     char buffer[velkin::kProfileBufferSize];
     const std::int32_t count = velkin::ProfileReadString(section.c_str(), key.c_str(), "***",
@@ -122,24 +127,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(count >= 0 && count < velkin::kProfileBufferSize && buffer[count] == '\0',
           "read count and terminator");
     (void)velkin::ProfileReadInt(section.c_str(), key.c_str(), 0, path.c_str());
+    // A line without quotes or a comment is written bare, as the platform writes it.
+    std::string old;
+    const bool bare =
+        !velkin::ProfileReadRawValue(section.c_str(), key.c_str(), path.c_str(), old) ||
+        (old.find_first_of("\"'") == std::string::npos && old.find("//") == std::string::npos);
 
-    std::string reason;
-    if (!velkin::ProfileWriteString(section.c_str(), key.c_str(), value.c_str(), path.c_str(),
-                                    &reason)) {
+    velkin::ProfileWriteBatch batch(path);
+    batch.Force();
+    if (!batch.Set(section.c_str(), key.c_str(), value.c_str(), &reason) ||
+        !batch.Commit(&reason)) {
         Check(!reason.empty(), "a failed write gives its reason");
         Check(Contents(path) == file, "a failed write leaves the file unchanged");
         return 0;
     }
 
-    // Reading back: the value read is V as the platform reads a bare V.
-    const std::string_view expected = AsRead(value);
-    std::string readBack(value.size() + 2, '\0');
-    const std::int32_t n =
-        velkin::ProfileReadString(section.c_str(), key.c_str(), "\x01missing", readBack.data(),
-                                  static_cast<std::int32_t>(readBack.size()), path.c_str());
-    Check(n == static_cast<std::int32_t>(expected.size()) &&
-              std::string_view(readBack.data(), expected.size()) == expected,
-          "the value written reads back");
+    // Reading back: the line holds V, the editor reads V, and where the line
+    // was bare the platform's read gives V as it reads a bare V.
+    std::string raw;
+    Check(velkin::ProfileReadRawValue(section.c_str(), key.c_str(), path.c_str(), raw),
+          "the key written is found");
+    const std::string_view trimmed = AsRead(value, false);
+    Check(raw.find(trimmed) != std::string::npos, "the line holds V");
+    if (value.find_first_of("\"'") == std::string::npos && trimmed == value)
+        Check(velkin::SplitKeyText(velkin::UnquoteKeyText(raw)).value == value,
+              "the editor reads V");
+    if (bare) {
+        const std::string_view expected = AsRead(value, true);
+        std::string readBack(value.size() + 2, '\0');
+        const std::int32_t n =
+            velkin::ProfileReadString(section.c_str(), key.c_str(), "\x01missing",
+                                      readBack.data(), static_cast<std::int32_t>(readBack.size()),
+                                      path.c_str());
+        Check(n == static_cast<std::int32_t>(expected.size()) &&
+                  std::string_view(readBack.data(), expected.size()) == expected,
+              "the value read is V");
+    }
 
     // Every old line is still there in order; at most a new header and the
     // key's line were added, or one line replaced.

@@ -19,17 +19,27 @@ std::optional<std::string_view> ReadKeyText(std::optional<std::string_view> stor
     return text;
 }
 
-KeyText SplitKeyText(std::string_view text) {
+KeyTextParts SplitKeyTextParts(std::string_view text) {
     const std::size_t pair = text.find("//");
-    const std::string_view valuePart = text.substr(0, pair);
+    KeyTextParts parts{text.substr(0, pair), std::nullopt};
+    if (pair != std::string_view::npos) {
+        // `K="1" // c` holds 1, as `K=1 // c` does.
+        while (!parts.value.empty() && ini::IsBlank(parts.value.back()))
+            parts.value.remove_suffix(1);
+        parts.comment = text.substr(pair + 2);
+    }
+    return parts;
+}
+
+KeyText SplitKeyText(std::string_view text) {
+    const KeyTextParts parts = SplitKeyTextParts(text);
     KeyText split;
-    split.value.reserve(valuePart.size());
-    for (char c : valuePart) {
+    split.value.reserve(parts.value.size());
+    for (char c : parts.value) {
         if (c != '"')
             split.value.push_back(c);
     }
-    if (pair != std::string_view::npos)
-        split.comment.emplace(text.substr(pair + 2));
+    split.comment = parts.comment;
     return split;
 }
 

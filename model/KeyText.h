@@ -24,7 +24,16 @@ struct KeyText {
     std::optional<std::string_view> comment;  // after that "//", in the text; none without one
 };
 
-// Splits an unquoted text at its first "//". Blanks are kept on both sides.
+// The two parts of an unquoted text, as views into it: before its first
+// "//" (double quotes still in it) and after it. The blanks just before the
+// "//" are the line's, not the value's; other blanks are kept on both sides.
+struct KeyTextParts {
+    std::string_view value;
+    std::optional<std::string_view> comment;
+};
+KeyTextParts SplitKeyTextParts(std::string_view text);
+
+// The same with the value's double quotes removed.
 KeyText SplitKeyText(std::string_view text);
 
 }  // namespace velkin

@@ -114,9 +114,9 @@ bool CZr_Section::ReadInto(Entry& entry, std::optional<std::string_view> text, s
         entry.comment = append(oldComment);
         return false;
     }
-    // The value: the part before the first "//", every double quote removed.
-    const std::size_t pair = text->find("//");
-    const std::string_view valuePart = text->substr(0, pair);
+    // The value: the part before the comment, every double quote removed.
+    const velkin::KeyTextParts parts = velkin::SplitKeyTextParts(*text);
+    const std::string_view valuePart = parts.value;
     entry.value.at = static_cast<std::uint32_t>(texts.size());
     for (std::size_t from = 0; from < valuePart.size();) {
         const std::size_t quote = std::min(valuePart.find('"', from), valuePart.size());
@@ -124,7 +124,7 @@ bool CZr_Section::ReadInto(Entry& entry, std::optional<std::string_view> text, s
         from = quote + 1;
     }
     entry.value.length = static_cast<std::uint32_t>(texts.size() - entry.value.at);
-    entry.comment = append(pair == std::string_view::npos ? oldComment : text->substr(pair + 2));
+    entry.comment = append(parts.comment.value_or(oldComment));
     return true;
 }
 

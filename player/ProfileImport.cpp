@@ -52,6 +52,12 @@ bool ImportRows(const std::string& thisPath, const std::string& otherPath,
     ProfileKeys a, b;
     if (!ReadProfileKeys(thisPath, a, reason) || !ReadProfileKeys(otherPath, b, reason))
         return false;
+    // What a file that is not a profile seems to hold is no setting to take.
+    if (!b.NotAProfile().empty()) {
+        if (reason)
+            *reason = b.NotAProfile() + " Nothing can be imported from it.";
+        return false;
+    }
     rows = ImportRows(a, b, staged);
     return true;
 }

@@ -21,7 +21,8 @@ std::vector<ComparisonRow> ImportRows(const ProfileKeys& thisFile, const Profile
                                       const std::vector<UnsavedChange>& staged);
 
 // Reads both files (writing neither) and gives the rows above. False, with a
-// reason, when either cannot be read.
+// reason, when either cannot be read, or when the other file is not a
+// profile (ProfileKeys::NotAProfile).
 [[nodiscard]] bool ImportRows(const std::string& thisPath, const std::string& otherPath,
                               const std::vector<UnsavedChange>& staged,
                               std::vector<ComparisonRow>& rows, std::string* reason = nullptr);

@@ -94,6 +94,7 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
 
     const std::span<const CatalogueInfo> declared = catalogue::AllKeys();
     const std::vector<ini::Document::KeyLine> lines = file->KeyLines();
+    keys.m_notAProfile = WhyNotAProfile(file->Bytes(), path.c_str());
     keys.m_file = file;
     keys.m_keys.clear();
     keys.m_index.clear();
@@ -130,6 +131,17 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
     }
     std::sort(keys.m_index.begin(), keys.m_index.end());
     return true;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> CatalogueNames(
+    std::string_view section, std::string_view key) {
+    const std::optional<Names> wanted = Normal(section, key);
+    if (!wanted)
+        return std::nullopt;
+    // No file is read: the catalogue's keys are the same for every file.
+    if (const CatalogueInfo* info = catalogue::FindKey(wanted->section, wanted->key))
+        return std::pair<std::string_view, std::string_view>(info->section, info->name);
+    return std::nullopt;
 }
 
 bool SameSection(std::string_view a, std::string_view b) {

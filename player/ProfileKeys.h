@@ -49,6 +49,11 @@ public:
     // catalogue does not know it and the file does not hold it.
     const ProfileKey* Find(std::string_view section, std::string_view key) const;
 
+    // Empty when the file reads as a profile; otherwise why it is not one
+    // (velkin::WhyNotAProfile): a write refuses it and an import takes
+    // nothing from it, though what can be read is listed all the same.
+    const std::string& NotAProfile() const { return m_notAProfile; }
+
 private:
     friend bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason);
 
@@ -58,6 +63,7 @@ private:
     // The other keys: (catalogue::NameHash of their names, position in
     // m_keys), sorted. The catalogue's keys are found through the catalogue.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
+    std::string m_notAProfile;
 };
 
 // Reads the file (never writing it). A value is what a read of the key
@@ -73,6 +79,11 @@ private:
 // Whether two section names name the same section, as a reader compares
 // them: blanks around them and ASCII case ignored.
 bool SameSection(std::string_view a, std::string_view b);
+
+// The catalogue's spelling of the key named so (matched as Find matches
+// names), found without reading any file; none for a key it does not know.
+std::optional<std::pair<std::string_view, std::string_view>> CatalogueNames(
+    std::string_view section, std::string_view key);
 // Whether two key names name the same key, as a reader compares them: blanks
 // around them, ASCII case and a trailing '=' run ignored. A name no line can
 // hold (empty) names none.

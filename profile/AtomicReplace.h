@@ -4,6 +4,7 @@
 // process. The bytes go to a temporary file beside the target (see
 // TempFiles.h), which is then renamed over it.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ namespace velkin {
 // through a link needs nothing: the rename happens in the folder it names.
 std::filesystem::path FinalTarget(const std::filesystem::path& path);
 
+// The state of the target that new bytes were built on.
+struct BuiltOn {
+    bool missing = false;    // there was no such file
+    FileStamp stamp;         // otherwise the stamp of the bytes read from it
+    std::string_view bytes;  // and those bytes
+};
+
 struct ReplaceOptions {
     // The bytes reach the disk before the rename (fsync / FlushFileBuffers),
     // so that after a power cut the file holds the old content or the new.
@@ -24,6 +32,21 @@ struct ReplaceOptions {
     // Windows: rename by path (MoveFileEx) instead of through the temporary
     // file's handle; the fallback, chosen by tests.
     bool renameByPath = false;
+    // When given, the target is looked at again after the flush, just before
+    // the rename (on Windows held against writers until the rename: see
+    // FileHold), and nothing is replaced when it is no longer in that state:
+    // another program changed it since it was read, and a rename would undo
+    // that change or make a part of its write final. Natively the rename is
+    // an exchange where the system has one, and what it took out is looked
+    // at once more: if another program's file slipped in after the look, it
+    // is put back at once.
+    std::optional<BuiltOn> builtOn;
+};
+
+enum class ReplaceResult {
+    Replaced,
+    TargetChanged,  // options.builtOn no longer holds: nothing was replaced
+    Failed,
 };
 
 // Replaces target's content with bytes, creating target when missing. The new
@@ -31,10 +54,12 @@ struct ReplaceOptions {
 // owner where the system allows it, as it does for root); on Windows its
 // hidden, system, archive and not-indexed attributes and its creation time.
 // Leftover temporary files of killed writers of the same target are removed
-// on the way. On success *after is the new file's stamp. On failure the
-// target is unchanged, no temporary file is left, and *failure completes the
-// sentence "The file ... could not be saved: ".
-bool ReplaceFileContent(const std::filesystem::path& target, std::string_view bytes,
-                        const ReplaceOptions& options, FileStamp& after, std::string& failure);
+// on the way. Replaced: `after` is the new file's stamp. Otherwise the target
+// is unchanged and no temporary file is left; on Failed `failure` completes
+// the sentence "The file ... could not be saved: ".
+[[nodiscard]] ReplaceResult ReplaceFileContent(const std::filesystem::path& target,
+                                               std::string_view bytes,
+                                               const ReplaceOptions& options, FileStamp& after,
+                                               std::string& failure);
 
 }  // namespace velkin

@@ -1,5 +1,6 @@
 // The atomic replace, natively: open(O_EXCL) beside the target, write,
-// fsync, carry over owner, group and mode, rename(2).
+// fsync, carry over owner, group and mode, a last look at the target, and
+// rename(2) (on Linux an exchange, checked, when the target must be as read).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -41,9 +43,9 @@ private:
     int m_fd;
 };
 
-bool Fail(std::string& failure, std::string text) {
+ReplaceResult Fail(std::string& failure, std::string text) {
     failure = std::move(text);
-    return false;
+    return ReplaceResult::Failed;
 }
 
 // Linux file flags that make a replacement impossible although the modes
@@ -90,6 +92,67 @@ std::int64_t Nanoseconds(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
+// Whether a last look at the target finds it as the replacement was built on.
+bool StillAsBuilt(const BuiltOn& built, const fs::path& target) {
+    const FileFacts now = Examine(target);
+    if (built.missing)
+        return now.kind == FileKind::Missing;
+    if (now.kind != FileKind::Regular || now.stamp != built.stamp)
+        return false;
+    // Within a tick of the file system's clock after a change, a rewrite of
+    // the same size keeps the stamp: the bytes tell.
+    return !built.stamp.Unsettled(StampClockNow(), false) ||
+           HoldsExactly(target, built.bytes, &built.stamp);
+}
+
+// The file that an exchange took out is the one the bytes were read from:
+// the same file, size and modification time (a rename moves its change time).
+bool SameFileAsRead(const struct stat& out, const FileStamp& read) {
+    return static_cast<std::uint64_t>(out.st_dev) == read.device &&
+           static_cast<std::uint64_t>(out.st_ino) == read.identity &&
+           static_cast<std::uint64_t>(out.st_size) == read.size &&
+           Nanoseconds(out.st_mtim) == read.modified;
+}
+
+enum class Rename { Done, TargetChanged, Unsupported, Failed };
+
+#ifdef __linux__
+// The new file takes the target's name in one exchange, and the file that
+// came out is looked at: another program's file that replaced or changed the
+// target after the last look is put back at once instead of being lost.
+Rename ExchangeChecked(const fs::path& temp, const fs::path& target, int tempFd,
+                       const BuiltOn& built) {
+    if (built.missing) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return Rename::Done;
+        if (errno == EEXIST)
+            return Rename::TargetChanged;
+        return errno == EINVAL || errno == ENOSYS ? Rename::Unsupported : Rename::Failed;
+    }
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        return errno == EINVAL || errno == ENOSYS ? Rename::Unsupported : Rename::Failed;
+    // Within a clock tick of the read, a rewrite of the same size keeps the
+    // modification time: then the bytes tell.
+    struct stat out {};
+    if (::stat(temp.c_str(), &out) == 0 && SameFileAsRead(out, built.stamp) &&
+        (!built.stamp.Unsettled(StampClockNow(), false) ||
+         HoldsExactly(temp, built.bytes, nullptr))) {
+        ::unlink(temp.c_str());  // the old content, replaced
+        return Rename::Done;
+    }
+    // Put back what came out. If the other program replaced the file once
+    // more meanwhile (ours is then gone), its newest goes back instead.
+    ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    struct stat ours {
+    }, back{};
+    if (::fstat(tempFd, &ours) == 0 && ::stat(temp.c_str(), &back) == 0 &&
+        (back.st_ino != ours.st_ino || back.st_dev != ours.st_dev))
+        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    ::unlink(temp.c_str());
+    return Rename::TargetChanged;
+}
+#endif
+
 }  // namespace
 
 fs::path FinalTarget(const fs::path& path) {
@@ -107,8 +170,9 @@ fs::path FinalTarget(const fs::path& path) {
     return current;
 }
 
-bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
-                        const ReplaceOptions& options, FileStamp& after, std::string& failure) {
+ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
+                                 const ReplaceOptions& options, FileStamp& after,
+                                 std::string& failure) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -154,7 +218,25 @@ bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (options.durable && ::fsync(temp.Get()) != 0)
         return abandon(std::string("writing failed (") + std::strerror(errno) +
                        "; the disk may be full).");
-    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+    Rename renamed = Rename::Unsupported;
+    if (options.builtOn) {
+        // The last look: from here to the rename no more than a system call.
+        if (!StillAsBuilt(*options.builtOn, target)) {
+            temp.Close();
+            ::unlink(tempPath.c_str());
+            return ReplaceResult::TargetChanged;
+        }
+#ifdef __linux__
+        renamed = ExchangeChecked(tempPath, target, temp.Get(), *options.builtOn);
+#endif
+    }
+    if (renamed == Rename::TargetChanged) {
+        temp.Close();
+        return ReplaceResult::TargetChanged;
+    }
+    if (renamed == Rename::Unsupported)
+        renamed = ::rename(tempPath.c_str(), target.c_str()) == 0 ? Rename::Done : Rename::Failed;
+    if (renamed != Rename::Done)
         return abandon(std::string("it could not be replaced (") + std::strerror(errno) +
                        "); another program may be using it.");
     if (options.durable) {
@@ -175,7 +257,7 @@ bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
         after = Examine(target).stamp;
     }
     temp.Close();
-    return true;
+    return ReplaceResult::Replaced;
 }
 
 }  // namespace velkin

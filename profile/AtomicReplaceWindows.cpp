@@ -1,10 +1,16 @@
 // The atomic replace, on Windows: CreateFileW(CREATE_NEW) beside the target
-// with its attributes, write, flush, its creation time, then a rename through
-// the temporary file's own handle (four calls into the system where a rename
-// by path costs seven to ten). ReplaceFile is not used: under Wine it removes
-// the original before it moves the new file in.
+// with its attributes, write, flush, its creation time, a last look at the
+// target held against writers (FileHold), then a rename through the temporary
+// file's own handle (four calls into the system where a rename by path costs
+// seven to ten). ReplaceFile is not used: under Wine it removes the original
+// before it moves the new file in. Windows 10 renames over the held file;
+// Wine and older Windows refuse to replace a file that is open, so there the
+// hold ends just before the rename.
 #include <windows.h>
 
+#include <atomic>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -16,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Fail(std::string& failure, std::string text) {
+ReplaceResult Fail(std::string& failure, std::string text) {
     failure = std::move(text);
-    return false;
+    return ReplaceResult::Failed;
 }
 
 std::string SystemMessage(DWORD code) {
@@ -39,16 +45,60 @@ std::string SystemMessage(DWORD code) {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-bool RenameByHandle(HANDLE file, const fs::path& target) {
+bool RenameByHandle(HANDLE file, const fs::path& target, bool replace) {
     const std::wstring name = fs::absolute(target).native();
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = TRUE;
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
     std::copy(name.begin(), name.end(), info->FileName);
     return SetFileInformationByHandle(file, FileRenameInfo, info,
                                       static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// Whether the last look finds the target as the replacement was built on.
+bool StillAsBuilt(const BuiltOn& built, const FileHold& hold, const fs::path& target) {
+    if (hold.Busy())
+        return false;  // a program has it open to write: it is being written
+    if (built.missing)
+        return hold.Facts().kind == FileKind::Missing;
+    if (hold.Facts().kind != FileKind::Regular || hold.Facts().stamp != built.stamp)
+        return false;
+    // Within a tick of the file system's clock after a change, a rewrite of
+    // the same size keeps the stamp: the bytes tell.
+    return !built.stamp.Unsettled(StampClockNow(), false) ||
+           HoldsExactly(target, built.bytes, &built.stamp);
+}
+
+// Whether this system renames over a file that is held open; -1 untried.
+std::atomic<int> g_renamesOverHeld{-1};
+
+// A rename with POSIX semantics (Windows 10 and later): the target may be
+// open, shared for deletion, and is replaced all the same.
+bool RenameOverHeld(HANDLE file, const fs::path& target) {
+    if (g_renamesOverHeld == 0)
+        return false;
+    constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+    constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    const std::wstring name = fs::absolute(target).native();
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // The flags take the place of ReplaceIfExists in this form of the call.
+    const DWORD flags = kReplaceIfExists | kPosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), info->FileName);
+    if (SetFileInformationByHandle(file, kRenameInfoEx, info, static_cast<DWORD>(buffer.size()))) {
+        g_renamesOverHeld = 1;
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_FUNCTION ||
+        error == ERROR_NOT_SUPPORTED)
+        g_renamesOverHeld = 0;  // not here: let go before each rename
+    return false;
 }
 
 }  // namespace
@@ -57,8 +107,9 @@ fs::path FinalTarget(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return path;  // a broken link: replaced as itself, as a missing file would be created
     std::wstring final(MAX_PATH, L'\0');
@@ -76,15 +127,16 @@ fs::path FinalTarget(const fs::path& path) {
     return fs::path(final);
 }
 
-bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
-                        const ReplaceOptions& options, FileStamp& after, std::string& failure) {
+ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
+                                 const ReplaceOptions& options, FileStamp& after,
+                                 std::string& failure) {
     WIN32_FILE_ATTRIBUTE_DATA old{};
     const bool exists = GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &old) != FALSE;
     if (exists && (old.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return Fail(failure, "it is a folder, not a file.");
-    const DWORD attributes =
-        exists && (old.dwFileAttributes & kKeptAttributes) ? old.dwFileAttributes & kKeptAttributes
-                                                           : FILE_ATTRIBUTE_NORMAL;
+    const DWORD attributes = exists && (old.dwFileAttributes & kKeptAttributes)
+                                 ? old.dwFileAttributes & kKeptAttributes
+                                 : FILE_ATTRIBUTE_NORMAL;
 
     RemoveLeftoverTemps(target);
 
@@ -114,7 +166,8 @@ bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         if (!WriteFile(temp, bytes.data() + done, chunk, &written, nullptr) || written == 0)
             return abandon("writing failed (" + SystemMessage(GetLastError()) +
                            "; the disk may be full).");
@@ -126,19 +179,44 @@ bool ReplaceFileContent(const fs::path& target, std::string_view bytes,
         return abandon("writing failed (" + SystemMessage(GetLastError()) +
                        "; the disk may be full).");
 
-    bool renamed = !options.renameByPath && RenameByHandle(temp, target);
+    // A file that was missing must still be missing: no replacing then.
+    const bool replace = !options.builtOn || !options.builtOn->missing;
+    std::optional<FileHold> hold;
+    if (options.builtOn) {
+        hold.emplace(target);
+        if (!StillAsBuilt(*options.builtOn, *hold, target)) {
+            hold.reset();
+            abandon({});
+            return ReplaceResult::TargetChanged;
+        }
+    }
+    // Held until the rename where the system replaces a held file; elsewhere
+    // (Wine, Windows before 10) let go just before it.
+    bool renamed = hold && replace && !options.renameByPath && RenameOverHeld(temp, target);
+    if (hold)
+        hold->Release();
+    if (!renamed)
+        renamed = !options.renameByPath && RenameByHandle(temp, target, replace);
     CloseHandle(temp);
     temp = INVALID_HANDLE_VALUE;
     if (!renamed) {
-        renamed = MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-        if (!renamed)
-            return abandon("it could not be replaced (" + SystemMessage(GetLastError()) +
+        renamed = MoveFileExW(tempPath.c_str(), target.c_str(),
+                              replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
+        if (!renamed) {
+            const DWORD error = GetLastError();
+            if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+                abandon({});
+                return ReplaceResult::TargetChanged;
+            }
+            return abandon("it could not be replaced (" + SystemMessage(error) +
                            "); another program may be using it.");
+        }
     }
+    hold.reset();
     // After the handle is closed: closing may still set the last-write time.
     after = Examine(target).stamp;
     NoteFolderSwept(target);
-    return true;
+    return ReplaceResult::Replaced;
 }
 
 }  // namespace velkin

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace velkin {
 
@@ -33,7 +34,17 @@ struct FileStamp {
     // resolution (FAT, some shares), or, unless the change was our own write,
     // less than a clock tick or two (50 ms) before.
     bool Unsettled(std::int64_t now, bool ownWrite) const;
+
+    // True when a file whose bytes end inside a line may still be in the
+    // middle of being written: it changed less than kWriterPause before
+    // `now` (two seconds on a file system of whole-second times). A game
+    // writes its profile in one go; a pause this long within one write is
+    // taken for its end.
+    bool MayBeMidWrite(std::int64_t now) const;
 };
+
+// See FileStamp::MayBeMidWrite, in milliseconds.
+inline constexpr int kWriterPauseMs = 250;
 
 // The present time on the clock the stamps use.
 std::int64_t StampClockNow();
@@ -50,11 +61,57 @@ struct FileFacts {
 // to say (a folder on the way cannot be searched, a broken share).
 FileFacts Examine(const std::filesystem::path& path);
 
-enum class ReadResult { Ok, Missing, TooLarge, Unreadable };
+enum class ReadResult {
+    Ok,
+    Missing,
+    TooLarge,
+    NotAFile,  // a folder, a pipe, a socket or a device: refused before any wait
+    Busy,      // another program is writing it (it kept changing, or holds it open to write)
+    Unreadable,
+};
 
 // The whole file, in one allocation of its size, and the stamp of those
 // bytes (taken from the open file before and after the read; read again when
 // the two differ). TooLarge past kMaxProfileSize, and then nothing is read.
+// The open never blocks: natively it does not wait for a pipe's writer, and
+// the kind of file is checked on the open descriptor before any read. On
+// Windows the file is opened with a share mode that refuses a writer, so a
+// program writing it in place cannot be caught in the middle: while one
+// holds it open to write, the read fails at once with Busy.
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp);
+
+// Whether the file holds exactly `bytes` (and, when given, has `stamp` before
+// and after the reading), read in pieces: no copy of a large file is made.
+// For a file that changed within a clock tick, whose stamp cannot tell one
+// rewrite of the same size from another.
+bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
+                  const FileStamp* stamp);
+
+// A last look at a file just before it is replaced, held until released
+// where the system allows it: on Windows through a handle that shares
+// reading and deletion but not writing, so that from the look until the
+// rename no program can open the file to write in place (a rename over it
+// still works); natively a plain look. `busy` when a program holds the file
+// open to write at the moment of the look (Windows only).
+class FileHold {
+public:
+    explicit FileHold(const std::filesystem::path& path);
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    const FileFacts& Facts() const { return m_facts; }
+    bool Busy() const { return m_busy; }
+    // Lets writers in again (before the rename, when the system refuses to
+    // replace a file that is held).
+    void Release();
+
+private:
+    FileFacts m_facts;
+    bool m_busy = false;
+#ifdef _WIN32
+    void* m_handle = nullptr;  // the HANDLE held
+#endif
+};
 
 }  // namespace velkin

@@ -1,5 +1,7 @@
 // Reading, natively: stat for the stamp, and the bytes read through one
 // descriptor whose fstat before and after proves they belong to that stamp.
+// The descriptor is opened without blocking, so that a pipe with no writer
+// is refused at once instead of holding the caller for good.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +55,8 @@ FileFacts Examine(const std::filesystem::path& path) {
     FileFacts facts;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        facts.kind = (errno == ENOENT || errno == ENOTDIR) ? FileKind::Missing
-                                                           : FileKind::Unreachable;
+        facts.kind =
+            (errno == ENOENT || errno == ENOTDIR) ? FileKind::Missing : FileKind::Unreachable;
         return facts;
     }
     facts.kind = S_ISREG(info.st_mode)   ? FileKind::Regular
@@ -68,13 +70,19 @@ FileFacts Examine(const std::filesystem::path& path) {
 }
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return ReadResult::Missing;
+        // ENXIO: a socket, or a device with nothing behind it.
+        return errno == ENXIO ? ReadResult::NotAFile : ReadResult::Unreadable;
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
         struct stat before {};
-        if (::fstat(file.Get(), &before) != 0 || !S_ISREG(before.st_mode))
+        if (::fstat(file.Get(), &before) != 0)
             return ReadResult::Unreadable;
+        if (!S_ISREG(before.st_mode))
+            return ReadResult::NotAFile;
         if (static_cast<std::uint64_t>(before.st_size) > kMaxProfileSize)
             return ReadResult::TooLarge;
         bytes.assign(static_cast<std::size_t>(before.st_size), '\0');
@@ -98,7 +106,41 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
         if (StampOf(before) == stamp && got == stamp.size)
             return ReadResult::Ok;
     }
-    return ReadResult::Unreadable;  // another program keeps writing it
+    return ReadResult::Busy;  // another program keeps writing it
 }
+
+bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
+                  const FileStamp* stamp) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (stamp && StampOf(info) != *stamp))
+        return false;
+    char piece[64 * 1024];
+    std::size_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(file.Get(), piece, sizeof piece, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (at + static_cast<std::size_t>(n) > bytes.size() ||
+            bytes.compare(at, static_cast<std::size_t>(n), piece, static_cast<std::size_t>(n)) != 0)
+            return false;
+        at += static_cast<std::size_t>(n);
+    }
+    return at == bytes.size() && ::fstat(file.Get(), &info) == 0 &&
+           (!stamp || StampOf(info) == *stamp);
+}
+
+// Natively a program writing a file in place cannot be kept out: the look
+// alone, and the rename follows it at once.
+FileHold::FileHold(const std::filesystem::path& path) : m_facts(Examine(path)) {}
+
+FileHold::~FileHold() = default;
+
+void FileHold::Release() {}
 
 }  // namespace velkin

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <vector>
+
 #include "profile/FileRead.h"
 
 namespace velkin {
@@ -56,8 +58,8 @@ std::int64_t Ticks(const FILETIME& time) {
                                      time.dwLowDateTime);
 }
 
-FileFacts FactsOf(ULONG attributes, std::uint64_t size, std::int64_t modified,
-                  std::int64_t changed, std::int64_t created) {
+FileFacts FactsOf(ULONG attributes, std::uint64_t size, std::int64_t modified, std::int64_t changed,
+                  std::int64_t created) {
     FileFacts facts;
     facts.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
                  : (attributes & FILE_ATTRIBUTE_DEVICE)  ? FileKind::Other
@@ -99,8 +101,7 @@ bool FactsOfHandle(HANDLE file, FileFacts& facts) {
         !GetFileSizeEx(file, &size))
         return false;
     facts = FactsOf(basic.FileAttributes, static_cast<std::uint64_t>(size.QuadPart),
-                    Ticks(basic.LastWriteTime), Ticks(basic.ChangeTime),
-                    Ticks(basic.CreationTime));
+                    Ticks(basic.LastWriteTime), Ticks(basic.ChangeTime), Ticks(basic.CreationTime));
     return true;
 }
 
@@ -149,15 +150,26 @@ FileFacts Examine(const std::filesystem::path& path) {
 }
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp) {
-    const Handle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.Valid())
-        return Missing(GetLastError()) ? ReadResult::Missing : ReadResult::Unreadable;
+    // No FILE_SHARE_WRITE: a program that has the file open to write it (the
+    // game rewriting its profile in place) makes this open fail, so the bytes
+    // read are never a part of its write; and while they are read no program
+    // can start one.
+    const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+            return ReadResult::Busy;
+        return Missing(error) ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return ReadResult::NotAFile;
     for (int attempt = 0; attempt < 4; ++attempt) {
         FileFacts before;
-        if (!FactsOfHandle(file.Get(), before) || before.kind != FileKind::Regular)
+        if (!FactsOfHandle(file.Get(), before))
             return ReadResult::Unreadable;
+        if (before.kind != FileKind::Regular)
+            return ReadResult::NotAFile;
         if (before.stamp.size > kMaxProfileSize)
             return ReadResult::TooLarge;
         bytes.assign(static_cast<std::size_t>(before.stamp.size), '\0');
@@ -185,7 +197,60 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
         if (before.stamp == after.stamp && got == stamp.size)
             return ReadResult::Ok;
     }
-    return ReadResult::Unreadable;
+    return ReadResult::Busy;
+}
+
+bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
+                  const FileStamp* stamp) {
+    const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    FileFacts facts;
+    if (!file.Valid() || !FactsOfHandle(file.Get(), facts) || (stamp && facts.stamp != *stamp))
+        return false;
+    std::vector<char> piece(64 * 1024);
+    std::size_t at = 0;
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(file.Get(), piece.data(), static_cast<DWORD>(piece.size()), &n, nullptr))
+            return false;
+        if (n == 0)
+            break;
+        if (at + n > bytes.size() || bytes.compare(at, n, piece.data(), n) != 0)
+            return false;
+        at += n;
+    }
+    return at == bytes.size() && FactsOfHandle(file.Get(), facts) &&
+           (!stamp || facts.stamp == *stamp);
+}
+
+FileHold::FileHold(const std::filesystem::path& path) {
+    // Reading data, not only attributes: a share mode is checked only
+    // against an open that asks for data.
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        m_busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+        if (Missing(error))
+            m_facts.kind = FileKind::Missing;
+        else if (!m_busy)
+            m_facts = Examine(path);  // no hold (a folder, no right to read): a look still
+        return;
+    }
+    if (!FactsOfHandle(held, m_facts))
+        m_facts.kind = FileKind::Unreachable;
+    m_handle = held;
+}
+
+FileHold::~FileHold() {
+    Release();
+}
+
+void FileHold::Release() {
+    if (m_handle) {
+        CloseHandle(static_cast<HANDLE>(m_handle));
+        m_handle = nullptr;
+    }
 }
 
 }  // namespace velkin

@@ -21,6 +21,35 @@ bool IsQuote(char c) {
     return c == '"' || c == '\'';
 }
 
+// Where the value sits in a key's stored text (what stands after '=',
+// blanks trimmed): between the quotes that a read drops, or before the "//"
+// comment and the blanks ahead of it. A save replaces just that part.
+struct ValueShape {
+    std::uint32_t begin, end;  // in the stored text
+    bool quoted;               // between quotes at begin - 1 and end
+};
+
+ValueShape ShapeOf(std::string_view stored) {
+    // "..." closed by a quote that only blanks or a comment follow: the
+    // editor's reader drops these quotes, comment or not.
+    if (!stored.empty() && stored.front() == '"') {
+        for (std::size_t close = stored.find('"', 1); close != std::string_view::npos;
+             close = stored.find('"', close + 1)) {
+            const std::string_view rest = Trim(stored.substr(close + 1));
+            if (rest.empty() || rest.starts_with("//"))
+                return {1, static_cast<std::uint32_t>(close), true};
+        }
+    }
+    // '...' around the whole text, which a read drops only without a comment.
+    if (stored.size() >= 2 && stored.front() == '\'' && stored.back() == '\'' &&
+        stored.find("//") == std::string_view::npos)
+        return {1, static_cast<std::uint32_t>(stored.size() - 1), true};
+    std::size_t end = std::min(stored.find("//"), stored.size());
+    while (end > 0 && IsBlank(stored[end - 1]))
+        --end;
+    return {0, static_cast<std::uint32_t>(end), false};
+}
+
 // Offsets of a parsed file fit in 30 bits (far above any profile).
 constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
 // What the image may take beyond twice the file's size.
@@ -36,7 +65,8 @@ std::pair<std::uint32_t, std::uint32_t> LineBounds(const std::string& b, std::ui
     const auto size = static_cast<std::uint32_t>(b.size());
     const char* from = b.data() + start;
     const void* lf = std::memchr(from, '\n', size - start);
-    const auto lineFeed = lf ? static_cast<std::uint32_t>(static_cast<const char*>(lf) - b.data()) : size;
+    const auto lineFeed =
+        lf ? static_cast<std::uint32_t>(static_cast<const char*>(lf) - b.data()) : size;
     const void* cr = std::memchr(from, '\r', lineFeed - start);
     const std::uint32_t end =
         cr ? static_cast<std::uint32_t>(static_cast<const char*>(cr) - b.data()) : lineFeed;
@@ -98,6 +128,52 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+bool LooksCut(std::string_view bytes) {
+    if (bytes.empty())
+        return true;
+    const char last = bytes.back();
+    if (last == '\n')
+        return false;
+    if (last != '\r')
+        return true;
+    // A CR ends a line unless the file's lines end in CRLF.
+    const std::size_t first = bytes.find_first_of("\r\n");
+    return first + 1 < bytes.size() && bytes[first] == '\r' && bytes[first + 1] == '\n';
+}
+
+Shape ProfileShape(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    std::size_t lines = 0, blank = 0, sections = 0, other = 0;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+        const std::string_view line = Trim(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        ++lines;
+        if (line.empty()) {
+            ++blank;
+        } else if (line.front() == '[' && line.find(']') != std::string_view::npos) {
+            ++sections;
+        } else if (line.front() == ';' || line.front() == '#' || line.starts_with("//")) {
+            // a comment, whatever bytes it holds
+        } else {
+            // A key's name holds no control bytes; random data nearly always does.
+            const std::string_view name = line.substr(0, line.find('='));
+            const bool key =
+                name.size() < line.size() && std::none_of(name.begin(), name.end(), [](char c) {
+                    const auto u = static_cast<unsigned char>(c);
+                    return (u < 0x20 && !IsBlank(c)) || u == 0x7F;
+                });
+            other += !key;
+        }
+    }
+    if (blank == lines)
+        return Shape::Empty;
+    if (other * 2 > lines)
+        return Shape::NotText;
+    return sections == 0 ? Shape::NoSection : Shape::Profile;
+}
+
 Encoding DetectEncoding(std::string_view b) {
     if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF')))
         return Encoding::Utf16;
@@ -138,8 +214,8 @@ void Document::Parse() {
     // Every key line holds an '=' and every header a '[': counted first (a
     // vectorised scan), the records get their room in one allocation, never
     // a copy of the whole as they grow, and never room past the budget.
-    m_keys.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '='),
-                                         budget / kKeyCost));
+    m_keys.reserve(
+        std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '='), budget / kKeyCost));
     m_sections.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '[') + 1,
                                              budget / kSectionCost));
     const auto size = static_cast<std::uint32_t>(b.size());
@@ -203,7 +279,8 @@ Document::KeyParts Document::PartsOf(std::uint32_t lineStart) const {
     const std::string_view key = KeyAt(lineStart);
     // The value runs from after the '=' to the line's end or a NUL.
     const char* value = key.data() + key.size();
-    value = static_cast<const char*>(std::memchr(value, '=', m_bytes.data() + contentEnd - value)) + 1;
+    value =
+        static_cast<const char*>(std::memchr(value, '=', m_bytes.data() + contentEnd - value)) + 1;
     std::string_view text(value, static_cast<std::size_t>(m_bytes.data() + contentEnd - value));
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos)
@@ -272,8 +349,9 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_vi
         m_sections[index].insertAt |= kSorted;
     }
     const std::uint32_t hash = FoldHash(key);
-    auto it = std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
-                               [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
+    auto it =
+        std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
+                         [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
     for (; it != m_order.begin() + end && m_keys[*it].hash == hash; ++it) {
         if (EqualFoldedAscii(KeyAt(m_keys[*it].lineStart), key))
             return *it;
@@ -285,7 +363,8 @@ std::vector<Document::KeyLine> Document::KeyLines() const {
     std::vector<KeyLine> lines;
     lines.reserve(m_keys.size());
     for (std::size_t s = 0; s < m_sections.size(); ++s) {
-        const std::string_view name = s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
+        const std::string_view name =
+            s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
         for (std::uint32_t k = m_sections[s].firstKey; k < EndKey(s); ++k) {
             const KeyParts parts = PartsOf(m_keys[k].lineStart);
             lines.push_back({name, parts.key, parts.value});
@@ -336,9 +415,9 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         const std::optional<std::size_t> found = FindSection(edit.section);
         const Section* s = found ? &m_sections[*found] : nullptr;
         if (!s) {
-            auto it = std::find_if(newSections.begin(), newSections.end(), [&](const AddedSection& n) {
-                return EqualFoldedAscii(n.name, edit.section);
-            });
+            auto it = std::find_if(
+                newSections.begin(), newSections.end(),
+                [&](const AddedSection& n) { return EqualFoldedAscii(n.name, edit.section); });
             if (it == newSections.end())
                 it = newSections.insert(newSections.end(), AddedSection{edit.section, {}});
             add(it->keys, edit);
@@ -367,14 +446,15 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     // a section at its insertion point (before a line that starts there).
     struct Change {
         std::uint32_t at;
-        std::uint32_t end;  // bytes [at, end) are replaced
-        int order;          // 0: keys added; 1: a line replaced
-        std::string_view key, value;               // a replaced line's key as spelled, new value
+        std::uint32_t end;                          // bytes [at, end) are replaced
+        int order;                                  // 0: keys added; 1: a value replaced
+        std::string_view value;                     // the new value
         const std::vector<Added>* added = nullptr;  // keys added
         bool lineEndFirst = false;                  // the section's last line lacks its ending
+        bool blankAfter = false;                    // keeps a '/' at its end off the "//"
         std::size_t Size(std::size_t lineEnd) const {
             if (!added)
-                return key.size() + 1 + value.size();
+                return value.size() + blankAfter;
             std::size_t size = lineEndFirst ? lineEnd : 0;
             for (const Added& a : *added)
                 size += a.key.size() + 1 + a.value.size() + lineEnd;
@@ -385,23 +465,31 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     changes.reserve(replaced.size() + addedTo.size());
     std::size_t addedBytes = 0;
     for (const auto& [index, value] : replaced) {
-        const std::uint32_t lineStart = m_keys[index].lineStart;
-        const KeyParts parts = PartsOf(lineStart);
-        if (parts.value == value)
-            continue;
-        // A value that differs only in blanks the line already holds.
-        const std::string_view line = Slice(lineStart, parts.contentEnd);
-        if (line.size() == parts.key.size() + 1 + value.size() && line.starts_with(parts.key) &&
-            line[parts.key.size()] == '=' && line.ends_with(value))
-            continue;
-        Change change{lineStart, parts.contentEnd, 1, parts.key, value};
+        const KeyParts parts = PartsOf(m_keys[index].lineStart);
+        // Only the value changes: the blanks, the quotes and the comment
+        // around it stay as they are.
+        const ValueShape shape = ShapeOf(parts.value);
+        const auto at = static_cast<std::uint32_t>(parts.value.data() - m_bytes.data());
+        Change change{at + shape.begin, at + shape.end, 1, value};
+        if (shape.quoted && value.size() >= 2 && IsQuote(value.front()) &&
+            value.back() == value.front()) {
+            // A value that brings its own quotes takes the place of the old ones.
+            --change.at;
+            ++change.end;
+        }
+        const std::string_view old = Slice(change.at, change.end);
+        if (old == value || (!shape.quoted && old == Trim(value)))
+            continue;  // stored already (a bare value up to blanks a read trims)
+        // "x/" right before "// c" would make "x/// c", read as "x".
+        change.blankAfter = !shape.quoted && value.ends_with('/') &&
+                            parts.value.substr(shape.end).starts_with("//");
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
     const bool linesOnly = addedTo.empty() && newSections.empty();
     for (const auto& [section, keys] : addedTo) {
         const std::uint32_t at = section->insertAt & kOffsetMask;
-        Change change{at, at, 0, {}, {}, &keys, (section->insertAt & kNeedsLineEnd) != 0};
+        Change change{at, at, 0, {}, &keys, (section->insertAt & kNeedsLineEnd) != 0};
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
@@ -430,7 +518,9 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
                 out += m_lineEnd;
             }
         } else {
-            keyLine(change.key, change.value);
+            out.append(change.value);
+            if (change.blankAfter)
+                out.append(1, ' ');
         }
         copied = change.end;
         if (linesOnly)

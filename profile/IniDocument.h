@@ -31,6 +31,24 @@ std::optional<std::string_view> NormalKeyName(std::string_view key);
 // One pair of enclosing identical quotes (" or ') removed.
 std::string_view Unquote(std::string_view value);
 
+// Whether bytes look like a file caught in the middle of being written: empty,
+// or ending inside a line (after its last line ending, or between the CR and
+// the LF of a file whose lines end in CRLF). Every profile a game writes ends
+// with a line ending.
+bool LooksCut(std::string_view bytes);
+
+// What bytes are, read as a profile: lines are sections ("[name]"), keys (a
+// name without control bytes, then '='), comments (";", "#" or "//" first:
+// the games' own files start with a comment line holding NUL and other
+// bytes), blank, or none of these.
+enum class Shape {
+    Profile,
+    Empty,      // no line but blank ones
+    NoSection,  // no line is a section header
+    NotText,    // most lines are none of the four: other data
+};
+Shape ProfileShape(std::string_view bytes);
+
 enum class Encoding { Bytes, Utf8Bom, Utf16 };
 
 // How a file's first bytes present its text: a UTF-8 or UTF-16 byte-order
@@ -77,19 +95,21 @@ public:
         // image can follow without a new parse.
         bool linesOnly = false;
         struct Line {
-            std::uint32_t at;         // start of the key line in the old bytes
-            std::uint32_t oldLength;  // of its content, line ending excluded
+            std::uint32_t at;  // start of the replaced value (quotes included) in the old bytes
+            std::uint32_t oldLength;
             std::uint32_t newLength;
         };
         std::vector<Line> lines;  // in file order
     };
 
     // Every edit made, in order, as if each were made on the result of the
-    // one before: an existing line gets the new value (the key as spelled in
-    // the file, '=', the value, the line's own ending), a missing key is added
-    // after its section's last non-blank line, a missing section at the end.
-    // Several edits of one key leave the last. None when the file already
-    // stores exactly those texts.
+    // one before. An existing line keeps its shape and only its value
+    // changes: the key as spelled, the blanks, a quote pair a read drops
+    // (the new value is written inside it, unless it brings its own), and a
+    // "//" comment with the blanks before it all stay. A missing key is added
+    // as Key=value after its section's last non-blank line, a missing section
+    // at the end. Several edits of one key leave the last. None when the file
+    // already stores those values (a bare one up to blanks a read trims).
     std::optional<Rewrite> WithEdits(const std::vector<Edit>& edits) const;
 
     // Becomes the image of the rewrite's bytes: offsets moved along for a

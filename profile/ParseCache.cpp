@@ -1,6 +1,8 @@
 #include "profile/ParseCache.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace velkin {
 namespace {
@@ -8,6 +10,13 @@ namespace {
 // The editor has one profile and its settings file open; the command-line
 // tool two. Beyond this the least recently used unpinned entry goes.
 constexpr std::size_t kMaxEntries = 4;
+
+// A look that found no image.
+Look Without(LookStatus status) {
+    Look look;
+    look.status = status;
+    return look;
+}
 
 }  // namespace
 
@@ -39,7 +48,7 @@ ParseCache::Entry& ParseCache::Slot(std::string_view key) {
             m_entries.erase(victim);
     }
     m_entries.push_back(
-        Entry{std::string(key), nullptr, {}, 0, kReadFromFile, false, 0, ++m_clock});
+        Entry{std::string(key), nullptr, {}, 0, kReadFromFile, false, false, 0, ++m_clock});
     return m_entries.back();
 }
 
@@ -48,17 +57,33 @@ void ParseCache::Drop(const std::string& key) {
     std::erase_if(m_entries, [&](const Entry& e) { return e.key == key && e.pins == 0; });
 }
 
+Look ParseCache::Served(const Entry& entry) {
+    return Look{entry.doc ? LookStatus::Ok : LookStatus::Missing, entry.doc, entry.version,
+                entry.builtOn, entry.stamp, entry.ownWrite};
+}
+
 Look ParseCache::Current(const std::string& key, const std::filesystem::path& file,
                          const FileFacts* facts) {
     if (std::optional<Look> pinned = Pinned(key))
         return *pinned;
-    return Fresh(key, file, facts ? *facts : Examine(file));
+    Look look = Fresh(key, file, facts ? *facts : Examine(file));
+    // A program writing the file holds it for a few milliseconds: a read
+    // waits that long, then shows the last whole content it saw, if any.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (look.status == LookStatus::Busy && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        look = Fresh(key, file, Examine(file));
+    }
+    if (look.status == LookStatus::Busy) {
+        if (Entry* cached = Find(key); cached && cached->doc)
+            return Served(*cached);
+    }
+    return look;
 }
 
 std::optional<Look> ParseCache::Pinned(std::string_view key) {
     if (Entry* cached = Find(key); cached && cached->pins > 0)
-        return Look{cached->doc ? LookStatus::Ok : LookStatus::Missing, cached->doc,
-                    cached->version, cached->builtOn};
+        return Served(*cached);
     return std::nullopt;
 }
 
@@ -72,14 +97,16 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
     Entry* cached = Find(key);
     if (now.kind != FileKind::Regular) {
         Drop(key);
-        return {now.kind == FileKind::Missing ? LookStatus::Missing : LookStatus::Unreadable, {}};
+        return Without(now.kind == FileKind::Missing ? LookStatus::Missing
+                       : now.kind == FileKind::Other ? LookStatus::NotAFile
+                                                     : LookStatus::Unreadable);
     }
     if (now.stamp.size > kMaxProfileSize) {
         Drop(key);
-        return {LookStatus::TooLarge, {}};
+        return Without(LookStatus::TooLarge);
     }
     if (cached && cached->doc && cached->stamp == now.stamp && !cached->unsettled)
-        return {LookStatus::Ok, cached->doc, cached->version, cached->builtOn};
+        return Served(*cached);
 
     std::string bytes;
     FileStamp stamp;
@@ -87,15 +114,21 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
     switch (ReadWholeFile(file, bytes, stamp)) {
         case ReadResult::Ok:
             break;
+        case ReadResult::Busy:
+            // Being written: the image stays as it was, for the next look.
+            return Without(LookStatus::Busy);
         case ReadResult::Missing:
             Drop(key);
-            return {LookStatus::Missing, {}};
+            return Without(LookStatus::Missing);
         case ReadResult::TooLarge:
             Drop(key);
-            return {LookStatus::TooLarge, {}};
+            return Without(LookStatus::TooLarge);
+        case ReadResult::NotAFile:
+            Drop(key);
+            return Without(LookStatus::NotAFile);
         case ReadResult::Unreadable:
             Drop(key);
-            return {LookStatus::Unreadable, {}};
+            return Without(LookStatus::Unreadable);
     }
     cached = Find(key);
     std::shared_ptr<ini::Document> doc;
@@ -108,7 +141,7 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
     }
     if (!doc->Usable()) {
         Drop(key);
-        return {LookStatus::TooLarge, {}};
+        return Without(LookStatus::TooLarge);
     }
     Entry& slot = Slot(key);
     if (slot.doc != doc) {
@@ -118,7 +151,8 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
     slot.doc = doc;
     slot.stamp = stamp;
     slot.unsettled = stamp.Unsettled(readAt, false);
-    return {LookStatus::Ok, doc, slot.version, slot.builtOn};
+    slot.ownWrite = false;
+    return Served(slot);
 }
 
 void ParseCache::Store(const std::string& key, std::shared_ptr<ini::Document> doc,
@@ -130,6 +164,7 @@ void ParseCache::Store(const std::string& key, std::shared_ptr<ini::Document> do
     slot.doc = std::move(doc);
     slot.stamp = stamp;
     slot.unsettled = stamp.Unsettled(StampClockNow(), true);
+    slot.ownWrite = true;
 }
 
 void ParseCache::Pin(const std::string& key, const std::filesystem::path& file) {

@@ -19,7 +19,7 @@
 
 namespace velkin {
 
-enum class LookStatus { Ok, Missing, TooLarge, Unreadable };
+enum class LookStatus { Ok, Missing, TooLarge, NotAFile, Busy, Unreadable };
 
 inline constexpr std::uint64_t kReadFromFile = ~std::uint64_t{0};
 
@@ -34,6 +34,10 @@ struct Look {
     // new file); kReadFromFile for a content read from the file.
     std::uint64_t version = 0;
     std::uint64_t builtOn = kReadFromFile;
+    // The stamp of the image's bytes, and whether they are what our own
+    // write put there (whole by construction).
+    FileStamp stamp;
+    bool ownWrite = false;
 };
 
 class ParseCache {
@@ -54,7 +58,7 @@ public:
     Look CurrentForWrite(const std::string& key, const std::filesystem::path& file,
                          const FileFacts& facts);
 
-    // After a write: doc is the file's image and stamp the stamp of its bytes.
+    // After our own write: doc is the file's image and stamp the stamp of its bytes.
     void Store(const std::string& key, std::shared_ptr<ini::Document> doc, const FileStamp& stamp);
     void Drop(const std::string& key);
 
@@ -70,9 +74,13 @@ private:
         std::uint64_t version = 0;
         std::uint64_t builtOn = kReadFromFile;
         bool unsettled = false;
+        bool ownWrite = false;
         int pins = 0;
         std::uint64_t lastUse = 0;
     };
+    // What a look at the entry shows: its image (Missing without one), and
+    // which content of the file that is.
+    static Look Served(const Entry& entry);
     Look Fresh(const std::string& key, const std::filesystem::path& file, const FileFacts& facts);
     Entry* Find(std::string_view key);
     Entry& Slot(std::string_view key);

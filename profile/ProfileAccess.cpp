@@ -1,8 +1,11 @@
 #include "profile/ProfileAccess.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "profile/AtomicReplace.h"
 #include "profile/FileRead.h"
@@ -58,118 +61,184 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
         return "No section or key was named for the value.";
     if (!value)
         return "No value was given for the key.";
+    const std::string_view sectionName = ini::NormalSectionName(section);
     if (HasLineBreak(section))
         return "The section name holds a line break, which a profile file cannot store.";
+    if (sectionName.empty())
+        return "The section name is empty: a key without a section would stand before the "
+               "file's first section.";
+    if (sectionName.find(']') != std::string_view::npos)
+        return "The section name " + Quoted(section) +
+               " holds ']', which ends a section's header: the section could not be found "
+               "again.";
     if (HasLineBreak(key))
         return "The key name holds a line break, which a profile file cannot store.";
-    if (HasLineBreak(value))
-        return "The value holds a line break, which a profile file cannot store.";
     const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
     if (!keyName)
         return "The key name " + Quoted(key) +
                " cannot be stored in a profile file: it would not be found again.";
     if (keyName->empty())
         return "The key name is empty: a line without a name before its '=' is no key.";
-    return {};
+    return WhyValueCannotBeStored(value);
 }
 
+std::string BeingWritten(const char* path) {
+    return "The profile " + Quoted(path) +
+           " is being written by another program; nothing was changed, try again.";
+}
+
+// How long a write keeps trying while another program writes the file.
+constexpr auto kBusyFor = std::chrono::milliseconds(1000);
+
 // Where a write lands and on what it builds: the file the path finally names
-// (links followed) and its image as it is now.
+// (links followed), its image as it is now and the state of the file that
+// image was read from.
 struct WriteBase {
     fs::path target;
     std::shared_ptr<ini::Document> doc;
+    BuiltOn builtOn;
+    // False for bytes that may be a part of another program's write: they
+    // end inside a line and the file changed a moment ago.
+    bool whole = true;
 };
 
-std::optional<WriteBase> BaseForWrite(ParseCache& cache, const char* path, std::string* reason) {
+enum class BaseStatus { Ready, Busy, Failed };
+
+BaseStatus BaseForWrite(ParseCache& cache, const char* path, WriteBase& base, std::string* reason) {
     const std::optional<fs::path> native = CheckedPath(path, reason);
     if (!native)
-        return std::nullopt;
-    WriteBase base{FinalTarget(*native), nullptr};
+        return BaseStatus::Failed;
+    base.target = FinalTarget(*native);
     const FileFacts facts = Examine(base.target);
     switch (facts.kind) {
         case FileKind::Folder:
             Fail(reason, Quoted(path) + " is a folder, not a file.");
-            return std::nullopt;
+            return BaseStatus::Failed;
         case FileKind::Other:
             Fail(reason, Quoted(path) + " is not an ordinary file.");
-            return std::nullopt;
+            return BaseStatus::Failed;
         case FileKind::Unreachable:
             Fail(reason, "The file " + Quoted(path) +
                              " cannot be examined; its folder may not be readable.");
-            return std::nullopt;
+            return BaseStatus::Failed;
         case FileKind::Missing: {
             const fs::path folder = base.target.parent_path();
             if (!folder.empty() && Examine(folder).kind != FileKind::Folder) {
                 Fail(reason, "The folder of the file " + Quoted(path) + " does not exist.");
-                return std::nullopt;
+                return BaseStatus::Failed;
             }
             base.doc = std::make_shared<ini::Document>(std::string());
-            return base;
+            base.builtOn = BuiltOn{true, {}, {}};
+            return BaseStatus::Ready;
         }
         case FileKind::Regular:
             break;
     }
     if (facts.readOnly) {
         Fail(reason, "The file " + Quoted(path) + " is read-only.");
-        return std::nullopt;
+        return BaseStatus::Failed;
     }
     const Look look = cache.CurrentForWrite(path, base.target, facts);
     switch (look.status) {
         case LookStatus::Ok:
             base.doc = look.doc;
-            return base;
+            base.builtOn = BuiltOn{false, look.stamp, look.doc->Bytes()};
+            base.whole = look.ownWrite || !ini::LooksCut(look.doc->Bytes()) ||
+                         !look.stamp.MayBeMidWrite(StampClockNow());
+            return BaseStatus::Ready;
+        case LookStatus::Missing:
+        case LookStatus::Busy:
+            return BaseStatus::Busy;  // it changes under our eyes: look again
         case LookStatus::TooLarge:
             Fail(reason, TooLarge(path));
-            return std::nullopt;
-        case LookStatus::Missing:
+            return BaseStatus::Failed;
+        case LookStatus::NotAFile:
+            Fail(reason, Quoted(path) + " is not an ordinary file.");
+            return BaseStatus::Failed;
         case LookStatus::Unreadable:
             break;
     }
     Fail(reason, "The file " + Quoted(path) + " cannot be read; another program may be using it.");
-    return std::nullopt;
+    return BaseStatus::Failed;
+}
+
+// Waits a little longer after each try, never past the deadline.
+void PauseBeforeTry(int round, std::chrono::steady_clock::time_point deadline) {
+    const auto pause = std::chrono::milliseconds(std::min(1 << std::min(round, 5), 20));
+    const auto now = std::chrono::steady_clock::now();
+    if (now < deadline)
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
 }
 
 bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, bool durable,
-           std::string* reason) {
+           bool force, std::string* reason) {
     ParseCache& cache = ParseCache::Instance();
-    std::optional<WriteBase> base = BaseForWrite(cache, path, reason);
-    if (!base)
-        return false;
-    const ini::Document& doc = *base->doc;
-    if (doc.TextEncoding() == ini::Encoding::Utf16)
-        return Fail(reason, "The file " + Quoted(path) +
-                                " is stored as UTF-16 text, which this editor cannot change "
-                                "without damaging it.");
-    // Written bare, as the platform writes it: the game reads the line as
-    // the platform does, so outer blanks and one enclosing quote pair are its.
-    std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
-    if (!rewrite)
-        return true;  // already stored: the file is left as it is
-    // A key written at the very start of a file must not turn its first bytes
-    // into a byte-order mark: the file would then read as another text and
-    // the key itself could not be found again.
-    if (ini::DetectEncoding(rewrite->bytes) != doc.TextEncoding())
-        return Fail(reason, "A key name cannot be written at the start of the file " +
-                                Quoted(path) +
-                                ": its first bytes would read as a byte-order mark.");
-    if (rewrite->bytes.size() > kMaxProfileSize)
-        return Fail(reason, TooLarge(path));
+    // A write builds only on a whole, settled file: while another program
+    // writes it, the write starts over from the new content, for about a
+    // second, and then gives up without writing anything.
+    const auto deadline = std::chrono::steady_clock::now() + kBusyFor;
+    for (int round = 0;; ++round) {
+        if (round > 0) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return Fail(reason, BeingWritten(path));
+            PauseBeforeTry(round, deadline);
+        }
+        WriteBase base;
+        switch (BaseForWrite(cache, path, base, reason)) {
+            case BaseStatus::Ready:
+                break;
+            case BaseStatus::Busy:
+                continue;
+            case BaseStatus::Failed:
+                return false;
+        }
+        if (!base.whole)
+            continue;
+        const ini::Document& doc = *base.doc;
+        if (doc.TextEncoding() == ini::Encoding::Utf16)
+            return Fail(reason, "The file " + Quoted(path) +
+                                    " is stored as UTF-16 text, which this editor cannot change "
+                                    "without damaging it.");
+        if (!force) {
+            if (std::string why = WhyNotAProfile(doc.Bytes(), path); !why.empty())
+                return Fail(reason, std::move(why));
+        }
+        std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
+        if (!rewrite)
+            return true;  // already stored: the file is left as it is
+        // A key written at the very start of a file must not turn its first
+        // bytes into a byte-order mark: the file would then read as another
+        // text and the key itself could not be found again.
+        if (ini::DetectEncoding(rewrite->bytes) != doc.TextEncoding())
+            return Fail(reason, "A key name cannot be written at the start of the file " +
+                                    Quoted(path) +
+                                    ": its first bytes would read as a byte-order mark.");
+        if (rewrite->bytes.size() > kMaxProfileSize)
+            return Fail(reason, TooLarge(path));
 
-    FileStamp after;
-    std::string failure;
-    ReplaceOptions options;
-    options.durable = durable;
-    if (!ReplaceFileContent(base->target, rewrite->bytes, options, after, failure)) {
-        cache.Drop(path);
-        return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
+        FileStamp after;
+        std::string failure;
+        ReplaceOptions options;
+        options.durable = durable;
+        options.builtOn = base.builtOn;
+        switch (ReplaceFileContent(base.target, rewrite->bytes, options, after, failure)) {
+            case ReplaceResult::Replaced:
+                break;
+            case ReplaceResult::TargetChanged:
+                continue;  // built on bytes no longer there: again, on the new ones
+            case ReplaceResult::Failed:
+                cache.Drop(path);
+                return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
+        }
+        // The image follows the file without a new parse where only lines changed.
+        base.doc->Adopt(std::move(*rewrite));
+        if (base.doc->Usable())
+            cache.Store(path, std::move(base.doc), after);
+        else
+            cache.Drop(path);
+        return true;
     }
-    // The image follows the file without a new parse where only lines changed.
-    base->doc->Adopt(std::move(*rewrite));
-    if (base->doc->Usable())
-        cache.Store(path, std::move(base->doc), after);
-    else
-        cache.Drop(path);
-    return true;
 }
 
 std::int32_t PlaceText(std::string_view text, char* buffer, std::int32_t bufferSize) {
@@ -264,6 +333,33 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 
 }  // namespace
 
+std::string WhyNotAProfile(std::string_view bytes, const char* path) {
+    const std::string file = "The file " + Quoted(path ? path : "");
+    switch (ini::ProfileShape(bytes)) {
+        case ini::Shape::Profile:
+        case ini::Shape::Empty:
+            return {};
+        case ini::Shape::NotText:
+            return file +
+                   " is not a profile: most of its lines are neither sections, keys, comments "
+                   "nor blank, so it holds other data.";
+        case ini::Shape::NoSection:
+            break;
+    }
+    return file + " is not a profile: none of its lines is a section header such as [Driver].";
+}
+
+std::string WhyValueCannotBeStored(std::string_view value) {
+    if (HasLineBreak(value))
+        return "The value holds a line break, which a profile file cannot store.";
+    if (value.find('\0') != std::string_view::npos)
+        return "The value holds a NUL byte, which a profile file cannot store.";
+    if (value.find("//") != std::string_view::npos)
+        return "The value holds \"//\", which starts a comment in a profile: it would be read "
+               "back cut there.";
+    return {};
+}
+
 std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, std::int32_t bufferSize, const char* path) {
     return ReadString(section, key, defaultValue, buffer, bufferSize, path, true);
@@ -340,7 +436,7 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         }
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        return Write(edits, m_path.c_str(), durable, reason);
+        return Write(edits, m_path.c_str(), durable, m_force, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {
@@ -354,13 +450,28 @@ bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason) 
         if (!native)
             return false;
         FileStamp stamp;
-        switch (ReadWholeFile(*native, bytes, stamp)) {
+        // A program writing the file holds it for a few milliseconds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        ReadResult read = ReadWholeFile(*native, bytes, stamp);
+        for (int round = 1; read == ReadResult::Busy && std::chrono::steady_clock::now() < deadline;
+             ++round) {
+            PauseBeforeTry(round, deadline);
+            read = ReadWholeFile(*native, bytes, stamp);
+        }
+        switch (read) {
             case ReadResult::Ok:
                 return true;
             case ReadResult::TooLarge:
                 return Fail(reason, TooLarge(path));
             case ReadResult::Missing:
                 return Fail(reason, "The file " + Quoted(path) + " does not exist.");
+            case ReadResult::NotAFile:
+                return Fail(reason, Quoted(path) +
+                                        " is not an ordinary file (a folder, a pipe, a socket or "
+                                        "a device).");
+            case ReadResult::Busy:
+                return Fail(reason, "The file " + Quoted(path) +
+                                        " cannot be read: another program keeps writing it.");
             case ReadResult::Unreadable:
                 break;
         }
@@ -388,8 +499,13 @@ bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string*
         cache.Drop(path);
         FileStamp after;
         std::string failure;
-        if (!ReplaceFileContent(target, bytes, ReplaceOptions{}, after, failure))
+        if (ReplaceFileContent(target, bytes, ReplaceOptions{}, after, failure) !=
+            ReplaceResult::Replaced)
             return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
+        // Our own bytes: a write that follows builds on them at once.
+        auto doc = std::make_shared<ini::Document>(bytes);
+        if (doc->Usable())
+            cache.Store(path, std::move(doc), after);
         return true;
     } catch (const std::exception& e) {
         return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");

@@ -15,20 +15,42 @@
 //   equals the name without its trailing '=' run ("Net Data Rate Max=").
 // - Read: a missing file, section or key yields the default; otherwise at most
 //   bufferSize - 1 characters and a NUL; the result counts the characters placed.
-// - Write: replaces only that key's line (key as spelled in the file, '=',
-//   value, the line's own ending), appends a missing key after the section's
-//   last non-blank line, a missing section at the end, creates a missing file.
-//   The value is written bare, as given. Writing the value already stored
-//   leaves the file untouched. The file is replaced atomically (through its
-//   links, keeping its attributes, owner and mode: AtomicReplace.h) on the
-//   content it has at that moment: another program's change is never
-//   overwritten with stale bytes. A name or value holding CR or LF, an empty
-//   key name, and a write that would make the file start with a byte-order
-//   mark are refused; so is a file stored as UTF-16 (with or without a mark).
+//   A pipe, a socket or a device reads as missing, at once (nothing waits for
+//   a writer). While another program holds the file open to write (Windows;
+//   see FileRead.h) a read waits up to a tenth of a second, then gives the
+//   last whole content it saw, or the default.
+// - Write: changes only the value on that key's line: the key as spelled, the
+//   blanks, a quote pair a read drops (the value goes inside it, unless it
+//   brings its own quotes) and a "//" comment with the blanks before it all
+//   stay, unlike the platform's write, which drops quotes and comment. A
+//   missing key is appended as Key=value after the section's last non-blank
+//   line, a missing section at the end; a missing file is created. Writing
+//   the value already stored leaves the file untouched.
+// - A write builds only on a whole, settled file, and is atomic: the new
+//   content goes to a temporary file that replaces the file (through its
+//   links, keeping its attributes, owner and mode: AtomicReplace.h) only if,
+//   looked at again just before the rename, the file is still what was read.
+//   Otherwise, and while the bytes read end inside a line and the file
+//   changed less than a quarter of a second before (a program may be in the
+//   middle of writing it), the write starts over from the new content; after
+//   about a second of that it is refused ("the profile is being written by
+//   another program; nothing was changed, try again") and nothing is written.
+//   (Natively nothing shows a program that stopped writing right after a line
+//   ending, or for longer than that quarter of a second: its file is taken as
+//   whole. On Windows the share mode keeps such a program out: FileRead.h.)
+// - Refused before anything is written, with a reason: a value holding a line
+//   break, a NUL or "//" (it would be read back cut); a section name that is
+//   empty or holds ']' or a line break; a key name that is empty, starts with
+//   '[' or ';', or holds a line break or a '=' before its trailing run; a
+//   write that would make the file start with a byte-order mark; a file
+//   stored as UTF-16 (with or without a mark); and, unless the batch is
+//   forced, a file that is not a profile (WhyNotAProfile). A pipe, a socket
+//   or a device is refused at once.
 // - Files over 16 MB, or of so many tiny lines that they cannot be profiles,
 //   are "too large to be a profile": reads give the default, writes fail.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkin {
@@ -53,6 +75,19 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 [[nodiscard]] bool ProfileReadRawValue(const char* section, const char* key, const char* path,
                          std::string& value);
 
+// Why a value can never be stored as a key's value, as a sentence a user
+// can read; empty when it can be. The check a write makes, for a field that
+// says it while the value is typed.
+std::string WhyValueCannotBeStored(std::string_view value);
+
+// Why the bytes of the file at path are not a profile, as the sentence a
+// write refusing the file gives; empty when they are one, or hold nothing
+// but blank lines. Not a profile: no line is a section header, or most lines
+// are neither a section, a key, a comment nor blank (other data). A first
+// comment line holding NUL and other bytes, as the games write it, is a
+// comment.
+std::string WhyNotAProfile(std::string_view bytes, const char* path);
+
 // True when the value is in the file afterwards. On failure the file is
 // unchanged and *reason (when given) holds a sentence a user can read.
 // One write is a batch of one edit.
@@ -66,9 +101,11 @@ class ProfileWriteBatch {
 public:
     explicit ProfileWriteBatch(std::string path);
 
-    // Adds key = value. An edit that could never be stored (a line break, a
-    // name that could not be found again, an empty key name) is refused with
-    // a reason and not added; the rest of the batch is not affected.
+    // Adds key = value. An edit that could never be stored is refused with a
+    // reason and not added; the rest of the batch is not affected: a value
+    // WhyValueCannotBeStored refuses; a section name that is empty or holds
+    // ']' or a line break; a key name that is empty, starts with '[' or ';',
+    // or holds '=' before its end or a line break.
     [[nodiscard]] bool Set(const char* section, const char* key, const char* value,
                            std::string* reason = nullptr);
     std::size_t Size() const { return m_edits.size(); }
@@ -82,8 +119,13 @@ public:
     // the disk's cache (a few milliseconds), which only measurements skip.
     [[nodiscard]] bool Commit(std::string* reason = nullptr, bool durable = true) const;
 
+    // Writes even a file that is not a profile (see the contract above): the
+    // editor's own settings file, or a user who insists.
+    void Force() { m_force = true; }
+
 private:
     std::string m_path;
+    bool m_force = false;
     // Every name and value in one text, each edit its three lengths in it:
     // a batch of 816 edits makes a few allocations, not thousands.
     struct Edit {

@@ -63,6 +63,9 @@ EditorSettings EditorSettings::Load(const std::string& path) {
 
 bool EditorSettings::Save(const std::string& path, unsigned groups, std::string* reason) const {
     velkin::ProfileWriteBatch batch(path);
+    // The settings file is the editor's own: it is written whatever else it
+    // holds, as the rule for profiles is there to protect other programs' files.
+    batch.Force();
     // A value no profile can hold (a line break) is not written; the others
     // are, and the save reports it.
     std::string refused;

@@ -145,10 +145,11 @@ def key_line(name, value, comment, quoted=True):
 
 
 def expected_of(value, comment, quoted=True):
-    """What the model shows for a line written by key_line."""
+    """What the model shows for a line written by key_line: the blank before
+    the comment belongs to the line, not to the value."""
     assert '//' not in value and '"' not in value and not comment.endswith('"')
     if comment:
-        return value + ' ', ' ' + comment
+        return value, ' ' + comment
     return value, ''
 
 

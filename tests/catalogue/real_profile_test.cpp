@@ -105,8 +105,9 @@ TEST(RealProfile, OpeningShowsEveryCatalogueKeyWithItsValueAndComment) {
     EXPECT_EQ(shap.m_comment, "");
 }
 
-// Written, staged-and-saved and newly added keys change their own lines and
-// nothing else: every other byte of the file stays as it was.
+// Written, staged-and-saved and newly added keys change the values on their
+// own lines and nothing else: the quotes and comments of those lines and
+// every other byte of the file stay as they were.
 TEST(RealProfile, WritingChangesOnlyTheWrittenLines) {
     const auto expected = Expected();
     ScratchCopy copy(kFixture);
@@ -127,7 +128,7 @@ TEST(RealProfile, WritingChangesOnlyTheWrittenLines) {
         {3, 30, "120", true},                           // under "[ DRIVING AIDS ]"
         {5, 67, "3", true},                             // "RPLAY Weather"
         {7, 49, "0.30000", true},                       // "Look Up/Down Angle"
-        {10, 0, "\"20\" // now quoted", true},          // a value written as typed
+        {10, 0, "\"20\"", true},                        // a value bringing its own quotes
         {11, 309, "0.5", true},                         // last key of the file
     };
     std::vector<std::string> want = CrlfLines(before);
@@ -137,10 +138,16 @@ TEST(RealProfile, WritingChangesOnlyTheWrittenLines) {
         for (const Edit& edit : edits) {
             const Shown& shown = expected.at({edit.section, edit.key});
             ASSERT_GT(shown.line, 0);
-            std::string name = Name(file, edit.section, edit.key);
-            if (!name.empty() && name.back() == '=')
-                name.pop_back();  // the file spells "Net Data Rate Max" without it
-            want[static_cast<std::size_t>(shown.line - 1)] = name + "=" + edit.value;
+            const std::string name = Name(file, edit.section, edit.key);
+            // Every line of these keys holds its value in quotes, then a comment.
+            // (Appended, not added: GCC 12 warns falsely on "text" + string.)
+            std::string& line = want[static_cast<std::size_t>(shown.line - 1)];
+            std::string old(1, '"'), now(1, '"');
+            old.append(shown.value).append(1, '"');
+            now.append(edit.value).append(1, '"');
+            const std::size_t at = line.find(old, line.find('='));
+            ASSERT_NE(at, std::string::npos) << line;
+            line.replace(at, old.size(), edit.value[0] == '"' ? std::string(edit.value) : now);
             if (edit.staged)
                 file.StageValue(edit.section, edit.key, edit.value);
             else
@@ -161,17 +168,17 @@ TEST(RealProfile, WritingChangesOnlyTheWrittenLines) {
         wantBytes += line + "\r\n";
     EXPECT_EQ(copy.Bytes(), wantBytes);
 
-    // Read back, the written keys hold the bare values and no comment.
+    // Read back, the written keys hold the values written and their comments.
     CZr_PlrFile reopened(copy.Path().c_str());
     CZr_KeyEntry entry("", "", KeyType::Boolean);
     ASSERT_TRUE(reopened.GetEntryCopy(1, 3, entry));
     EXPECT_EQ(entry.m_value, "Robin Vale");
-    EXPECT_EQ(entry.m_comment, "");
+    EXPECT_EQ(entry.m_comment, expected.at({1, 3}).comment);
     ASSERT_TRUE(reopened.GetEntryCopy(9, 6, entry));
     EXPECT_EQ(entry.m_value, "32000");
     ASSERT_TRUE(reopened.GetEntryCopy(10, 0, entry));
-    EXPECT_EQ(entry.m_value, "20 ");
-    EXPECT_EQ(entry.m_comment, " now quoted");
+    EXPECT_EQ(entry.m_value, "20");
+    EXPECT_EQ(entry.m_comment, expected.at({10, 0}).comment);
 }
 
 // A catalogue key the file lacks is added inside its own section, as one new

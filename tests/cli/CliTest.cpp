@@ -5,10 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "RunProgram.h"
 #include "TestFiles.h"
@@ -218,16 +227,26 @@ TEST_F(CliProgram, SetChangesExactlyTheLinesOfItsKeysInOneWrite) {
              "driver name", "Sam Q", "Sound Options", "Music Volume", "-0.5"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "");
+    // Only the values change: quotes and comments stay (they did not).
     std::string expected = SampleBytes();
     expected = Replaced(expected, "Net Data Rate Max=\"64000\" // upper bound, bytes per second",
-                        "Net Data Rate Max=128000");
+                        "Net Data Rate Max=\"128000\" // upper bound, bytes per second");
     expected = Replaced(expected, "Driver Name=\"Alex Marlowe\" // shown on the timing screens",
-                        "Driver Name=Sam Q");
+                        "Driver Name=\"Sam Q\" // shown on the timing screens");
     expected = Replaced(expected,
                         "Music Volume=\"0.74000\" // decimal, 0 to 1 with 5 places, \"0\" = "
                         "lowest; more places are cut",
-                        "Music Volume=-0.5");
+                        "Music Volume=\"-0.5\" // decimal, 0 to 1 with 5 places, \"0\" = "
+                        "lowest; more places are cut");
     EXPECT_EQ(ReadBytes(file), expected);
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Sam Q\n");
+    EXPECT_EQ(Cli({"get", file, "Sound Options", "Music Volume"}).out, "-0.5\n");
+    const Json keys = Json::parse(Cli({"list", file, "--json", "--section", "Driver"}).out);
+    for (const Json& key : keys) {
+        if (key["key"] == "Driver Name") {
+            EXPECT_EQ(key["comment"], "shown on the timing screens");
+        }
+    }
 }
 
 // A catalogue key is added spelled as the catalogue spells it, after its
@@ -244,8 +263,11 @@ TEST_F(CliProgram, SetAddsMissingKeysAndSectionsAsTheEditorDoes) {
     EXPECT_EQ(Cli({"get", file, "Multiplayer Options", "Net Data Rate Max="}).out, "9\n");
 }
 
-// One refused edit fails the whole command: the others are not written either.
-TEST_F(CliProgram, SetWritesNothingWhenOneEditIsRefused) {
+// What can never be stored is a usage error (exit 2), found before anything
+// is written: the other edits are not written either. A value holding "//"
+// was written and read back cut; a name that could not be found again exited
+// 3, as a file that cannot be written does.
+TEST_F(CliProgram, SetWritesNothingWhenOneEditCannotBeStored) {
     const std::string file = Sample();
     const struct {
         const char* section;
@@ -256,15 +278,23 @@ TEST_F(CliProgram, SetWritesNothingWhenOneEditIsRefused) {
         {"Driver", "a=b", "1", "cannot be stored"},
         {"Driver", "Nationality", "two\nlines", "line break"},
         {"Driver", " ", "1", "empty"},
+        {"Driver", "Nationality", "Sam // x", "\"//\""},
+        {"Driver]", "Nationality", "x", "holds ']'"},
+        {"", "Loose", "1", "section name is empty"},
+        {"Driver", ";Nationality", "x", "cannot be stored"},
+        {"Driver", "[Nationality", "x", "cannot be stored"},
     };
     for (const auto& c : refused) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(std::string(c.section) + "|" + c.key + "|" + c.value);
         const ProgramResult r =
             Cli({"set", file, "Driver", "Driver Name", "Sam", c.section, c.key, c.value});
-        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Usage: velkin-cli set"), std::string::npos) << r.err;
         EXPECT_EQ(ReadBytes(file), SampleBytes());
     }
+    // Even for a file that is not there: the arguments are wrong first.
+    EXPECT_EQ(Cli({"set", Missing(), "Driver", "Driver Name", "a // b"}).code, 2);
 }
 
 TEST_F(CliProgram, DiffPrintsTheRowsThatDifferAndExitsOneWhenAny) {
@@ -377,9 +407,9 @@ TEST_F(CliProgram, ImportWritesTheOtherFilesDifferingValues) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
     std::string expected = Replaced(SampleBytes(), "Net Data Rate=\"8000\" // bytes per second",
-                                    "Net Data Rate=16000");
+                                    "Net Data Rate=\"16000\" // bytes per second");
     expected = Replaced(expected, "Net Data Rate Max=\"64000\" // upper bound, bytes per second",
-                        "Net Data Rate Max=128000");
+                        "Net Data Rate Max=\"128000\" // upper bound, bytes per second");
     EXPECT_EQ(ReadBytes(file), expected);
     EXPECT_EQ(ReadBytes(preset), PresetBytes());
 
@@ -500,6 +530,91 @@ TEST_F(CliProgram, BadArgumentsAreUsageErrorsThatChangeNothing) {
         EXPECT_EQ(ReadBytes(file), SampleBytes());
     }
 }
+
+// It said only that a command is required.
+TEST_F(CliProgram, UnknownCommandIsNamed) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"bogus"}, std::vector<std::string>{"bogus", Sample()},
+          std::vector<std::string>{"LIST", Sample()}}) {
+        SCOPED_TRACE(args[0]);
+        const ProgramResult r = Cli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        std::string said = "velkin-cli: \"";
+        said.append(args[0]).append(
+            "\" is not a command; the commands are list, get, set, diff, check and import.\n");
+        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Usage: velkin-cli [OPTIONS] SUBCOMMAND"), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(Sample()), SampleBytes());
+}
+
+// A file that is not a profile (here bytes of an image) is listed as far as
+// it can be read, but neither written nor imported from, unless --force: a
+// set used to append a section to it, and an import listed what it seemed
+// to hold.
+TEST_F(CliProgram, FileThatIsNotAProfileIsReadButWrittenOnlyWithForce) {
+    std::string image("\x89PNG\r\n\x1A\n", 8);
+    for (int i = 0; i < 800; ++i)
+        image += static_cast<char>((i * 7919) % 251 == 0 ? '=' : (i * 131) % 256);
+    const std::string file = Make("image.plr", image);
+    EXPECT_EQ(Cli({"list", file}).code, 0);
+    EXPECT_EQ(Cli({"check", file}).code, 0);
+
+    ProgramResult r = Cli({"set", file, "Driver", "Driver Name", "Sam"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("is not a profile"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadBytes(file) == image);
+    r = Cli({"import", "--from", Sample(), file});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("is not a profile"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadBytes(file) == image);
+    r = Cli({"import", "--from", file, Sample()});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("is not a profile"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(Sample()), SampleBytes());
+
+    r = Cli({"set", file, "Driver", "Driver Name", "Sam", "--force"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(file).substr(0, image.size()), image);
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Sam\n");
+}
+
+#ifndef _WIN32
+// `velkin-cli list` on a pipe waited for a writer for good.
+TEST_F(CliProgram, PipeIsRefusedAtOnce) {
+    const std::string fifo = Make("fifo.plr", "");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the program wait after all, a writer comes after five seconds,
+    // so that the test fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", fifo}, std::vector<std::string>{"get", fifo, "S", "K"},
+          std::vector<std::string>{"set", fifo, "S", "K", "v"},
+          std::vector<std::string>{"diff", fifo, Sample()}}) {
+        SCOPED_TRACE(args[0]);
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramResult r = Cli(args);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("is not an ordinary file"), std::string::npos) << r.err;
+    }
+    done = true;
+    rescue.join();
+}
+#endif
 
 TEST_F(CliProgram, HelpOnEveryCommandAndVersionOnTheProgram) {
     for (const char* command : {"list", "get", "set", "diff", "check", "import"}) {

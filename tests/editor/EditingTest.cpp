@@ -20,7 +20,8 @@ TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSavesTheKey) {
     ShowKey("Driver", "Driver Name");
     ui->Type("Bea Racer");
     ui->Click(IDC_SAVE_CURRENT_KEY);
-    EXPECT_EQ(FileValue("Driver Name"), "Bea Racer");  // no quotes, no comment
+    // Only the value changed: the quotes and the comment stay.
+    EXPECT_EQ(FileLine("Driver Name"), "\"Bea Racer\" // shown on the timing screens");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Bea Racer");
     EXPECT_EQ(ui->Text(IDC_KEY_INFO), " shown on the timing screens");
     EXPECT_FALSE(ui->NewValueModified());
@@ -28,12 +29,12 @@ TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSavesTheKey) {
     // A second click without typing writes nothing.
     SetLine(plr, "Driver Name", "\"Someone Else\"");
     ui->Click(IDC_SAVE_CURRENT_KEY);
-    EXPECT_EQ(FileValue("Driver Name"), "\"Someone Else\"");
+    EXPECT_EQ(FileLine("Driver Name"), "\"Someone Else\"");
 
     // The key was saved: Save All does not write it again, and the display
     // follows what the file holds now.
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_EQ(FileValue("Driver Name"), "\"Someone Else\"");
+    EXPECT_EQ(FileLine("Driver Name"), "\"Someone Else\"");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Someone Else");
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -62,12 +63,12 @@ TEST_F(EditorTest, ClickingAnotherKeyStagesTheValueForTheKeyShown) {
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "");
     ui->SelectKey("Driver Name");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Typed Name");
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
-    EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
+    EXPECT_EQ(FileLine("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
 
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(FileValue("Driver Name"), "Typed Name");
-    EXPECT_EQ(FileValue("Nationality"), "\"\"");
+    EXPECT_EQ(FileLine("Nationality"), "\"\"");
 }
 
 TEST_F(EditorTest, MenuSaveWithoutLeavingTheFieldLeavesThatValueUnsaved) {
@@ -169,7 +170,7 @@ TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueAndUnstagesTheKey) {
     EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
     // Nothing is left to write: the line keeps its quotes.
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
+    EXPECT_EQ(FileLine("Track Description"), "\"Oval Speedway\"");
 }
 
 TEST_F(EditorTest, OpenCancelledKeepsTheFileAndItsStagedValues) {
@@ -219,7 +220,7 @@ TEST_F(EditorTest, BrowseForAFilePathFillsTheFieldAndCancelStillMarksIt) {
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "C:\\Tracks\\New.trk");
     EXPECT_TRUE(ui->NewValueModified());
     // Not staged yet: it waits in the field.
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Tracks\\Oval\\Oval.trk ");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Tracks\\Oval\\Oval.trk");
 
     ShowKey("TRACK", "AI Database File");  // shows another key: flag cleared
     EXPECT_FALSE(ui->NewValueModified());
@@ -280,7 +281,7 @@ TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
     EXPECT_EQ(boxes.shown[0].owner, nullptr);
     EXPECT_EQ(ReadFileText(plr), before);
     // Refused: the file's value is shown, and the new one stays staged.
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Maybe");
     EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
 
@@ -306,9 +307,9 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_NE(boxes.shown[0].text.find(plr), std::string::npos) << boxes.shown[0].text;
     EXPECT_NE(boxes.shown[0].text.find("Driver Name"), std::string::npos);
     EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
-    EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
+    EXPECT_EQ(FileLine("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
     // The display says what the file holds; the value not written stays staged.
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Blocked");
     EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
 
@@ -318,7 +319,7 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     ui->Click(IDC_SAVE_ALL);
     SetFileAttributesA(plr.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
     boxes.shown.clear();
     ui->Click(IDC_SAVE_ALL);
     EXPECT_TRUE(boxes.shown.empty());

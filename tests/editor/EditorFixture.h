@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "session/Settings.h"
 #include "editor/resource.h"
+#include "player/ProfileKeys.h"
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -48,7 +49,13 @@ protected:
         ui->SelectKey(key);
     }
 
+    // The key's value in the file as the editor shows it (before the
+    // comment, quotes removed), and its whole text after '='.
     std::string FileValue(const std::string& key) const {
+        const std::optional<std::string> text = guitest::LineValue(plr, key);
+        return text ? velkin::ShownValue(*text).value_or("<absent>") : "<absent>";
+    }
+    std::string FileLine(const std::string& key) const {
         return guitest::LineValue(plr, key).value_or("<absent>");
     }
 

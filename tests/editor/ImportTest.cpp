@@ -47,6 +47,15 @@ std::string Replaced(std::string text, const std::string& line, const std::strin
     return text;
 }
 
+// The sample's line of a key with another value: only the value inside its
+// quotes changes, its comment stays.
+std::string WithValue(const std::string& line, const std::string& value) {
+    const std::size_t open = line.find('"', line.find('='));
+    const std::size_t close = line.find('"', open + 1);
+    std::string changed = line.substr(0, open + 1);
+    return changed.append(value).append(line, close);
+}
+
 // The whole file's bytes as expected; a difference is shown by its first
 // line rather than by the two 77 KB texts.
 void ExpectBytes(const std::string& path, const std::string& expected) {
@@ -281,12 +290,12 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
         window.Close(IDOK);
     }));
     EXPECT_EQ(Unsaved(), (std::vector<std::string>{
-                             "[Sound Options] SoundFX Volume: 0.89000  -> 0.50000",
-                             "[Sound Options] Music Volume: 0.74000  -> 0.00000",
+                             "[Sound Options] SoundFX Volume: 0.89000 -> 0.50000",
+                             "[Sound Options] Music Volume: 0.74000 -> 0.00000",
                          }));
     EXPECT_EQ(Status(), sample + "  |  2 unsaved changes");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "0.00000");
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "0.74000 ");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "0.74000");
     const std::vector<std::string> keys = ui->Items(IDC_KEY_LIST);
     for (int i = 0; i < ui->Count(IDC_KEY_LIST); ++i) {
         const bool imported = keys[i] == "SoundFX Volume" || keys[i] == "Music Volume";
@@ -318,7 +327,8 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
                                       {"Music Volume", "0.00000"},
                                       {"Net Data Rate", "16000"},
                                       {"Net Data Rate Max", "128000"}})
-        expected = Replaced(expected, LineOf(original, name), std::string(name) + "=" + value);
+        expected =
+            Replaced(expected, LineOf(original, name), WithValue(LineOf(original, name), value));
     ExpectBytes(sample, expected);
     EXPECT_EQ(Status(), sample + "  |  no unsaved changes");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "0.00000");
@@ -373,7 +383,7 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     EXPECT_EQ(finalTicks, "x..x");
 
     EXPECT_EQ(Unsaved(), (std::vector<std::string>{
-                             "[Driver] Driver Name: Alex Marlowe  -> Sam Racer",
+                             "[Driver] Driver Name: Alex Marlowe -> Sam Racer",
                              "[League] Server Name:  -> Fast Lane",
                          }));
     EXPECT_EQ(Status(), sample + "  |  2 unsaved changes");
@@ -383,9 +393,9 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     ExpectBytes(sample, original);
 
     ui->Click(IDC_SAVE_ALL);
-    ExpectBytes(sample,
-                Replaced(original, LineOf(original, "Driver Name"), "Driver Name=Sam Racer") +
-                    "[League]\r\nServer Name=Fast Lane\r\n");
+    ExpectBytes(sample, Replaced(original, LineOf(original, "Driver Name"),
+                                 WithValue(LineOf(original, "Driver Name"), "Sam Racer")) +
+                            "[League]\r\nServer Name=Fast Lane\r\n");
     EXPECT_EQ(Status(), sample + "  |  no unsaved changes");
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -423,14 +433,15 @@ TEST_F(ImportTest, AnImportedKeyOutsideTheCatalogueIsReviewedAndReverted) {
         });
     ui->Command(ID_FILE_REVIEW_CHANGES);
     ASSERT_TRUE(review.Answered());
-    EXPECT_EQ(listed, (std::vector<std::string>{"[Sound Options] Music Volume: 0.74000  -> 0.1",
+    EXPECT_EQ(listed, (std::vector<std::string>{"[Sound Options] Music Volume: 0.74000 -> 0.1",
                                                 "[Sound Options] Crowd Murmur:  -> 0.25"}));
     EXPECT_EQ(afterRevert,
-              (std::vector<std::string>{"[Sound Options] Music Volume: 0.74000  -> 0.1"}));
+              (std::vector<std::string>{"[Sound Options] Music Volume: 0.74000 -> 0.1"}));
     EXPECT_EQ(Status(), sample + "  |  1 unsaved change");
 
     ui->Click(IDC_SAVE_ALL);
-    ExpectBytes(sample, Replaced(original, LineOf(original, "Music Volume"), "Music Volume=0.1"));
+    ExpectBytes(sample, Replaced(original, LineOf(original, "Music Volume"),
+                                 WithValue(LineOf(original, "Music Volume"), "0.1")));
 }
 
 // Guards the staged imports' lifetime: they belong to the open file, and go

@@ -179,7 +179,7 @@ TEST_F(RealWindowsTest, BrowseTakesAFileThatNeedNotExistAndTheFolderBrowserCance
         ASSERT_TRUE(browse.Answered());
     }
     EXPECT_TRUE(titled);
-    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "UserData\\Log ");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "UserData\\Log");
     EXPECT_TRUE(ui->NewValueModified());
 }
 

@@ -313,8 +313,8 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
                                               std::to_string(original.size()) + R"( bytes\))")))
         << items[0];
     EXPECT_EQ(ReadFileText(plr), original);
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
-    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Ann Driver ");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Ann Driver");
     // The file as it was before the restore was backed up first.
     const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
@@ -374,7 +374,7 @@ TEST_F(SafetyNetTest, AnotherProgramsChangeShowsWhileAStagedValueStaysStaged) {
     const std::string theirs = ReadFileText(plr);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(guitest::PumpUntil([&] { return ui->Text(IDC_STORED_VALUE) == "Theirs "; },
+    EXPECT_TRUE(guitest::PumpUntil([&] { return ui->Text(IDC_STORED_VALUE) == "Theirs"; },
                                    std::chrono::milliseconds(2500)));
     const auto seen = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
@@ -391,7 +391,7 @@ TEST_F(SafetyNetTest, AnotherProgramsChangeShowsWhileAStagedValueStaysStaged) {
 
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(FileValue("Driver Name"), "Mine");
-    EXPECT_EQ(FileValue("Nationality"), "\"NZL\"");
+    EXPECT_EQ(FileLine("Nationality"), "\"NZL\"");
     EXPECT_EQ(Status(), StatusOf("no unsaved changes"));
 }
 
@@ -482,7 +482,7 @@ TEST_F(SafetyNetTest, OpenAsksAndYesSavesFirstWhileCancelKeepsEverything) {
     EXPECT_EQ(dialog->Session().PlrFile()->FilePath(), plr);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Kept");
     EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
-    EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
+    EXPECT_EQ(FileLine("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
 
     boxes.Answer(IDYES);
     picker.answers.push_back(other);
@@ -577,7 +577,7 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
 
     EXPECT_EQ(first, (std::vector<std::string>{
                          "[TRACK] Track Description: Oval Speedway -> T1",
-                         "[Driver] Driver Name: Ann Driver  -> D1",
+                         "[Driver] Driver Name: Ann Driver -> D1",
                          "[Driver] Nationality:  -> N1",
                          "[Options] Key Repeat Rate: 5 -> 7",
                      }));
@@ -589,8 +589,8 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
     EXPECT_FALSE(revertEnabledAtEnd);
     EXPECT_EQ(FileValue("Track Description"), "T1");
     EXPECT_EQ(FileValue("Nationality"), "N1");
-    EXPECT_EQ(FileValue("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
-    EXPECT_EQ(FileValue("Key Repeat Rate"), "\"5\"");
+    EXPECT_EQ(FileLine("Driver Name"), "\"Ann Driver\" // shown on the timing screens");
+    EXPECT_EQ(FileLine("Key Repeat Rate"), "\"5\"");
     EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "5");  // the shown key was reverted
     EXPECT_TRUE(boxes.shown.empty());

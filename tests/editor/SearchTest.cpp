@@ -122,7 +122,7 @@ TEST_F(EditorTest, AClickOnAHitChoosesItAndEnterAloneTakesTheBest) {
     EXPECT_EQ(ui->Items(IDC_SECTION_LIST)[static_cast<size_t>(ui->Selection(IDC_SECTION_LIST))],
               "Driver");
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Driver Name");
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver ");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
 
     // Enter on no hit changes nothing.
     ui->TypeSearch("zzqx");

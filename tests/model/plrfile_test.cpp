@@ -12,6 +12,7 @@
 #include "ModelTestSupport.h"
 #include "model/InvalidArgument.h"
 #include "player/PlrFile.h"
+#include "player/ProfileKeys.h"
 #include "profile/ProfileAccess.h"
 #include "tests/common/SectionNames.h"
 
@@ -46,10 +47,13 @@ const std::vector<CatalogueSection>& Catalogue() {
     return catalogue;
 }
 
+// The value the editor shows for the key in the file: before its comment,
+// quotes removed; "***" when the file lacks it.
 std::string ReadKey(const std::string& path, const std::string& section, const std::string& key) {
-    char text[velkin::kProfileBufferSize] = {};
-    velkin::ProfileReadString(section.c_str(), key.c_str(), "***", text, sizeof text, path.c_str());
-    return text;
+    std::string raw;
+    if (!velkin::ProfileReadRawValue(section.c_str(), key.c_str(), path.c_str(), raw))
+        return "***";
+    return velkin::ShownValue(raw).value_or("***");
 }
 
 // A profile holding the first and last key of every section, each with its own
@@ -119,7 +123,7 @@ TEST(PlrFile, OpeningReadsValuesAndCommentsOfEverySection) {
         ASSERT_TRUE(file.GetEntryCopy(s, 0, entry));
         EXPECT_EQ(entry.m_section, kSectionNames[s]);
         EXPECT_EQ(entry.m_name, Catalogue()[static_cast<std::size_t>(s)].keys.front());
-        EXPECT_EQ(entry.m_value, "first" + std::to_string(s) + " ");
+        EXPECT_EQ(entry.m_value, "first" + std::to_string(s));
         EXPECT_EQ(entry.m_comment, " note " + std::to_string(s));
         const std::int32_t last = kHighestKeyIndex[s];
         if (last > 0) {
@@ -175,10 +179,10 @@ TEST(PlrFile, WriteAndRevertReachTheAddressedKey) {
     EXPECT_EQ(entry.m_value, "5");
     EXPECT_EQ(entry.m_comment, " note 10");
 
-    // Only that line changed.
+    // Only the value on that line changed.
     std::string expected = SmallProfile();
     const std::string oldLine = "Key Repeat Rate=\"first10\" // note 10";
-    expected.replace(expected.find(oldLine), oldLine.size(), "Key Repeat Rate=5");
+    expected.replace(expected.find(oldLine), oldLine.size(), "Key Repeat Rate=\"5\" // note 10");
     EXPECT_EQ(plr.Bytes(), expected);
 }
 
@@ -278,7 +282,7 @@ TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
     EXPECT_EQ(changes[0].key, 0);
     EXPECT_EQ(changes[0].sectionName, "TRACK");
     EXPECT_EQ(changes[0].keyName, Catalogue()[0].keys.front());
-    EXPECT_EQ(changes[0].fileValue, "first0 ");
+    EXPECT_EQ(changes[0].fileValue, "first0");
     EXPECT_EQ(changes[0].newValue, "a2");
     EXPECT_EQ(changes[1].sectionName, "Driver");
     EXPECT_EQ(changes[2].sectionName, "Controls");
@@ -293,20 +297,20 @@ TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
 
     file.Unstage(changes[1]);
     EXPECT_EQ(file.UnsavedCount(), 2u);
-    EXPECT_EQ(EntryValue(file, 1, 0), "first1 ");
+    EXPECT_EQ(EntryValue(file, 1, 0), "first1");
     EXPECT_FALSE(file.SectionHasStaged(1));
 
     ScriptedAnswers prompt;
     EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(file.UnsavedCount(), 0u);
     EXPECT_EQ(ReadKey(plr.Path(), "TRACK", Catalogue()[0].keys.front()), "a2");
-    EXPECT_EQ(ReadKey(plr.Path(), "Driver", Catalogue()[1].keys.front()), "\"first1\" // note 1");
+    EXPECT_EQ(ReadKey(plr.Path(), "Driver", Catalogue()[1].keys.front()), "first1");
 
     file.StageValue(2, 0, "x");
     file.StageValue(3, 0, "y");
     file.UnstageAll();
     EXPECT_EQ(file.UnsavedCount(), 0u);
-    EXPECT_EQ(EntryValue(file, 2, 0), "first2 ");
+    EXPECT_EQ(EntryValue(file, 2, 0), "first2");
 }
 
 TEST(PlrFile, ReloadSeesAnotherProgramsChangeAndKeepsStagedValues) {
@@ -324,7 +328,7 @@ TEST(PlrFile, ReloadSeesAnotherProgramsChangeAndKeepsStagedValues) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     ASSERT_TRUE(file.GetEntryCopy(0, 0, entry));
     EXPECT_EQ(entry.m_value, "mine");
-    EXPECT_EQ(entry.m_fileValue, "theirs ");
+    EXPECT_EQ(entry.m_fileValue, "theirs");
     EXPECT_EQ(EntryValue(file, 0, 2), "theirs");
     EXPECT_EQ(file.UnsavedCount(), 1u);
 }
@@ -341,23 +345,24 @@ TEST(PlrFile, AfterASaveEveryKeyShowsTheFileAsTheSaveLeftIt) {
     changed.replace(changed.find(from), from.size(), "\"theirs\" // new note");
     testsupport::WriteBytes(plr.Path(), changed);  // not read again by the model
 
-    file.StageValue(1, 0, "\"mine\" // quoted");
+    file.StageValue(1, 0, "mine");
     ScriptedAnswers prompt;
     EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     ASSERT_TRUE(file.GetEntryCopy(0, 2, entry));
-    EXPECT_EQ(entry.m_value, "theirs ");
+    EXPECT_EQ(entry.m_value, "theirs");
     EXPECT_EQ(entry.m_comment, " new note");
+    // The line kept its quotes and its comment.
     ASSERT_TRUE(file.GetEntryCopy(1, 0, entry));
-    EXPECT_EQ(entry.m_value, "mine ");
-    EXPECT_EQ(entry.m_fileValue, "mine ");
-    EXPECT_EQ(entry.m_comment, " quoted");
+    EXPECT_EQ(entry.m_value, "mine");
+    EXPECT_EQ(entry.m_fileValue, "mine");
+    EXPECT_EQ(entry.m_comment, " note 1");
 
     // Saved over a file that changed since, one key at a time too.
     testsupport::WriteBytes(plr.Path(), SmallProfile());
     EXPECT_TRUE(Written(file.WriteKey(2, 0, "chat")));
     EXPECT_EQ(EntryValue(file, 0, 2), "last0");
-    EXPECT_EQ(EntryValue(file, 1, 0), "first1 ");
+    EXPECT_EQ(EntryValue(file, 1, 0), "first1");
     EXPECT_EQ(EntryValue(file, 2, 0), "chat");
 }
 
@@ -387,7 +392,7 @@ TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened) {
     file->StageValue(1, 3, "nor this");
     file = std::make_unique<CZr_PlrFile>(plr.Path().c_str());
     EXPECT_EQ(plr.Bytes(), SmallProfile());
-    EXPECT_EQ(EntryValue(*file, 1, 0), "first1 ");
+    EXPECT_EQ(EntryValue(*file, 1, 0), "first1");
     EXPECT_EQ(EntryValue(*file, 1, 3), "");
 
     ScriptedAnswers prompt;
@@ -572,10 +577,10 @@ TEST(PlrFile, ExtraKeysAreStagedListedAndUnstagedAsNames) {
 
     EXPECT_EQ(file.UnsavedCount(), 4u);
     EXPECT_EQ(ChangeTexts(file), (std::vector<std::string>{
-                                     "1,3 [Driver] Driver Name: Alex  -> Sam",
+                                     "1,3 [Driver] Driver Name: Alex -> Sam",
                                      "-1,-1 [Sound Options] Crowd Murmur:  -> 0.25",
                                      "-1,-1 [League] Server Name:  -> Fast Lane",
-                                     "-1,-1 [Driver] Mystery: old  -> new",
+                                     "-1,-1 [Driver] Mystery: old -> new",
                                  }));
     EXPECT_TRUE(file.SectionHasStaged(kSound));
     EXPECT_FALSE(file.IsStaged(kSound, 0));
@@ -619,7 +624,7 @@ TEST(PlrFile, ExtraKeysAreSavedWithTheOthersIntoTheirSections) {
     ScriptedAnswers prompt;
     EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(plr.Bytes(),
-              "[Driver]\r\nDriver Name=Sam\r\nMystery=new\r\n\r\n"
+              "[Driver]\r\nDriver Name=\"Sam\" // shown\r\nMystery=new // kept\r\n\r\n"
               "[Sound Options]\r\nMusic Volume=\"0.5\"\r\nCrowd Murmur=0.25\r\n\r\n"
               "[League]\r\nServer Name=Fast Lane\r\n");
     EXPECT_EQ(file.UnsavedCount(), 0u);

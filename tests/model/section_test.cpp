@@ -131,7 +131,7 @@ TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark) {
     EXPECT_EQ(scratch.m_name, "Fuel");
     EXPECT_EQ(scratch.m_section, "Game Options");
     EXPECT_EQ(scratch.m_value, "0.5");
-    EXPECT_EQ(scratch.m_fileValue, "0.25 ");
+    EXPECT_EQ(scratch.m_fileValue, "0.25");
     EXPECT_EQ(scratch.m_comment, " litres");
     EXPECT_EQ(scratch.m_range.intMin, -3);
     EXPECT_EQ(scratch.m_range.intMax, 99);
@@ -146,7 +146,7 @@ TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark) {
     file.section().Unstage(0);
     ASSERT_TRUE(file.section().CopyEntry(0, marked));
     EXPECT_TRUE(marked.m_modified);
-    EXPECT_EQ(marked.m_value, "0.25 ");
+    EXPECT_EQ(marked.m_value, "0.25");
 }
 
 // How a key's line becomes value and comment: the first "//" splits, quotes
@@ -159,16 +159,16 @@ TEST(Section, ReadingSplitsTheLineAtTheFirstDoubleSlash) {
         const char* comment;
     };
     const Row rows[] = {
-        {"\"1\" // note", true, "1 ", " note"},
+        {"\"1\" // note", true, "1", " note"},
         {"1//note", true, "1", "note"},
         {"\"1\"", true, "1", ""},
         {"a/b", true, "a/b", ""},
         {"x//y//z", true, "x", "y//z"},
         {"say \"hi\"", true, "say hi", ""},
-        {"1 // \"a\"", true, "1 ", " \"a\""},
+        {"1 // \"a\"", true, "1", " \"a\""},
         {"\"http://x.org\" // home", true, "http:", "x.org\" // home"},
         // A comment ending in a quote keeps it, though the text starts with one.
-        {"\"12\" // say \"hi\"", true, "12 ", " say \"hi\""},
+        {"\"12\" // say \"hi\"", true, "12", " say \"hi\""},
         {"'12'", true, "12", ""},
         {"\"***\"", false, "", ""},
         {"//only a note", true, "", "only a note"},
@@ -226,8 +226,7 @@ TEST(Section, NewSectionHoldingItsKeysIsEmpty) {
     EXPECT_EQ(CZr_Section(std::string(200, 'n')).Name(), std::string(127, 'n'));
 }
 
-// The line loses quotes and comment; the entry keeps its comment until the
-// file gives a new one.
+// Only the value on the line changes: its quotes and comment stay.
 TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack) {
     const ScratchFile plr("[S]\r\nKey=\"1\" // note\r\nOther=\"x\" // keep\r\n");
     TestFile file(plr.Path(), "S", TextKeys({"Key", "Other"}));
@@ -236,7 +235,7 @@ TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack) {
     const velkin::SaveReport report = file.WriteKey(0, "2", answers);
     EXPECT_EQ(Outcomes(report), std::vector<Outcome>{Outcome::Written});
     EXPECT_EQ(report.path, plr.Path());
-    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=2\r\nOther=\"x\" // keep\r\n");
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=\"2\" // note\r\nOther=\"x\" // keep\r\n");
     EXPECT_FALSE(file.section().IsStaged(0));
 
     EXPECT_TRUE(file.file.RevertKey(file.section(), 0));
@@ -246,18 +245,23 @@ TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack) {
     EXPECT_TRUE(report.Failures().empty());
 }
 
-// Quotes and a "comment" are part of the value written; the range is not
-// checked. Written, the key shows what a read of the line shows.
+// Quotes are part of the value written; the range is not checked. Written,
+// the key shows what a read of the line shows.
 TEST(Section, WriteKeyStoresTheValueAsGiven) {
     const ScratchFile plr("[S]\r\nKey=1\r\n");
     TestFile file(plr.Path(), "S", {{"Key", KeyType::WholeNumber}});
     ScriptedAnswers answers;
-    EXPECT_TRUE(AllWritten(file.WriteKey(0, "\"7\" // x", answers)));
-    EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "\"7\" // x");
-    EXPECT_EQ(file.EntryAt(0)->m_value, "7 ");
-    EXPECT_EQ(file.EntryAt(0)->m_comment, " x");
+    EXPECT_TRUE(AllWritten(file.WriteKey(0, "\"7\" x", answers)));
+    EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "\"7\" x");
+    EXPECT_EQ(file.EntryAt(0)->m_value, "7 x");
     EXPECT_TRUE(AllWritten(file.WriteKey(0, "12345", answers)));
     EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "12345");
+    // A "//" would start a comment: refused, with the reason the editor shows.
+    const velkin::SaveReport refused = file.WriteKey(0, "7 // x", answers);
+    EXPECT_EQ(Outcomes(refused), std::vector<Outcome>{Outcome::Refused});
+    ASSERT_EQ(refused.Failures().size(), 1u);
+    EXPECT_EQ(refused.Failures()[0]->reason, velkin::WhyValueCannotBeStored("7 // x"));
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=12345\r\n");
 }
 
 TEST(Section, WriteKeyAddsAnAbsentKey) {
@@ -289,7 +293,7 @@ TEST(Section, ConfirmationAsksWithTheFullTextAndCancelKeepsTheFileButNotTheOldVa
         "About to write value of:2 to Entry Key, under key S to file " + plr.Path() + kSuffix);
 
     EXPECT_TRUE(AllWritten(file.WriteKey(0, "3", answers)));
-    EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "3");
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=\"3\" // note\r\n");
     EXPECT_EQ(answers.asked.size(), 2u);
     EXPECT_TRUE(refused.Failures().empty());  // a refusal by the user is no failure
 }
@@ -399,8 +403,8 @@ TEST(Section, ReloadRenewsFileValuesAndCommentsAndKeepsStagedValues) {
     testsupport::WriteBytes(plr.Path(), "[S]\r\nA=10 // ten\r\nB=20\r\n");
 
     file.file.Reload();
-    EXPECT_EQ(file.EntryAt(0)->m_value, "10 ");
-    EXPECT_EQ(file.EntryAt(0)->m_fileValue, "10 ");
+    EXPECT_EQ(file.EntryAt(0)->m_value, "10");
+    EXPECT_EQ(file.EntryAt(0)->m_fileValue, "10");
     EXPECT_EQ(file.EntryAt(0)->m_comment, " ten");
     EXPECT_EQ(file.EntryAt(1)->m_value, "staged");
     EXPECT_EQ(file.EntryAt(1)->m_fileValue, "20");

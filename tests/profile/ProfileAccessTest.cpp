@@ -163,16 +163,17 @@ struct WriteCase {
 
 TEST_F(ProfileWrite, ChangesOnlyTheKeysLine) {
     const std::vector<WriteCase> cases = {
+        // blanks around '=' stay; a ';' after a value is a part of it
         {"[S]\r\nKey = old ; comment\r\nOther = x ; keep\r\n", "S", "key", "new",
-         "[S]\r\nKey=new\r\nOther = x ; keep\r\n"},
-        {"[S]\r\nDriver Name=\"Joe\" // the name\r\n  Spaced  =  1  \r\n", "s", "DRIVER NAME",
-         "Ann", "[S]\r\nDriver Name=Ann\r\n  Spaced  =  1  \r\n"},
+         "[S]\r\nKey = new\r\nOther = x ; keep\r\n"},
+        {"[S]\r\nDriver Name=\"Joe\"\r\n  Spaced  =  1  \r\n", "s", "DRIVER NAME", "Ann",
+         "[S]\r\nDriver Name=\"Ann\"\r\n  Spaced  =  1  \r\n"},
         {"[S]\nA=1\nB=2\n[T]\nC=3\n", "S", "A", "9", "[S]\nA=9\nB=2\n[T]\nC=3\n"},
         {"[S]\r\nA=1\nB=2\r\nC=3\rD=4\r\n", "S", "B", "9", "[S]\r\nA=1\nB=9\r\nC=3\rD=4\r\n"},
         {"[S]\rA=1\rB=2\r[T]\rC=3\r", "T", "C", "4", "[S]\rA=1\rB=2\r[T]\rC=4\r"},
         {"[S]\r\nA=1", "S", "A", "22", "[S]\r\nA=22"},
         {"[ Driver ]\r\nA=1\r\n", "Driver", "A", "2", "[ Driver ]\r\nA=2\r\n"},
-        {"[S]\r\n\tA = 1\r\n", "S", "A", "", "[S]\r\nA=\r\n"},
+        {"[S]\r\n\tA = 1\r\n", "S", "A", "", "[S]\r\n\tA = \r\n"},
         {"[S]\r\nA=1\r\n", "S", "A", "x=y", "[S]\r\nA=x=y\r\n"},
         // the first of duplicate sections and keys is the one changed
         {"[S]\r\nA=1\r\n[T]\r\nC=3\r\n[S]\r\nB=2\r\n", "S", "B", "9",
@@ -203,13 +204,12 @@ TEST_F(ProfileWrite, AddsKeysSectionsAndFiles) {
         {"[S]\rA=1\r", "S", "New", "v", "[S]\rA=1\rNew=v\r"},
         {"[S]\r\nA=1\r\n[T]\r\nC=3\r\n[S]\r\nB=2\r\n", "S", "New", "v",
          "[S]\r\nA=1\r\nNew=v\r\n[T]\r\nC=3\r\n[S]\r\nB=2\r\n"},
-        {"A=0\r\n[S]\r\nA=1\r\n", "", "B", "v", "A=0\r\nB=v\r\n[S]\r\nA=1\r\n"},
         // a new section at the end, with the file's own line ending
         {"[S]\r\nA=1\r\n", "New", "K", "v", "[S]\r\nA=1\r\n[New]\r\nK=v\r\n"},
         {"[S]\nA=1\n\n", "New", "K", "v", "[S]\nA=1\n\n[New]\nK=v\n"},
         {"[S]\nA=1", " New ", " K ", "v", "[S]\nA=1\n[New]\nK=v\n"},
         {"", "New", "K", "v", "[New]\r\nK=v\r\n"},
-        {"; only a comment", "New", "K", "v", "; only a comment\r\n[New]\r\nK=v\r\n"},
+        {"\r\n\r\n", "New", "K", "v", "\r\n\r\n[New]\r\nK=v\r\n"},
     };
     int n = 0;
     for (const WriteCase& c : cases) {
@@ -234,8 +234,9 @@ TEST_F(ProfileWrite, ValueIsWrittenBareAndReadAsThePlatformReadsIt) {
         const char* read;
     };
     const Row rows[] = {
-        {"v v", "A=v v", "v v"},     {"1 ", "A=1 ", "1"},       {"  v", "A=  v", "v"},
-        {"\"abc\"", "A=\"abc\"", "abc"}, {"'x'", "A='x'", "x"}, {"a\"b", "A=a\"b", "a\"b"},
+        {"v v", "A=v v", "v v"}, {"1 ", "A=1 ", "1"},
+        {"  v", "A=  v", "v"},   {"\"abc\"", "A=\"abc\"", "abc"},
+        {"'x'", "A='x'", "x"},   {"a\"b", "A=a\"b", "a\"b"},
         {"", "A=", ""},
     };
     for (const Row& row : rows) {

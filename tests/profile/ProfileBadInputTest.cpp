@@ -9,6 +9,16 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #endif
 
 namespace velkin::testing {
@@ -29,6 +39,7 @@ TEST_F(ProfileBadInput, MissingOrEmptyFileReadsAsDefaultAndIsCreatedOnWrite) {
     EXPECT_EQ(ReadBytes(empty), "[S]\r\nA=1\r\n");
 }
 
+// Not a profile: a write refuses it, unless forced, and then keeps its bytes.
 TEST_F(ProfileBadInput, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
     std::mt19937 random(1234);
     std::string garbage(64 * 1024, '\0');
@@ -37,7 +48,14 @@ TEST_F(ProfileBadInput, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
     garbage += "\n";  // the bytes end a line, so the added section starts clean
     const std::string path = Make("garbage.bin", garbage);
     EXPECT_EQ(Read(path, "Driver", "Player Name"), "***");
-    ASSERT_TRUE(ProfileWriteString("Velkin Test", "Key", "v", path.c_str()));
+    std::string reason;
+    EXPECT_FALSE(ProfileWriteString("Velkin Test", "Key", "v", path.c_str(), &reason));
+    EXPECT_NE(reason.find("is not a profile"), std::string::npos) << reason;
+    EXPECT_TRUE(ReadBytes(path) == garbage);
+    ProfileWriteBatch forced(path);
+    forced.Force();
+    ASSERT_TRUE(forced.Set("Velkin Test", "Key", "v"));
+    ASSERT_TRUE(forced.Commit());
     const std::string after = ReadBytes(path);
     ASSERT_GE(after.size(), garbage.size());
     EXPECT_EQ(after.substr(0, garbage.size()), garbage);
@@ -155,6 +173,55 @@ TEST_F(ProfileBadInput, PathWithEightBitCharacters) {
     EXPECT_EQ(names[0], name);
 #endif
 }
+
+#ifndef _WIN32
+// A pipe, a socket or a device in place of the file: every call gives its
+// answer at once (opening a pipe with no writer used to wait for one for
+// good), and a write or a whole-file read says why it was refused.
+TEST_F(ProfileBadInput, PipeSocketOrDeviceIsRefusedAtOnce) {
+    const std::string fifo = PathOf("fifo.plr");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socket = PathOf("socket.plr");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    std::copy(socket.begin(), socket.end(), address.sun_path);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    // Should a call wait after all, a writer comes after five seconds so
+    // that the test fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    for (const std::string& path : {fifo, socket, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        const auto start = std::chrono::steady_clock::now();
+        std::string bytes, reason;
+        EXPECT_FALSE(ProfileReadFile(path.c_str(), bytes, &reason));
+        EXPECT_NE(reason.find("is not an ordinary file"), std::string::npos) << reason;
+        EXPECT_EQ(Read(path, "S", "A"), "***");
+        EXPECT_EQ(ProfileReadInt("S", "A", 7, path.c_str()), 7);
+        reason.clear();
+        EXPECT_FALSE(ProfileWriteString("S", "A", "1", path.c_str(), &reason));
+        EXPECT_NE(reason.find("is not an ordinary file"), std::string::npos) << reason;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+    done = true;
+    rescue.join();
+    ::close(listening);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"fifo.plr", "socket.plr"}));
+}
+#endif
 
 #ifdef _WIN32
 TEST_F(ProfileBadInput, FileHeldByAnotherProgramIsLeftAlone) {

@@ -50,9 +50,11 @@ TEST_F(ProfileFaults, WritingTheStoredValueLeavesTheFileAlone) {
     EXPECT_TRUE(ProfileWriteString("S", "A", "1", path.c_str()));
     EXPECT_TRUE(ProfileWriteString("s", "a", "1", path.c_str()));
     EXPECT_LT(std::filesystem::last_write_time(path) - old, std::chrono::seconds(2));
-    // The stored text is compared, quotes and comment included.
+    // The value inside the quotes is what is compared: quotes and comment stay.
     EXPECT_TRUE(ProfileWriteString("S", "B", "q", path.c_str()));
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nA = 1 \r\nB=q\r\n");
+    EXPECT_TRUE(ProfileWriteString("S", "B", "\"q\"", path.c_str()));
+    EXPECT_LT(std::filesystem::last_write_time(path) - old, std::chrono::seconds(2));
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA = 1 \r\nB=\"q\" // c\r\n");
 }
 
 TEST_F(ProfileFaults, KeyNameEndingInEqualsMatchesTheLineBeforeIt) {
@@ -61,7 +63,7 @@ TEST_F(ProfileFaults, KeyNameEndingInEqualsMatchesTheLineBeforeIt) {
     EXPECT_EQ(ProfileReadInt("Multiplayer", "Net Data Rate Max=", 0, path.c_str()), 12);
     ASSERT_TRUE(ProfileWriteString("Multiplayer", "Net Data Rate Max=", "7", path.c_str()));
     ASSERT_TRUE(ProfileWriteString("Multiplayer", "Net Data Rate Max=", "8", path.c_str()));
-    EXPECT_EQ(ReadBytes(path), "[Multiplayer]\r\nNet Data Rate Max=8\r\n");
+    EXPECT_EQ(ReadBytes(path), "[Multiplayer]\r\nNet Data Rate Max=\"8\"\r\n");
     EXPECT_EQ(Read(path, "Multiplayer", "Net Data Rate Max="), "8");
 
     const std::string fresh = PathOf("eq-new.plr");
@@ -99,6 +101,8 @@ TEST_F(ProfileFaults, ByteOrderMarkDoesNotHideTheFirstHeader) {
 
 // Found by the fuzzer: a key inserted at the very start of a file could make
 // the file begin with a byte-order mark, and then the key read as absent.
+// Only a key of the nameless section (before any header) lands there, and a
+// section without a name is refused now: the write is refused either way.
 TEST_F(ProfileFaults, NoWriteMakesTheFileStartWithAByteOrderMark) {
     struct Case {
         const char* before;
@@ -110,13 +114,16 @@ TEST_F(ProfileFaults, NoWriteMakesTheFileStartWithAByteOrderMark) {
         const std::string path = Make("mark.ini", c.before);
         std::string reason;
         EXPECT_FALSE(ProfileWriteString(c.section, c.key, "v", path.c_str(), &reason)) << c.key;
-        EXPECT_NE(reason.find("byte-order mark"), std::string::npos) << reason;
+        EXPECT_NE(reason.find("section name is empty"), std::string::npos) << reason;
         EXPECT_EQ(ReadBytes(path), c.before);
     }
-    // Inside a file that has its mark already, the same key is only a name.
-    const std::string marked = Make("marked.ini", "\xEF\xBB\xBF");
-    ASSERT_TRUE(ProfileWriteString("", "\xEF\xBB\xBF", "v", marked.c_str()));
-    EXPECT_EQ(Read(marked, "", "\xEF\xBB\xBF"), "v");
+    // The same bytes as a key in a section are only a name.
+    for (const char* before : {"", "\xEF\xBB\xBF"}) {
+        const std::string path = Make("marked.ini", before);
+        ASSERT_TRUE(ProfileWriteString("S", "\xEF\xBB\xBF", "v", path.c_str()));
+        EXPECT_EQ(ReadBytes(path), std::string(before) + "[S]\r\n\xEF\xBB\xBF=v\r\n");
+        EXPECT_EQ(Read(path, "S", "\xEF\xBB\xBF"), "v");
+    }
 }
 
 TEST_F(ProfileFaults, Utf16FileIsNeverChanged) {

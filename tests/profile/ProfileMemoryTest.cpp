@@ -107,7 +107,7 @@ TEST_F(ProfileMemory, FileOfTinyLinesBeyondWhatAProfileHoldsIsRefused) {
     EXPECT_EQ(Read(path, "", "a"), "***");
     EXPECT_LE(g_peak.load() - base, 4 * bytes.size());
     std::string reason;
-    EXPECT_FALSE(ProfileWriteString("", "a", "2", path.c_str(), &reason));
+    EXPECT_FALSE(ProfileWriteString("S", "a", "2", path.c_str(), &reason));
     EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;
     EXPECT_TRUE(ReadBytes(path) == bytes);
 }

@@ -2,7 +2,10 @@
 // kept what it was (links, owner, mode, attributes), no temporary file left
 // behind, another program's change never missed or overwritten, and the
 // encodings and names that cannot be written refused.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -58,7 +61,8 @@ TEST_F(ProfileSaving, BatchMakesEveryEditAsSingleWritesWould) {
          "[S]\nA=1",
          {{"S", "B", "2"}, {"S", "A", "9"}},
          "[S]\nA=9\nB=2\n"},
-        {"nothing changes: the file is left alone", "[S]\r\nA = 1 \r\n",
+        {"nothing changes: the file is left alone",
+         "[S]\r\nA = 1 \r\n",
          {{"S", "A", "1"}},
          "[S]\r\nA = 1 \r\n"},
     };
@@ -205,6 +209,63 @@ TEST_F(ProfileSaving, ChangeKeepingSizeAndTimeIsSeenAndBuiltOn) {
     }
 }
 
+// A program that stops in the middle of writing the profile for longer than
+// a write takes: the write waits for the rest and builds on the whole file.
+// One that keeps writing past about a second gets the write refused, and the
+// file ends as it wrote it. (A write used to make the half file final.)
+TEST_F(ProfileSaving, WriteWaitsForAWriterThatStopsMidFileAndGivesUpOnOneThatKeepsOn) {
+    // Stopped inside a line, and adding bytes that do not reach its end: a
+    // file that stops right after a line ending is not seen as unfinished.
+    std::string whole = "[Driver]\r\nDriver Name=\"Alex\" // the name\r\n[Game]\r\n";
+    for (int key = 0; key < 20; ++key)
+        whole.append("Key ").append(std::to_string(key)).append("=\"some value\"\r\n");
+    const std::size_t half = whole.size() + 20;
+    whole.append("Long=\"").append(200, 'x').append("\"\r\n[End]\r\nLast=1\r\n");
+    for (const bool finishes : {true, false}) {
+        SCOPED_TRACE(finishes ? "stops for 150 ms" : "writes a byte every 50 ms for 1.5 s");
+        const std::string path = PathOf(finishes ? "stops.plr" : "keeps.plr");
+        std::atomic<bool> started{false};
+        std::thread writer([&] {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << whole.substr(0, half) << std::flush;
+            started = true;
+            std::size_t at = half;
+            if (finishes) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            } else {
+                for (; at < half + 30; ++at) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    out << whole[at] << std::flush;
+                }
+            }
+            out << whole.substr(at);
+        });
+        while (!started)
+            std::this_thread::yield();
+        const auto start = std::chrono::steady_clock::now();
+        std::string reason;
+        const bool written =
+            ProfileWriteString("Driver", "Driver Name", "Sam", path.c_str(), &reason);
+        const auto took = std::chrono::steady_clock::now() - start;
+        writer.join();
+        std::string expected = whole;
+        if (finishes) {
+            EXPECT_TRUE(written) << reason;
+            EXPECT_GE(took, std::chrono::milliseconds(100));  // it waited for the writer
+            expected.replace(expected.find("\"Alex\""), 6, "\"Sam\"");
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_NE(reason.find("is being written by another program; nothing was changed, "
+                                  "try again."),
+                      std::string::npos)
+                << reason;
+            EXPECT_LT(took, std::chrono::milliseconds(1400));
+        }
+        EXPECT_EQ(ReadBytes(path), expected);
+        EXPECT_EQ(FolderNames().size(), finishes ? 1u : 2u);
+    }
+}
+
 #ifndef _WIN32
 TEST_F(ProfileSaving, WriteThroughLinksChangesTheFileTheyNameAndKeepsTheLinks) {
     fs::create_directories(m_folder / "real");
@@ -214,7 +275,9 @@ TEST_F(ProfileSaving, WriteThroughLinksChangesTheFileTheyNameAndKeepsTheLinks) {
     fs::create_directory_symlink(m_folder / "real", m_folder / "folder-link");
 
     const std::vector<std::pair<std::string, const char*>> writes = {
-        {PathOf("link.plr"), "2"}, {PathOf("chain.plr"), "3"}, {PathOf("folder-link/player.plr"), "4"}};
+        {PathOf("link.plr"), "2"},
+        {PathOf("chain.plr"), "3"},
+        {PathOf("folder-link/player.plr"), "4"}};
     for (const auto& [path, value] : writes) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(ProfileWriteString("S", "A", value, path.c_str()));
@@ -347,8 +410,9 @@ TEST_F(ProfileSaving, AttributesAndCreationTimeStay) {
         std::string failure;
         ReplaceOptions options;
         options.renameByPath = byPath;
-        ASSERT_TRUE(ReplaceFileContent(fs::path(path), byPath ? "[S]\r\nA=3\r\n" : "[S]\r\nA=2\r\n",
-                                       options, after, failure))
+        ASSERT_EQ(ReplaceFileContent(fs::path(path), byPath ? "[S]\r\nA=3\r\n" : "[S]\r\nA=2\r\n",
+                                     options, after, failure),
+                  ReplaceResult::Replaced)
             << failure;
         EXPECT_EQ(GetFileAttributesA(path.c_str()) & (given | FILE_ATTRIBUTE_READONLY), given);
         ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
@@ -363,6 +427,42 @@ TEST_F(ProfileSaving, AttributesAndCreationTimeStay) {
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA=4\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"attributes.plr"});
 }
+
+// The last look before a rename holds the file (FileHold): a program that
+// opens it to write meanwhile is refused. A plain rename over a held file is
+// refused (by Wine, as by Windows before POSIX renames): the replace lets go
+// just before it, and the rename then goes through.
+TEST_F(ProfileSaving, HeldFileKeepsWritersOut) {
+    const std::string path = Make("held.plr", "[S]\r\nA=1\r\n");
+    const std::string next = Make("next.tmp", "[S]\r\nA=2\r\n");
+    const auto openToWrite = [&] {
+        return CreateFileA(path.c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    {
+        FileHold hold{fs::path(path)};
+        ASSERT_FALSE(hold.Busy());
+        EXPECT_EQ(hold.Facts().kind, FileKind::Regular);
+        EXPECT_EQ(hold.Facts().stamp, Examine(fs::path(path)).stamp);
+        const HANDLE writer = openToWrite();
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        const bool renamed = MoveFileExA(next.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+        std::printf("a rename over the held file %s\n", renamed ? "went through" : "was refused");
+        if (!renamed) {
+            hold.Release();
+            EXPECT_TRUE(MoveFileExA(next.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
+    // A program writing the file in place: the look says so.
+    const HANDLE writer = openToWrite();
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FileHold{fs::path(path)}.Busy());
+    CloseHandle(writer);
+    EXPECT_FALSE(FileHold{fs::path(path)}.Busy());
+}
 #endif
 
 }  // namespace
@@ -373,9 +473,11 @@ namespace velkin::testing {
 namespace {
 
 std::string Version(char letter, int marker) {
-    std::string bytes = "; written by the kill test\r\n[S]\r\nMarker=" + std::to_string(marker) + "\r\n";
+    std::string bytes =
+        "; written by the kill test\r\n[S]\r\nMarker=" + std::to_string(marker) + "\r\n";
     for (int key = 0; key < 100; ++key)
-        bytes += "K" + std::to_string(key) + "=" + std::string(40, letter) + std::to_string(key) + "\r\n";
+        bytes += "K" + std::to_string(key) + "=" + std::string(40, letter) + std::to_string(key) +
+                 "\r\n";
     return bytes;
 }
 
@@ -406,9 +508,11 @@ TEST_F(ProfileSaving, WriterKilledAtAnyMomentLeavesTheFileOldOrNew) {
 
         const std::string bytes = ReadBytes(path);
         ASSERT_TRUE(bytes == Version('a', round) || bytes == Version('b', round))
-            << "round " << round << ": a part of a write:\n" << bytes;
+            << "round " << round << ": a part of a write:\n"
+            << bytes;
         leftBehind += FolderNames().size() > 1;
-        ASSERT_TRUE(ProfileWriteString("S", "Marker", std::to_string(round + 1).c_str(), path.c_str()));
+        ASSERT_TRUE(
+            ProfileWriteString("S", "Marker", std::to_string(round + 1).c_str(), path.c_str()));
         EXPECT_EQ(FolderNames(), std::vector<std::string>{"killed.plr"}) << "round " << round;
     }
     std::printf("50 kills; %d left a temporary file, each removed by the next write\n", leftBehind);

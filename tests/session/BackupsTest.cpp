@@ -182,7 +182,7 @@ TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst
     EXPECT_EQ(session->UnsavedCount(), 0u);
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     ASSERT_TRUE(session->File().GetEntryCopy(s, k, entry));
-    EXPECT_EQ(entry.m_fileValue, "Ann Driver ");
+    EXPECT_EQ(entry.m_fileValue, "Ann Driver");
     // The file as it was before the restore was backed up first; the restore
     // is no other program's change.
     const std::vector<BackupInfo> listed = session->Backups();

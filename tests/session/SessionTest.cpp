@@ -7,12 +7,6 @@
 
 using Answer = velkin::SessionHost::Answer;
 
-namespace {
-
-constexpr const char* kAnnDriver = "\"Ann Driver\" // shown on the timing screens";
-
-}  // namespace
-
 TEST_F(SessionTest, OpenRemembersTheFileFirstAndLastFileOnlyWhileTheOptionIsOn) {
     for (const bool reopen : {false, true}) {
         SCOPED_TRACE(reopen ? "reopen on" : "reopen off");
@@ -35,6 +29,19 @@ TEST_F(SessionTest, OpenRemembersTheFileFirstAndLastFileOnlyWhileTheOptionIsOn) 
         EXPECT_EQ(session->FileToReopen(), reopen ? plr : "");
     }
     EXPECT_TRUE(host.shown.empty());
+}
+
+// The settings file is the editor's own: the rule that keeps writes out of
+// files that are not profiles must not stop the settings from being stored.
+TEST_F(SessionTest, SettingsAreStoredInASettingsFileThatIsNotAProfile) {
+    std::string garbage = "PNG\x1a";
+    for (int i = 0; i < 200; ++i)
+        garbage += static_cast<char>(i * 37 % 251 + 1);
+    testsupport::WriteBytes(settings, garbage);
+    StartWithFile();
+    EXPECT_TRUE(session->FileOpen());
+    EXPECT_TRUE(host.shown.empty());  // no "could not save its settings"
+    EXPECT_EQ(EditorSettings::Load(settings).recentFiles, std::vector<std::string>{plr});
 }
 
 // The settings are one value read at the start: a later change of the file
@@ -139,12 +146,12 @@ TEST_F(SessionTest, TheQuestionBeforeUnsavedEditsGoFollowsTheAnswer) {
     struct Case {
         Answer answer;
         bool goOn;
-        const char* driverName;  // in the file afterwards
+        const char* driverName;  // the value in the file afterwards
         std::size_t unsaved;
     };
     const Case cases[] = {
-        {Answer::Cancel, false, kAnnDriver, 2},
-        {Answer::No, true, kAnnDriver, 2},
+        {Answer::Cancel, false, "Ann Driver", 2},
+        {Answer::No, true, "Ann Driver", 2},
         {Answer::Yes, true, "Typed", 0},  // the typed text is staged and saved too
     };
     for (const Case& c : cases) {
@@ -198,7 +205,7 @@ TEST_F(SessionTest, SaveKeyWritesThatKeyAloneAndSaveAllTheRest) {
     const auto [s, k] = Address("Driver", "Driver Name");
     session->SaveKey(s, k, "Sam Q");
     EXPECT_EQ(FileValue("Driver Name"), "Sam Q");
-    EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
+    EXPECT_EQ(FileLine("Track Description"), "\"Oval Speedway\"");
     EXPECT_EQ(session->UnsavedCount(), 1u);
     session->SaveAll();
     EXPECT_EQ(FileValue("Track Description"), "Later");
@@ -246,7 +253,7 @@ TEST_F(SessionTest, ConfirmEachWriteAsksThroughTheHost) {
     }
     EXPECT_EQ(confirmations, 2u);
     EXPECT_EQ(FileValue("Driver Name"), "Confirmed");
-    EXPECT_EQ(FileValue("Track Description"), "\"Oval Speedway\"");
+    EXPECT_EQ(FileLine("Track Description"), "\"Oval Speedway\"");
     EXPECT_EQ(session->UnsavedCount(), 1u);
 }
 

@@ -139,7 +139,13 @@ protected:
         }
         return "<absent>";
     }
-    std::string FileValue(const std::string& key) const { return LineValue(plr, key); }
+    // The key's value as the editor shows it (quotes and comment aside), and
+    // its text on the line as it stands.
+    std::string FileValue(const std::string& key) const {
+        const std::string text = LineValue(plr, key);
+        return text == "<absent>" ? text : velkin::ShownValue(text).value_or("<absent>");
+    }
+    std::string FileLine(const std::string& key) const { return LineValue(plr, key); }
 
     std::vector<std::string> Kinds() const {
         std::vector<std::string> kinds;

@@ -2,9 +2,11 @@
 // GetPrivateProfileStringA / GetPrivateProfileIntA / WritePrivateProfileStringA,
 // each on its own copy of the same file, must give the same results. The
 // platform rewrites a whole file into its own normal form on every change
-// (CRLF, no blank lines, no blanks around '='), while ours changes one line:
+// (CRLF, no blank lines, no blanks around '='), while ours changes one value:
 // file bytes are compared only for files already in that form, otherwise the
-// content as the platform itself parses it.
+// content as the platform itself parses it. Where ours differs on purpose
+// (a line keeps its quotes and comment; what cannot be read back, and a file
+// that is no profile, are refused) the difference is listed as known.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -109,11 +111,13 @@ TEST_F(Differential, TableOfOrdinaryFiles) {
     const std::vector<Case> cases = {
         {"[Driver]\r\nPlayer Name=Bob\r\n", "DRIVER", "player name", "Ann"},
         {"[Driver]\r\n  Player Name  =  Bob  \r\n\tTabbed\t=\tT\t\r\n", " Driver ", "Tabbed", "U"},
-        {"[ DRIVING AIDS ]\r\nSteering Help=\"1\" // on\r\n", "Driving Aids", "Steering Help", "2"},
+        {"[ DRIVING AIDS ]\r\nSteering Help=\"1\" // on\r\nBrake Help=0\r\n", "Driving Aids",
+         "Brake Help", "2"},
         {"[S]\nA=1\nB=2\n[T]\nC=3\n", "T", "C", "4"},
         {"[S]\rA=1\rB=2\r[T]\rC=3\r", "S", "B", "5"},
         {"[S]\r\nA=1\nB=2\r\nC=3\rD=4", "S", "D", "6"},
-        {"[S]\r\nA=\"abc\"\r\nB='x'\r\nC=\"a\"b\"\r\nD=\"1\" // note\r\n", "S", "D", "7"},
+        {"[S]\r\nA=\"abc\"\r\nB='x'\r\nC=\"a\"b\"\r\nD=\"1\" // note\r\n", "S", "A", "7"},
+        {"[S]\r\nA=\"abc\"\r\nB='x'\r\nC=\"a\"b\"\r\nD=\"1\" // note\r\n", "S", "C", "7"},
         {"[S]\r\nA=\r\nB= \r\nC\r\n", "S", "A", "8"},
         {"[S]\r\n;A=1\r\nA=5\r\nA=6\r\n", "S", "A", "9"},
         {"[S]\r\nA=1\r\n[T]\r\nX=0\r\n[s]\r\nA=2\r\nB=3\r\n", "S", "B", "10"},
@@ -122,7 +126,7 @@ TEST_F(Differential, TableOfOrdinaryFiles) {
         {"", "New", "K", "v"},
         {"[S]\r\nA=1\r\nInt=0x10\r\nNeg=-3\r\nBig=4294967295\r\n", "S", "Int", "12abc"},
         {"[S]\r\nBytes=\xE9\xFF\x80\xA0\r\n", "S", "Bytes", "\xC4\xD6\xDC"},
-        {"A=0\r\n[S]\r\nA=1\r\n", "", "A", "3"},
+        {"A=0\r\n[S]\r\nA=1\r\n", "S", "A", "3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -159,13 +163,23 @@ TEST_F(Differential, KnownDifferencesAreTheMendedFaults) {
     const std::vector<Known> cases = {
         {"key name holding '=' is found by its text before it",
          "[M]\r\nNet Data Rate Max=\"12\"\r\n", "M", "Net Data Rate Max=", "7",
-         "[M]\r\nNet Data Rate Max=7\r\n"},
+         "[M]\r\nNet Data Rate Max=\"7\"\r\n"},
         {"text after the header's bracket holding ']'", "[Driver] ; see [x]\r\nA=1\r\n", "Driver",
          "A", "2", "[Driver] ; see [x]\r\nA=2\r\n"},
         {"leading blanks of a value are written as given", "[S]\r\nA=1\r\n", "S", "A", "  v",
          "[S]\r\nA=  v\r\n"},
         {"a line break in a value is refused", "[S]\r\nA=1\r\n", "S", "A", "x\r\nK=injected",
          "[S]\r\nA=1\r\n"},
+        {"a line keeps its quotes and its comment (the platform drops both)",
+         "[S]\r\nD=\"1\" // note\r\n", "S", "D", "7", "[S]\r\nD=\"7\" // note\r\n"},
+        {"a value holding // is refused (it would be read back cut)", "[S]\r\nA=1\r\n", "S", "A",
+         "x // y", "[S]\r\nA=1\r\n"},
+        {"a key without a section is refused", "A=0\r\n[S]\r\nA=1\r\n", "", "A", "3",
+         "A=0\r\n[S]\r\nA=1\r\n"},
+        {"a section name holding ']' is refused", "[S]\r\nA=1\r\n", "S]x", "A", "1",
+         "[S]\r\nA=1\r\n"},
+        {"a file that is not a profile is refused", "no section\r\nhere\r\n", "S", "A", "1",
+         "no section\r\nhere\r\n"},
     };
     for (const Known& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,13 +213,14 @@ TEST_F(Differential, RandomFilesAndCallSequences) {
         return n;
     };
     // Ordinary values: no line breaks and no blanks at the ends (the platform
-    // drops leading ones as it writes: a known difference).
-    const auto value = [&]() -> std::string {
+    // drops leading ones as it writes: a known difference). Files hold
+    // quoted values with comments; writes never bring a "//" (refused).
+    const auto value = [&](bool written) -> std::string {
         switch (pick(6)) {
             case 0:
                 return std::to_string(static_cast<int>(random()) % 100000);
             case 1:
-                return "\"" + word() + "\" // " + name();
+                return "\"" + word() + (written ? "\"" : "\" // " + name());
             case 2:
                 return "";
             case 3:
@@ -240,7 +255,7 @@ TEST_F(Differential, RandomFilesAndCallSequences) {
             keys.emplace_back();
             file += "[" + sections.back() + "]\r\n";
             for (int k = pick(12); k > 0; --k) {
-                keys.back().emplace_back(name(), value());
+                keys.back().emplace_back(name(), value(false));
                 file += keys.back().back().first + "=" + keys.back().back().second + "\r\n";
             }
         }
@@ -257,13 +272,19 @@ TEST_F(Differential, RandomFilesAndCallSequences) {
                                pick(static_cast<int>(keys[static_cast<std::size_t>(s)].size())))]
                               .first
                     : name();
-            const bool read = pick(2) == 0;
+            // A quoted value keeps its quotes and comment when ours writes
+            // it, not when the platform does: such a key is only read.
+            std::string stored;
+            const bool quoted =
+                velkin::ProfileReadRawValue(section.c_str(), key.c_str(), m_ours.c_str(), stored) &&
+                (stored.find('"') != std::string::npos || stored.find("//") != std::string::npos);
+            const bool read = quoted || pick(2) == 0;
             section = respell(section, read);
             key = respell(key, read);
             if (read) {
                 CompareRead(section.c_str(), key.c_str(), pick(4) == 0 ? 1 + pick(20) : 512);
             } else {
-                const std::string v = value();
+                const std::string v = value(true);
                 CompareWrite(section.c_str(), key.c_str(), v.c_str(), true);
                 CompareRead(section.c_str(), key.c_str());
             }

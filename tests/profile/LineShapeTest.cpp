@@ -1,0 +1,105 @@
+// A save changes only the value on its line: quotes that a read drops stay
+// around the new value, and the blanks and the "//" comment after it stay,
+// byte for byte. It did not: `Driver Name="Alex Marlowe" // shown on the
+// timing screens` became `Driver Name=Sam Q`, and the editor showed no
+// comment for the key from then on. What the editor's reader makes of the
+// line afterwards is the value written.
+#include <string>
+
+#include "ProfileTestFiles.h"
+#include "profile/IniDocument.h"
+#include "model/KeyText.h"
+
+namespace velkin::testing {
+namespace {
+
+using LineShape = ScratchFolder;
+
+// The value and comment the editor's model takes from a key's stored text.
+struct Shown {
+    std::string value;
+    std::string comment;
+};
+
+Shown AsTheEditorReads(const std::string& path, const char* key) {
+    std::string raw;
+    if (!ProfileReadRawValue("S", key, path.c_str(), raw))
+        return {"(absent)", ""};
+    const KeyText split = SplitKeyText(UnquoteKeyText(raw));
+    return {split.value, split.comment ? std::string(ini::Trim(*split.comment)) : ""};
+}
+
+// The file around a key's line.
+std::string FileWith(const std::string& line) {
+    std::string file = "[S]\r\n";
+    return file.append(line).append("\r\nB=1\r\n");
+}
+
+TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
+    struct Row {
+        const char* what;
+        std::string line;  // the key's line before
+        const char* value;
+        std::string after;  // the line after
+        const char* shown;  // the value the editor shows then
+        const char* comment;
+    };
+    const Row rows[] = {
+        {"quoted, with a comment", "Driver Name=\"Alex Marlowe\" // shown on the timing screens",
+         "Sam Q", "Driver Name=\"Sam Q\" // shown on the timing screens", "Sam Q",
+         "shown on the timing screens"},
+        {"quoted, no comment", "A=\"1\"", "2", "A=\"2\"", "2", ""},
+        {"bare, no comment", "A=1", "2", "A=2", "2", ""},
+        {"bare, with a comment", "A=1 // one", "22", "A=22 // one", "22", "one"},
+        {"blanks before the comment, quoted", "A = \"1\"    // one", "22", "A = \"22\"    // one",
+         "22", "one"},
+        {"tabs before the comment, bare", "A=1\t\t//\tone", "22", "A=22\t\t//\tone", "22", "one"},
+        {"blanks around '=' and at the end", "  Key  =  old  // c ", "new", "  Key  =  new  // c ",
+         "new", "c"},
+        {"'//' inside the quotes of the old value", "URL=\"http://x/y\" // where", "ftp",
+         "URL=\"ftp\" // where", "ftp", "where"},
+        {"'//' inside the quotes, no comment", "URL=\"http://x/y\"", "v", "URL=\"v\"", "v", ""},
+        {"a quote in the comment", "A=\"1\" // say \"hi\"", "2", "A=\"2\" // say \"hi\"", "2",
+         "say \"hi\""},
+        {"single quotes, no comment", "A='x'", "y", "A='y'", "y", ""},
+        // the editor's reader keeps single quotes before a comment: not dropped, not kept
+        {"single quotes before a comment", "A='x' // c", "y", "A=y // c", "y", "c"},
+        {"a value with its own quotes", "A=\"1\" // c", "\"2\"", "A=\"2\" // c", "2", "c"},
+        {"an empty value", "A=\"1\" // c", "", "A=\"\" // c", "", "c"},
+        {"blanks kept inside the quotes", "A=\"1\" // c", " v ", "A=\" v \" // c", " v ", "c"},
+        {"a comment right after '='", "A=// c", "v", "A=v// c", "v", "c"},
+        {"a value ending in '/' right before the comment", "A=1// c", "x/", "A=x/ // c", "x/", "c"},
+        {"an unclosed quote is a part of the value", "A=\"abc // c", "v", "A=v // c", "v", "c"},
+        {"NUL and what follows it stay", std::string("A=1\0junk", 8), "2",
+         std::string("A=2\0junk", 8), "2", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = Make("shape.plr", FileWith(row.line));
+        const std::string key = row.line.substr(0, row.line.find('=')).c_str();
+        std::string reason;
+        ASSERT_TRUE(ProfileWriteString("S", key.c_str(), row.value, path.c_str(), &reason))
+            << reason;
+        EXPECT_EQ(ReadBytes(path), FileWith(row.after));
+        const Shown shown = AsTheEditorReads(path, key.c_str());
+        EXPECT_EQ(shown.value, row.shown);
+        EXPECT_EQ(shown.comment, row.comment);
+        // The same value once more changes nothing.
+        ASSERT_TRUE(ProfileWriteString("S", key.c_str(), row.value, path.c_str()));
+        EXPECT_EQ(ReadBytes(path), FileWith(row.after));
+    }
+}
+
+// An added key gets the plain form, beside lines that keep theirs.
+TEST_F(LineShape, AddedKeyIsPlain) {
+    const std::string path = Make("added.plr", "[S]\r\nA=\"1\" // one\r\n");
+    ProfileWriteBatch batch(path);
+    ASSERT_TRUE(batch.Set("S", "A", "2"));
+    ASSERT_TRUE(batch.Set("S", "B", "two words"));
+    ASSERT_TRUE(batch.Set("T", "C", "3"));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=\"2\" // one\r\nB=two words\r\n[T]\r\nC=3\r\n");
+}
+
+}  // namespace
+}  // namespace velkin::testing
