@@ -135,6 +135,7 @@ void EditorSession::AfterWrite(const std::vector<WriteFailure>& failures) {
     }
     // What the file holds now, whatever reached it.
     m_file->ReloadFromFile();
+    HistoryAfterReread();
     if (!failures.empty())
         m_host.Warn(FailuresText(failures));
 }
@@ -190,6 +191,7 @@ EditorSession::FileNews EditorSession::CheckFile() {
     }
     m_vanished = false;
     m_file->ReloadFromFile();
+    HistoryAfterReread();
     m_notice = Name() + " was changed by another program; the values shown were re-read.";
     return FileNews::Reread;
 }
