@@ -1,12 +1,40 @@
 #include "editor/MarkedList.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-// Room before every name, so that marked and plain names line up.
-constexpr int kGutter = 10;
 constexpr int kDot = 5;
+// Space between a name and the leader dots, and between the dots and a value.
+constexpr int kPad = 4;
+// A value that does not fit its key: a dark red on the window's colour, a
+// light amber on the selection's.
+constexpr COLORREF kWarning = RGB(192, 0, 0);
+constexpr COLORREF kWarningSelected = RGB(255, 214, 110);
+
+// The leader between names and values: set against the value column and
+// clipped to the gap, so that the dots of every row line up.
+constexpr char kLeader[] =
+    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
+    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
+    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ";
+
+std::string ItemText(HWND list, UINT index) {
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
+    if (length <= 0)
+        return "";
+    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+int TextWidth(HDC dc, std::string_view text) {
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
 
 }  // namespace
 
@@ -35,6 +63,13 @@ MarkedListPainter::MarkedListPainter(HFONT font) : m_normal(font) {
         logFont.lfWeight = FW_BOLD;
         m_bold = CreateFontIndirectA(&logFont);
     }
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, m_normal ? m_normal : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICA metrics = {};
+    if (GetTextMetricsA(dc, &metrics) && metrics.tmAveCharWidth > 0)
+        m_charWidth = metrics.tmAveCharWidth;
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
 }
 
 MarkedListPainter::~MarkedListPainter() {
@@ -53,9 +88,21 @@ void MarkedListPainter::FitItemHeight(HWND list) const {
         SendMessageA(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
 }
 
-void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item) const {
+int MarkedListPainter::WidestName(HWND list) const {
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, m_bold ? m_bold : m_normal);
+    int widest = 0;
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        widest = std::max(widest, TextWidth(dc, ItemText(list, static_cast<UINT>(i))));
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return widest;
+}
+
+void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const {
     HDC dc = item.hDC;
-    RECT rect = item.rcItem;
+    const RECT rect = item.rcItem;
     if (item.itemID == static_cast<UINT>(-1)) {
         if (item.itemState & ODS_FOCUS)
             DrawFocusRect(dc, &rect);
@@ -77,22 +124,52 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item) const {
         DeleteObject(brush);
     }
 
-    const LRESULT length = SendMessageA(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0) {
-        std::string buffer(text.size() + 1, '\0');
-        SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID,
-                     reinterpret_cast<LPARAM>(buffer.data()));
-        text.assign(buffer.c_str());
-    }
+    const std::string name = ItemText(item.hwndItem, item.itemID);
     HGDIOBJ oldFont = SelectObject(dc, marked && m_bold ? m_bold : m_normal);
     SetTextColor(dc, ink);
     SetBkMode(dc, TRANSPARENT);
-    RECT textRect = rect;
-    textRect.left += kGutter;
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    constexpr UINT kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
+    // A count at the right end; the name gives way to it.
+    RECT nameRect = rect;
+    nameRect.left += kGutter;
+    if (look.count > 0) {
+        const std::string count = std::to_string(look.count);
+        RECT countRect = rect;
+        countRect.right -= kPad;
+        countRect.left = countRect.right - TextWidth(dc, count);
+        DrawTextA(dc, count.c_str(), static_cast<int>(count.size()), &countRect, kLine | DT_RIGHT);
+        nameRect.right = countRect.left - kPad;
+    }
+
+    const bool hasValue = !look.value.empty();
+    int valueLeft = 0;
+    if (hasValue)
+        nameRect.right = std::min<LONG>(nameRect.right, rect.left + look.valueColumn - kPad);
+    DrawTextA(dc, name.c_str(), static_cast<int>(name.size()), &nameRect, kLine | DT_END_ELLIPSIS);
+
+    if (hasValue) {
+        valueLeft = look.valueColumn;
+        // The dots from just after the name to just before the value.
+        const int nameEnd =
+            rect.left + kGutter + std::min(TextWidth(dc, name), look.valueColumn - kGutter);
+        RECT leader = {nameEnd + kPad, rect.top, rect.left + look.valueColumn - kPad, rect.bottom};
+        if (leader.right > leader.left) {
+            SetTextColor(dc, selected ? ink : GetSysColor(COLOR_GRAYTEXT));
+            DrawTextA(dc, kLeader, -1, &leader, kLine | DT_RIGHT);
+        }
+        SetTextColor(dc, look.warning ? (selected ? kWarningSelected : kWarning) : ink);
+        RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad, rect.bottom};
+        DrawTextA(dc, look.value.data(), static_cast<int>(look.value.size()), &valueRect,
+                  kLine | DT_END_ELLIPSIS);
+    }
     SelectObject(dc, oldFont);
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(dc, &rect);
+
+    if (m_observer) {
+        m_observer({static_cast<int>(item.CtlID), static_cast<int>(item.itemID), name,
+                    std::string(look.value), valueLeft, marked, hasValue && look.warning,
+                    look.count});
+    }
 }
