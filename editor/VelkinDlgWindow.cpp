@@ -87,14 +87,13 @@ void CVelkinDlg::OnGetMinMaxInfo(MINMAXINFO& info) const {
 void CVelkinDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
     if (dpi != 0 && dpi != m_dpi && m_font) {
         // The dialog's font at the new resolution, for every control; the
-        // designed places scale with it, as dialog units do.
+        // designed places scale as the window does.
         LOGFONTA logFont = {};
         GetObjectA(m_font, sizeof logFont, &logFont);
         logFont.lfHeight = MulDiv(logFont.lfHeight, static_cast<int>(dpi), static_cast<int>(m_dpi));
         HFONT font = CreateFontIndirectA(&logFont);
         if (font) {
-            m_layout.Rescale(CWindowLayout::BaseUnits(Handle(), m_font),
-                             CWindowLayout::BaseUnits(Handle(), font));
+            m_layout.Rescale(m_dpi, dpi);
             SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             for (HWND child = GetWindow(Handle(), GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT))

@@ -72,10 +72,6 @@ bool IsComboBox(HWND hwnd) {
     return lstrcmpiA(name, "ComboBox") == 0;
 }
 
-int Scaled(int value, LONG to, LONG from) {
-    return from > 0 ? MulDiv(value, to, from) : value;
-}
-
 }  // namespace
 
 void CWindowLayout::Capture(HWND dialog) {
@@ -133,27 +129,17 @@ void CWindowLayout::Apply(HWND dialog) const {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void CWindowLayout::Rescale(SIZE from, SIZE to) {
+void CWindowLayout::Rescale(UINT from, UINT to) {
+    if (from == 0 || from == to)
+        return;
+    const auto scaled = [&](int value) {
+        return MulDiv(value, static_cast<int>(to), static_cast<int>(from));
+    };
     for (Control& control : m_controls) {
         velkin::layout::Box& box = control.designed;
-        box = {Scaled(box.left, to.cx, from.cx), Scaled(box.top, to.cy, from.cy),
-               Scaled(box.right, to.cx, from.cx), Scaled(box.bottom, to.cy, from.cy)};
+        box = {scaled(box.left), scaled(box.top), scaled(box.right), scaled(box.bottom)};
     }
-    m_designedClient = {Scaled(m_designedClient.cx, to.cx, from.cx),
-                        Scaled(m_designedClient.cy, to.cy, from.cy)};
-    m_minimumWindow = {Scaled(m_minimumWindow.cx, to.cx, from.cx),
-                       Scaled(m_minimumWindow.cy, to.cy, from.cy)};
-}
-
-SIZE CWindowLayout::BaseUnits(HWND window, HFONT font) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA metrics = {};
-    GetTextMetricsA(dc, &metrics);
-    SIZE letters = {};
-    GetTextExtentPoint32A(dc, kLetters, 52, &letters);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return {(letters.cx / 26 + 1) / 2, metrics.tmHeight};
+    m_designedClient = {scaled(m_designedClient.cx), scaled(m_designedClient.cy)};
+    m_minimumWindow = {static_cast<LONG>(static_cast<long long>(m_minimumWindow.cx) * to / from),
+                       static_cast<LONG>(static_cast<long long>(m_minimumWindow.cy) * to / from)};
 }

@@ -3,8 +3,8 @@
 // (WindowLayout.cpp); its designed place is where the dialog manager put it
 // from the template, taken once at the start. A layout moves every control
 // to its place for the client size now, in one deferred move. At a change of
-// screen resolution (DPI) the designed places scale with the dialog's font,
-// as the template's dialog units would.
+// screen resolution (DPI) the designed places scale as the window does, and
+// the font with them.
 #include <windows.h>
 
 #include <vector>
@@ -25,14 +25,11 @@ public:
     // The least window size: the designed one.
     SIZE MinimumWindow() const { return m_minimumWindow; }
 
-    // The dialog's font changed from one with base units `from` to one with
-    // `to` (the average character width and the height, as the dialog
-    // manager measures them): every designed place and size scales as the
-    // template's dialog units would.
-    void Rescale(SIZE from, SIZE to);
-
-    // The base units of a font, as the dialog manager measures them.
-    static SIZE BaseUnits(HWND window, HFONT font);
+    // The screen's resolution changed from `from` to `to` dots per inch:
+    // every designed place and size scales by their ratio, as the system
+    // scales the window's rectangle (the least size rounded down, so that
+    // the rectangle the system suggests is never too small for it).
+    void Rescale(UINT from, UINT to);
 
 private:
     struct Control {
