@@ -114,6 +114,7 @@ void CVelkinDlg::ClearKeyFields() {
          {IDC_KEY_NAME, IDC_NEW_VALUE, IDC_STORED_VALUE, IDC_KEY_TYPE, IDC_KEY_INFO, IDC_VALIDITY})
         SetItemText(id, "");
     m_keyShown = false;
+    UpdateEditMenu();
 }
 
 void CVelkinDlg::OnSectionSelChange() {
@@ -160,6 +161,7 @@ void CVelkinDlg::ShowCurrentKey() {
     SetItemText(IDC_KEY_TYPE, typeName ? typeName : "");
     ShowWindow(Item(IDC_BROWSE), IsPathType(entry.m_type) ? SW_SHOW : SW_HIDE);
     SetItemText(IDC_VALID_VALUES, ValidValuesText(entry).c_str());
+    UpdateEditMenu();
 }
 
 void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
