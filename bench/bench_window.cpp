@@ -1,8 +1,9 @@
 // The main window, maximised, with the sample profile open (Windows only):
 // drawing the Keys list of the largest section with its values, staged
 // marks and warning colours (the rows on screen, and every row of the
-// section into a bitmap), and a resize of the maximised window (the
-// layout, and the layout with the paint that follows it). Run it on a
+// section into a bitmap); the layout of the maximised window alone, and a
+// whole resize of it (the system's own work on the window included, with
+// and without the paint that follows). Run it on a
 // screen of the size to measure: the window takes that screen.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "editor/VelkinDlg.h"
+#include "editor/WindowLayout.h"
 #include "editor/resource.h"
 
 namespace {
@@ -152,6 +154,27 @@ void Resize(benchmark::State& state, bool paint) {
     state.counters["height"] = height;
     state.counters["layouts_per_iteration"] = 2;
 }
+
+// The layout alone, as WM_SIZE runs it in the maximised window: the main
+// dialog's own table over its controls, with designed places that differ
+// by one percent from one iteration to the next, so that every control
+// moves.
+void BM_LayoutMaximised(benchmark::State& state) {
+    OpenWindow& window = Window();
+    CWindowLayout layout;
+    layout.Capture(window.Handle());
+    bool smaller = true;
+    for (auto _ : state) {
+        layout.Rescale(smaller ? 100 : 99, smaller ? 99 : 100);
+        smaller = !smaller;
+        layout.Apply(window.Handle());
+    }
+    RECT client;
+    GetClientRect(window.Handle(), &client);
+    state.counters["width"] = client.right;
+    state.counters["height"] = client.bottom;
+}
+BENCHMARK(BM_LayoutMaximised)->Unit(benchmark::kMillisecond);
 
 void BM_ResizeMaximised(benchmark::State& state) {
     Resize(state, false);

@@ -13,13 +13,6 @@ constexpr int kPad = 4;
 constexpr COLORREF kWarning = RGB(192, 0, 0);
 constexpr COLORREF kWarningSelected = RGB(255, 214, 110);
 
-// The leader between names and values: set against the value column and
-// clipped to the gap, so that the dots of every row line up.
-constexpr char kLeader[] =
-    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
-    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . "
-    ". . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ";
-
 std::string ItemText(HWND list, UINT index) {
     const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
     if (length <= 0)
@@ -66,15 +59,42 @@ MarkedListPainter::MarkedListPainter(HFONT font) : m_normal(font) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, m_normal ? m_normal : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICA metrics = {};
-    if (GetTextMetricsA(dc, &metrics) && metrics.tmAveCharWidth > 0)
+    if (GetTextMetricsA(dc, &metrics) && metrics.tmAveCharWidth > 0) {
         m_charWidth = metrics.tmAveCharWidth;
+        m_textHeight = metrics.tmHeight;
+    }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
+    // A monochrome pattern: its 0 bits take the text colour, its 1 bits the
+    // background colour. Filled from the same origin in every row, the dots
+    // line up down the list.
+    static constexpr WORD kEveryFourth[8] = {0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77};
+    if (HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kEveryFourth)) {
+        m_dots = CreatePatternBrush(pattern);
+        DeleteObject(pattern);
+    }
 }
 
 MarkedListPainter::~MarkedListPainter() {
     if (m_bold)
         DeleteObject(m_bold);
+    if (m_dots)
+        DeleteObject(m_dots);
+}
+
+int MarkedListPainter::Text(HDC dc, std::string_view text, const RECT& room) const {
+    const int width = TextWidth(dc, text);
+    if (width <= room.right - room.left) {
+        // The usual case, and the cheap one: no ellipsis to work out.
+        const int top = (room.top + room.bottom - m_textHeight) / 2;
+        ExtTextOutA(dc, room.left, top, ETO_CLIPPED, &room, text.data(),
+                    static_cast<UINT>(text.size()), nullptr);
+        return width;
+    }
+    RECT cut = room;
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &cut,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return room.right - room.left;
 }
 
 void MarkedListPainter::FitItemHeight(HWND list) const {
@@ -108,27 +128,31 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
             DrawFocusRect(dc, &rect);
         return;
     }
+    // Few calls per row: a long list is drawn row by row, and under Wine
+    // each call into the system counts.
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    // Text is drawn on the row's own colour, which is also the background
+    // of the leader's pattern.
+    SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetBkMode(dc, OPAQUE);
 
     const bool marked = item.itemData != 0;
     if (marked) {
-        HBRUSH brush = CreateSolidBrush(ink);
-        HGDIOBJ oldBrush = SelectObject(dc, brush);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+        SetDCBrushColor(dc, ink);
         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
         const int top = (rect.top + rect.bottom - kDot) / 2;
         Ellipse(dc, rect.left + 2, top, rect.left + 2 + kDot + 1, top + kDot + 1);
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);
-        DeleteObject(brush);
     }
 
-    const std::string name = ItemText(item.hwndItem, item.itemID);
+    const std::string name =
+        look.name.empty() ? ItemText(item.hwndItem, item.itemID) : std::string(look.name);
     HGDIOBJ oldFont = SelectObject(dc, marked && m_bold ? m_bold : m_normal);
     SetTextColor(dc, ink);
-    SetBkMode(dc, TRANSPARENT);
-    constexpr UINT kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
     // A count at the right end; the name gives way to it.
     RECT nameRect = rect;
@@ -138,7 +162,7 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
         RECT countRect = rect;
         countRect.right -= kPad;
         countRect.left = countRect.right - TextWidth(dc, count);
-        DrawTextA(dc, count.c_str(), static_cast<int>(count.size()), &countRect, kLine | DT_RIGHT);
+        Text(dc, count, countRect);
         nameRect.right = countRect.left - kPad;
     }
 
@@ -146,22 +170,23 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
     int valueLeft = 0;
     if (hasValue)
         nameRect.right = std::min<LONG>(nameRect.right, rect.left + look.valueColumn - kPad);
-    DrawTextA(dc, name.c_str(), static_cast<int>(name.size()), &nameRect, kLine | DT_END_ELLIPSIS);
+    const int nameWidth = Text(dc, name, nameRect);
 
     if (hasValue) {
         valueLeft = look.valueColumn;
-        // The dots from just after the name to just before the value.
-        const int nameEnd =
-            rect.left + kGutter + std::min(TextWidth(dc, name), look.valueColumn - kGutter);
-        RECT leader = {nameEnd + kPad, rect.top, rect.left + look.valueColumn - kPad, rect.bottom};
-        if (leader.right > leader.left) {
+        // The dots from just after the name to just before the value, on
+        // the text's baseline.
+        RECT leader = {nameRect.left + nameWidth + kPad, 0, rect.left + look.valueColumn - kPad, 0};
+        leader.top = (rect.top + rect.bottom + m_textHeight) / 2 - 3;
+        leader.bottom = leader.top + 1;
+        if (m_dots && leader.right > leader.left) {
             SetTextColor(dc, selected ? ink : GetSysColor(COLOR_GRAYTEXT));
-            DrawTextA(dc, kLeader, -1, &leader, kLine | DT_RIGHT);
+            FillRect(dc, &leader, m_dots);
         }
         SetTextColor(dc, look.warning ? (selected ? kWarningSelected : kWarning) : ink);
-        RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad, rect.bottom};
-        DrawTextA(dc, look.value.data(), static_cast<int>(look.value.size()), &valueRect,
-                  kLine | DT_END_ELLIPSIS);
+        const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
+                                rect.bottom};
+        Text(dc, look.value, valueRect);
     }
     SelectObject(dc, oldFont);
     if (item.itemState & ODS_FOCUS)

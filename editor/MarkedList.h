@@ -22,6 +22,7 @@ bool IsMarked(HWND list, int index);
 
 // What a row shows beside its name.
 struct RowLook {
+    std::string_view name;   // the item's text, when the owner holds it already
     std::string_view value;  // in the value column; none when empty
     int valueColumn = 0;     // where values start, from the row's left edge
     bool warning = false;    // the value does not fit its key's type or range
@@ -69,8 +70,15 @@ public:
     }
 
 private:
+    // Text in the row, vertically centred: as it is when it fits the room,
+    // else cut with an ellipsis. Returns the width it took.
+    int Text(HDC dc, std::string_view text, const RECT& room) const;
+
     HFONT m_normal;
     HFONT m_bold = nullptr;
     int m_charWidth = 6;
+    int m_textHeight = 0;
+    // The leader's dots: one pixel in every four of a row, in the text colour.
+    HBRUSH m_dots = nullptr;
     std::function<void(const DrawnRow&)> m_observer;
 };

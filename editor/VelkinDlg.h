@@ -174,6 +174,7 @@ private:
     // What the Keys list shows beside each name, and the count of unsaved
     // edits of each section.
     struct KeyRow {
+        std::string name;
         std::string value;
         bool warning = false;
         bool operator==(const KeyRow&) const = default;

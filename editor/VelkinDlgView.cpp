@@ -229,6 +229,7 @@ void CVelkinDlg::UpdateMarks() {
         // validity line checks typed text.
         KeyRow row;
         if (file && file->GetEntryCopy(m_sectionIndex, i, entry)) {
+            row.name = entry.m_name;
             row.value = entry.m_value;
             row.warning = !velkin::CheckValue(entry, entry.m_value).empty();
         }
@@ -257,6 +258,7 @@ void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) const {
     RowLook look;
     const std::size_t index = item.itemID;
     if (item.CtlID == IDC_KEY_LIST && index < m_keyRows.size()) {
+        look.name = m_keyRows[index].name;
         look.value = m_keyRows[index].value;
         look.warning = m_keyRows[index].warning;
         look.valueColumn = m_valueColumn;

@@ -113,19 +113,20 @@ void CWindowLayout::Apply(HWND dialog) const {
     // off rather than piling the controls up.
     const int grownX = std::max(0, static_cast<int>(client.right - m_designedClient.cx));
     const int grownY = std::max(0, static_cast<int>(client.bottom - m_designedClient.cy));
+    // Each control moved without drawing; the window is drawn once after,
+    // background and all (the group boxes and labels draw none of their own).
     HDWP moves = BeginDeferWindowPos(static_cast<int>(m_controls.size()));
     for (const Control& control : m_controls) {
         const velkin::layout::Box box =
             velkin::layout::Place(control.designed, control.anchors, grownX, grownY);
         if (moves) {
             moves = DeferWindowPos(moves, control.hwnd, nullptr, box.left, box.top, box.Width(),
-                                   box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+                                   box.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
         }
     }
     if (moves)
         EndDeferWindowPos(moves);
-    // The group boxes and labels draw no background of their own: the dialog
-    // paints it again under every place a control left.
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
