@@ -21,6 +21,16 @@ std::string SamplePath() {
     return std::string("Z:") + VELKIN_SAMPLE;  // Wine's drive Z: is the Unix root
 }
 
+// The messages waiting now, handled as the program's loop would: a window
+// left without its loop piles up the system's events and slows every call.
+void Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
 void Command(HWND dialog, int id, int code, HWND control) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
@@ -62,6 +72,7 @@ public:
             SendMessageA(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_keys), TRUE);
         }
         UpdateWindow(m_hwnd);
+        Pump();
     }
     ~OpenWindow() {
         m_dialog.Destroy();
@@ -82,13 +93,18 @@ private:
 
 OpenWindow& Window() {
     static OpenWindow window;
+    Pump();
     return window;
 }
 
 void BM_PaintKeyList(benchmark::State& state) {
     OpenWindow& window = Window();
-    for (auto _ : state)
+    for (auto _ : state) {
         RedrawWindow(window.Keys(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        state.PauseTiming();
+        Pump();
+        state.ResumeTiming();
+    }
     RECT client;
     GetClientRect(window.Keys(), &client);
     const int height = static_cast<int>(SendMessageA(window.Keys(), LB_GETITEMHEIGHT, 0, 0));
@@ -148,6 +164,9 @@ void Resize(benchmark::State& state, bool paint) {
                          height - shrink, SWP_NOZORDER | SWP_NOACTIVATE);
             if (paint)
                 UpdateWindow(window.Handle());
+            state.PauseTiming();
+            Pump();
+            state.ResumeTiming();
         }
     }
     state.counters["width"] = width;
@@ -168,6 +187,9 @@ void BM_LayoutMaximised(benchmark::State& state) {
         layout.Rescale(smaller ? 100 : 99, smaller ? 99 : 100);
         smaller = !smaller;
         layout.Apply(window.Handle());
+        state.PauseTiming();
+        Pump();
+        state.ResumeTiming();
     }
     RECT client;
     GetClientRect(window.Handle(), &client);

@@ -82,8 +82,22 @@ MarkedListPainter::~MarkedListPainter() {
         DeleteObject(m_dots);
 }
 
-int MarkedListPainter::Text(HDC dc, std::string_view text, const RECT& room) const {
+int MarkedListPainter::Width(HDC dc, std::string_view text, bool bold) const {
+    std::unordered_map<std::string, int>& widths = m_widths[bold ? 1 : 0];
+    // Bounded: typed values come and go.
+    constexpr std::size_t kMostKept = 8192;
+    const auto found = widths.find(std::string(text));
+    if (found != widths.end())
+        return found->second;
+    if (widths.size() >= kMostKept)
+        widths.clear();
     const int width = TextWidth(dc, text);
+    widths.emplace(text, width);
+    return width;
+}
+
+int MarkedListPainter::Text(HDC dc, std::string_view text, const RECT& room, bool bold) const {
+    const int width = Width(dc, text, bold);
     if (width <= room.right - room.left) {
         // The usual case, and the cheap one: no ellipsis to work out.
         const int top = (room.top + room.bottom - m_textHeight) / 2;
@@ -114,7 +128,8 @@ int MarkedListPainter::WidestName(HWND list) const {
     int widest = 0;
     const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i)
-        widest = std::max(widest, TextWidth(dc, ItemText(list, static_cast<UINT>(i))));
+        widest =
+            std::max(widest, Width(dc, ItemText(list, static_cast<UINT>(i)), m_bold != nullptr));
     SelectObject(dc, old);
     ReleaseDC(list, dc);
     return widest;
@@ -161,8 +176,9 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
         const std::string count = std::to_string(look.count);
         RECT countRect = rect;
         countRect.right -= kPad;
-        countRect.left = countRect.right - TextWidth(dc, count);
-        Text(dc, count, countRect);
+        const bool bold = marked && m_bold;
+        countRect.left = countRect.right - Width(dc, count, bold);
+        Text(dc, count, countRect, bold);
         nameRect.right = countRect.left - kPad;
     }
 
@@ -170,7 +186,7 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
     int valueLeft = 0;
     if (hasValue)
         nameRect.right = std::min<LONG>(nameRect.right, rect.left + look.valueColumn - kPad);
-    const int nameWidth = Text(dc, name, nameRect);
+    const int nameWidth = Text(dc, name, nameRect, marked && m_bold);
 
     if (hasValue) {
         valueLeft = look.valueColumn;
@@ -186,7 +202,7 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
         SetTextColor(dc, look.warning ? (selected ? kWarningSelected : kWarning) : ink);
         const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
                                 rect.bottom};
-        Text(dc, look.value, valueRect);
+        Text(dc, look.value, valueRect, marked && m_bold);
     }
     SelectObject(dc, oldFont);
     if (item.itemState & ODS_FOCUS)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace marks {
 
@@ -72,7 +73,10 @@ public:
 private:
     // Text in the row, vertically centred: as it is when it fits the room,
     // else cut with an ellipsis. Returns the width it took.
-    int Text(HDC dc, std::string_view text, const RECT& room) const;
+    int Text(HDC dc, std::string_view text, const RECT& room, bool bold) const;
+    // The width of a text in the normal or the bold font, measured once: the
+    // same names and values are drawn at every paint.
+    int Width(HDC dc, std::string_view text, bool bold) const;
 
     HFONT m_normal;
     HFONT m_bold = nullptr;
@@ -80,5 +84,6 @@ private:
     int m_textHeight = 0;
     // The leader's dots: one pixel in every four of a row, in the text colour.
     HBRUSH m_dots = nullptr;
+    mutable std::unordered_map<std::string, int> m_widths[2];
     std::function<void(const DrawnRow&)> m_observer;
 };

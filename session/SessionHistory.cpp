@@ -7,6 +7,7 @@
 
 #include "player/ProfileKeys.h"
 #include "profile/KeyEntry.h"
+#include "profile/ProfileAccess.h"
 #include "session/EditorSession.h"
 #include "session/ValueSteps.h"
 
@@ -78,6 +79,8 @@ private:
 void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
                              const std::function<void()>& change, const std::string& what) {
     CZr_PlrFile& file = File();
+    // A revert reads the key's value in the file: one look for them all.
+    const ProfileSnapshot snapshot(file.FilePath().c_str());
     StateReader reader(file);
     HistoryStep step;
     step.changes.reserve(keys.size());
@@ -111,6 +114,7 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
 }
 
 void EditorSession::Apply(const HistoryStep& step, bool undo) {
+    const ProfileSnapshot snapshot(File().FilePath().c_str());
     StateReader reader(File());
     for (const KeyChange& change : step.changes)
         GiveState(reader, change.key, undo ? change.before : change.after);
