@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,7 +29,11 @@ std::vector<Name> CatalogueNames() {
     const fs::path empty = fs::temp_directory_path() / "velkin_bench_comparison_empty.plr";
     std::ofstream(empty, std::ios::binary | std::ios::trunc);
     velkin::ProfileKeys keys;
-    velkin::ReadProfileKeys(empty.string(), keys);
+    std::string reason;
+    if (!velkin::ReadProfileKeys(empty.string(), keys, &reason)) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        std::exit(1);
+    }
     fs::remove(empty);
     std::vector<Name> names;
     for (const velkin::ProfileKey& key : keys.Catalogue()) {
@@ -111,7 +117,8 @@ void BM_ReadProfileKeys(benchmark::State& state) {
     std::size_t count = 0;
     for (auto _ : state) {
         velkin::ProfileKeys keys;
-        velkin::ReadProfileKeys(files.a, keys);
+        if (!velkin::ReadProfileKeys(files.a, keys))
+            state.SkipWithError("the profile could not be read");
         benchmark::DoNotOptimize(keys.All().data());
         count = keys.All().size();
     }

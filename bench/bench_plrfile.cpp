@@ -1,6 +1,10 @@
-// Opening a player file, saving every staged key, reading the file again after
-// another program changed it, on a realistic profile holding all catalogue keys; under Windows side by side with the platform's
-// private-profile functions. Also the memory one opened file holds.
+// Opening a player file, saving every staged key, writing one key, reading the
+// file again after another program changed it, on a realistic profile holding
+// all catalogue keys; under Windows side by side with the platform's
+// private-profile functions. One write is also set against its floor: a
+// durable atomic replace of the same bytes with none of our code. Also the
+// memory one opened file holds. The benchmarks that compare are repeated and
+// their medians printed (the *_median lines).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,9 +20,13 @@
 #include <vector>
 
 #include "player/PlrFile.h"
+#include "profile/ProfileAccess.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 // Counting allocator: every plain operator new of the process goes through
@@ -161,8 +169,7 @@ std::string RoundValue(char tag, int round, std::size_t key) {
 }
 
 const std::string& ProfilePath() {
-    static const std::string path =
-        (RunFolder() / "profile.plr").string();
+    static const std::string path = (RunFolder() / "profile.plr").string();
     return path;
 }
 
@@ -186,6 +193,12 @@ long long CountLines(const std::string& text) {
     for (char c : text)
         lines += c == '\n';
     return lines;
+}
+
+// Save All Modified with confirmation off: the plan asks nothing.
+std::size_t SaveAll(CZr_PlrFile& file) {
+    velkin::SavePlan plan = file.PlanSaveAll();
+    return file.Save(plan).Failures().size();
 }
 
 int KeysWithValues(CZr_PlrFile& file) {
@@ -236,7 +249,7 @@ void BM_OpenPlrFile(benchmark::State& state) {
     }
     state.counters["keys_read"] = found;
 }
-BENCHMARK(BM_OpenPlrFile)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_OpenPlrFile)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
 
 // The 816 reads an open makes, alone, inside one snapshot as the open makes
 // them: what of the open is the access layer's.
@@ -269,15 +282,15 @@ void BM_SaveAllModified(benchmark::State& state) {
                 file.StageValue(s, k, RoundValue('r', round, static_cast<std::size_t>(k)).c_str());
         }
         state.ResumeTiming();
-        file.SaveAllModified();
+        const std::size_t failed = SaveAll(file);
         state.PauseTiming();
-        failures += file.TakeWriteFailures().size();
+        failures += failed;
         state.ResumeTiming();
     }
     state.counters["writes_per_save"] = static_cast<double>(CatalogueKeys().size());
     state.counters["failed_writes"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_SaveAllModified)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveAllModified)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 // What the editor does when another program has rewritten the open file:
 // every key read again from one look at the file, staged values kept. The
@@ -309,10 +322,103 @@ void BM_UnsavedCount(benchmark::State& state) {
 }
 BENCHMARK(BM_UnsavedCount)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
-#ifdef _WIN32
 double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// The floor of one durable write: a temporary file beside the target, the
+// bytes written and flushed to the disk, the temporary renamed over the
+// target (on Windows through its handle, natively by name: the system has no
+// rename through a handle). None of our code runs; nothing is checked.
+bool FloorReplace(const std::filesystem::path& target, const std::string& bytes) {
+    static unsigned counter = 0;
+    const std::filesystem::path temp =
+        target.parent_path() / ("floor-" + std::to_string(++counter) + ".tmp");
+#ifdef _WIN32
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool done =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size() && FlushFileBuffers(file);
+    const std::wstring name = std::filesystem::absolute(target).native();
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), info->FileName);
+    done = done && SetFileInformationByHandle(file, FileRenameInfo, info,
+                                              static_cast<DWORD>(buffer.size()));
+    CloseHandle(file);
+    return done;
+#else
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool done = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                ::fsync(fd) == 0;
+    done = ::close(fd) == 0 && done;
+    return done && ::rename(temp.c_str(), target.c_str()) == 0;
+#endif
+}
+
+// One write of an existing key, as Save Current Key makes it (the player
+// file's WriteKey: the plan, the batch, the replacement, the model following
+// its write) and as the access layer alone makes it (ProfileWriteString),
+// against the floor replacing the same number of bytes; 50 of each per
+// iteration, interleaved so that each meets the disk in the same state.
+void BM_OneWriteVersusFloor(benchmark::State& state) {
+    WriteProfile();
+    constexpr int kWrites = 50;
+    CZr_PlrFile file(ProfilePath().c_str());
+    file.SetConfirmEachWrite(false);
+    // The access layer writes a file of its own: the model's keys then
+    // follow only the model's writes, as in the editor.
+    const std::string accessPath = (RunFolder() / "access.plr").string();
+    std::ofstream(accessPath, std::ios::binary | std::ios::trunc) << ProfileText();
+    const std::filesystem::path floorTarget = RunFolder() / "floor.plr";
+    double model = 0, access = 0, floor = 0;
+    int round = 0;
+    std::size_t failures = 0;
+    std::string bytes;
+    for (auto _ : state) {
+        for (int i = 0; i < kWrites; ++i) {
+            ++round;
+            const std::size_t key = static_cast<std::size_t>(round) % CatalogueKeys().size();
+            state.PauseTiming();
+            failures += !velkin::ProfileReadFile(ProfilePath().c_str(), bytes);
+            state.ResumeTiming();
+            auto t0 = std::chrono::steady_clock::now();
+            failures += !FloorReplace(floorTarget, bytes);
+            auto t1 = std::chrono::steady_clock::now();
+            const velkin::WriteResult written = file.WriteKey(
+                11, static_cast<std::int32_t>(key % 310), RoundValue('m', round, key).c_str());
+            auto t2 = std::chrono::steady_clock::now();
+            failures += written.outcome != velkin::WriteResult::Outcome::Written;
+            const CatalogueKey& other = CatalogueKeys()[key];
+            failures += !velkin::ProfileWriteString(other.section.c_str(), other.name.c_str(),
+                                                    RoundValue('a', round, key).c_str(),
+                                                    accessPath.c_str());
+            auto t3 = std::chrono::steady_clock::now();
+            floor += Milliseconds(t1 - t0);
+            model += Milliseconds(t2 - t1);
+            access += Milliseconds(t3 - t2);
+        }
+    }
+    const double n = static_cast<double>(state.iterations()) * kWrites;
+    state.counters["floor_ms"] = floor / n;
+    state.counters["model_ms"] = model / n;
+    state.counters["access_ms"] = access / n;
+    state.counters["model_x_floor"] = model / floor;
+    state.counters["access_x_floor"] = access / floor;
+    state.counters["failed_writes"] = static_cast<double>(failures);
+}
+BENCHMARK(BM_OneWriteVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+
+#ifdef _WIN32
 
 // The same open with every read through GetPrivateProfileStringA: one entry
 // per catalogue key, its text read with the "***" default and split.
@@ -368,9 +474,9 @@ void BM_OpenVersusPlatform(benchmark::State& state) {
     state.counters["speedup"] = platform / ours;
     state.counters["platform_keys_read"] = platformFound;
 }
-BENCHMARK(BM_OpenVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
-// 816 changing writes: SaveAllModified against WritePrivateProfileStringA.
+// 816 changing writes: Save All Modified against WritePrivateProfileStringA.
 void BM_SaveAllVersusPlatform(benchmark::State& state) {
     double ours = 0, platform = 0;
     int round = 0;
@@ -387,9 +493,9 @@ void BM_SaveAllVersusPlatform(benchmark::State& state) {
                                     RoundValue('o', round, static_cast<std::size_t>(k)).c_str());
             }
             const auto start = std::chrono::steady_clock::now();
-            file.SaveAllModified();
+            const std::size_t failed = SaveAll(file);
             ours += Milliseconds(std::chrono::steady_clock::now() - start);
-            failures += file.TakeWriteFailures().size();
+            failures += failed;
         }
         WriteProfile();
         std::vector<std::string> values;
@@ -410,7 +516,7 @@ void BM_SaveAllVersusPlatform(benchmark::State& state) {
     state.counters["speedup"] = platform / ours;
     state.counters["failed_writes"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_SaveAllVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveAllVersusPlatform)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 #endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -99,13 +100,21 @@ std::int64_t OurReads(const Profile& profile) {
     return total;
 }
 
+// A write that failed would make every figure meaningless.
+void Check(bool done) {
+    if (!done) {
+        std::fprintf(stderr, "a write failed\n");
+        std::exit(1);
+    }
+}
+
 // 816 writes, one replacement each; flushed or not.
 void OurWrites(const Profile& profile, int round, bool durable = true) {
     const std::string value = std::string("v").append(std::to_string(round));
     for (const auto& [section, key] : profile.keys) {
         velkin::ProfileWriteBatch one(profile.path);
-        one.Set(section.c_str(), key.c_str(), value.c_str());
-        one.Commit(nullptr, durable);
+        Check(one.Set(section.c_str(), key.c_str(), value.c_str()));
+        Check(one.Commit(nullptr, durable));
     }
 }
 
@@ -114,8 +123,8 @@ void OurBatch(const Profile& profile, int round) {
     const std::string value = std::string("b").append(std::to_string(round));
     velkin::ProfileWriteBatch batch(profile.path);
     for (const auto& [section, key] : profile.keys)
-        batch.Set(section.c_str(), key.c_str(), value.c_str());
-    batch.Commit();
+        Check(batch.Set(section.c_str(), key.c_str(), value.c_str()));
+    Check(batch.Commit());
 }
 
 // (a) as the player file reads a profile: one snapshot, 816 reads.

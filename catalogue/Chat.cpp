@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kChat[] = {
@@ -22,8 +21,6 @@ constexpr Row kChat[] = {
 
 }  // namespace
 
-CZr_Chat::CZr_Chat(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Chat", kChat);
-}
+const SectionTable kChatSection = {"Chat", kChat};
 
-CZr_Chat::~CZr_Chat() = default;
+}  // namespace velkin::catalogue

@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // Three devices of eight axes, three settings per axis: "Axis [00, 00] Dead Zone".
 constexpr const char* kAxisSuffixes[] = {"Dead Zone", "Sensitivity", "Center"};
@@ -166,8 +165,6 @@ constexpr Row kCont[] = {
 
 }  // namespace
 
-CZr_Cont::CZr_Cont(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Controls", kCont);
-}
+const SectionTable kContSection = {"Controls", kCont};
 
-CZr_Cont::~CZr_Cont() = default;
+}  // namespace velkin::catalogue

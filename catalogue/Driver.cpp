@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kDriver[] = {
@@ -19,8 +18,6 @@ constexpr Row kDriver[] = {
 
 }  // namespace
 
-CZr_Driver::CZr_Driver(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Driver", kDriver);
-}
+const SectionTable kDriverSection = {"Driver", kDriver};
 
-CZr_Driver::~CZr_Driver() = default;
+}  // namespace velkin::catalogue

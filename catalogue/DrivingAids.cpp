@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kDrivingAids[] = {
@@ -44,8 +43,6 @@ constexpr Row kDrivingAids[] = {
 
 }  // namespace
 
-CZr_DrivingAids::CZr_DrivingAids(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Driving Aids", kDrivingAids);
-}
+const SectionTable kDrivingAidsSection = {"Driving Aids", kDrivingAids};
 
-CZr_DrivingAids::~CZr_DrivingAids() = default;
+}  // namespace velkin::catalogue

@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kGameOpt[] = {
@@ -101,8 +100,6 @@ constexpr Row kGameOpt[] = {
 
 }  // namespace
 
-CZr_GameOpt::CZr_GameOpt(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Game Options", kGameOpt);
-}
+const SectionTable kGameOptSection = {"Game Options", kGameOpt};
 
-CZr_GameOpt::~CZr_GameOpt() = default;
+}  // namespace velkin::catalogue

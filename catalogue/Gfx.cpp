@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kGfx[] = {
@@ -122,8 +121,6 @@ constexpr Row kGfx[] = {
 
 }  // namespace
 
-CZr_Gfx::CZr_Gfx(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Graphic Options", kGfx);
-}
+const SectionTable kGfxSection = {"Graphic Options", kGfx};
 
-CZr_Gfx::~CZr_Gfx() = default;
+}  // namespace velkin::catalogue

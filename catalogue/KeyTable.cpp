@@ -123,24 +123,4 @@ std::int32_t CountKeys(std::span<const Row> rows) {
     return count;
 }
 
-void BuildSection(CZr_Section& section, std::int32_t& highestKeyIndex, char (&sectionName)[128],
-                  const char* name, std::span<const Row> rows) {
-    highestKeyIndex = CountKeys(rows) - 1;
-    std::strncpy(sectionName, name, sizeof sectionName - 1);
-    sectionName[sizeof sectionName - 1] = '\0';
-    section.CreateEntries();
-    ExpandRows(rows, [&](const KeyDecl& key) {
-        if (key.range != Range{}) {
-            if (CZr_KeyEntry* entry = section.EntryAt(key.index)) {
-                entry->m_intMin = key.range.intMin;
-                entry->m_intMax = key.range.intMax;
-                entry->m_dblMin = key.range.dblMin;
-                entry->m_dblMax = key.range.dblMax;
-                entry->m_decimals = key.range.decimals;
-            }
-        }
-        section.DefineKey(key.name.data(), key.index, key.type);
-    });
-}
-
 }  // namespace velkin::catalogue

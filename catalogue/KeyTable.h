@@ -1,15 +1,14 @@
 #pragma once
 // The declarative form of a catalogue section: a table of rows in index order,
 // where a row is one key or a whole key family, and the single place where the
-// rows are expanded and turned into entries of a CZr_Section.
+// rows are expanded into keys.
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "profile/KeyEntry.h"
-#include "profile/Section.h"
+#include "catalogue/KeyTypes.h"
 
 namespace velkin::catalogue {
 
@@ -22,17 +21,7 @@ inline constexpr KeyType D = KeyType::DecimalNumber;
 inline constexpr KeyType X = KeyType::FixedValueInteger;
 inline constexpr KeyType P = KeyType::DirectoryPath;
 
-// The five range fields of an entry; the defaults are those of a new entry.
-struct Range {
-    std::int32_t intMin = 0;
-    std::int32_t intMax = 1;
-    double dblMin = 0.0;
-    double dblMax = 1.0;
-    std::int32_t decimals = 5;
-
-    constexpr bool operator==(const Range&) const = default;
-};
-
+// Ranges as the rows name them; a row without one has Range{}.
 constexpr Range Ints(std::int32_t min, std::int32_t max) {
     return {min, max, 0.0, 1.0, 5};
 }
@@ -108,11 +97,10 @@ void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDec
 // Number of keys the rows declare.
 std::int32_t CountKeys(std::span<const Row> rows);
 
-// The construction of every section class, after its base: fixes the highest
-// key index, names the section, creates the entries and then, key by key,
-// sets the range where it differs from the defaults and defines the key,
-// which reads it from the file. The class hands in its own protected fields.
-void BuildSection(CZr_Section& section, std::int32_t& highestKeyIndex, char (&sectionName)[128],
-                  const char* name, std::span<const Row> rows);
+// One section's table: its name as files spell it and its rows.
+struct SectionTable {
+    const char* name;
+    std::span<const Row> rows;
+};
 
 }  // namespace velkin::catalogue

@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kMechFail[] = {
@@ -13,8 +12,6 @@ constexpr Row kMechFail[] = {
 
 }  // namespace
 
-CZr_MechFail::CZr_MechFail(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Mechanical Failures", kMechFail);
-}
+const SectionTable kMechFailSection = {"Mechanical Failures", kMechFail};
 
-CZr_MechFail::~CZr_MechFail() = default;
+}  // namespace velkin::catalogue

@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kMulti[] = {
@@ -66,8 +65,6 @@ constexpr Row kMulti[] = {
 
 }  // namespace
 
-CZr_Multi::CZr_Multi(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Multiplayer Options", kMulti);
-}
+const SectionTable kMultiSection = {"Multiplayer Options", kMulti};
 
-CZr_Multi::~CZr_Multi() = default;
+}  // namespace velkin::catalogue

@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kOptions[] = {
@@ -13,8 +12,6 @@ constexpr Row kOptions[] = {
 
 }  // namespace
 
-CZr_Options::CZr_Options(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Options", kOptions);
-}
+const SectionTable kOptionsSection = {"Options", kOptions};
 
-CZr_Options::~CZr_Options() = default;
+}  // namespace velkin::catalogue

@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kRaceCond[] = {
@@ -35,8 +34,6 @@ constexpr Row kRaceCond[] = {
 
 }  // namespace
 
-CZr_RaceCond::CZr_RaceCond(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Race Conditions", kRaceCond);
-}
+const SectionTable kRaceCondSection = {"Race Conditions", kRaceCond};
 
-CZr_RaceCond::~CZr_RaceCond() = default;
+}  // namespace velkin::catalogue

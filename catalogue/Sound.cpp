@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kSound[] = {
@@ -53,8 +52,6 @@ constexpr Row kSound[] = {
 
 }  // namespace
 
-CZr_Sound::CZr_Sound(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "Sound Options", kSound);
-}
+const SectionTable kSoundSection = {"Sound Options", kSound};
 
-CZr_Sound::~CZr_Sound() = default;
+}  // namespace velkin::catalogue

@@ -1,9 +1,8 @@
 #include "catalogue/KeyTable.h"
-#include "catalogue/Sections.h"
+#include "catalogue/Tables.h"
 
+namespace velkin::catalogue {
 namespace {
-
-using namespace velkin::catalogue;
 
 // clang-format off
 constexpr Row kTrack[] = {
@@ -15,8 +14,6 @@ constexpr Row kTrack[] = {
 
 }  // namespace
 
-CZr_Track::CZr_Track(const char* filePath) : CZr_Section(filePath) {
-    BuildSection(*this, m_highestKeyIndex, m_sectionName, "TRACK", kTrack);
-}
+const SectionTable kTrackSection = {"TRACK", kTrack};
 
-CZr_Track::~CZr_Track() = default;
+}  // namespace velkin::catalogue

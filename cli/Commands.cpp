@@ -4,10 +4,10 @@
 #include <span>
 
 #include "cli/Json.h"
+#include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
 #include "player/ProfileKeys.h"
 #include "profile/ProfileAccess.h"
-#include "profile/ValueCheck.h"
 
 namespace velkin::cli {
 namespace {

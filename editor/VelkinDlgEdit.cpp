@@ -6,7 +6,7 @@
 #include "editor/OptionsDlg.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/KeyEntry.h"
+#include "model/KeyEntry.h"
 
 namespace {
 
@@ -77,11 +77,12 @@ void CVelkinDlg::OnSaveAllModified() {
 
 void CVelkinDlg::OnBrowseForPath() {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (CZr_PlrFile* file = m_session->PlrFile())
-        file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    // With no key shown, a folder is asked for.
+    const CZr_PlrFile* file = m_session->PlrFile();
+    const bool shown = file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
     const std::optional<std::string> path =
-        entry.m_type == KeyType::FilePath
+        shown && entry.m_type == KeyType::FilePath
             ? m_picker.PickFile(Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
             : m_picker.PickFolder(kFolderTitle);
     if (path)

@@ -5,7 +5,7 @@
 #include "editor/MarkedList.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/KeyEntry.h"
+#include "model/KeyEntry.h"
 
 namespace {
 

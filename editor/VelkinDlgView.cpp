@@ -8,10 +8,10 @@
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "layout/Layout.h"
+#include "model/KeyEntry.h"
 #include "player/ProfileKeys.h"
-#include "profile/KeyEntry.h"
 #include "profile/ProfileAccess.h"
-#include "profile/ValueCheck.h"
+#include "model/ValueCheck.h"
 #include "session/PathNames.h"
 
 namespace {
@@ -40,14 +40,14 @@ std::string ValidValuesText(const CZr_KeyEntry& entry) {
         case KeyType::Boolean:
             return "True / False value.  0= false, 1 = true";
         case KeyType::WholeNumber:
-            return Format("Valid range is %d to %d", entry.m_intMin, entry.m_intMax);
+            return Format("Valid range is %d to %d", entry.m_range.intMin, entry.m_range.intMax);
         case KeyType::TextString:
             return "Text string";
         case KeyType::FilePath:
             return "Path and Filename (ie: C:\\directory\\filename.ext)";
         case KeyType::DecimalNumber:
-            return Format("Valid range is %f to %f, %d decimal places", entry.m_dblMin,
-                          entry.m_dblMax, entry.m_decimals);
+            return Format("Valid range is %f to %f, %d decimal places", entry.m_range.dblMin,
+                          entry.m_range.dblMax, entry.m_range.decimals);
         case KeyType::FixedValueInteger:
             return "Fixed value integers";
         case KeyType::DirectoryPath:
@@ -181,8 +181,8 @@ void CVelkinDlg::ShowValues() {
         // what the file holds is shown again.
         if (FieldModified(m_newValueEdit)) {
             CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-            file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
-            ShowFileSide(entry);
+            if (file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
+                ShowFileSide(entry);
         } else {
             ShowCurrentKey();
         }

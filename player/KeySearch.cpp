@@ -1,18 +1,15 @@
 #include "player/KeySearch.h"
 
+#include "model/KeyEntry.h"
 #include "player/PlrFile.h"
-#include "profile/KeyEntry.h"
+#include "profile/AsciiCase.h"
 
 namespace velkin {
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void AppendLower(std::string& to, std::string_view text) {
     for (char c : text)
-        to.push_back(Lower(c));
+        to.push_back(FoldAscii(c));
 }
 
 bool Separates(char c) {
@@ -28,7 +25,7 @@ std::vector<std::string> Words(std::string_view query) {
             ++at;
         std::string word;
         while (at < query.size() && !Separates(query[at]))
-            word.push_back(Lower(query[at++]));
+            word.push_back(FoldAscii(query[at++]));
         if (!word.empty())
             words.push_back(std::move(word));
     }

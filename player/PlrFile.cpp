@@ -1,39 +1,34 @@
 #include "player/PlrFile.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "catalogue/Sections.h"
-#include "player/ExtraSection.h"
+#include "catalogue/Catalogue.h"
+#include "model/InvalidArgument.h"
 #include "player/ProfileKeys.h"
-#include "profile/InvalidArgument.h"
 
-CZr_PlrFile::CZr_PlrFile(const char* filePath) : m_filePath(filePath ? filePath : "") {
-    const char* path = m_filePath.c_str();
-    // The sections read 816 keys one by one: read them from one look at the file.
-    const velkin::ProfileSnapshot snapshot(path);
-    m_sections = {
-        std::make_unique<CZr_Track>(path),    std::make_unique<CZr_Driver>(path),
-        std::make_unique<CZr_Chat>(path),     std::make_unique<CZr_DrivingAids>(path),
-        std::make_unique<CZr_MechFail>(path), std::make_unique<CZr_RaceCond>(path),
-        std::make_unique<CZr_Sound>(path),    std::make_unique<CZr_Gfx>(path),
-        std::make_unique<CZr_GameOpt>(path),  std::make_unique<CZr_Multi>(path),
-        std::make_unique<CZr_Options>(path),  std::make_unique<CZr_Cont>(path),
-    };
+CZr_PlrFile::CZr_PlrFile(const char* filePath) : m_file(filePath ? filePath : "") {
+    std::vector<std::unique_ptr<CZr_Section>> sections;
+    sections.reserve(kSectionCount);
+    for (const velkin::catalogue::SectionInfo& section : velkin::catalogue::Sections())
+        sections.push_back(std::make_unique<CZr_Section>(section.name, section.keys));
+    // 816 keys read from one look at the file.
+    m_file.AddSections(std::move(sections));
 }
 
 CZr_PlrFile::~CZr_PlrFile() = default;
 
 const char* CZr_PlrFile::FirstSectionName() {
     m_sectionCursor = 1;
-    return m_sections[0]->SectionName();
+    return m_file.Section(0).SectionName();
 }
 
 const char* CZr_PlrFile::NextSectionName() {
-    if (m_sectionCursor > m_highestSectionIndex)
+    if (m_sectionCursor >= kSectionCount)
         return nullptr;
-    return m_sections[static_cast<std::size_t>(m_sectionCursor++)]->SectionName();
+    return m_file.Section(static_cast<std::size_t>(m_sectionCursor++)).SectionName();
 }
 
 std::int32_t CZr_PlrFile::HighestKeyIndex(std::int32_t section) {
@@ -54,110 +49,96 @@ const char* CZr_PlrFile::NextKeyName(std::int32_t section) {
                : nullptr;
 }
 
-bool CZr_PlrFile::GetEntryCopy(std::int32_t section, std::int32_t key, CZr_KeyEntry& target) {
-    if (section < 0 || section > m_highestSectionIndex)
-        return false;
-    const CZr_KeyEntry* entry = m_sections[static_cast<std::size_t>(section)]->EntryAt(key);
-    if (!entry)
-        return false;
-    entry->CopyTo(target);
-    return true;
-}
-
-bool CZr_PlrFile::WriteKey(std::int32_t section, std::int32_t key, const char* value) {
-    CZr_Section& target = CheckedSection(section);
-    const bool written = target.WriteKey(key, value);
-    CollectWriteFailures(target);
-    return written;
+bool CZr_PlrFile::GetEntryCopy(std::int32_t section, std::int32_t key, CZr_KeyEntry& target) const {
+    const CZr_Section* known = SectionAt(section);
+    return known && known->CopyEntry(key, target);
 }
 
 void CZr_PlrFile::StageValue(std::int32_t section, std::int32_t key, const char* value) {
-    CheckedSection(section).StageValue(key, value);
+    CheckedSection(section).StageValue(key, value ? value : "");
 }
 
 bool CZr_PlrFile::RevertKey(std::int32_t section, std::int32_t key) {
-    return CheckedSection(section).RevertKey(key);
+    return m_file.RevertKey(CheckedSection(section), key);
 }
 
 bool CZr_PlrFile::StageExtraValue(std::string_view section, std::string_view key,
                                   const std::string& value) {
     // A name the catalogue knows has its entry: one key, one staged value.
-    for (std::int32_t s = 0; s < kSectionCount; ++s) {
-        CZr_Section& known = *m_sections[static_cast<std::size_t>(s)];
-        if (!velkin::SameSection(known.SectionName(), section))
-            continue;
-        for (std::int32_t k = 0; k <= known.HighestKeyIndex(); ++k) {
-            if (velkin::SameKeyName(known.EntryAt(k)->m_name, key)) {
-                known.StageValue(k, value.c_str());
-                return true;
-            }
-        }
+    if (const velkin::catalogue::KeyInfo* known = velkin::catalogue::FindKey(section, key)) {
+        StageValue(known->sectionIndex, known->keyIndex, value.c_str());
+        return true;
     }
-    if (!CZr_ExtraSection::CanHold(section))
+    if (section.size() > CZr_Section::kMaxNameLength)
         return false;
-    CZr_ExtraSection* extra = FindExtraSection(section);
-    std::unique_ptr<CZr_ExtraSection> added;
+    CZr_Section* extra = FindExtraSection(section);
     if (!extra) {
-        added = std::make_unique<CZr_ExtraSection>(m_filePath.c_str(), section);
+        auto added = std::make_unique<CZr_Section>(section);
         added->SetConfirmEachWrite(m_confirmEachWrite);
-        extra = added.get();
+        std::vector<std::unique_ptr<CZr_Section>> one;
+        one.push_back(std::move(added));
+        m_file.AddSections(std::move(one));
+        extra = &m_file.Section(m_file.SectionCount() - 1);
     }
-    const std::int32_t index = extra->KeyIndex(key, true);
-    if (index == CZr_ExtraSection::kNone)
+    std::int32_t index = extra->FindKey(key);
+    if (index == CZr_Section::kNone)
+        index = m_file.AddKey(*extra, key);
+    if (index == CZr_Section::kNone) {
+        m_file.DropEmptySections();
         return false;
-    extra->StageValue(index, value.c_str());
-    if (added)
-        m_extraSections.push_back(std::move(added));
+    }
+    extra->StageValue(index, value);
     return true;
 }
 
 void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {
     m_confirmEachWrite = confirm;
-    for (auto& section : m_sections)
-        section->SetConfirmEachWrite(confirm);
-    for (auto& section : m_extraSections)
-        section->SetConfirmEachWrite(confirm);
+    for (std::size_t s = 0; s < m_file.SectionCount(); ++s)
+        m_file.Section(s).SetConfirmEachWrite(confirm);
 }
 
-void CZr_PlrFile::SaveAllModified() {
+velkin::SavePlan CZr_PlrFile::PlanSaveAll() {
     // Every question first, section by section; then one replacement of the
     // file carries every accepted key. The sections of keys outside the
     // catalogue ask as the twelve do, after them: each holds staged keys.
-    std::vector<CZr_Section::PendingWrite> writes;
-    const auto choose = [&writes](CZr_Section& section) {
-        for (CZr_KeyEntry* entry : section.ChooseModified())
-            writes.push_back({&section, entry});
-    };
-    for (auto& section : m_sections)
-        choose(*section);
-    for (auto& section : m_extraSections)
-        choose(*section);
-    CZr_Section::WriteTogether(m_filePath, writes);
-    for (auto& section : m_sections)
-        CollectWriteFailures(*section);
-    for (auto& section : m_extraSections)
-        CollectWriteFailures(*section);
+    return m_file.PlanSave();
+}
+
+velkin::SavePlan CZr_PlrFile::PlanWriteKey(std::int32_t section, std::int32_t key,
+                                           const char* value) {
+    return m_file.PlanWriteKey(CheckedSection(section), key, value ? value : "");
+}
+
+velkin::SaveReport CZr_PlrFile::Save(velkin::SavePlan& plan) {
+    velkin::SaveReport report = m_file.Save(plan);
     DropUnstagedExtras();
+    return report;
+}
+
+velkin::WriteResult CZr_PlrFile::WriteKey(std::int32_t section, std::int32_t key, const char* value,
+                                          bool confirmed) {
+    velkin::SavePlan plan = PlanWriteKey(section, key, value);
+    while (plan.NextQuestion())
+        plan.Answer(confirmed);
+    velkin::SaveReport report = Save(plan);
+    return std::move(report.results.front());
 }
 
 std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
     std::vector<UnsavedChange> changes;
-    for (std::int32_t s = 0; s < kSectionCount; ++s) {
-        const CZr_Section& section = *m_sections[static_cast<std::size_t>(s)];
+    for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
+        const CZr_Section& section = m_file.Section(s);
+        const bool known = s < kSectionCount;
         for (std::int32_t k = 0; k <= section.HighestKeyIndex(); ++k) {
-            const CZr_KeyEntry* entry = section.EntryAt(k);
-            if (entry && entry->m_modified)
-                changes.push_back({s, k, section.SectionName(), entry->m_name, entry->m_fileValue,
-                                   entry->m_value});
-        }
-    }
-    for (const auto& section : m_extraSections) {
-        for (std::int32_t k = 0; k <= section->HighestKeyIndex(); ++k) {
-            const CZr_KeyEntry* entry = section->EntryAt(k);
-            if (entry->m_modified)
-                changes.push_back({UnsavedChange::kNoIndex, UnsavedChange::kNoIndex,
-                                   section->SectionName(), entry->m_name, entry->m_fileValue,
-                                   entry->m_value});
+            const std::string* staged = section.StagedValue(k);
+            if (!staged)
+                continue;
+            CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+            if (!section.CopyEntry(k, entry))
+                continue;
+            changes.push_back({known ? static_cast<std::int32_t>(s) : UnsavedChange::kNoIndex,
+                               known ? k : UnsavedChange::kNoIndex, section.SectionName(),
+                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged});
         }
     }
     return changes;
@@ -165,36 +146,33 @@ std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
 
 std::size_t CZr_PlrFile::UnsavedCount() const {
     std::size_t count = 0;
-    for (const auto& section : m_sections)
-        count += section->StagedCount();
-    for (const auto& section : m_extraSections)
-        count += section->StagedCount();
+    for (std::size_t s = 0; s < m_file.SectionCount(); ++s)
+        count += m_file.Section(s).StagedCount();
     return count;
 }
 
 bool CZr_PlrFile::IsStaged(std::int32_t section, std::int32_t key) const {
-    if (section < 0 || section > m_highestSectionIndex)
-        return false;
-    return m_sections[static_cast<std::size_t>(section)]->IsStaged(key);
+    const CZr_Section* known = SectionAt(section);
+    return known && known->IsStaged(key);
 }
 
 bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
-    if (section < 0 || section > m_highestSectionIndex)
+    const CZr_Section* known = SectionAt(section);
+    if (!known)
         return false;
-    const CZr_Section& known = *m_sections[static_cast<std::size_t>(section)];
-    if (known.StagedCount() > 0)
+    if (known->StagedCount() > 0)
         return true;
-    const CZr_ExtraSection* extra = FindExtraSection(known.SectionName());
+    const CZr_Section* extra = FindExtraSection(known->Name());
     return extra && extra->StagedCount() > 0;
 }
 
 void CZr_PlrFile::Unstage(const UnsavedChange& change) {
     if (change.section == UnsavedChange::kNoIndex) {
         // Unstaged, a key outside the catalogue is simply no longer held.
-        if (CZr_ExtraSection* extra = FindExtraSection(change.sectionName)) {
-            const std::int32_t key = extra->KeyIndex(change.keyName, false);
-            if (key != CZr_ExtraSection::kNone)
-                extra->EntryAt(key)->m_modified = false;
+        if (CZr_Section* extra = FindExtraSection(change.sectionName)) {
+            const std::int32_t key = extra->FindKey(change.keyName);
+            if (key != CZr_Section::kNone)
+                extra->Unstage(key);
             DropUnstagedExtras();
         }
         return;
@@ -204,47 +182,41 @@ void CZr_PlrFile::Unstage(const UnsavedChange& change) {
 }
 
 void CZr_PlrFile::UnstageAll() {
-    const velkin::ProfileSnapshot snapshot(m_filePath.c_str());
+    const velkin::ProfileSnapshot snapshot(FilePath().c_str());
     for (const UnsavedChange& change : UnsavedChanges())
         Unstage(change);
 }
 
 void CZr_PlrFile::ReloadFromFile() {
-    const velkin::ProfileSnapshot snapshot(m_filePath.c_str());
-    for (auto& section : m_sections)
-        section->ReloadFromFile();
-    for (auto& section : m_extraSections)
-        section->ReloadFromFile();
-}
-
-std::vector<WriteFailure> CZr_PlrFile::TakeWriteFailures() {
-    return std::exchange(m_writeFailures, {});
+    m_file.Reload();
 }
 
 CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section) {
-    if (section < 0 || section > m_highestSectionIndex) {
+    if (section < 0 || section >= kSectionCount) {
         const std::string what = "section index " + std::to_string(section) + " outside 0 to " +
-                                 std::to_string(m_highestSectionIndex);
+                                 std::to_string(kSectionCount - 1);
         throw CZr_InvalidArgument(what.c_str());
     }
-    return *m_sections[static_cast<std::size_t>(section)];
+    return m_file.Section(static_cast<std::size_t>(section));
 }
 
-void CZr_PlrFile::CollectWriteFailures(CZr_Section& section) {
-    for (auto& failure : section.TakeWriteFailures())
-        m_writeFailures.push_back(std::move(failure));
+const CZr_Section* CZr_PlrFile::SectionAt(std::int32_t section) const {
+    if (section < 0 || section >= kSectionCount)
+        return nullptr;
+    return &m_file.Section(static_cast<std::size_t>(section));
 }
 
-CZr_ExtraSection* CZr_PlrFile::FindExtraSection(std::string_view name) const {
-    for (const auto& section : m_extraSections) {
-        if (velkin::SameSection(section->SectionName(), name))
-            return section.get();
+CZr_Section* CZr_PlrFile::FindExtraSection(std::string_view name) const {
+    for (std::size_t s = kSectionCount; s < m_file.SectionCount(); ++s) {
+        const CZr_Section& section = m_file.Section(s);
+        if (velkin::SameSection(section.Name(), name))
+            return const_cast<CZr_Section*>(&section);
     }
     return nullptr;
 }
 
 void CZr_PlrFile::DropUnstagedExtras() {
-    for (auto& section : m_extraSections)
-        section->DropUnstaged();
-    std::erase_if(m_extraSections, [](const auto& section) { return section->Empty(); });
+    for (std::size_t s = kSectionCount; s < m_file.SectionCount(); ++s)
+        m_file.Section(s).DropUnstaged();
+    m_file.DropEmptySections();
 }

@@ -1,16 +1,13 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "profile/KeyEntry.h"
+#include "model/KeyEntry.h"
+#include "model/Save.h"
+#include "model/StagedFile.h"
 #include "profile/ProfileAccess.h"
-#include "profile/Section.h"
-
-class CZr_ExtraSection;
 
 // One key whose value is staged and not yet saved, as the editor lists it.
 // section and key address it in the catalogue; a key outside the catalogue
@@ -26,7 +23,8 @@ struct UnsavedChange {
 };
 
 // One opened .plr file: the twelve catalogue sections in fixed order, and the
-// editor's only way to reach them.
+// editor's only way to reach them. Keys outside the catalogue, staged by an
+// import, are held in sections of their own after the twelve.
 class CZr_PlrFile {
 public:
     explicit CZr_PlrFile(const char* filePath);
@@ -42,20 +40,36 @@ public:
     const char* FirstKeyName(std::int32_t section);
     const char* NextKeyName(std::int32_t section);
 
-    bool GetEntryCopy(std::int32_t section, std::int32_t key, CZr_KeyEntry& target);
-    bool WriteKey(std::int32_t section, std::int32_t key, const char* value);
+    // Copies the key into target (its m_modified left as it was); false, and
+    // the target unchanged, outside the catalogue.
+    [[nodiscard]] bool GetEntryCopy(std::int32_t section, std::int32_t key,
+                                    CZr_KeyEntry& target) const;
     void StageValue(std::int32_t section, std::int32_t key, const char* value);
     bool RevertKey(std::int32_t section, std::int32_t key);
     // Stages a value for a key the catalogue does not know, to be written as
     // text into the section so named (the file gains the key, and the section
     // when it lacks it, only when saved). A key the catalogue knows is staged
     // through its entry. False, nothing staged, for a name no file can hold.
-    bool StageExtraValue(std::string_view section, std::string_view key, const std::string& value);
+    [[nodiscard]] bool StageExtraValue(std::string_view section, std::string_view key,
+                                       const std::string& value);
     void SetConfirmEachWrite(bool confirm);
-    // Every staged key, the catalogue's and the others, in one replacement of
-    // the file, after the questions the confirmation option asks: the twelve
+
+    // Saving, in two steps (model/Save.h): the plan says what to ask, the
+    // caller answers, Save writes what the answers accepted.
+    // Save All Modified: every staged key, the catalogue's and the others,
+    // after the questions the confirmation option asks: the twelve
     // sections', then as many for the sections of the other keys.
-    void SaveAllModified();
+    velkin::SavePlan PlanSaveAll();
+    // Save Current Key: stages the value, then plans its write (with its
+    // confirmation when the option is on).
+    velkin::SavePlan PlanWriteKey(std::int32_t section, std::int32_t key, const char* value);
+    // Writes what the plan's answers accepted in one replacement of the file.
+    [[nodiscard]] velkin::SaveReport Save(velkin::SavePlan& plan);
+    // Stages the value and writes it alone, asking nothing: with the
+    // confirmation option on, `confirmed` is the user's answer to the key's
+    // confirmation, and without it nothing is written (the key stays staged).
+    [[nodiscard]] velkin::WriteResult WriteKey(std::int32_t section, std::int32_t key,
+                                               const char* value, bool confirmed = false);
 
     // Unsaved changes: staged values that no successful write has saved yet,
     // the catalogue's keys in section and key order, then the other keys in
@@ -71,35 +85,27 @@ public:
     void Unstage(const UnsavedChange& change);
     void UnstageAll();
 
-    // Reads every key again from one look at the file (another program may
-    // have changed it): file values and comments are renewed, staged values
-    // stay staged.
+    // Every key as the file holds it now (another program may have changed
+    // it): file values and comments are renewed, staged values stay staged.
+    // Reads nothing when the file holds what was last read or saved.
     void ReloadFromFile();
 
-    // Writes that failed (not refused) since the last call, in order.
-    std::vector<WriteFailure> TakeWriteFailures();
-
-    const std::string& FilePath() const { return m_filePath; }
+    const std::string& FilePath() const { return m_file.Path(); }
 
     static constexpr std::int32_t kSectionCount = 12;
 
 private:
     // The section at index, or the invalid-argument error before anything changes.
     CZr_Section& CheckedSection(std::int32_t section);
-    // Moves the section's failed writes to the file's list, keeping their order.
-    void CollectWriteFailures(CZr_Section& section);
+    const CZr_Section* SectionAt(std::int32_t section) const;
     // The section of keys outside the catalogue so named, or null.
-    CZr_ExtraSection* FindExtraSection(std::string_view name) const;
+    CZr_Section* FindExtraSection(std::string_view name) const;
     // Forgets the keys outside the catalogue that are no longer staged.
     void DropUnstagedExtras();
 
-    std::array<std::unique_ptr<CZr_Section>, kSectionCount> m_sections;
-    // Staged keys outside the catalogue, by section, in the order first staged.
-    std::vector<std::unique_ptr<CZr_ExtraSection>> m_extraSections;
+    // The twelve catalogue sections first, then those of other keys.
+    velkin::StagedFile m_file;
     bool m_confirmEachWrite = false;
-    std::int32_t m_highestSectionIndex = kSectionCount - 1;
     std::int32_t m_sectionCursor = 0;
     char m_keyNameBuffer[velkin::kProfileBufferSize] = {};
-    std::string m_filePath;
-    std::vector<WriteFailure> m_writeFailures;
 };

@@ -28,7 +28,7 @@ std::vector<ComparisonRow> CompareProfiles(const ProfileKeys& a, const ProfileKe
 
 // Reads both files (writing neither) and compares them. False, with a reason,
 // when either cannot be read.
-bool CompareProfiles(const std::string& pathA, const std::string& pathB,
-                     std::vector<ComparisonRow>& rows, std::string* reason = nullptr);
+[[nodiscard]] bool CompareProfiles(const std::string& pathA, const std::string& pathB,
+                                   std::vector<ComparisonRow>& rows, std::string* reason = nullptr);
 
 }  // namespace velkin

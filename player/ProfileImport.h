@@ -22,8 +22,8 @@ std::vector<ComparisonRow> ImportRows(const ProfileKeys& thisFile, const Profile
 
 // Reads both files (writing neither) and gives the rows above. False, with a
 // reason, when either cannot be read.
-bool ImportRows(const std::string& thisPath, const std::string& otherPath,
-                const std::vector<UnsavedChange>& staged, std::vector<ComparisonRow>& rows,
-                std::string* reason = nullptr);
+[[nodiscard]] bool ImportRows(const std::string& thisPath, const std::string& otherPath,
+                              const std::vector<UnsavedChange>& staged,
+                              std::vector<ComparisonRow>& rows, std::string* reason = nullptr);
 
 }  // namespace velkin

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "player/PlrFile.h"
-#include "profile/KeyText.h"
+#include "model/KeyText.h"
+#include "profile/AsciiCase.h"
 #include "profile/ProfileAccess.h"
 
 namespace velkin {
@@ -11,27 +11,16 @@ namespace {
 
 using IndexEntry = std::pair<std::uint64_t, std::uint32_t>;
 
-// What a reader answers for a key it does not find.
-constexpr std::string_view kAbsent = "***";
-
-char Fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualFold(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return Fold(x) == Fold(y); });
-}
-
 // Section and key as a reader compares them: blanks around them and a key's
-// trailing '=' run do not count (nor ASCII case, in HashOf and EqualFold).
+// trailing '=' run do not count (nor ASCII case, in NameHash and Matches).
 struct Names {
     std::string_view section;
     std::string_view key;
 
     bool Matches(const Names& other) const {
-        return EqualFold(section, other.section) && EqualFold(key, other.key);
+        return EqualFoldedAscii(section, other.section) && EqualFoldedAscii(key, other.key);
     }
+    std::uint64_t Hash() const { return catalogue::NameHash(section, key); }
 };
 
 // None for a key name no read can find.
@@ -42,71 +31,21 @@ std::optional<Names> Normal(std::string_view section, std::string_view key) {
     return Names{ini::NormalSectionName(section), *keyName};
 }
 
-std::uint64_t HashOf(const Names& names) {
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto add = [&hash](char c) {
-        hash ^= static_cast<unsigned char>(Fold(c));
-        hash *= 1099511628211ull;
-    };
-    for (char c : names.section)
-        add(c);
-    add('\n');  // no name holds a line break
-    for (char c : names.key)
-        add(c);
-    return hash;
-}
-
 // Value and comment of the key from the text a read of it returns.
 void Fill(ProfileKey& key, std::string_view raw) {
-    const std::string_view text = UnquoteKeyText(raw);
-    if (text == kAbsent)
+    const std::optional<std::string_view> text = ReadKeyText(raw);
+    if (!text)
         return;
-    const KeyText split = SplitKeyText(text);
+    const KeyText split = SplitKeyText(*text);
     key.value = std::string(ini::Trim(split.value));
     if (split.comment)
         key.comment = ini::Trim(*split.comment);
 }
 
-// Every catalogue key without a value, in catalogue order, and their index.
-// What the catalogue declares does not depend on the file a player file is
-// opened on: the first file read serves once for all.
-struct Catalogue {
-    struct Key {
-        std::string section;
-        std::string name;
-        CatalogueInfo info;
-    };
-    std::vector<Key> keys;
-    std::vector<IndexEntry> index;
-};
-
-const Catalogue& TheCatalogue(const std::string& anyPath) {
-    static const Catalogue catalogue = [&anyPath] {
-        Catalogue built;
-        CZr_PlrFile model(anyPath.c_str());
-        CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
-            for (std::int32_t k = 0; k <= model.HighestKeyIndex(s); ++k) {
-                model.GetEntryCopy(s, k, entry);
-                const catalogue::Range range{entry.m_intMin, entry.m_intMax, entry.m_dblMin,
-                                             entry.m_dblMax, entry.m_decimals};
-                built.keys.push_back({entry.m_section, entry.m_name, {s, k, entry.m_type, range}});
-            }
-        }
-        for (std::size_t i = 0; i < built.keys.size(); ++i) {
-            const Names names = *Normal(built.keys[i].section, built.keys[i].name);
-            built.index.emplace_back(HashOf(names), static_cast<std::uint32_t>(i));
-        }
-        std::sort(built.index.begin(), built.index.end());
-        return built;
-    }();
-    return catalogue;
-}
-
 // The key of the list with these names, found through its index.
 const ProfileKey* FindIn(const std::vector<ProfileKey>& keys, std::span<const IndexEntry> index,
                          const Names& wanted) {
-    const std::uint64_t hash = HashOf(wanted);
+    const std::uint64_t hash = wanted.Hash();
     auto it = std::lower_bound(index.begin(), index.end(), IndexEntry{hash, 0});
     for (; it != index.end() && it->first == hash; ++it) {
         const ProfileKey& candidate = keys[it->second];
@@ -117,11 +56,23 @@ const ProfileKey* FindIn(const std::vector<ProfileKey>& keys, std::span<const In
     return nullptr;
 }
 
+// The catalogue's key so named, in a list that begins with the catalogue.
+const ProfileKey* FindInCatalogue(const std::vector<ProfileKey>& keys, const Names& wanted) {
+    const CatalogueInfo* known = catalogue::FindKey(wanted.section, wanted.key);
+    if (!known)
+        return nullptr;
+    return &keys[static_cast<std::size_t>(known - catalogue::AllKeys().data())];
+}
+
 }  // namespace
 
 const ProfileKey* ProfileKeys::Find(std::string_view section, std::string_view key) const {
     const std::optional<Names> wanted = Normal(section, key);
-    return wanted ? FindIn(m_keys, m_index, *wanted) : nullptr;
+    if (!wanted)
+        return nullptr;
+    if (const ProfileKey* known = FindInCatalogue(m_keys, *wanted))
+        return known;
+    return FindIn(m_keys, m_index, *wanted);
 }
 
 bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason) {
@@ -141,22 +92,22 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
         return false;
     }
 
-    const Catalogue& catalogue = TheCatalogue(path);
+    const std::span<const CatalogueInfo> declared = catalogue::AllKeys();
     const std::vector<ini::Document::KeyLine> lines = file->KeyLines();
     keys.m_file = file;
     keys.m_keys.clear();
-    keys.m_keys.reserve(catalogue.keys.size() + lines.size());
-    for (const Catalogue::Key& declared : catalogue.keys) {
+    keys.m_index.clear();
+    keys.m_keys.reserve(declared.size() + lines.size());
+    for (const CatalogueInfo& info : declared) {
         ProfileKey& key = keys.m_keys.emplace_back();
-        key.section = declared.section;
-        key.key = declared.name;
-        key.catalogue = &declared.info;
-        const Names names = *Normal(declared.section, declared.name);
+        key.section = info.section;
+        key.key = info.name;
+        key.catalogue = &info;
+        const Names names = *Normal(info.section, info.name);
         if (const std::optional<std::string_view> raw = file->RawValue(names.section, names.key))
             Fill(key, *raw);
     }
     keys.m_catalogueCount = keys.m_keys.size();
-    keys.m_index = catalogue.index;
 
     // A line is listed when it is the one a read of its key finds: not a
     // later line of the same key, nor one of a repeated section.
@@ -164,7 +115,7 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
         const std::optional<Names> names = Normal(line.section, line.key);
         if (!names || names->key.empty())
             continue;
-        if (FindIn(keys.m_keys, std::span(keys.m_index).first(keys.m_catalogueCount), *names))
+        if (catalogue::FindKey(names->section, names->key))
             continue;  // listed with the catalogue
         const std::optional<std::string_view> raw = file->RawValue(names->section, names->key);
         if (!raw || raw->data() != line.value.data())
@@ -172,27 +123,23 @@ bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* re
         ProfileKey key{line.section, line.key, std::nullopt, {}, nullptr};
         Fill(key, *raw);
         if (key.value) {
-            keys.m_index.emplace_back(HashOf(*names),
+            keys.m_index.emplace_back(names->Hash(),
                                       static_cast<std::uint32_t>(keys.m_keys.size()));
             keys.m_keys.push_back(std::move(key));
         }
     }
-    std::sort(keys.m_index.begin() + static_cast<std::ptrdiff_t>(keys.m_catalogueCount),
-              keys.m_index.end());
-    std::inplace_merge(keys.m_index.begin(),
-                       keys.m_index.begin() + static_cast<std::ptrdiff_t>(keys.m_catalogueCount),
-                       keys.m_index.end());
+    std::sort(keys.m_index.begin(), keys.m_index.end());
     return true;
 }
 
 bool SameSection(std::string_view a, std::string_view b) {
-    return EqualFold(ini::NormalSectionName(a), ini::NormalSectionName(b));
+    return EqualFoldedAscii(ini::NormalSectionName(a), ini::NormalSectionName(b));
 }
 
 bool SameKeyName(std::string_view a, std::string_view b) {
     const std::optional<std::string_view> keyA = ini::NormalKeyName(a),
                                           keyB = ini::NormalKeyName(b);
-    return keyA && keyB && !keyA->empty() && EqualFold(*keyA, *keyB);
+    return keyA && keyB && !keyA->empty() && EqualFoldedAscii(*keyA, *keyB);
 }
 
 std::optional<std::string> ShownValue(std::string_view stored) {
@@ -202,17 +149,9 @@ std::optional<std::string> ShownValue(std::string_view stored) {
 }
 
 CZr_KeyEntry EntryOf(const ProfileKey& key) {
-    const std::string section(key.section), name(key.key);
-    CZr_KeyEntry entry(section.c_str(), name.c_str(),
-                       key.catalogue ? key.catalogue->type : KeyType::TextString);
-    if (key.catalogue) {
-        const catalogue::Range& range = key.catalogue->range;
-        entry.m_intMin = range.intMin;
-        entry.m_intMax = range.intMax;
-        entry.m_dblMin = range.dblMin;
-        entry.m_dblMax = range.dblMax;
-        entry.m_decimals = range.decimals;
-    }
+    CZr_KeyEntry entry(key.section, key.key,
+                       key.catalogue ? key.catalogue->type : KeyType::TextString,
+                       key.catalogue ? key.catalogue->range : catalogue::Range{});
     entry.m_value = key.value.value_or("");
     entry.m_comment = key.comment;
     return entry;

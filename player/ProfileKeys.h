@@ -12,20 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/KeyTable.h"
+#include "catalogue/Catalogue.h"
+#include "model/KeyEntry.h"
 #include "profile/IniDocument.h"
-#include "profile/KeyEntry.h"
 
 namespace velkin {
 
 // Where a catalogue key stands in the player file (CZr_PlrFile's indices) and
-// what the catalogue says of it.
-struct CatalogueInfo {
-    std::int32_t sectionIndex = 0;
-    std::int32_t keyIndex = 0;
-    KeyType type = KeyType::TextString;
-    catalogue::Range range;
-};
+// what the catalogue says of it; it lives as long as the program.
+using CatalogueInfo = catalogue::KeyInfo;
 
 // Names and comment are views into the catalogue and into the file's bytes
 // that the ProfileKeys holding the key keeps: valid while it lives.
@@ -60,7 +55,8 @@ private:
     std::shared_ptr<const ini::Document> m_file;  // the bytes the views point into
     std::vector<ProfileKey> m_keys;
     std::size_t m_catalogueCount = 0;
-    // (hash of the names as a reader compares them, position in m_keys), sorted.
+    // The other keys: (catalogue::NameHash of their names, position in
+    // m_keys), sorted. The catalogue's keys are found through the catalogue.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
 };
 
@@ -71,7 +67,8 @@ private:
 // reader's "***". False, with a reason, for a file that cannot be read, for
 // UTF-16 text and for a file too large to be a profile: no reader finds keys
 // in those.
-bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason = nullptr);
+[[nodiscard]] bool ReadProfileKeys(const std::string& path, ProfileKeys& keys,
+                                   std::string* reason = nullptr);
 
 // Whether two section names name the same section, as a reader compares
 // them: blanks around them and ASCII case ignored.

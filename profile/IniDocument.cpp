@@ -3,22 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "profile/AsciiCase.h"
+
 namespace velkin::ini {
 namespace {
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualFold(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::uint32_t FoldHash(std::string_view text) {
     std::uint32_t hash = 2166136261u;
@@ -240,7 +228,7 @@ std::uint32_t Document::EndKey(std::size_t section) const {
 
 std::optional<std::size_t> Document::FindSection(std::string_view section) const {
     // Readers ask section by section: 816 keys of an open name 12 sections.
-    if (m_lastSection && EqualFold(m_lastSection->first, section))
+    if (m_lastSection && EqualFoldedAscii(m_lastSection->first, section))
         return m_lastSection->second;
     const std::optional<std::size_t> found = SearchSection(section);
     if (found)
@@ -260,7 +248,7 @@ std::optional<std::size_t> Document::SearchSection(std::string_view section) con
             continue;
         }
         const HeaderNames names = NamesOf(s.headerStart);
-        if (EqualFold(names.first, section) || EqualFold(names.last, section))
+        if (EqualFoldedAscii(names.first, section) || EqualFoldedAscii(names.last, section))
             return i;
     }
     return std::nullopt;
@@ -287,7 +275,7 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_vi
     auto it = std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
                                [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
     for (; it != m_order.begin() + end && m_keys[*it].hash == hash; ++it) {
-        if (EqualFold(KeyAt(m_keys[*it].lineStart), key))
+        if (EqualFoldedAscii(KeyAt(m_keys[*it].lineStart), key))
             return *it;
     }
     return std::nullopt;
@@ -337,7 +325,7 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     std::vector<AddedSection> newSections;
     const auto add = [](std::vector<Added>& keys, const Edit& edit) {
         for (Added& added : keys) {
-            if (EqualFold(added.key, edit.key)) {
+            if (EqualFoldedAscii(added.key, edit.key)) {
                 added.value = edit.value;
                 return;
             }
@@ -349,7 +337,7 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         const Section* s = found ? &m_sections[*found] : nullptr;
         if (!s) {
             auto it = std::find_if(newSections.begin(), newSections.end(), [&](const AddedSection& n) {
-                return EqualFold(n.name, edit.section);
+                return EqualFoldedAscii(n.name, edit.section);
             });
             if (it == newSections.end())
                 it = newSections.insert(newSections.end(), AddedSection{edit.section, {}});

@@ -38,7 +38,8 @@ ParseCache::Entry& ParseCache::Slot(std::string_view key) {
         if (victim != m_entries.end())
             m_entries.erase(victim);
     }
-    m_entries.push_back(Entry{std::string(key), nullptr, {}, false, 0, ++m_clock});
+    m_entries.push_back(
+        Entry{std::string(key), nullptr, {}, 0, kReadFromFile, false, 0, ++m_clock});
     return m_entries.back();
 }
 
@@ -56,7 +57,8 @@ Look ParseCache::Current(const std::string& key, const std::filesystem::path& fi
 
 std::optional<Look> ParseCache::Pinned(std::string_view key) {
     if (Entry* cached = Find(key); cached && cached->pins > 0)
-        return Look{cached->doc ? LookStatus::Ok : LookStatus::Missing, cached->doc};
+        return Look{cached->doc ? LookStatus::Ok : LookStatus::Missing, cached->doc,
+                    cached->version, cached->builtOn};
     return std::nullopt;
 }
 
@@ -77,7 +79,7 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
         return {LookStatus::TooLarge, {}};
     }
     if (cached && cached->doc && cached->stamp == now.stamp && !cached->unsettled)
-        return {LookStatus::Ok, cached->doc};
+        return {LookStatus::Ok, cached->doc, cached->version, cached->builtOn};
 
     std::string bytes;
     FileStamp stamp;
@@ -109,15 +111,22 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
         return {LookStatus::TooLarge, {}};
     }
     Entry& slot = Slot(key);
+    if (slot.doc != doc) {
+        slot.version = ++m_versions;
+        slot.builtOn = kReadFromFile;
+    }
     slot.doc = doc;
     slot.stamp = stamp;
     slot.unsettled = stamp.Unsettled(readAt, false);
-    return {LookStatus::Ok, doc};
+    return {LookStatus::Ok, doc, slot.version, slot.builtOn};
 }
 
 void ParseCache::Store(const std::string& key, std::shared_ptr<ini::Document> doc,
                        const FileStamp& stamp) {
     Entry& slot = Slot(key);
+    // A write adopts its new bytes into the image it started from.
+    slot.builtOn = slot.doc && slot.doc == doc ? slot.version : 0;
+    slot.version = ++m_versions;
     slot.doc = std::move(doc);
     slot.stamp = stamp;
     slot.unsettled = stamp.Unsettled(StampClockNow(), true);

@@ -21,11 +21,19 @@ namespace velkin {
 
 enum class LookStatus { Ok, Missing, TooLarge, Unreadable };
 
+inline constexpr std::uint64_t kReadFromFile = ~std::uint64_t{0};
+
 struct Look {
     LookStatus status = LookStatus::Missing;
     // The image when Ok. Only the cache and the caller of the moment hold it:
     // a writer may move it to its new bytes in place (Document::Adopt).
     std::shared_ptr<ini::Document> doc;
+    // Which content of the file the image holds: a new number for every new
+    // content (a new parse, a write), the same for the same bytes. After a
+    // write, builtOn is the version the write started from (0: from none, a
+    // new file); kReadFromFile for a content read from the file.
+    std::uint64_t version = 0;
+    std::uint64_t builtOn = kReadFromFile;
 };
 
 class ParseCache {
@@ -59,6 +67,8 @@ private:
         std::string key;
         std::shared_ptr<ini::Document> doc;  // null: no readable file
         FileStamp stamp;
+        std::uint64_t version = 0;
+        std::uint64_t builtOn = kReadFromFile;
         bool unsettled = false;
         int pins = 0;
         std::uint64_t lastUse = 0;
@@ -70,6 +80,7 @@ private:
     std::mutex m_mutex;
     std::vector<Entry> m_entries;
     std::uint64_t m_clock = 0;
+    std::uint64_t m_versions = 0;  // the last content version given out
 };
 
 }  // namespace velkin

@@ -50,14 +50,14 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 
 // The whole stored value as it stands after '=' (blanks trimmed, quotes kept),
 // however long; false when the file, section or key is missing.
-bool ProfileReadRawValue(const char* section, const char* key, const char* path,
+[[nodiscard]] bool ProfileReadRawValue(const char* section, const char* key, const char* path,
                          std::string& value);
 
 // True when the value is in the file afterwards. On failure the file is
 // unchanged and *reason (when given) holds a sentence a user can read.
 // One write is a batch of one edit.
-bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path,
-                        std::string* reason = nullptr);
+[[nodiscard]] bool ProfileWriteString(const char* section, const char* key, const char* value,
+                                      const char* path, std::string* reason = nullptr);
 
 // Several keys of one file written in one atomic replacement: all of them
 // reach the file, or none. Edits are made in the order given, each as
@@ -69,8 +69,8 @@ public:
     // Adds key = value. An edit that could never be stored (a line break, a
     // name that could not be found again, an empty key name) is refused with
     // a reason and not added; the rest of the batch is not affected.
-    bool Set(const char* section, const char* key, const char* value,
-             std::string* reason = nullptr);
+    [[nodiscard]] bool Set(const char* section, const char* key, const char* value,
+                           std::string* reason = nullptr);
     std::size_t Size() const { return m_edits.size(); }
     bool Empty() const { return m_edits.empty(); }
 
@@ -80,7 +80,7 @@ public:
     // the new bytes are on the disk before they replace the old ones, so a
     // power cut too leaves the old content or the new; it costs a flush of
     // the disk's cache (a few milliseconds), which only measurements skip.
-    bool Commit(std::string* reason = nullptr, bool durable = true) const;
+    [[nodiscard]] bool Commit(std::string* reason = nullptr, bool durable = true) const;
 
 private:
     std::string m_path;
@@ -95,12 +95,14 @@ private:
 
 // The whole file: its bytes as they are now, or false with a reason (a
 // missing file, a folder, one too large to be a profile).
-bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason = nullptr);
+[[nodiscard]] bool ProfileReadFile(const char* path, std::string& bytes,
+                                   std::string* reason = nullptr);
 
 // Puts bytes in place of the whole file (creating it when missing) in one
 // atomic replacement, as a write replaces it: the file holds the old content
 // or the new, never a part. False, with the file unchanged, and a reason.
-bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string* reason = nullptr);
+[[nodiscard]] bool ProfileReplaceFile(const char* path, const std::string& bytes,
+                                      std::string* reason = nullptr);
 
 // Freshness: every read outside a snapshot checks the file's size and time
 // stamp (and compares its bytes when it changed too recently for the stamp to

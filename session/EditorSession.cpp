@@ -6,8 +6,8 @@
 
 #include "player/ProfileImport.h"
 #include "profile/FileRead.h"
-#include "profile/InvalidArgument.h"
-#include "profile/KeyEntry.h"
+#include "model/InvalidArgument.h"
+#include "model/KeyEntry.h"
 #include "profile/PathText.h"
 #include "session/PathNames.h"
 #include "session/RecentFiles.h"
@@ -23,10 +23,11 @@ std::string Values(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " value" : " values");
 }
 
+// "" for an address outside the catalogue: the staging that follows fails
+// with the model's own error.
 std::string KeyName(CZr_PlrFile& file, std::int32_t section, std::int32_t key) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    file.GetEntryCopy(section, key, entry);
-    return entry.m_name;
+    return file.GetEntryCopy(section, key, entry) ? entry.m_name : std::string();
 }
 
 HistoryKey KeyOf(const UnsavedChange& change) {

@@ -197,11 +197,12 @@ private:
     bool PrepareToWrite(bool backUpEveryTime);
     // After a write (made or failed): the file's state is taken as ours and
     // its values read again; the write's failures are told.
-    void AfterWrite(const std::vector<WriteFailure>& failures);
+    void AfterWrite(const SaveReport& report);
     // The model's two writes, and the only calls of them.
-    std::vector<WriteFailure> WriteOneKey(std::int32_t section, std::int32_t key,
-                                          const std::string& value);
-    std::vector<WriteFailure> WriteAllStaged();
+    SaveReport WriteOneKey(std::int32_t section, std::int32_t key, const std::string& value);
+    SaveReport WriteAllStaged();
+    // The save's questions, one at a time, to the host.
+    void AskSaveQuestions(SavePlan& plan);
 
     SessionHost& m_host;
     std::string m_settingsPath;

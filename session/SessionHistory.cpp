@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "player/ProfileKeys.h"
-#include "profile/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "profile/ProfileAccess.h"
 #include "session/EditorSession.h"
 #include "session/ValueSteps.h"
@@ -17,7 +17,8 @@ namespace {
 
 bool IsOnOff(const CZr_KeyEntry& entry) {
     return entry.m_type == KeyType::Boolean ||
-           (entry.m_type == KeyType::WholeNumber && entry.m_intMin == 0 && entry.m_intMax == 1);
+           (entry.m_type == KeyType::WholeNumber && entry.m_range.intMin == 0 &&
+            entry.m_range.intMax == 1);
 }
 
 }  // namespace
@@ -99,10 +100,12 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
     const KeyTarget target = TargetFor(wanted, now.fileValue);
     CZr_PlrFile& file = File();
     if (target.stage && !(now.staged && now.value == target.value)) {
+        // A key outside the catalogue was staged once under the same
+        // names, so it can be again.
         if (key.InCatalogue())
             file.StageValue(key.section, key.key, target.value.c_str());
-        else
-            file.StageExtraValue(key.sectionName, key.keyName, target.value);
+        else if (!file.StageExtraValue(key.sectionName, key.keyName, target.value))
+            return;
     } else if (!target.stage && now.staged) {
         if (key.InCatalogue())
             file.RevertKey(key.section, key.key);
@@ -129,8 +132,8 @@ bool EditorSession::CanUndo() const {
 std::string EditorSession::UndoText() const {
     if (const std::optional<TypedValue> typed = TypedEdit()) {
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        m_file->GetEntryCopy(typed->section, typed->key, entry);
-        return "Undo Change of " + entry.m_name;
+        if (m_file->GetEntryCopy(typed->section, typed->key, entry))
+            return "Undo Change of " + entry.m_name;
     }
     return m_history.CanUndo() ? "Undo " + m_history.UndoWhat() : "Undo";
 }
@@ -185,8 +188,8 @@ std::optional<std::string> EditorSession::StepValue(std::int32_t section, std::i
     if (!m_file || !m_file->GetEntryCopy(section, key, entry) ||
         entry.m_type != KeyType::WholeNumber)
         return std::nullopt;
-    const std::string value =
-        std::to_string(Stepped(text, entry.m_value, entry.m_intMin, entry.m_intMax, delta));
+    const std::string value = std::to_string(
+        Stepped(text, entry.m_value, entry.m_range.intMin, entry.m_range.intMax, delta));
     Stage(section, key, value);
     return value;
 }

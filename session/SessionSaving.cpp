@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "profile/AsciiCase.h"
-#include "profile/Prompt.h"
 #include "profile/ProfileAccess.h"
 #include "session/EditorSession.h"
 #include "session/PathNames.h"
@@ -15,29 +14,6 @@ namespace velkin {
 namespace {
 
 constexpr std::size_t kListedFailures = 10;
-
-// The model asks its confirmations through the prompt in force; for the time
-// of one write that is the host.
-class HostPrompt final : public IPrompt {
-public:
-    explicit HostPrompt(SessionHost& host) : m_host(host), m_previous(&ActivePrompt()) {
-        SetActivePrompt(this);
-    }
-    ~HostPrompt() override { SetActivePrompt(m_previous); }
-    HostPrompt(const HostPrompt&) = delete;
-    HostPrompt& operator=(const HostPrompt&) = delete;
-
-    bool AskYesNo(const std::string& text, const std::string& caption) override {
-        return m_host.ConfirmYesNo(text, caption);
-    }
-    bool AskOkCancel(const std::string& text, const std::string& caption) override {
-        return m_host.ConfirmOkCancel(text, caption);
-    }
-
-private:
-    SessionHost& m_host;
-    IPrompt* m_previous;
-};
 
 // Marks a write in progress: the watch does not take it for another
 // program's change while the model's questions keep the window alive.
@@ -52,10 +28,11 @@ private:
     bool& m_flag;
 };
 
-std::string FailuresText(const std::vector<WriteFailure>& failures) {
-    std::string text = "Velkin could not write to " + failures.front().path + ":\n";
+std::string FailuresText(const SaveReport& report) {
+    const std::vector<const WriteResult*> failures = report.Failures();
+    std::string text = "Velkin could not write to " + report.path + ":\n";
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
-        const WriteFailure& failure = failures[i];
+        const WriteResult& failure = *failures[i];
         text += "\n[" + failure.section + "] " + failure.key + ": " + failure.reason;
     }
     if (failures.size() > kListedFailures)
@@ -65,19 +42,27 @@ std::string FailuresText(const std::vector<WriteFailure>& failures) {
 
 }  // namespace
 
-std::vector<WriteFailure> EditorSession::WriteOneKey(std::int32_t section, std::int32_t key,
-                                                     const std::string& value) {
-    const HostPrompt prompt(m_host);
-    const Writing writing(m_writing);
-    m_file->WriteKey(section, key, value.c_str());
-    return m_file->TakeWriteFailures();
+void EditorSession::AskSaveQuestions(SavePlan& plan) {
+    while (const SaveQuestion* question = plan.NextQuestion()) {
+        plan.Answer(question->kind == SaveQuestion::Kind::YesNo
+                        ? m_host.ConfirmYesNo(question->text, question->caption)
+                        : m_host.ConfirmOkCancel(question->text, question->caption));
+    }
 }
 
-std::vector<WriteFailure> EditorSession::WriteAllStaged() {
-    const HostPrompt prompt(m_host);
+SaveReport EditorSession::WriteOneKey(std::int32_t section, std::int32_t key,
+                                      const std::string& value) {
     const Writing writing(m_writing);
-    m_file->SaveAllModified();
-    return m_file->TakeWriteFailures();
+    SavePlan plan = m_file->PlanWriteKey(section, key, value.c_str());
+    AskSaveQuestions(plan);
+    return m_file->Save(plan);
+}
+
+SaveReport EditorSession::WriteAllStaged() {
+    const Writing writing(m_writing);
+    SavePlan plan = m_file->PlanSaveAll();
+    AskSaveQuestions(plan);
+    return m_file->Save(plan);
 }
 
 void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::string& value) {
@@ -124,7 +109,7 @@ bool EditorSession::PrepareToWrite(bool backUpEveryTime) {
     return true;
 }
 
-void EditorSession::AfterWrite(const std::vector<WriteFailure>& failures) {
+void EditorSession::AfterWrite(const SaveReport& report) {
     if (!m_file)
         return;
     // The stamp our own write left is no other program's change.
@@ -136,8 +121,8 @@ void EditorSession::AfterWrite(const std::vector<WriteFailure>& failures) {
     // What the file holds now, whatever reached it.
     m_file->ReloadFromFile();
     HistoryAfterReread();
-    if (!failures.empty())
-        m_host.Warn(FailuresText(failures));
+    if (!report.Failures().empty())
+        m_host.Warn(FailuresText(report));
 }
 
 std::vector<BackupInfo> EditorSession::Backups() {

@@ -100,28 +100,40 @@ EditorSettings EditorSettings::Load(const std::string& path) {
 
 bool EditorSettings::Save(const std::string& path, unsigned groups, std::string* reason) const {
     velkin::ProfileWriteBatch batch(path);
+    // A value no profile can hold (a line break) is not written; the others
+    // are, and the save reports it.
+    std::string refused;
+    const auto set = [&](const char* section, const char* key, const char* value) {
+        std::string why;
+        if (!batch.Set(section, key, value, &why) && refused.empty())
+            refused = why;
+    };
     if (groups & Options) {
         for (const Flag& flag : kFlags)
-            batch.Set(kOptionsSection, flag.key, this->*flag.member ? "1" : "0");
+            set(kOptionsSection, flag.key, this->*flag.member ? "1" : "0");
     }
     if (groups & LastFile)
-        batch.Set(kOptionsSection, kLastFileKey, lastFile.empty() ? kNoLastFile : lastFile.c_str());
+        set(kOptionsSection, kLastFileKey, lastFile.empty() ? kNoLastFile : lastFile.c_str());
     if (groups & RecentFiles) {
         // Every slot is written, so that a shorter list leaves no old name behind.
         for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
             const std::string key = RecentKey(i);
-            batch.Set(kRecentSection, key.c_str(),
-                      i < recentFiles.size() ? recentFiles[i].c_str() : "");
+            set(kRecentSection, key.c_str(), i < recentFiles.size() ? recentFiles[i].c_str() : "");
         }
     }
     if ((groups & Window) && window) {
-        for (const Coordinate& coordinate : kCoordinates) {
-            batch.Set(kWindowSection, coordinate.key,
-                      std::to_string((*window).*coordinate.member).c_str());
-        }
-        batch.Set(kWindowSection, kMaximizedKey, window->maximized ? "1" : "0");
+        for (const Coordinate& coordinate : kCoordinates)
+            set(kWindowSection, coordinate.key,
+                std::to_string((*window).*coordinate.member).c_str());
+        set(kWindowSection, kMaximizedKey, window->maximized ? "1" : "0");
     }
-    return batch.Commit(reason);
+    if (!batch.Commit(reason))
+        return false;
+    if (refused.empty())
+        return true;
+    if (reason)
+        *reason = refused;
+    return false;
 }
 
 std::string SettingsPathIn(const std::string& folder) {

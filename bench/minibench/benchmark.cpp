@@ -1,6 +1,6 @@
 // Runner of the benchmark shim: picks an iteration count the way Google
 // Benchmark does (grow until a batch lasts the minimum time), then prints one
-// row per benchmark.
+// row per benchmark run, and for repeated runs their mean and median.
 #include "benchmark/benchmark.h"
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -148,7 +149,18 @@ internal::Benchmark* RegisterBenchmark(const char* name, std::function<void(Stat
 }
 
 struct Runner {
+    // One run's figures: times per iteration in the benchmark's unit, the
+    // counters as printed.
+    struct Row {
+        double wall;
+        double cpu;
+        std::int64_t iterations;
+        std::map<std::string, double> counters;
+        std::string suffix;  // items per second and label, as printed
+    };
+
     static void Run(const internal::Benchmark& b, const std::string& name, std::vector<std::int64_t> args) {
+        std::vector<Row> rows;
         for (int rep = 0; rep < b.repetitions; ++rep) {
             std::int64_t iterations = b.iterations > 0 ? b.iterations : 1;
             for (;;) {
@@ -161,7 +173,8 @@ struct Runner {
                     return;
                 }
                 if (fixed || state.wall_ >= b.min_time || iterations >= 1000000000) {
-                    Print(b, name, state);
+                    rows.push_back(Measure(b, state));
+                    Print(b, name, rows.back());
                     break;
                 }
                 double multiplier = b.min_time * 1.4 / std::max(state.wall_, 1e-9);
@@ -169,24 +182,58 @@ struct Runner {
                 iterations = static_cast<std::int64_t>(static_cast<double>(iterations) * multiplier) + 1;
             }
         }
+        // As Google Benchmark does for repetitions: the mean and the median
+        // of every figure.
+        if (rows.size() > 1) {
+            Print(b, name + "_mean", Aggregate(rows, false));
+            Print(b, name + "_median", Aggregate(rows, true));
+        }
     }
 
-    static void Print(const internal::Benchmark& b, const std::string& name, const State& s) {
+    static Row Measure(const internal::Benchmark& b, const State& s) {
         const double n = static_cast<double>(s.max_iterations);
         const double scale = UnitScale(b.unit);
-        std::printf("%-40s %10.3f %-2s %10.3f %-2s %10lld", name.c_str(), s.wall_ / n * scale,
-                    UnitName(b.unit), s.cpu_ / n * scale, UnitName(b.unit),
-                    static_cast<long long>(s.max_iterations));
+        Row row{s.wall_ / n * scale, s.cpu_ / n * scale, s.max_iterations, {}, {}};
         for (const auto& [key, counter] : s.counters) {
             double v = counter.value;
             if (counter.flags & Counter::kAvgIterations) v /= n;
             if (counter.flags & Counter::kIsRate) v /= std::max(s.wall_, 1e-12);
-            std::printf(" %s=%s%s", key.c_str(), Human(v).c_str(),
-                        (counter.flags & Counter::kIsRate) ? "/s" : "");
+            row.counters[key] = v;
         }
-        if (s.items_ > 0) std::printf(" items_per_second=%s/s", Human(s.items_ / std::max(s.wall_, 1e-12)).c_str());
-        if (!s.label_.empty()) std::printf(" %s", s.label_.c_str());
-        std::printf("\n");
+        if (s.items_ > 0) row.suffix += " items_per_second=" + Human(s.items_ / std::max(s.wall_, 1e-12)) + "/s";
+        if (!s.label_.empty()) row.suffix += " " + s.label_;
+        return row;
+    }
+
+    static double MedianOrMean(std::vector<double> values, bool median) {
+        if (!median) {
+            double sum = 0;
+            for (double v : values) sum += v;
+            return sum / static_cast<double>(values.size());
+        }
+        std::sort(values.begin(), values.end());
+        const std::size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    }
+
+    static Row Aggregate(const std::vector<Row>& rows, bool median) {
+        const auto figure = [&](auto get) {
+            std::vector<double> values;
+            for (const Row& row : rows) values.push_back(get(row));
+            return MedianOrMean(std::move(values), median);
+        };
+        Row out{figure([](const Row& r) { return r.wall; }), figure([](const Row& r) { return r.cpu; }),
+                static_cast<std::int64_t>(rows.size()), {}, {}};
+        for (const auto& [key, value] : rows.front().counters)
+            out.counters[key] = figure([&key](const Row& r) { return r.counters.at(key); });
+        return out;
+    }
+
+    static void Print(const internal::Benchmark& b, const std::string& name, const Row& row) {
+        std::printf("%-40s %10.3f %-2s %10.3f %-2s %10lld", name.c_str(), row.wall, UnitName(b.unit),
+                    row.cpu, UnitName(b.unit), static_cast<long long>(row.iterations));
+        for (const auto& [key, value] : row.counters) std::printf(" %s=%s", key.c_str(), Human(value).c_str());
+        std::printf("%s\n", row.suffix.c_str());
         std::fflush(stdout);
     }
 };

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestFiles.h"
-#include "catalogue/Sections.h"
-#include "profile/KeyEntry.h"
+#include "catalogue/Catalogue.h"
+#include "model/KeyEntry.h"
 
 namespace cattest {
 
@@ -87,38 +87,6 @@ inline const std::vector<RefKey>& Reference() {
 }
 
 inline constexpr std::int32_t kSections = 12;
-
-// The section classes in the player file's order.
-inline std::unique_ptr<CZr_Section> MakeSection(std::int32_t index, const char* path) {
-    switch (index) {
-        case 0:
-            return std::make_unique<CZr_Track>(path);
-        case 1:
-            return std::make_unique<CZr_Driver>(path);
-        case 2:
-            return std::make_unique<CZr_Chat>(path);
-        case 3:
-            return std::make_unique<CZr_DrivingAids>(path);
-        case 4:
-            return std::make_unique<CZr_MechFail>(path);
-        case 5:
-            return std::make_unique<CZr_RaceCond>(path);
-        case 6:
-            return std::make_unique<CZr_Sound>(path);
-        case 7:
-            return std::make_unique<CZr_Gfx>(path);
-        case 8:
-            return std::make_unique<CZr_GameOpt>(path);
-        case 9:
-            return std::make_unique<CZr_Multi>(path);
-        case 10:
-            return std::make_unique<CZr_Options>(path);
-        case 11:
-            return std::make_unique<CZr_Cont>(path);
-        default:
-            return nullptr;
-    }
-}
 
 // A copy of a fixture in a scratch folder of its own.
 class ScratchCopy {

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "CatalogueTestSupport.h"
+#include "catalogue/Catalogue.h"
 #include "player/PlrFile.h"
+#include "profile/AsciiCase.h"
+#include "profile/IniDocument.h"
 #include "tests/common/SectionNames.h"
 
 using namespace cattest;
@@ -32,9 +36,10 @@ std::string FixtureComment(const RefKey& key) {
     return Numbered('c', key.section, key.index);
 }
 
-// Every catalogue field of the entry against the reference row; false (and
-// the differences reported) on any mismatch.
-bool MatchesReference(const CZr_KeyEntry& entry, const RefKey& ref) {
+// Every catalogue field against the reference row; false (and the
+// differences reported) on any mismatch.
+bool MatchesReference(std::string_view section, std::string_view name, KeyType type,
+                      const velkin::catalogue::Range& range, const RefKey& ref) {
     const std::string where =
         ref.sectionName + " #" + std::to_string(ref.index) + " \"" + ref.name + "\"";
     bool ok = true;
@@ -44,21 +49,22 @@ bool MatchesReference(const CZr_KeyEntry& entry, const RefKey& ref) {
             ok = false;
         }
     };
-    check(entry.m_name == ref.name, ("name \"" + entry.m_name + "\"").c_str());
-    check(entry.m_section == ref.sectionName, "section");
-    check(entry.m_type == ref.type, "type");
-    check(entry.m_intMin == ref.intMin, "int min");
-    check(entry.m_intMax == ref.intMax, "int max");
-    check(entry.m_dblMin == ref.dblMin, "decimal min");
-    check(entry.m_dblMax == ref.dblMax, "decimal max");
-    check(entry.m_decimals == ref.decimals, "decimal places");
+    check(name == ref.name, ("name \"" + std::string(name) + "\"").c_str());
+    check(section == ref.sectionName, "section");
+    check(type == ref.type, "type");
+    check(range.intMin == ref.intMin, "int min");
+    check(range.intMax == ref.intMax, "int max");
+    check(range.dblMin == ref.dblMin, "decimal min");
+    check(range.dblMax == ref.dblMax, "decimal max");
+    check(range.decimals == ref.decimals, "decimal places");
     return ok;
 }
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+bool MatchesReference(const CZr_KeyEntry& entry, const RefKey& ref) {
+    return MatchesReference(entry.m_section, entry.m_name, entry.m_type, entry.m_range, ref);
+}
+bool MatchesReference(const velkin::catalogue::KeyInfo& key, const RefKey& ref) {
+    return key.sectionIndex == ref.section && key.keyIndex == ref.index &&
+           MatchesReference(key.section, key.name, key.type, key.range, ref);
 }
 
 }  // namespace
@@ -118,49 +124,106 @@ TEST(Catalogue, SectionNamesAndSizesInPlayerFileOrder) {
             << kSectionNames[static_cast<std::size_t>(s)];
 }
 
-// A file without the sections still lists every key with its catalogue name,
-// type and range, and with an empty value and comment.
-TEST(Catalogue, EveryKeyIsListedWhenTheFileIsMissing) {
+// The catalogue answers for every key without a file: position, names,
+// type and range, as the reference says; and a file without the sections
+// still lists every key so, with an empty value and comment.
+TEST(Catalogue, EveryKeyIsKnownWithoutAFileAndListedWhenTheFileIsMissing) {
+    namespace catalogue = velkin::catalogue;
+    ASSERT_EQ(catalogue::AllKeys().size(), Reference().size());
+    ASSERT_EQ(catalogue::Sections().size(), static_cast<std::size_t>(kSections));
+    std::size_t i = 0;
+    for (const RefKey& ref : Reference()) {
+        const catalogue::KeyInfo* key = catalogue::KeyAt(ref.section, ref.index);
+        ASSERT_NE(key, nullptr) << ref.sectionName << " #" << ref.index;
+        EXPECT_EQ(key, &catalogue::AllKeys()[i++]);
+        EXPECT_TRUE(MatchesReference(*key, ref));
+        // Names are C strings too.
+        EXPECT_EQ(key->name.data()[key->name.size()], '\0');
+        EXPECT_EQ(key->section.data()[key->section.size()], '\0');
+    }
+    EXPECT_EQ(catalogue::KeyAt(-1, 0), nullptr);
+    EXPECT_EQ(catalogue::KeyAt(12, 0), nullptr);
+    EXPECT_EQ(catalogue::KeyAt(10, 1), nullptr);
+    EXPECT_EQ(catalogue::KeyAt(0, -1), nullptr);
+
     const std::string path = DataPath("no_such_profile.plr");
+    CZr_PlrFile file(path.c_str());
     for (std::int32_t s = 0; s < kSections; ++s) {
-        auto section = MakeSection(s, path.c_str());
-        ASSERT_TRUE(section);
         std::int32_t listed = 0;
         for (const RefKey& ref : Reference()) {
             if (ref.section != s)
                 continue;
             ++listed;
-            const CZr_KeyEntry* entry = section->EntryAt(ref.index);
-            ASSERT_NE(entry, nullptr) << ref.sectionName << " #" << ref.index;
-            EXPECT_TRUE(MatchesReference(*entry, ref));
-            EXPECT_EQ(entry->m_value, "");
-            EXPECT_EQ(entry->m_comment, "");
+            CZr_KeyEntry entry("", "", KeyType::Boolean);
+            ASSERT_TRUE(file.GetEntryCopy(s, ref.index, entry))
+                << ref.sectionName << " #" << ref.index;
+            EXPECT_TRUE(MatchesReference(entry, ref));
+            EXPECT_EQ(entry.m_value, "");
+            EXPECT_EQ(entry.m_comment, "");
         }
-        EXPECT_EQ(section->HighestKeyIndex(), listed - 1);
-        EXPECT_EQ(section->EntryAt(listed), nullptr);
+        EXPECT_EQ(file.HighestKeyIndex(s), listed - 1);
+        CZr_KeyEntry beyond("", "", KeyType::Boolean);
+        EXPECT_FALSE(file.GetEntryCopy(s, listed, beyond));
 
         // The key-name iteration lists the same names in index order.
-        char buffer[512];
         std::int32_t index = 0;
-        section->ResetKeyCursor();
-        while (section->NextKeyName(buffer, sizeof buffer))
-            EXPECT_EQ(buffer, section->EntryAt(index++)->m_name);
+        for (const char* name = file.FirstKeyName(s); name; name = file.NextKeyName(s))
+            EXPECT_EQ(name, catalogue::KeyAt(s, index++)->name);
         EXPECT_EQ(index, listed);
     }
 }
 
-// Lookups ignore case, so two names of one section that differ only in case
-// would read and write the same line.
-TEST(Catalogue, NoNameTwiceWithinASectionIgnoringCase) {
-    const std::string path = DataPath("no_such_profile.plr");
-    for (std::int32_t s = 0; s < kSections; ++s) {
-        auto section = MakeSection(s, path.c_str());
+// The catalogue finds a key by its names as a reader of profiles matches
+// them (case, surrounding blanks and a key's trailing '=' ignored).
+TEST(Catalogue, FindsKeysByTheirNamesAsAReaderMatchesThem) {
+    namespace catalogue = velkin::catalogue;
+    struct Row {
+        const char* section;
+        const char* key;
+        std::int32_t sectionIndex, keyIndex;  // -1: none
+    };
+    const Row rows[] = {
+        {"TRACK", "Track File", 0, 0},
+        {" track ", "  TRACK FILE ", 0, 0},
+        {"Multiplayer Options", "Net Data Rate Max=", 9, 6},
+        {"multiplayer options", "Net Data Rate Max", 9, 6},
+        {"Multiplayer Options", "Net Data Rate Max==", 9, 6},
+        {"Driver", "Vehicle File", 1, 1},
+        {"Multiplayer Options", "Vehicle File", 9, 47},
+        {"Controls", "FFB Joy[02] Axis[07] Spring Coefficient Neg", 11, 309},
+        {"Driver", "Track File", -1, -1},
+        {"Drivers", "Driver Name", -1, -1},
+        {"Driver", "", -1, -1},
+        {"Driver", "=", -1, -1},
+        {"", "Driver Name", -1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "[" << row.section << "] " << row.key);
+        const catalogue::KeyInfo* key = catalogue::FindKey(row.section, row.key);
+        if (row.sectionIndex < 0) {
+            EXPECT_EQ(key, nullptr);
+            continue;
+        }
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->sectionIndex, row.sectionIndex);
+        EXPECT_EQ(key->keyIndex, row.keyIndex);
+    }
+    // Every key finds itself.
+    for (const catalogue::KeyInfo& key : catalogue::AllKeys())
+        EXPECT_EQ(catalogue::FindKey(key.section, key.name), &key) << key.name;
+}
+
+// Lookups ignore case and a key's trailing '=', so two names of one section
+// that differ only so would read and write the same line.
+TEST(Catalogue, NoNameTwiceWithinASectionAsAReaderComparesThem) {
+    for (const velkin::catalogue::SectionInfo& section : velkin::catalogue::Sections()) {
         std::set<std::string> seen;
-        for (std::int32_t k = 0; k <= section->HighestKeyIndex(); ++k) {
-            const std::string& name = section->EntryAt(k)->m_name;
-            EXPECT_FALSE(name.empty()) << section->SectionName() << " #" << k;
-            EXPECT_TRUE(seen.insert(Lower(name)).second)
-                << section->SectionName() << " declares \"" << name << "\" twice";
+        for (const velkin::catalogue::KeyInfo& key : section.keys) {
+            const std::optional<std::string_view> name = velkin::ini::NormalKeyName(key.name);
+            ASSERT_TRUE(name) << section.name << " #" << key.keyIndex;
+            EXPECT_FALSE(name->empty()) << section.name << " #" << key.keyIndex;
+            EXPECT_TRUE(seen.insert(velkin::LowerAscii(*name)).second)
+                << section.name << " declares \"" << key.name << "\" twice";
         }
     }
 }
@@ -213,22 +276,19 @@ TEST(Catalogue, FamiliesAtFirstMiddleAndLastIndex) {
         {11, 261, "FFB Joy[01] Axis[03] Spring Coefficient Neg", KeyType::DecimalNumber},
         {11, 309, "FFB Joy[02] Axis[07] Spring Coefficient Neg", KeyType::DecimalNumber},
     };
-    const std::string path = DataPath("no_such_profile.plr");
-    std::unique_ptr<CZr_Section> sections[kSections];
-    for (std::int32_t s = 0; s < kSections; ++s)
-        sections[s] = MakeSection(s, path.c_str());
+    namespace catalogue = velkin::catalogue;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        const CZr_KeyEntry* entry = sections[row.section]->EntryAt(row.index);
-        ASSERT_NE(entry, nullptr) << "row " << i;
-        EXPECT_EQ(entry->m_name, row.name) << "row " << i;
-        EXPECT_EQ(entry->m_type, row.type) << "row " << i;
+        const catalogue::KeyInfo* key = catalogue::KeyAt(row.section, row.index);
+        ASSERT_NE(key, nullptr) << "row " << i;
+        EXPECT_EQ(key->name, row.name) << "row " << i;
+        EXPECT_EQ(key->type, row.type) << "row " << i;
     }
     // Flag rules and failure rates carry their range across the whole family.
     for (std::int32_t k = 49; k <= 57; ++k)
-        EXPECT_EQ(sections[5]->EntryAt(k)->m_intMax, 2) << k;
+        EXPECT_EQ(catalogue::KeyAt(5, k)->range.intMax, 2) << k;
     for (std::int32_t k = 0; k <= 7; ++k)
-        EXPECT_EQ(sections[4]->EntryAt(k)->m_intMax, 3) << k;
+        EXPECT_EQ(catalogue::KeyAt(4, k)->range.intMax, 3) << k;
 }
 
 // Keys of the same name in two sections are two keys: writing one leaves the
@@ -258,7 +318,8 @@ TEST(Catalogue, SameNameInTwoSectionsStaysIndependent) {
                 ASSERT_TRUE(file.GetEntryCopy(os, ok, other));
                 ASSERT_EQ(mine.m_name, pair.name);
                 ASSERT_EQ(other.m_name, pair.name);
-                EXPECT_TRUE(file.WriteKey(s, k, "edited"));
+                EXPECT_EQ(file.WriteKey(s, k, "edited").outcome,
+                          velkin::WriteResult::Outcome::Written);
                 ASSERT_TRUE(file.GetEntryCopy(os, ok, other));
                 EXPECT_EQ(other.m_value, Numbered('v', os, ok));
             }

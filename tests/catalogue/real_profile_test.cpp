@@ -144,10 +144,17 @@ TEST(RealProfile, WritingChangesOnlyTheWrittenLines) {
             if (edit.staged)
                 file.StageValue(edit.section, edit.key, edit.value);
             else
-                EXPECT_TRUE(file.WriteKey(edit.section, edit.key, edit.value)) << name;
+                EXPECT_EQ(file.WriteKey(edit.section, edit.key, edit.value).outcome,
+                          velkin::WriteResult::Outcome::Written)
+                    << name;
         }
-        file.SaveAllModified();
-        EXPECT_TRUE(file.TakeWriteFailures().empty());
+        velkin::SavePlan plan = file.PlanSaveAll();
+        EXPECT_EQ(plan.NextQuestion(), nullptr);  // confirmation off: nothing to ask
+        const velkin::SaveReport report = file.Save(plan);
+        ASSERT_EQ(report.results.size(), 5u);
+        for (const velkin::WriteResult& result : report.results)
+            EXPECT_EQ(result.outcome, velkin::WriteResult::Outcome::Written) << result.key;
+        EXPECT_TRUE(report.Failures().empty());
     }
     std::string wantBytes;
     for (const std::string& line : want)
@@ -175,7 +182,7 @@ TEST(RealProfile, WritingAnAbsentKeyAddsOneLineInItsSection) {
     {
         CZr_PlrFile file(copy.Path().c_str());
         ASSERT_EQ(Name(file, 6, 23), "Public Address Shap");
-        EXPECT_TRUE(file.WriteKey(6, 23, "1"));
+        EXPECT_EQ(file.WriteKey(6, 23, "1").outcome, velkin::WriteResult::Outcome::Written);
     }
     const std::vector<std::string> after = CrlfLines(copy.Bytes());
     ASSERT_EQ(after.size(), before.size() + 1);

@@ -18,7 +18,7 @@
 #include "about/resource.h"
 #include "editor/resource.h"
 #include "player/PlrFile.h"
-#include "profile/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "winui/Dialog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "profile/InvalidArgument.h"
+#include "model/InvalidArgument.h"
 #include "player/PlrFile.h"
 #include "profile/ProfileAccess.h"
 #include "tests/common/SectionNames.h"
@@ -82,8 +82,7 @@ TEST(PlrFile, SectionNamesComeInOrderThenNone) {
         std::vector<std::string> names;
         for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
             names.emplace_back(name);
-        EXPECT_EQ(names,
-                  kSectionNames);
+        EXPECT_EQ(names, kSectionNames);
         EXPECT_EQ(file.NextSectionName(), nullptr);
         EXPECT_EQ(file.NextSectionName(), nullptr);
     }
@@ -142,12 +141,12 @@ TEST(PlrFile, GetEntryCopyOutOfRangeLeavesTheTarget) {
         SCOPED_TRACE(testing::Message() << section << "," << key);
         CZr_KeyEntry target(nullptr, "keep", KeyType::Boolean);
         target.m_value = "v";
-        target.m_intMax = 7;
+        target.m_range.intMax = 7;
         EXPECT_FALSE(file.GetEntryCopy(section, key, target));
         EXPECT_EQ(target.m_name, "keep");
         EXPECT_EQ(target.m_value, "v");
         EXPECT_EQ(target.m_section, "");
-        EXPECT_EQ(target.m_intMax, 7);
+        EXPECT_EQ(target.m_range.intMax, 7);
         EXPECT_EQ(target.m_type, KeyType::Boolean);
     }
     CZr_KeyEntry target(nullptr, nullptr, KeyType::Boolean);
@@ -168,7 +167,7 @@ TEST(PlrFile, CopyOfAStagedEntryIsNotModified) {
 TEST(PlrFile, WriteAndRevertReachTheAddressedKey) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
-    EXPECT_TRUE(file.WriteKey(10, 0, "5"));
+    EXPECT_TRUE(Written(file.WriteKey(10, 0, "5")));
     EXPECT_EQ(ReadKey(plr.Path(), "Options", "Key Repeat Rate"), "5");
     EXPECT_TRUE(file.RevertKey(10, 0));
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
@@ -187,8 +186,8 @@ TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt(std::deque<bool>(12, false));
-    file.SaveAllModified();
+    ScriptedAnswers prompt(std::deque<bool>(12, false));
+    EXPECT_TRUE(prompt.SaveAll(file).results.empty());
     ASSERT_EQ(prompt.asked.size(), 12u);
     for (const auto& asked : prompt.asked) {
         EXPECT_TRUE(asked.yesNo);
@@ -196,7 +195,7 @@ TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll) {
         EXPECT_EQ(asked.caption, "Qz Editor");
     }
     file.StageValue(4, 0, "written unasked");
-    file.SaveAllModified();
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(prompt.asked.size(), 12u);
     EXPECT_EQ(ReadKey(plr.Path(), "Mechanical Failures", Catalogue()[4].keys.front()),
               "written unasked");
@@ -205,7 +204,7 @@ TEST(PlrFile, SaveAllModifiedAsksTwelveQuestionsAndNoneAfterNoToAll) {
     // saved, so no confirmation follows.
     file.SetConfirmEachWrite(true);
     prompt.Script(std::deque<bool>(12, false));
-    file.SaveAllModified();
+    EXPECT_TRUE(prompt.SaveAll(file).results.empty());
     EXPECT_EQ(prompt.asked.size(), 24u);
 }
 
@@ -218,10 +217,13 @@ TEST(PlrFile, QuestionsComeInSectionOrderEachBeforeItsConfirmations) {
     file.StageValue(0, 2, "third");
     std::deque<bool> answers(12 + 3, true);
     answers[2] = false;  // cancel "AI Database File" only
-    ScriptedPrompt prompt(answers);
-    file.SaveAllModified();
+    ScriptedAnswers prompt(answers);
+    const velkin::SaveReport report = prompt.SaveAll(file);
 
     ASSERT_EQ(prompt.asked.size(), 15u);
+    ASSERT_EQ(report.results.size(), 3u);
+    EXPECT_EQ(report.results[1].key, "AI Database File");
+    EXPECT_EQ(report.results[1].outcome, velkin::WriteResult::Outcome::Declined);
     std::vector<std::size_t> confirmations;
     for (std::size_t i = 0; i < prompt.asked.size(); ++i) {
         if (!prompt.asked[i].yesNo)
@@ -243,16 +245,18 @@ TEST(PlrFile, WithoutConfirmationSaveAllModifiedWritesEveryStagedKeySilently) {
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
     file.SetConfirmEachWrite(false);
-    ScriptedPrompt prompt;
+    ScriptedAnswers prompt;
     for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s)
         file.StageValue(s, kHighestKeyIndex[s], ("v" + std::to_string(s)).c_str());
-    file.SaveAllModified();
+    const velkin::SaveReport report = prompt.SaveAll(file);
     EXPECT_TRUE(prompt.asked.empty());
     for (std::size_t s = 0; s < Catalogue().size(); ++s) {
         EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[s].name, Catalogue()[s].keys.back()),
                   "v" + std::to_string(s));
     }
-    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    EXPECT_TRUE(report.Failures().empty());
+    EXPECT_EQ(Outcomes(report),
+              std::vector<velkin::WriteResult::Outcome>(12, velkin::WriteResult::Outcome::Written));
 }
 
 // What the editor counts, lists and marks: staged keys, in section and key
@@ -292,8 +296,8 @@ TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
     EXPECT_EQ(EntryValue(file, 1, 0), "first1 ");
     EXPECT_FALSE(file.SectionHasStaged(1));
 
-    ScriptedPrompt prompt;
-    file.SaveAllModified();
+    ScriptedAnswers prompt;
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(file.UnsavedCount(), 0u);
     EXPECT_EQ(ReadKey(plr.Path(), "TRACK", Catalogue()[0].keys.front()), "a2");
     EXPECT_EQ(ReadKey(plr.Path(), "Driver", Catalogue()[1].keys.front()), "\"first1\" // note 1");
@@ -325,6 +329,57 @@ TEST(PlrFile, ReloadSeesAnotherProgramsChangeAndKeepsStagedValues) {
     EXPECT_EQ(file.UnsavedCount(), 1u);
 }
 
+// Guards the model following its own writes: a save builds on the file as it
+// is, so when another program changed the file before it, every key shows
+// that program's values afterwards, not only the keys saved; and a saved key
+// shows what a read of its new line shows.
+TEST(PlrFile, AfterASaveEveryKeyShowsTheFileAsTheSaveLeftIt) {
+    const ScratchFile plr(SmallProfile());
+    CZr_PlrFile file(plr.Path().c_str());
+    std::string changed = SmallProfile();
+    const std::string from = "\"last0\"";
+    changed.replace(changed.find(from), from.size(), "\"theirs\" // new note");
+    testsupport::WriteBytes(plr.Path(), changed);  // not read again by the model
+
+    file.StageValue(1, 0, "\"mine\" // quoted");
+    ScriptedAnswers prompt;
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    ASSERT_TRUE(file.GetEntryCopy(0, 2, entry));
+    EXPECT_EQ(entry.m_value, "theirs ");
+    EXPECT_EQ(entry.m_comment, " new note");
+    ASSERT_TRUE(file.GetEntryCopy(1, 0, entry));
+    EXPECT_EQ(entry.m_value, "mine ");
+    EXPECT_EQ(entry.m_fileValue, "mine ");
+    EXPECT_EQ(entry.m_comment, " quoted");
+
+    // Saved over a file that changed since, one key at a time too.
+    testsupport::WriteBytes(plr.Path(), SmallProfile());
+    EXPECT_TRUE(Written(file.WriteKey(2, 0, "chat")));
+    EXPECT_EQ(EntryValue(file, 0, 2), "last0");
+    EXPECT_EQ(EntryValue(file, 1, 0), "first1 ");
+    EXPECT_EQ(EntryValue(file, 2, 0), "chat");
+}
+
+// A file created by the first save holds only what it wrote: the other keys
+// stay empty, the written one shows its value.
+TEST(PlrFile, ASaveThatCreatesTheFileShowsOnlyWhatItWrote) {
+    const auto path = ScratchPath();
+    std::filesystem::remove(path);
+    {
+        CZr_PlrFile file(path.string().c_str());
+        file.StageValue(0, 0, "a");
+        file.StageValue(11, 309, "z");
+        ScriptedAnswers prompt;
+        EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
+        EXPECT_EQ(EntryValue(file, 0, 0), "a");
+        EXPECT_EQ(EntryValue(file, 11, 309), "z");
+        EXPECT_EQ(EntryValue(file, 0, 1), "");
+        EXPECT_EQ(file.UnsavedCount(), 0u);
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened) {
     const ScratchFile plr(SmallProfile());
     auto file = std::make_unique<CZr_PlrFile>(plr.Path().c_str());
@@ -335,8 +390,8 @@ TEST(PlrFile, StagedValuesAreLostWhenAnotherFileIsOpened) {
     EXPECT_EQ(EntryValue(*file, 1, 0), "first1 ");
     EXPECT_EQ(EntryValue(*file, 1, 3), "");
 
-    ScriptedPrompt prompt;
-    file->SaveAllModified();  // nothing staged in the new file
+    ScriptedAnswers prompt;
+    EXPECT_TRUE(prompt.SaveAll(*file).results.empty());  // nothing staged in the new file
     EXPECT_EQ(plr.Bytes(), SmallProfile());
 }
 
@@ -361,14 +416,15 @@ TEST(PlrFile, SameKeyNameInTwoSectionsStaysIndependent) {
     EXPECT_EQ(EntryValue(file, s1, k1), "one.veh");
     EXPECT_EQ(EntryValue(file, s2, k2), "two.veh");
 
-    EXPECT_TRUE(file.WriteKey(s2, k2, "three.veh"));
+    EXPECT_TRUE(Written(file.WriteKey(s2, k2, "three.veh")));
     EXPECT_EQ(ReadKey(plr.Path(), name1, "Vehicle File"), "one.veh");
     EXPECT_EQ(ReadKey(plr.Path(), name2, "Vehicle File"), "three.veh");
     EXPECT_EQ(EntryValue(file, s1, k1), "one.veh");
 
     file.StageValue(s1, k1, "four.veh");
     EXPECT_EQ(EntryValue(file, s2, k2), "three.veh");
-    file.SaveAllModified();
+    ScriptedAnswers prompt;
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(ReadKey(plr.Path(), name1, "Vehicle File"), "four.veh");
     EXPECT_EQ(ReadKey(plr.Path(), name2, "Vehicle File"), "three.veh");
 }
@@ -378,24 +434,23 @@ TEST(PlrFile, FailedWritesAreReportedWithTheirReasonInOrder) {
     std::filesystem::create_directories(folder);  // not a file: every write fails
     {
         CZr_PlrFile file(folder.string().c_str());
-        EXPECT_FALSE(file.WriteKey(10, 0, "3"));
-        auto failures = file.TakeWriteFailures();
-        ASSERT_EQ(failures.size(), 1u);
-        EXPECT_EQ(failures[0].section, "Options");
-        EXPECT_EQ(failures[0].key, "Key Repeat Rate");
-        EXPECT_EQ(failures[0].path, folder.string());
-        EXPECT_FALSE(failures[0].reason.empty());
-        EXPECT_TRUE(file.TakeWriteFailures().empty());
+        const velkin::WriteResult failed = file.WriteKey(10, 0, "3");
+        EXPECT_EQ(failed.outcome, velkin::WriteResult::Outcome::Failed);
+        EXPECT_EQ(failed.section, "Options");
+        EXPECT_EQ(failed.key, "Key Repeat Rate");
+        EXPECT_FALSE(failed.reason.empty());
 
         // The key whose write failed stays staged: Save All tries it again.
         file.StageValue(11, 0, "b");
         file.StageValue(2, 0, "a");
-        file.SaveAllModified();
-        failures = file.TakeWriteFailures();
+        ScriptedAnswers prompt;
+        const velkin::SaveReport report = prompt.SaveAll(file);
+        EXPECT_EQ(report.path, folder.string());
+        const auto failures = report.Failures();
         ASSERT_EQ(failures.size(), 3u);
-        EXPECT_EQ(failures[0].section, "Chat");
-        EXPECT_EQ(failures[1].section, "Options");
-        EXPECT_EQ(failures[2].section, "Controls");
+        EXPECT_EQ(failures[0]->section, "Chat");
+        EXPECT_EQ(failures[1]->section, "Options");
+        EXPECT_EQ(failures[2]->section, "Controls");
         // Nothing reached the file: all three stay unsaved.
         EXPECT_EQ(file.UnsavedCount(), 3u);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
@@ -418,18 +473,18 @@ TEST(PlrFile, SaveAllIsOneReplacementAllOrNothing) {
     const std::string before = plr.Bytes();
     std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    file.SaveAllModified();
-    const auto failures = file.TakeWriteFailures();
+    ScriptedAnswers prompt;
+    const auto failed = prompt.SaveAll(file);
+    const auto failures = failed.Failures();
     ASSERT_EQ(failures.size(), 3u);
-    for (const auto& failure : failures)
-        EXPECT_NE(failure.reason.find("read-only"), std::string::npos) << failure.reason;
+    for (const auto* failure : failures)
+        EXPECT_NE(failure->reason.find("read-only"), std::string::npos) << failure->reason;
     EXPECT_EQ(plr.Bytes(), before);
     EXPECT_EQ(file.UnsavedCount(), 3u);
 
     std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
-    file.SaveAllModified();
-    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(file.UnsavedCount(), 0u);
     EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[0].name, Catalogue()[0].keys.front()), "t");
     EXPECT_EQ(ReadKey(plr.Path(), Catalogue()[6].name, Catalogue()[6].keys.front()), "s");
@@ -440,12 +495,12 @@ TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges) {
     const ScratchFile plr(SmallProfile());
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt;
+    ScriptedAnswers prompt;
     const std::pair<std::int32_t, std::int32_t> bad[] = {{-1, 0}, {12, 0}, {-1, -1},
                                                          {0, 3},  {0, -1}, {10, 1}};
     for (const auto& [section, key] : bad) {
         SCOPED_TRACE(testing::Message() << section << "," << key);
-        EXPECT_THROW(file.WriteKey(section, key, "x"), CZr_InvalidArgument);
+        EXPECT_THROW(prompt.WriteKey(file, section, key, "x"), CZr_InvalidArgument);
         EXPECT_THROW(file.StageValue(section, key, "x"), CZr_InvalidArgument);
         EXPECT_THROW(file.RevertKey(section, key), CZr_InvalidArgument);
     }
@@ -457,7 +512,7 @@ TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges) {
 
     // Nothing was staged or written: saving with confirmation off changes nothing.
     file.SetConfirmEachWrite(false);
-    file.SaveAllModified();
+    EXPECT_TRUE(prompt.SaveAll(file).results.empty());
     EXPECT_EQ(plr.Bytes(), SmallProfile());
     EXPECT_EQ(EntryValue(file, 0, 2), "last0");
 }
@@ -469,7 +524,7 @@ TEST(PlrFile, MissingFileOpensEmptyAndTheFirstWriteCreatesIt) {
         CZr_PlrFile file(path.string().c_str());
         EXPECT_EQ(EntryValue(file, 7, 0), "");
         EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_TRUE(file.WriteKey(7, 0, "1"));
+        EXPECT_TRUE(Written(file.WriteKey(7, 0, "1")));
         EXPECT_EQ(ReadKey(path.string(), "Graphic Options", Catalogue()[7].keys.front()), "1");
     }
     std::filesystem::remove(path);
@@ -545,9 +600,9 @@ TEST(PlrFile, ExtraKeysAreStagedListedAndUnstagedAsNames) {
     file.UnstageAll();
     EXPECT_EQ(file.UnsavedCount(), 0u);
     EXPECT_TRUE(file.UnsavedChanges().empty());
-    ScriptedPrompt prompt;
+    ScriptedAnswers prompt;
     const std::string before = plr.Bytes();
-    file.SaveAllModified();
+    EXPECT_TRUE(prompt.SaveAll(file).results.empty());
     EXPECT_EQ(plr.Bytes(), before);
 }
 
@@ -561,9 +616,8 @@ TEST(PlrFile, ExtraKeysAreSavedWithTheOthersIntoTheirSections) {
     ASSERT_TRUE(file.StageExtraValue("Driver", "Mystery", "new"));
     ASSERT_TRUE(file.StageExtraValue("Sound Options", "Crowd Murmur", "0.25"));
     ASSERT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
-    ScriptedPrompt prompt;
-    file.SaveAllModified();
-    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    ScriptedAnswers prompt;
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(plr.Bytes(),
               "[Driver]\r\nDriver Name=Sam\r\nMystery=new\r\n\r\n"
               "[Sound Options]\r\nMusic Volume=\"0.5\"\r\nCrowd Murmur=0.25\r\n\r\n"
@@ -582,21 +636,21 @@ TEST(PlrFile, ExtraKeysStayStagedWhenTheReplacementFails) {
     ASSERT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
     std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    file.SaveAllModified();
-    const std::vector<WriteFailure> failures = file.TakeWriteFailures();
+    ScriptedAnswers prompt;
+    const velkin::SaveReport report = prompt.SaveAll(file);
+    const std::vector<const velkin::WriteResult*> failures = report.Failures();
     ASSERT_EQ(failures.size(), 2u);
-    EXPECT_EQ(failures[1].section, "League");
-    EXPECT_EQ(failures[1].key, "Server Name");
-    EXPECT_EQ(failures[1].path, plr.Path());
-    EXPECT_NE(failures[1].reason.find("read-only"), std::string::npos) << failures[1].reason;
+    EXPECT_EQ(failures[1]->section, "League");
+    EXPECT_EQ(failures[1]->key, "Server Name");
+    EXPECT_EQ(report.path, plr.Path());
+    EXPECT_NE(failures[1]->reason.find("read-only"), std::string::npos) << failures[1]->reason;
     EXPECT_EQ(plr.Bytes(), kWithUnknownKeys);
     EXPECT_EQ(file.UnsavedCount(), 2u);
     EXPECT_EQ(ChangeTexts(file).back(), "-1,-1 [League] Server Name:  -> Fast Lane");
 
     std::filesystem::permissions(plr.Path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
-    file.SaveAllModified();
-    EXPECT_TRUE(file.TakeWriteFailures().empty());
+    EXPECT_TRUE(AllWritten(prompt.SaveAll(file)));
     EXPECT_EQ(file.UnsavedCount(), 0u);
     EXPECT_EQ(ReadKey(plr.Path(), "League", "Server Name"), "Fast Lane");
 }
@@ -612,8 +666,8 @@ TEST(PlrFile, ExtraKeysAreConfirmedOneByOneAfterTheCataloguesSections) {
     ASSERT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
     std::deque<bool> answers(12, true);
     answers.insert(answers.end(), {true, true, true, false});  // League's key refused
-    ScriptedPrompt prompt(answers);
-    file.SaveAllModified();
+    ScriptedAnswers prompt(answers);
+    const velkin::SaveReport report = prompt.SaveAll(file);
 
     ASSERT_EQ(prompt.asked.size(), 16u);
     EXPECT_TRUE(prompt.asked[12].yesNo);
@@ -626,6 +680,9 @@ TEST(PlrFile, ExtraKeysAreConfirmedOneByOneAfterTheCataloguesSections) {
     EXPECT_NE(prompt.asked[15].text.find("under key League "), std::string::npos);
     EXPECT_EQ(ReadKey(plr.Path(), "Sound Options", "Crowd Murmur"), "0.25");
     EXPECT_EQ(ReadKey(plr.Path(), "League", "Server Name"), "***");
+    EXPECT_EQ(Outcomes(report),
+              (std::vector<velkin::WriteResult::Outcome>{velkin::WriteResult::Outcome::Written,
+                                                         velkin::WriteResult::Outcome::Declined}));
     EXPECT_EQ(ChangeTexts(file),
               (std::vector<std::string>{"-1,-1 [League] Server Name:  -> Fast Lane"}));
 }

@@ -1,37 +1,75 @@
-// Key entries and the section base, on small files written by each test.
+// Key entries and sections of one file, on small files written by each test:
+// reading, staging, reverting, and saving in two steps (the plan's
+// questions, then one replacement of the file).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "profile/InvalidArgument.h"
-#include "profile/KeyEntry.h"
+#include "model/InvalidArgument.h"
+#include "model/KeyEntry.h"
+#include "model/Section.h"
+#include "model/StagedFile.h"
 #include "profile/ProfileAccess.h"
-#include "profile/Section.h"
 
 namespace {
 
 using KeyList = std::vector<std::pair<std::string, KeyType>>;
+using velkin::catalogue::KeyInfo;
+using velkin::catalogue::Range;
+using Outcome = velkin::WriteResult::Outcome;
 
-// A section built the way the catalogue builds its classes, with its keys given
-// by the test.
-class CTestSection : public CZr_Section {
+// The key as callers see it (its copy, marked when staged); none outside.
+std::optional<CZr_KeyEntry> EntryAt(const CZr_Section& section, std::int32_t index) {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (!section.CopyEntry(index, entry))
+        return std::nullopt;
+    entry.m_modified = section.IsStaged(index);
+    return entry;
+}
+
+// A file of one section with the keys the test gives, read as the player
+// file reads its twelve.
+class TestFile {
 public:
-    CTestSection(const std::string& path, const char* name, const KeyList& keys)
-        : CZr_Section(path.c_str()) {
-        m_highestKeyIndex = static_cast<std::int32_t>(keys.size()) - 1;
-        std::snprintf(m_sectionName, sizeof m_sectionName, "%s", name);
-        CreateEntries();
+    TestFile(const std::string& path, const char* name, const KeyList& keys,
+             const std::vector<Range>& ranges = {})
+        : file(path) {
+        for (const auto& key : keys)
+            m_names.push_back(key.first);
         for (std::size_t i = 0; i < keys.size(); ++i)
-            found.push_back(
-                DefineKey(keys[i].first.c_str(), static_cast<std::int32_t>(i), keys[i].second));
+            m_keys.push_back({0, static_cast<std::int32_t>(i), name, m_names[i], keys[i].second,
+                              i < ranges.size() ? ranges[i] : Range{}});
+        std::vector<std::unique_ptr<CZr_Section>> sections;
+        sections.push_back(std::make_unique<CZr_Section>(name, m_keys));
+        file.AddSections(std::move(sections));
     }
 
-    std::vector<bool> found;
+    CZr_Section& section() { return file.Section(0); }
+    std::optional<CZr_KeyEntry> EntryAt(std::int32_t index) { return ::EntryAt(section(), index); }
+    // The save of one key, asking through the answers given.
+    velkin::SaveReport WriteKey(std::int32_t index, const char* value, ScriptedAnswers& answers) {
+        velkin::SavePlan plan = file.PlanWriteKey(section(), index, value);
+        return file.Save(answers.Answer(plan));
+    }
+    velkin::SaveReport SaveModified(ScriptedAnswers& answers) {
+        velkin::SavePlan plan = file.PlanSave();
+        return file.Save(answers.Answer(plan));
+    }
+    // Whether the file holds the key: a revert reads it again and says so.
+    bool Found(std::int32_t index) { return file.RevertKey(section(), index); }
+
+    velkin::StagedFile file;
+
+private:
+    std::deque<std::string> m_names;  // the keys' names live here
+    std::vector<KeyInfo> m_keys;
 };
 
 KeyList TextKeys(std::initializer_list<const char*> names) {
@@ -57,11 +95,11 @@ TEST(KeyEntry, NewEntryHoldsTheDefaults) {
     EXPECT_EQ(entry.m_name, "");
     EXPECT_EQ(entry.m_value, "");
     EXPECT_EQ(entry.m_comment, "");
-    EXPECT_EQ(entry.m_intMin, 0);
-    EXPECT_EQ(entry.m_intMax, 1);
-    EXPECT_EQ(entry.m_dblMin, 0.0);
-    EXPECT_EQ(entry.m_dblMax, 1.0);
-    EXPECT_EQ(entry.m_decimals, 5);
+    EXPECT_EQ(entry.m_range.intMin, 0);
+    EXPECT_EQ(entry.m_range.intMax, 1);
+    EXPECT_EQ(entry.m_range.dblMin, 0.0);
+    EXPECT_EQ(entry.m_range.dblMax, 1.0);
+    EXPECT_EQ(entry.m_range.decimals, 5);
     EXPECT_EQ(entry.m_type, KeyType::TextString);
     EXPECT_FALSE(entry.m_modified);
 
@@ -79,44 +117,41 @@ TEST(KeyEntry, TypeNamesByCode) {
     EXPECT_EQ(KeyTypeName(static_cast<KeyType>(7)), nullptr);
 }
 
+// A copy carries every field of the key, the staged value as the value, and
+// leaves the target's own modified mark alone.
 TEST(KeyEntry, CopyTakesEveryFieldButTheModifiedMark) {
-    CZr_KeyEntry source("Game Options", "Fuel", KeyType::DecimalNumber);
-    source.m_value = "0.5";
-    source.m_fileValue = "0.25";
-    source.m_comment = " litres";
-    source.m_intMin = -3;
-    source.m_intMax = 99;
-    source.m_dblMin = -1.5;
-    source.m_dblMax = 250.25;
-    source.m_decimals = 2;
-    source.m_modified = true;
+    const ScratchFile plr("[Game Options]\r\nFuel=\"0.25\" // litres\r\n");
+    TestFile file(plr.Path(), "Game Options", {{"Fuel", KeyType::DecimalNumber}},
+                  {Range{-3, 99, -1.5, 250.25, 2}});
+    file.section().StageValue(0, "0.5");
 
     CZr_KeyEntry scratch(nullptr, nullptr, KeyType::TextString);
-    source.CopyTo(scratch);
+    ASSERT_TRUE(file.section().CopyEntry(0, scratch));
     EXPECT_FALSE(scratch.m_modified);
     EXPECT_EQ(scratch.m_name, "Fuel");
     EXPECT_EQ(scratch.m_section, "Game Options");
     EXPECT_EQ(scratch.m_value, "0.5");
-    EXPECT_EQ(scratch.m_fileValue, "0.25");
+    EXPECT_EQ(scratch.m_fileValue, "0.25 ");
     EXPECT_EQ(scratch.m_comment, " litres");
-    EXPECT_EQ(scratch.m_intMin, -3);
-    EXPECT_EQ(scratch.m_intMax, 99);
-    EXPECT_EQ(scratch.m_dblMin, -1.5);
-    EXPECT_EQ(scratch.m_dblMax, 250.25);
-    EXPECT_EQ(scratch.m_decimals, 2);
+    EXPECT_EQ(scratch.m_range.intMin, -3);
+    EXPECT_EQ(scratch.m_range.intMax, 99);
+    EXPECT_EQ(scratch.m_range.dblMin, -1.5);
+    EXPECT_EQ(scratch.m_range.dblMax, 250.25);
+    EXPECT_EQ(scratch.m_range.decimals, 2);
     EXPECT_EQ(scratch.m_type, KeyType::DecimalNumber);
 
     // A target that is marked keeps its mark.
     CZr_KeyEntry marked(nullptr, nullptr, KeyType::TextString);
     marked.m_modified = true;
-    CZr_KeyEntry(nullptr, "Other", KeyType::Boolean).CopyTo(marked);
+    file.section().Unstage(0);
+    ASSERT_TRUE(file.section().CopyEntry(0, marked));
     EXPECT_TRUE(marked.m_modified);
-    EXPECT_EQ(marked.m_name, "Other");
+    EXPECT_EQ(marked.m_value, "0.25 ");
 }
 
 // How a key's line becomes value and comment: the first "//" splits, quotes
 // leave the value only, blanks before the pair stay.
-TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash) {
+TEST(Section, ReadingSplitsTheLineAtTheFirstDoubleSlash) {
     struct Row {
         const char* line;  // text after "Key="; nullptr: no such line in the file
         bool found;
@@ -142,168 +177,188 @@ TEST(Section, DefineKeySplitsTheLineAtTheFirstDoubleSlash) {
         {"***", false, "", ""},
         {nullptr, false, "", ""},
     };
-    std::string file = "[S]\r\n";
+    std::string text = "[S]\r\n";
     KeyList keys;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const std::string name = "Key" + std::to_string(i);
         keys.emplace_back(name, KeyType::TextString);
         if (rows[i].line)
-            file += name + "=" + rows[i].line + "\r\n";
+            text += name + "=" + rows[i].line + "\r\n";
     }
-    const ScratchFile plr(file);
-    CTestSection section(plr.Path(), "S", keys);
+    const ScratchFile plr(text);
+    TestFile file(plr.Path(), "S", keys);
 
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(testing::Message()
                      << "row " << i << ": " << (rows[i].line ? rows[i].line : "(absent)"));
-        const CZr_KeyEntry* entry = section.EntryAt(static_cast<std::int32_t>(i));
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(section.found[i], rows[i].found);
+        const std::optional<CZr_KeyEntry> entry = file.EntryAt(static_cast<std::int32_t>(i));
+        ASSERT_TRUE(entry);
         EXPECT_EQ(entry->m_value, rows[i].value);
         EXPECT_EQ(entry->m_comment, rows[i].comment);
         // Found or not, the entry carries its catalogue identity.
         EXPECT_EQ(entry->m_name, keys[i].first);
         EXPECT_EQ(entry->m_section, "S");
+        EXPECT_EQ(file.Found(static_cast<std::int32_t>(i)), rows[i].found);
     }
 }
 
-TEST(Section, DefineKeyOutsideTheEntriesChangesNothing) {
+TEST(Section, CopyOutsideTheKeysChangesNothing) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
-    EXPECT_FALSE(section.DefineKey("A", -1, KeyType::Boolean));
-    EXPECT_FALSE(section.DefineKey("A", 2, KeyType::Boolean));
-    EXPECT_EQ(section.EntryAt(-1), nullptr);
-    EXPECT_EQ(section.EntryAt(2), nullptr);
-    EXPECT_EQ(section.EntryAt(1)->m_name, "B");
-    EXPECT_EQ(section.EntryAt(0)->m_type, KeyType::TextString);
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B"}));
+    CZr_KeyEntry target(nullptr, "keep", KeyType::Boolean);
+    for (const std::int32_t bad : {-1, 2}) {
+        EXPECT_FALSE(file.section().CopyEntry(bad, target)) << bad;
+        EXPECT_FALSE(file.EntryAt(bad)) << bad;
+    }
+    EXPECT_EQ(target.m_name, "keep");
+    EXPECT_EQ(target.m_type, KeyType::Boolean);
+    EXPECT_EQ(file.EntryAt(1)->m_name, "B");
+    EXPECT_EQ(file.EntryAt(0)->m_type, KeyType::TextString);
 }
 
-TEST(Section, NewSectionIsUnnamedWithoutEntries) {
-    CZr_Section section("any.plr");
-    EXPECT_STREQ(section.SectionName(), "***");
-    EXPECT_EQ(section.HighestKeyIndex(), 0);
-    EXPECT_EQ(section.EntryAt(0), nullptr);
+TEST(Section, NewSectionHoldingItsKeysIsEmpty) {
+    CZr_Section section("League");
+    EXPECT_STREQ(section.SectionName(), "League");
+    EXPECT_EQ(section.HighestKeyIndex(), -1);
+    EXPECT_FALSE(EntryAt(section, 0));
     EXPECT_FALSE(section.ConfirmEachWrite());
+    // A name longer than any the editor holds is cut.
+    EXPECT_EQ(CZr_Section(std::string(200, 'n')).Name(), std::string(127, 'n'));
 }
 
 // The line loses quotes and comment; the entry keeps its comment until the
 // file gives a new one.
 TEST(Section, WriteKeyReplacesTheLineAndRevertKeyReadsItBack) {
     const ScratchFile plr("[S]\r\nKey=\"1\" // note\r\nOther=\"x\" // keep\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"Key", "Other"}));
-    ScriptedPrompt prompt;
+    TestFile file(plr.Path(), "S", TextKeys({"Key", "Other"}));
+    ScriptedAnswers answers;
 
-    EXPECT_TRUE(section.WriteKey(0, "2"));
+    const velkin::SaveReport report = file.WriteKey(0, "2", answers);
+    EXPECT_EQ(Outcomes(report), std::vector<Outcome>{Outcome::Written});
+    EXPECT_EQ(report.path, plr.Path());
     EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=2\r\nOther=\"x\" // keep\r\n");
-    EXPECT_FALSE(section.EntryAt(0)->m_modified);
+    EXPECT_FALSE(file.section().IsStaged(0));
 
-    EXPECT_TRUE(section.RevertKey(0));
-    EXPECT_EQ(section.EntryAt(0)->m_value, "2");
-    EXPECT_EQ(section.EntryAt(0)->m_comment, " note");
-    EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(section.TakeWriteFailures().empty());
+    EXPECT_TRUE(file.file.RevertKey(file.section(), 0));
+    EXPECT_EQ(file.EntryAt(0)->m_value, "2");
+    EXPECT_EQ(file.EntryAt(0)->m_comment, " note");
+    EXPECT_TRUE(answers.asked.empty());
+    EXPECT_TRUE(report.Failures().empty());
 }
 
+// Quotes and a "comment" are part of the value written; the range is not
+// checked. Written, the key shows what a read of the line shows.
 TEST(Section, WriteKeyStoresTheValueAsGiven) {
     const ScratchFile plr("[S]\r\nKey=1\r\n");
-    CTestSection section(plr.Path(), "S", {{"Key", KeyType::WholeNumber}});
-    // Quotes and a "comment" are part of the value; the range is not checked.
-    EXPECT_TRUE(section.WriteKey(0, "\"7\" // x"));
-    EXPECT_EQ(section.EntryAt(0)->m_value, "\"7\" // x");
-    EXPECT_TRUE(section.WriteKey(0, "12345"));
+    TestFile file(plr.Path(), "S", {{"Key", KeyType::WholeNumber}});
+    ScriptedAnswers answers;
+    EXPECT_TRUE(AllWritten(file.WriteKey(0, "\"7\" // x", answers)));
+    EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "\"7\" // x");
+    EXPECT_EQ(file.EntryAt(0)->m_value, "7 ");
+    EXPECT_EQ(file.EntryAt(0)->m_comment, " x");
+    EXPECT_TRUE(AllWritten(file.WriteKey(0, "12345", answers)));
     EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "12345");
 }
 
 TEST(Section, WriteKeyAddsAnAbsentKey) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
-    EXPECT_FALSE(section.found[1]);
-    EXPECT_TRUE(section.WriteKey(1, "new"));
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B"}));
+    EXPECT_FALSE(file.Found(1));
+    ScriptedAnswers answers;
+    EXPECT_TRUE(AllWritten(file.WriteKey(1, "new", answers)));
     EXPECT_EQ(ReadKey(plr.Path(), "S", "B"), "new");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "A"), "1");
+    EXPECT_EQ(file.EntryAt(1)->m_value, "new");
 }
 
 TEST(Section, ConfirmationAsksWithTheFullTextAndCancelKeepsTheFileButNotTheOldValue) {
     const ScratchFile plr("[S]\r\nKey=\"1\" // note\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"Key"}));
-    section.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt({false, true});
+    TestFile file(plr.Path(), "S", TextKeys({"Key"}));
+    file.section().SetConfirmEachWrite(true);
+    ScriptedAnswers answers({false, true});
 
-    EXPECT_FALSE(section.WriteKey(0, "2"));
-    EXPECT_EQ(section.EntryAt(0)->m_value, "2");
+    const velkin::SaveReport refused = file.WriteKey(0, "2", answers);
+    EXPECT_EQ(Outcomes(refused), std::vector<Outcome>{Outcome::Declined});
+    EXPECT_EQ(file.EntryAt(0)->m_value, "2");
     EXPECT_EQ(plr.Bytes(), "[S]\r\nKey=\"1\" // note\r\n");
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_FALSE(prompt.asked[0].yesNo);
-    EXPECT_EQ(prompt.asked[0].caption, "Qz ED Confirmation");
-    EXPECT_EQ(prompt.asked[0].text, "About to write value of:2 to Entry Key, under key S to file " +
-                                        plr.Path() + kSuffix);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_FALSE(answers.asked[0].yesNo);
+    EXPECT_EQ(answers.asked[0].caption, "Qz ED Confirmation");
+    EXPECT_EQ(
+        answers.asked[0].text,
+        "About to write value of:2 to Entry Key, under key S to file " + plr.Path() + kSuffix);
 
-    EXPECT_TRUE(section.WriteKey(0, "3"));
+    EXPECT_TRUE(AllWritten(file.WriteKey(0, "3", answers)));
     EXPECT_EQ(ReadKey(plr.Path(), "S", "Key"), "3");
-    EXPECT_EQ(prompt.asked.size(), 2u);
-    EXPECT_TRUE(section.TakeWriteFailures().empty());  // a refusal is no failure
+    EXPECT_EQ(answers.asked.size(), 2u);
+    EXPECT_TRUE(refused.Failures().empty());  // a refusal by the user is no failure
 }
 
 // Texts far beyond any fixed buffer reach the user whole.
 TEST(Section, ConfirmationHoldsLongTextsInFull) {
     const ScratchFile plr("[S]\r\n");
     const std::string name(300, 'k');
-    CTestSection section(plr.Path(), "S", TextKeys({name.c_str()}));
-    section.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt({false});
+    TestFile file(plr.Path(), "S", TextKeys({name.c_str()}));
+    file.section().SetConfirmEachWrite(true);
+    ScriptedAnswers answers({false});
     const std::string value(5000, 'v');
-    EXPECT_FALSE(section.WriteKey(0, value.c_str()));
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text, "About to write value of:" + value + " to Entry " + name +
-                                        ", under key S to file " + plr.Path() + kSuffix);
+    EXPECT_EQ(Outcomes(file.WriteKey(0, value.c_str(), answers)),
+              std::vector<Outcome>{Outcome::Declined});
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].text, "About to write value of:" + value + " to Entry " + name +
+                                         ", under key S to file " + plr.Path() + kSuffix);
 }
 
-TEST(Section, WithoutAScriptedPromptNothingIsWrittenUnconfirmed) {
+// A question nobody answered writes nothing it guards: the section's question
+// counts as Yes (its keys still wait for their confirmation), and a key's
+// confirmation as Cancel.
+TEST(Section, UnansweredQuestionsWriteNothingUnconfirmed) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
-    section.SetConfirmEachWrite(true);
-    EXPECT_FALSE(section.WriteKey(0, "x"));
-    section.StageValue(1, "y");
-    EXPECT_TRUE(section.SaveModified());  // the question is answered Yes ...
-    EXPECT_TRUE(section.ConfirmEachWrite());
-    EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\nB=2\r\n");  // ... and each write Cancel
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B"}));
+    file.section().SetConfirmEachWrite(true);
+    velkin::SavePlan one = file.file.PlanWriteKey(file.section(), 0, "x");
+    EXPECT_EQ(Outcomes(file.file.Save(one)), std::vector<Outcome>{Outcome::Declined});
+    file.section().StageValue(1, "y");
+    velkin::SavePlan all = file.file.PlanSave();
+    ASSERT_NE(all.NextQuestion(), nullptr);
+    EXPECT_EQ(Outcomes(file.file.Save(all)),
+              (std::vector<Outcome>{Outcome::Declined, Outcome::Declined}));
+    EXPECT_TRUE(file.section().ConfirmEachWrite());
+    EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\nB=2\r\n");
 }
 
 TEST(Section, StageValueMarksTheEntryAndLeavesTheFile) {
     const ScratchFile plr("[S]\r\nA=\"1\"\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A"}));
-    section.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt;
-    section.StageValue(0, "9");
-    EXPECT_EQ(section.EntryAt(0)->m_value, "9");
-    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "1");
-    EXPECT_TRUE(section.EntryAt(0)->m_modified);
+    TestFile file(plr.Path(), "S", TextKeys({"A"}));
+    file.section().SetConfirmEachWrite(true);
+    file.section().StageValue(0, "9");
+    EXPECT_EQ(file.EntryAt(0)->m_value, "9");
+    EXPECT_EQ(file.EntryAt(0)->m_fileValue, "1");
+    EXPECT_TRUE(file.EntryAt(0)->m_modified);
     EXPECT_EQ(plr.Bytes(), "[S]\r\nA=\"1\"\r\n");
-    EXPECT_TRUE(prompt.asked.empty());
 }
 
 // Revert unstages whatever the file holds for the key: an empty value or
 // none at all leave nothing staged either.
 TEST(Section, RevertKeyUnstagesEvenAnEmptyOrAbsentKey) {
     const ScratchFile plr("[S]\r\nEmpty=\r\nA=\"1\"// one\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"Empty", "Absent", "A"}));
-    EXPECT_TRUE(section.found[0]);
-    EXPECT_FALSE(section.found[1]);
+    TestFile file(plr.Path(), "S", TextKeys({"Empty", "Absent", "A"}));
     for (std::int32_t i = 0; i < 3; ++i)
-        section.StageValue(i, "5");
-    EXPECT_EQ(section.StagedCount(), 3u);
+        file.section().StageValue(i, "5");
+    EXPECT_EQ(file.section().StagedCount(), 3u);
 
-    EXPECT_TRUE(section.RevertKey(0));
-    EXPECT_FALSE(section.RevertKey(1));
-    EXPECT_TRUE(section.RevertKey(2));
+    EXPECT_TRUE(file.file.RevertKey(file.section(), 0));
+    EXPECT_FALSE(file.file.RevertKey(file.section(), 1));
+    EXPECT_TRUE(file.file.RevertKey(file.section(), 2));
     const char* const expected[] = {"", "", "1"};
     for (std::int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(section.EntryAt(i)->m_value, expected[i]) << i;
-        EXPECT_FALSE(section.IsStaged(i)) << i;
+        EXPECT_EQ(file.EntryAt(i)->m_value, expected[i]) << i;
+        EXPECT_FALSE(file.section().IsStaged(i)) << i;
     }
-    EXPECT_EQ(section.StagedCount(), 0u);
+    EXPECT_EQ(file.section().StagedCount(), 0u);
     // Nothing is left to write: the line keeps its quotes and comment.
-    EXPECT_TRUE(section.SaveModified());
+    ScriptedAnswers answers;
+    EXPECT_TRUE(file.SaveModified(answers).results.empty());
     EXPECT_EQ(plr.Bytes(), "[S]\r\nEmpty=\r\nA=\"1\"// one\r\n");
 }
 
@@ -312,136 +367,138 @@ TEST(Section, RevertKeyUnstagesEvenAnEmptyOrAbsentKey) {
 // read or written, never the value that did not reach the file.
 TEST(Section, OnlyASuccessfulWriteSavesAKey) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
-    section.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt({false, true});
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B"}));
+    file.section().SetConfirmEachWrite(true);
+    ScriptedAnswers answers({false, true});
 
-    EXPECT_FALSE(section.WriteKey(0, "refused"));
-    EXPECT_TRUE(section.IsStaged(0));
-    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "1");
+    EXPECT_EQ(Outcomes(file.WriteKey(0, "refused", answers)),
+              std::vector<Outcome>{Outcome::Declined});
+    EXPECT_TRUE(file.section().IsStaged(0));
+    EXPECT_EQ(file.EntryAt(0)->m_fileValue, "1");
 
-    EXPECT_TRUE(section.WriteKey(0, "taken"));
-    EXPECT_FALSE(section.IsStaged(0));
-    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "taken");
+    EXPECT_TRUE(AllWritten(file.WriteKey(0, "taken", answers)));
+    EXPECT_FALSE(file.section().IsStaged(0));
+    EXPECT_EQ(file.EntryAt(0)->m_fileValue, "taken");
 
-    section.SetConfirmEachWrite(false);
-    section.StageValue(1, "20");
-    EXPECT_TRUE(section.SaveModified());
-    EXPECT_FALSE(section.IsStaged(1));
-    EXPECT_EQ(section.EntryAt(1)->m_fileValue, "20");
+    file.section().SetConfirmEachWrite(false);
+    file.section().StageValue(1, "20");
+    EXPECT_TRUE(AllWritten(file.SaveModified(answers)));
+    EXPECT_FALSE(file.section().IsStaged(1));
+    EXPECT_EQ(file.EntryAt(1)->m_fileValue, "20");
     // Saved keys are not written again: another program's value stays.
     const std::string changed = "[S]\r\nA=taken\r\nB=other\r\n";
     testsupport::WriteBytes(plr.Path(), changed);
-    EXPECT_TRUE(section.SaveModified());
+    EXPECT_TRUE(file.SaveModified(answers).results.empty());
     EXPECT_EQ(plr.Bytes(), changed);
 }
 
 TEST(Section, ReloadRenewsFileValuesAndCommentsAndKeepsStagedValues) {
     const ScratchFile plr("[S]\r\nA=\"1\" // one\r\nB=2\r\nC=3\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
-    section.StageValue(1, "staged");
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B", "C"}));
+    file.section().StageValue(1, "staged");
     testsupport::WriteBytes(plr.Path(), "[S]\r\nA=10 // ten\r\nB=20\r\n");
 
-    section.ReloadFromFile();
-    EXPECT_EQ(section.EntryAt(0)->m_value, "10 ");
-    EXPECT_EQ(section.EntryAt(0)->m_fileValue, "10 ");
-    EXPECT_EQ(section.EntryAt(0)->m_comment, " ten");
-    EXPECT_EQ(section.EntryAt(1)->m_value, "staged");
-    EXPECT_EQ(section.EntryAt(1)->m_fileValue, "20");
-    EXPECT_TRUE(section.IsStaged(1));
-    EXPECT_EQ(section.EntryAt(2)->m_value, "");  // gone from the file
-    EXPECT_EQ(section.StagedCount(), 1u);
+    file.file.Reload();
+    EXPECT_EQ(file.EntryAt(0)->m_value, "10 ");
+    EXPECT_EQ(file.EntryAt(0)->m_fileValue, "10 ");
+    EXPECT_EQ(file.EntryAt(0)->m_comment, " ten");
+    EXPECT_EQ(file.EntryAt(1)->m_value, "staged");
+    EXPECT_EQ(file.EntryAt(1)->m_fileValue, "20");
+    EXPECT_TRUE(file.section().IsStaged(1));
+    EXPECT_EQ(file.EntryAt(2)->m_value, "");  // gone from the file
+    EXPECT_EQ(file.section().StagedCount(), 1u);
 }
 
-TEST(Section, SaveModifiedConfirmsEachKeyAndCancelSkipsOnlyThatKey) {
+TEST(Section, SaveConfirmsEachKeyAndCancelSkipsOnlyThatKey) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\nC=3\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
-    section.SetConfirmEachWrite(true);
-    section.StageValue(2, "30");
-    section.StageValue(0, "10");
-    ScriptedPrompt prompt({true, false, true});
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B", "C"}));
+    file.section().SetConfirmEachWrite(true);
+    file.section().StageValue(2, "30");
+    file.section().StageValue(0, "10");
+    ScriptedAnswers answers({true, false, true});
 
-    EXPECT_TRUE(section.SaveModified());
-    ASSERT_EQ(prompt.asked.size(), 3u);
-    EXPECT_TRUE(prompt.asked[0].yesNo);
-    EXPECT_EQ(prompt.asked[0].text, "Confirm Each changed item?");
-    EXPECT_EQ(prompt.asked[0].caption, "Qz Editor");
-    EXPECT_EQ(prompt.asked[1].text,
+    const velkin::SaveReport report = file.SaveModified(answers);
+    EXPECT_EQ(Outcomes(report), (std::vector<Outcome>{Outcome::Declined, Outcome::Written}));
+    ASSERT_EQ(answers.asked.size(), 3u);
+    EXPECT_TRUE(answers.asked[0].yesNo);
+    EXPECT_EQ(answers.asked[0].text, "Confirm Each changed item?");
+    EXPECT_EQ(answers.asked[0].caption, "Qz Editor");
+    EXPECT_EQ(answers.asked[1].text,
               "About to write value of:10 to Entry A, under key S to file " + plr.Path() + kSuffix);
-    EXPECT_EQ(prompt.asked[2].text,
+    EXPECT_EQ(answers.asked[2].text,
               "About to write value of:30 to Entry C, under key S to file " + plr.Path() + kSuffix);
     EXPECT_EQ(ReadKey(plr.Path(), "S", "A"), "1");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "B"), "2");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "C"), "30");
-    EXPECT_TRUE(section.EntryAt(0)->m_modified);   // refused: still staged
-    EXPECT_FALSE(section.EntryAt(2)->m_modified);  // written: saved
-    EXPECT_TRUE(section.ConfirmEachWrite());
+    EXPECT_TRUE(file.section().IsStaged(0));   // refused: still staged
+    EXPECT_FALSE(file.section().IsStaged(2));  // written: saved
+    EXPECT_TRUE(file.section().ConfirmEachWrite());
 }
 
 TEST(Section, NoToTheQuestionWritesWithoutAskingFromThenOn) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
-    section.SetConfirmEachWrite(true);
-    section.StageValue(0, "10");
-    section.StageValue(1, "20");
-    ScriptedPrompt prompt({false});
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B"}));
+    file.section().SetConfirmEachWrite(true);
+    file.section().StageValue(0, "10");
+    file.section().StageValue(1, "20");
+    ScriptedAnswers answers({false});
 
-    EXPECT_TRUE(section.SaveModified());
-    EXPECT_EQ(prompt.asked.size(), 1u);
-    EXPECT_FALSE(section.ConfirmEachWrite());
+    EXPECT_TRUE(AllWritten(file.SaveModified(answers)));
+    EXPECT_EQ(answers.asked.size(), 1u);
+    EXPECT_FALSE(file.section().ConfirmEachWrite());
     EXPECT_EQ(ReadKey(plr.Path(), "S", "A"), "10");
     EXPECT_EQ(ReadKey(plr.Path(), "S", "B"), "20");
 
-    EXPECT_TRUE(section.WriteKey(0, "11"));
-    EXPECT_TRUE(section.SaveModified());
-    EXPECT_EQ(prompt.asked.size(), 1u);
+    EXPECT_TRUE(AllWritten(file.WriteKey(0, "11", answers)));
+    EXPECT_TRUE(file.SaveModified(answers).results.empty());
+    EXPECT_EQ(answers.asked.size(), 1u);
 
-    section.SetConfirmEachWrite(true);
-    prompt.Script({false});
-    EXPECT_FALSE(section.WriteKey(0, "12"));
-    EXPECT_EQ(prompt.asked.size(), 2u);
+    file.section().SetConfirmEachWrite(true);
+    answers.Script({false});
+    EXPECT_EQ(Outcomes(file.WriteKey(0, "12", answers)), std::vector<Outcome>{Outcome::Declined});
+    EXPECT_EQ(answers.asked.size(), 2u);
 }
 
-TEST(Section, SaveModifiedAsksTheQuestionEvenWithNothingStaged) {
+TEST(Section, SaveAsksTheQuestionEvenWithNothingStaged) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A"}));
-    ScriptedPrompt prompt({true});
-    EXPECT_TRUE(section.SaveModified());  // confirmation off: nothing asked
-    EXPECT_TRUE(prompt.asked.empty());
-    section.SetConfirmEachWrite(true);
-    EXPECT_TRUE(section.SaveModified());
-    EXPECT_EQ(prompt.asked.size(), 1u);
+    TestFile file(plr.Path(), "S", TextKeys({"A"}));
+    ScriptedAnswers answers({true});
+    EXPECT_TRUE(file.SaveModified(answers).results.empty());  // confirmation off: nothing asked
+    EXPECT_TRUE(answers.asked.empty());
+    file.section().SetConfirmEachWrite(true);
+    EXPECT_TRUE(file.SaveModified(answers).results.empty());
+    EXPECT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\n");
 }
 
 TEST(Section, IndexOutsideTheEntriesRaisesBeforeAnythingChanges) {
     const ScratchFile plr("[S]\r\nA=1\r\nB=2\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
-    section.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt;
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B"}));
+    file.section().SetConfirmEachWrite(true);
     for (const std::int32_t bad : {-1, 2, 1000}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(section.WriteKey(bad, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(section.StageValue(bad, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(section.RevertKey(bad), CZr_InvalidArgument);
+        EXPECT_THROW(file.file.PlanWriteKey(file.section(), bad, "x"), CZr_InvalidArgument);
+        EXPECT_THROW(file.section().StageValue(bad, "x"), CZr_InvalidArgument);
+        EXPECT_THROW(file.file.RevertKey(file.section(), bad), CZr_InvalidArgument);
     }
-    EXPECT_TRUE(prompt.asked.empty());
     for (std::int32_t i = 0; i < 2; ++i) {
-        EXPECT_FALSE(section.EntryAt(i)->m_modified);
-        EXPECT_EQ(section.EntryAt(i)->m_value, i == 0 ? "1" : "2");
+        EXPECT_FALSE(file.section().IsStaged(i));
+        EXPECT_EQ(file.EntryAt(i)->m_value, i == 0 ? "1" : "2");
     }
     EXPECT_EQ(plr.Bytes(), "[S]\r\nA=1\r\nB=2\r\n");
 }
 
 TEST(Section, KeyNameIterationListsEveryEntryThenStartsOver) {
     const ScratchFile plr("[S]\r\nB=2\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B", "C"}));
+    const std::string longName(40, 'n');
+    TestFile file(plr.Path(), "S", TextKeys({"A", "B", "C", longName.c_str()}));
+    CZr_Section& section = file.section();
     char name[64];
     for (int round = 0; round < 2; ++round) {
         std::vector<std::string> names;
         while (section.NextKeyName(name, sizeof name))
             names.push_back(name);
-        EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"})) << "round " << round;
+        EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", longName})) << "round " << round;
     }
     ASSERT_TRUE(section.NextKeyName(name, sizeof name));
     ASSERT_TRUE(section.NextKeyName(name, sizeof name));
@@ -451,49 +508,63 @@ TEST(Section, KeyNameIterationListsEveryEntryThenStartsOver) {
     EXPECT_STREQ(name, "A");
 
     // A short buffer receives what fits, terminated.
-    section.ResetKeyCursor();
-    const std::string longName(40, 'n');
-    section.DefineKey(longName.c_str(), 0, KeyType::TextString);
     char small[8];
+    while (section.NextKeyName(small, sizeof small) && std::strcmp(small, "C") != 0) {
+    }
     ASSERT_TRUE(section.NextKeyName(small, sizeof small));
     EXPECT_STREQ(small, "nnnnnnn");
 }
 
-TEST(Section, ClearEntriesLeavesAnEmptySection) {
+// A section whose keys are all gone (keys outside the catalogue, saved or
+// unstaged) is empty in every way.
+TEST(Section, EmptiedSectionHasNoKeys) {
     const ScratchFile plr("[S]\r\nA=1\r\n");
-    CTestSection section(plr.Path(), "S", TextKeys({"A", "B"}));
-    EXPECT_TRUE(section.ClearEntries());
-    EXPECT_EQ(section.HighestKeyIndex(), 0);
-    EXPECT_EQ(section.EntryAt(0), nullptr);
+    velkin::StagedFile file(plr.Path());
+    std::vector<std::unique_ptr<CZr_Section>> sections;
+    sections.push_back(std::make_unique<CZr_Section>("S"));
+    file.AddSections(std::move(sections));
+    CZr_Section& section = file.Section(0);
+    ASSERT_EQ(file.AddKey(section, "A"), 0);
+    ASSERT_EQ(file.AddKey(section, "B"), 1);
+    EXPECT_EQ(EntryAt(section, 0)->m_value, "1");
+    section.DropUnstaged();
+
+    EXPECT_EQ(section.HighestKeyIndex(), -1);
+    EXPECT_FALSE(EntryAt(section, 0));
     char name[16];
     EXPECT_FALSE(section.NextKeyName(name, sizeof name));
-    EXPECT_THROW(section.WriteKey(0, "x"), CZr_InvalidArgument);
-    EXPECT_TRUE(section.SaveModified());
+    EXPECT_THROW(file.PlanWriteKey(section, 0, "x"), CZr_InvalidArgument);
+    velkin::SavePlan plan = file.PlanSave();
+    EXPECT_TRUE(file.Save(plan).results.empty());
+    file.DropEmptySections();
+    EXPECT_EQ(file.SectionCount(), 0u);
 }
 
 // A write the user did not refuse but the file did not take comes back with
-// its reason, and the results stay as they were.
+// its reason, and the key stays staged.
 TEST(Section, FailedWritesAreReportedWithTheirReason) {
     const auto folder = ScratchPath(".dir");
     std::filesystem::create_directories(folder);  // a folder where the file should be
     {
-        CTestSection section(folder.string(), "S", TextKeys({"A", "B"}));
-        EXPECT_FALSE(section.WriteKey(0, "1"));
-        auto failures = section.TakeWriteFailures();
-        ASSERT_EQ(failures.size(), 1u);
-        EXPECT_EQ(failures[0].section, "S");
-        EXPECT_EQ(failures[0].key, "A");
-        EXPECT_EQ(failures[0].path, folder.string());
-        EXPECT_FALSE(failures[0].reason.empty());
-        EXPECT_TRUE(section.TakeWriteFailures().empty());
+        TestFile file(folder.string(), "S", TextKeys({"A", "B"}));
+        ScriptedAnswers answers;
+        velkin::SaveReport report = file.WriteKey(0, "1", answers);
+        ASSERT_EQ(report.results.size(), 1u);
+        EXPECT_EQ(report.results[0].outcome, Outcome::Failed);
+        EXPECT_EQ(report.results[0].section, "S");
+        EXPECT_EQ(report.results[0].key, "A");
+        EXPECT_EQ(report.path, folder.string());
+        EXPECT_FALSE(report.results[0].reason.empty());
+        EXPECT_EQ(report.Failures().size(), 1u);
+        EXPECT_TRUE(file.section().IsStaged(0));
 
-        section.StageValue(1, "2");
-        section.StageValue(0, "3");
-        EXPECT_TRUE(section.SaveModified());
-        failures = section.TakeWriteFailures();
+        file.section().StageValue(1, "2");
+        file.section().StageValue(0, "3");
+        report = file.SaveModified(answers);
+        const auto failures = report.Failures();
         ASSERT_EQ(failures.size(), 2u);
-        EXPECT_EQ(failures[0].key, "A");
-        EXPECT_EQ(failures[1].key, "B");
+        EXPECT_EQ(failures[0]->key, "A");
+        EXPECT_EQ(failures[1]->key, "B");
     }
     std::filesystem::remove_all(folder);
 }
@@ -507,17 +578,16 @@ TEST(Section, LongPathIsHeldInFullAndItsFailureReported) {
         path /= std::string(60, 'd');
     path /= "long.plr";
     const std::string full = path.string();
-    CTestSection section(full, "S", TextKeys({"A"}));
-    section.SetConfirmEachWrite(true);
-    ScriptedPrompt prompt({true});
-    EXPECT_FALSE(section.WriteKey(0, "2"));
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text,
+    TestFile file(full, "S", TextKeys({"A"}));
+    file.section().SetConfirmEachWrite(true);
+    ScriptedAnswers answers({true});
+    const velkin::SaveReport report = file.WriteKey(0, "2", answers);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].text,
               "About to write value of:2 to Entry A, under key S to file " + full + kSuffix);
-    const auto failures = section.TakeWriteFailures();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].path, full);
-    EXPECT_FALSE(failures[0].reason.empty());
+    ASSERT_EQ(report.Failures().size(), 1u);
+    EXPECT_EQ(report.path, full);
+    EXPECT_FALSE(report.Failures()[0]->reason.empty());
 }
 
 // The quotes of a long value go before the cut to 511 characters, as the
@@ -525,9 +595,9 @@ TEST(Section, LongPathIsHeldInFullAndItsFailureReported) {
 // (it was 510: the closing quote went after the cut, the opening one with it).
 TEST(Section, LongQuotedValueShowsItsFirst511Characters) {
     const std::string inside = std::string(300, 'a') + std::string(300, 'b');
-    ScratchFile file("[S]\r\nLong=\"" + inside + "\"\r\nShort=\"x\"\r\n");
-    CTestSection section(file.Path(), "S", TextKeys({"Long", "Short"}));
-    EXPECT_EQ(section.EntryAt(0)->m_value, inside.substr(0, 511));
-    EXPECT_EQ(section.EntryAt(1)->m_value, "x");
-    EXPECT_EQ(ReadKey(file.Path(), "S", "Long"), inside.substr(0, 511));
+    ScratchFile plr("[S]\r\nLong=\"" + inside + "\"\r\nShort=\"x\"\r\n");
+    TestFile file(plr.Path(), "S", TextKeys({"Long", "Short"}));
+    EXPECT_EQ(file.EntryAt(0)->m_value, inside.substr(0, 511));
+    EXPECT_EQ(file.EntryAt(1)->m_value, "x");
+    EXPECT_EQ(ReadKey(plr.Path(), "S", "Long"), inside.substr(0, 511));
 }

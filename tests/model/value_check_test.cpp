@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "profile/KeyEntry.h"
-#include "profile/ValueCheck.h"
+#include "model/KeyEntry.h"
+#include "model/ValueCheck.h"
 
 namespace {
 
 CZr_KeyEntry Entry(KeyType type) {
     CZr_KeyEntry entry("S", "K", type);
-    entry.m_intMin = 0;
-    entry.m_intMax = 5;
-    entry.m_dblMin = 0.5;
-    entry.m_dblMax = 1.5;
-    entry.m_decimals = 2;
+    entry.m_range.intMin = 0;
+    entry.m_range.intMax = 5;
+    entry.m_range.dblMin = 0.5;
+    entry.m_range.dblMax = 1.5;
+    entry.m_range.decimals = 2;
     return entry;
 }
 
@@ -64,9 +64,9 @@ TEST(ValueCheck, SaysWhatDoesNotFitEachType) {
 
 TEST(ValueCheck, OneDecimalPlaceIsSingular) {
     CZr_KeyEntry entry = Entry(KeyType::DecimalNumber);
-    entry.m_decimals = 1;
+    entry.m_range.decimals = 1;
     EXPECT_EQ(velkin::CheckValue(entry, "1.25"), "More than 1 decimal place");
-    entry.m_decimals = 0;
+    entry.m_range.decimals = 0;
     EXPECT_EQ(velkin::CheckValue(entry, "1.2"), "More than 0 decimal places");
     EXPECT_EQ(velkin::CheckValue(entry, "1.0"), "");
 }

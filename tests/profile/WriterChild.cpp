@@ -13,10 +13,14 @@ int main(int argc, char** argv) {
     for (unsigned round = 0;; ++round) {
         velkin::ProfileWriteBatch batch(argv[1]);
         const char letter = round % 2 ? 'a' : 'b';
-        for (int key = 0; key < 100; ++key)
-            batch.Set("S", ("K" + std::to_string(key)).c_str(),
-                      (std::string(40, letter) + std::to_string(key)).c_str());
         std::string reason;
+        for (int key = 0; key < 100; ++key) {
+            if (!batch.Set("S", ("K" + std::to_string(key)).c_str(),
+                           (std::string(40, letter) + std::to_string(key)).c_str(), &reason)) {
+                std::fprintf(stderr, "%s\n", reason.c_str());
+                return 1;
+            }
+        }
         if (!batch.Commit(&reason)) {
             std::fprintf(stderr, "%s\n", reason.c_str());
             return 1;

@@ -170,9 +170,10 @@ TEST_F(Differential, KnownDifferencesAreTheMendedFaults) {
     for (const Known& c : cases) {
         SCOPED_TRACE(c.what);
         Start(c.file);
-        velkin::ProfileWriteString(c.section, c.key, c.value, m_ours.c_str());
+        const bool written = velkin::ProfileWriteString(c.section, c.key, c.value, m_ours.c_str());
         WritePrivateProfileStringA(c.section, c.key, c.value, m_platform.c_str());
         EXPECT_EQ(ReadBytes(m_ours), c.ours);
+        EXPECT_EQ(written, c.ours != c.file);  // refused only when the file is left as it was
         EXPECT_NE(ReadBytes(m_ours), ReadBytes(m_platform));
     }
 }

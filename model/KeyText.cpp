@@ -1,4 +1,4 @@
-#include "profile/KeyText.h"
+#include "model/KeyText.h"
 
 #include "profile/IniDocument.h"
 
@@ -8,6 +8,15 @@ std::string_view UnquoteKeyText(std::string_view stored) {
     if (stored.find("//") != std::string_view::npos)
         return stored;
     return ini::Unquote(stored);
+}
+
+std::optional<std::string_view> ReadKeyText(std::optional<std::string_view> stored) {
+    if (!stored)
+        return std::nullopt;
+    const std::string_view text = UnquoteKeyText(*stored);
+    if (text == "***")
+        return std::nullopt;
+    return text;
 }
 
 KeyText SplitKeyText(std::string_view text) {

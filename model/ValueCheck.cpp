@@ -1,4 +1,4 @@
-#include "profile/ValueCheck.h"
+#include "model/ValueCheck.h"
 
 #include <cstdio>
 #include <optional>
@@ -77,28 +77,28 @@ std::string OutsideRange(const std::string& low, const std::string& high) {
 
 }  // namespace
 
-std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
+std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_view text) {
     text = ini::Trim(text);
-    switch (entry.m_type) {
+    switch (type) {
         case KeyType::Boolean:
             return text == "0" || text == "1" ? "" : "Not 0 or 1";
         case KeyType::WholeNumber: {
             const std::optional<long double> value = Integer(text);
             if (!value)
                 return "Not a whole number";
-            if (*value < entry.m_intMin || *value > entry.m_intMax)
-                return OutsideRange(std::to_string(entry.m_intMin), std::to_string(entry.m_intMax));
+            if (*value < range.intMin || *value > range.intMax)
+                return OutsideRange(std::to_string(range.intMin), std::to_string(range.intMax));
             return "";
         }
         case KeyType::DecimalNumber: {
             const std::optional<Decimal> number = Number(text);
             if (!number)
                 return "Not a number";
-            if (number->value < entry.m_dblMin || number->value > entry.m_dblMax)
-                return OutsideRange(Shown(entry.m_dblMin), Shown(entry.m_dblMax));
-            if (entry.m_decimals >= 0 && number->places > static_cast<std::size_t>(entry.m_decimals))
-                return "More than " + std::to_string(entry.m_decimals) +
-                       (entry.m_decimals == 1 ? " decimal place" : " decimal places");
+            if (number->value < range.dblMin || number->value > range.dblMax)
+                return OutsideRange(Shown(range.dblMin), Shown(range.dblMax));
+            if (range.decimals >= 0 && number->places > static_cast<std::size_t>(range.decimals))
+                return "More than " + std::to_string(range.decimals) +
+                       (range.decimals == 1 ? " decimal place" : " decimal places");
             return "";
         }
         case KeyType::FixedValueInteger:
@@ -109,6 +109,10 @@ std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
             return "";
     }
     return "";
+}
+
+std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
+    return CheckValue(entry.m_type, entry.m_range, text);
 }
 
 }  // namespace velkin

@@ -14,6 +14,11 @@ namespace velkin {
 // since the quote closing `K="1" // say "hi"` belongs to the comment.
 std::string_view UnquoteKeyText(std::string_view stored);
 
+// The text a read of the key gives from its stored value (none: the file
+// lacks the key), unquoted as above; none too for "***", which the editor's
+// readers have always taken for a missing key.
+std::optional<std::string_view> ReadKeyText(std::optional<std::string_view> stored);
+
 struct KeyText {
     std::string value;                        // before the first "//", every double quote removed
     std::optional<std::string_view> comment;  // after that "//", in the text; none without one

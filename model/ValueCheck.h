@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "profile/KeyEntry.h"
+#include "catalogue/KeyTypes.h"
+#include "model/KeyEntry.h"
 
 namespace velkin {
 
@@ -13,11 +14,12 @@ namespace velkin {
 // as "Outside the range 0 to 5" or "More than 5 decimal places". Blanks
 // around the text are ignored, as a reader of the file ignores them.
 // - Boolean: "0" or "1".
-// - Whole number: an integer within the entry's whole-number range.
+// - Whole number: an integer within the whole-number range.
 // - Decimal number: a number within the decimal range, with at most the
-//   entry's decimal places.
+//   range's decimal places.
 // - Fixed-value integer: an integer.
 // - Text, file and directory paths: anything.
+std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_view text);
 std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text);
 
 }  // namespace velkin

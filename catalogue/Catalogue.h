@@ -1,0 +1,51 @@
+#pragma once
+// The key catalogue as the program uses it: the twelve sections in the order
+// the player file lists them, and every key with its position, names, type
+// and range. Built once from the tables (Tables.h) on first use; nothing in
+// it depends on a file.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "catalogue/KeyTypes.h"
+
+namespace velkin::catalogue {
+
+inline constexpr std::int32_t kSectionCount = 12;
+
+// One catalogue key. The names are views into the catalogue's own data,
+// valid for the life of the program, and each is followed by a NUL, so that
+// name.data() and section.data() are C strings.
+struct KeyInfo {
+    std::int32_t sectionIndex = 0;
+    std::int32_t keyIndex = 0;
+    std::string_view section;  // as the catalogue spells it ("TRACK", "Driver", ...)
+    std::string_view name;
+    KeyType type = KeyType::TextString;
+    Range range;
+};
+
+struct SectionInfo {
+    std::string_view name;  // followed by a NUL, as the key names
+    std::span<const KeyInfo> keys;
+};
+
+// The twelve sections, in player-file order.
+std::span<const SectionInfo> Sections();
+
+// Every key, section by section, each section's in index order (816 of them).
+std::span<const KeyInfo> AllKeys();
+
+// The key at that position; null outside the catalogue.
+const KeyInfo* KeyAt(std::int32_t section, std::int32_t key);
+
+// The key so named, names compared as a reader of profiles compares them
+// (blanks around them and ASCII case ignored, a key's trailing '=' run too);
+// null when the catalogue has none.
+const KeyInfo* FindKey(std::string_view section, std::string_view key);
+
+// A hash of a section and key name already normalised (ini::NormalSectionName,
+// ini::NormalKeyName) that ignores ASCII case: equal names hash equal.
+std::uint64_t NameHash(std::string_view section, std::string_view key);
+
+}  // namespace velkin::catalogue

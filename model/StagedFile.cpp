@@ -1,0 +1,196 @@
+#include "model/StagedFile.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "model/KeyLookup.h"
+#include "profile/IniDocument.h"
+#include "profile/ProfileAccess.h"
+#include "profile/ProfileImage.h"
+
+namespace velkin {
+
+struct StagedFile::Image {
+    const ini::Document* doc;  // null: the file has no keys to read
+    std::uint64_t version;     // 0 without a document
+    std::uint64_t builtOn;
+};
+
+StagedFile::StagedFile(std::string path) : m_path(std::move(path)) {}
+
+template <class Read>
+void StagedFile::WithImage(Read&& read) const {
+    const bool found = ReadProfileImage(m_path.c_str(), [&read](const ProfileImage& image) {
+        read(Image{&image.doc, image.version, image.builtOn});
+    });
+    if (!found)
+        read(Image{nullptr, 0, ProfileImage::kReadFromFile});
+}
+
+void StagedFile::ReadAll(const Image& image) {
+    std::optional<KeyLookup> lookup;
+    if (image.doc)
+        lookup.emplace(*image.doc);
+    for (auto& section : m_sections)
+        section->Read(lookup ? &*lookup : nullptr);
+    m_version = image.version;
+    m_mixed = false;
+}
+
+void StagedFile::AddSections(std::vector<std::unique_ptr<CZr_Section>> sections) {
+    const std::size_t first = m_sections.size();
+    for (auto& section : sections)
+        m_sections.push_back(std::move(section));
+    const bool anyKeys =
+        std::any_of(m_sections.begin() + static_cast<std::ptrdiff_t>(first), m_sections.end(),
+                    [](const auto& section) { return section->HighestKeyIndex() >= 0; });
+    WithImage([&](const Image& image) {
+        std::optional<KeyLookup> lookup;
+        if (image.doc && anyKeys)
+            lookup.emplace(*image.doc);
+        for (std::size_t i = first; i < m_sections.size(); ++i)
+            m_sections[i]->Read(lookup ? &*lookup : nullptr);
+        if (first == 0)
+            m_version = image.version;
+        else if (image.version != m_version)
+            m_mixed = true;
+    });
+}
+
+void StagedFile::DropEmptySections() {
+    std::erase_if(m_sections, [](const auto& section) {
+        return section->HoldsItsKeys() && section->HighestKeyIndex() < 0;
+    });
+}
+
+void StagedFile::Reload() {
+    WithImage([&](const Image& image) {
+        if (image.version != m_version || m_mixed)
+            ReadAll(image);
+    });
+}
+
+bool StagedFile::RevertKey(CZr_Section& section, std::int32_t index) {
+    section.CheckIndex(index);
+    bool present = false;
+    WithImage([&](const Image& image) {
+        present = section.ReadKey(index, image.doc);
+        m_mixed = m_mixed || image.version != m_version;
+    });
+    section.Unstage(index);
+    return present;
+}
+
+std::int32_t StagedFile::AddKey(CZr_Section& section, std::string_view name) {
+    std::int32_t index = CZr_Section::kNone;
+    WithImage([&](const Image& image) {
+        index = section.AddKey(name, image.doc);
+        m_mixed = m_mixed || (index != CZr_Section::kNone && image.version != m_version);
+    });
+    return index;
+}
+
+SavePlan StagedFile::PlanSave() {
+    SavePlan plan;
+    plan.m_path = m_path;
+    for (auto& section : m_sections) {
+        const bool confirm = section->ConfirmEachWrite();
+        SavePlan::Part part{section.get(), confirm, confirm, std::nullopt, plan.m_keys.size(), 0};
+        for (std::int32_t k = 0; k <= section->HighestKeyIndex(); ++k) {
+            if (section->IsStaged(k)) {
+                plan.m_keys.push_back({k, std::nullopt});
+                ++part.keyCount;
+            }
+        }
+        plan.m_parts.push_back(part);
+    }
+    return plan;
+}
+
+SavePlan StagedFile::PlanWriteKey(CZr_Section& section, std::int32_t index,
+                                  std::string_view value) {
+    // Staged first: a write that is not made leaves the value staged, not lost.
+    section.StageValue(index, value);
+    SavePlan plan;
+    plan.m_path = m_path;
+    plan.m_parts.push_back({&section, false, section.ConfirmEachWrite(), std::nullopt, 0, 1});
+    plan.m_keys.push_back({index, std::nullopt});
+    return plan;
+}
+
+SaveReport StagedFile::Save(SavePlan& plan) {
+    constexpr const char* kNoReason = "The value could not be written to the file.";
+    SaveReport report;
+    report.path = m_path;
+    report.results.reserve(plan.m_keys.size());
+    ProfileWriteBatch batch(m_path);
+    struct Pending {
+        CZr_Section* section;
+        std::int32_t index;
+        std::size_t result;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(plan.m_keys.size());
+
+    for (const SavePlan::Part& part : plan.m_parts) {
+        CZr_Section& section = *part.section;
+        if (part.sectionAnswer == false)
+            section.SetConfirmEachWrite(false);
+        for (std::size_t i = part.firstKey; i < part.firstKey + part.keyCount; ++i) {
+            const SavePlan::Key& key = plan.m_keys[i];
+            const std::string* value = section.StagedValue(key.index);
+            if (!value)
+                continue;  // unstaged since it was planned: nothing to write
+            WriteResult& result =
+                report.results.emplace_back(WriteResult{WriteResult::Outcome::Written,
+                                                        section.SectionName(),
+                                                        std::string(section.KeyName(key.index)),
+                                                        {}});
+            if (!plan.Accepted(part, key)) {
+                result.outcome = WriteResult::Outcome::Declined;
+                continue;
+            }
+            // Key names are followed by a NUL (Section.h).
+            if (!batch.Set(section.SectionName(), section.KeyName(key.index).data(), value->c_str(),
+                           &result.reason)) {
+                result.outcome = WriteResult::Outcome::Refused;
+                if (result.reason.empty())
+                    result.reason = kNoReason;
+                continue;
+            }
+            pending.push_back({&section, key.index, report.results.size() - 1});
+        }
+    }
+    if (pending.empty())
+        return report;
+
+    std::string reason;
+    if (!batch.Commit(&reason)) {
+        for (const Pending& write : pending) {
+            WriteResult& result = report.results[write.result];
+            result.outcome = WriteResult::Outcome::Failed;
+            result.reason = reason.empty() ? kNoReason : reason;
+        }
+        return report;
+    }
+    for (const Pending& write : pending)
+        write.section->Unstage(write.index);
+    // The keys follow the file: when the write built on the content they
+    // reflect, only the written keys changed; otherwise (another program
+    // wrote meanwhile) every key is read again.
+    WithImage([&](const Image& image) {
+        if (image.doc && image.version == m_version)
+            return;  // every value was stored already: the file was left as it was
+        if (image.doc && image.builtOn == m_version && !m_mixed) {
+            for (const Pending& write : pending)
+                write.section->ReadKey(write.index, image.doc);
+            m_version = image.version;
+        } else {
+            ReadAll(image);
+        }
+    });
+    return report;
+}
+
+}  // namespace velkin

@@ -1,0 +1,51 @@
+#pragma once
+// The parsed image of a profile file, lent to a caller that reads many keys
+// at once: opening a player file reads its 816 keys straight from it, with
+// one look at the file and no copy of any value on the way.
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace velkin {
+
+namespace ini {
+class Document;
+}
+
+struct ProfileImage {
+    const ini::Document& doc;
+    // Which content of the file the image holds, in this process: the same
+    // number means the same bytes, another number other bytes.
+    std::uint64_t version;
+    // For a content made by a write through ProfileAccess.h, the version
+    // that write started from (0: none, the write created the file);
+    // kReadFromFile for a content read from the file.
+    std::uint64_t builtOn;
+
+    static constexpr std::uint64_t kReadFromFile = ~std::uint64_t{0};
+};
+
+// Calls read(image) with the image a read of the file sees now (inside a
+// ProfileSnapshot of the path: the pinned one), while holding the access
+// layer's lock: read must not call into ProfileAccess.h, and must not keep
+// the image beyond the call. False, without calling read, when a read finds
+// no keys in the file at all: a missing, unreadable or too large file, or a
+// path no file can have.
+template <class Read>
+[[nodiscard]] bool ReadProfileImage(const char* path, Read&& read);
+
+// The same with a plain function and its context.
+[[nodiscard]] bool ReadProfileImage(const char* path,
+                                    void (*read)(void* context, const ProfileImage& image),
+                                    void* context);
+
+template <class Read>
+bool ReadProfileImage(const char* path, Read&& read) {
+    using Callable = std::remove_reference_t<Read>;
+    return ReadProfileImage(
+        path,
+        [](void* context, const ProfileImage& image) { (*static_cast<Callable*>(context))(image); },
+        const_cast<void*>(static_cast<const void*>(&read)));
+}
+
+}  // namespace velkin
