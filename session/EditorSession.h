@@ -1,6 +1,7 @@
 #pragma once
-// One editing session of the editor, without windows: the open player file
-// and its unsaved edits, the settings (loaded once, at the start), backups
+// One editing session of the editor, without windows: the open player file,
+// its unsaved edits and the undo history of their staging steps, the quick
+// edits' steps and toggles, the settings (loaded once, at the start), backups
 // and restore, the recent files, and the watch on the open file for other
 // programs' changes. The window draws what the session reports and turns
 // clicks into its calls; every question to the user, and every failure to
