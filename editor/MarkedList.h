@@ -2,8 +2,16 @@
 // Owner-drawn list boxes whose items can be marked: an item's data says
 // whether it is (1) or not (0); a marked item is drawn in bold with a dot
 // before its text. The text stays the plain name, so LB_GETTEXT and
-// LB_FINDSTRINGEXACT work as on any list.
+// LB_FINDSTRINGEXACT work as on any list. Beside the name a row may show a
+// value, in a column aligned across the rows ("name ........ value"), or a
+// count, at its right end; the list's owner says which (RowLook).
 #include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace marks {
 
@@ -12,6 +20,27 @@ void SetMarked(HWND list, int index, bool marked);
 bool IsMarked(HWND list, int index);
 
 }  // namespace marks
+
+// What a row shows beside its name.
+struct RowLook {
+    std::string_view name;   // the item's text, when the owner holds it already
+    std::string_view value;  // in the value column; none when empty
+    int valueColumn = 0;     // where values start, from the row's left edge
+    bool warning = false;    // the value does not fit its key's type or range
+    std::size_t count = 0;   // drawn at the row's right end; none when 0
+};
+
+// What was drawn for one row: the tests' view of the owner-draw.
+struct DrawnRow {
+    int listId = 0;
+    int index = -1;
+    std::string name;
+    std::string value;
+    int valueLeft = 0;  // where the value was drawn, from the row's left edge
+    bool bold = false;
+    bool warning = false;
+    std::size_t count = 0;
+};
 
 class MarkedListPainter {
 public:
@@ -24,10 +53,37 @@ public:
     // Gives the list the item height of the font (an owner-drawn list is
     // measured before the dialog's font reaches it).
     void FitItemHeight(HWND list) const;
+    // The widest of the list's names, as drawn in bold.
+    int WidestName(HWND list) const;
+    // The room a value needs at the least, and the gap after the widest
+    // name: a few characters of the font.
+    int ValueRoom() const { return 8 * m_charWidth; }
+    int Gap() const { return 3 * m_charWidth; }
+    // Room before every name, so that marked and plain names line up.
+    static constexpr int kGutter = 10;
+
     // Draws one item, as asked by WM_DRAWITEM.
-    void Draw(const DRAWITEMSTRUCT& item) const;
+    void Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const;
+
+    // Called with every row drawn from now on (tests); empty: none.
+    void OnDrawn(std::function<void(const DrawnRow&)> observer) {
+        m_observer = std::move(observer);
+    }
 
 private:
+    // Text in the row, vertically centred: as it is when it fits the room,
+    // else cut with an ellipsis. Returns the width it took.
+    int Text(HDC dc, std::string_view text, const RECT& room, bool bold) const;
+    // The width of a text in the normal or the bold font, measured once: the
+    // same names and values are drawn at every paint.
+    int Width(HDC dc, std::string_view text, bool bold) const;
+
     HFONT m_normal;
     HFONT m_bold = nullptr;
+    int m_charWidth = 6;
+    int m_textHeight = 0;
+    // The leader's dots: one pixel in every four of a row, in the text colour.
+    HBRUSH m_dots = nullptr;
+    mutable std::unordered_map<std::string, int> m_widths[2];
+    std::function<void(const DrawnRow&)> m_observer;
 };

@@ -61,6 +61,9 @@ CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker)
 
 CVelkinDlg::~CVelkinDlg() {
     Destroy();
+    // The controls that used it are gone with the window.
+    if (m_scaledFont)
+        DeleteObject(m_scaledFont);
 }
 
 std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
@@ -91,6 +94,16 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {IDC_SEARCH, CBN_SELENDOK, &Call<D, &D::OnSearchChosen>},
         {IDC_SEARCH, CSearchField::kChooseCode, &Call<D, &D::OnSearchEnter>},
         {ID_ACCEL_FIND, kAnyCode, &Call<D, &D::OnFind>},
+        {IDC_KEY_LIST, LBN_DBLCLK, &Call<D, &D::OnEditValue>},
+        {ID_EDIT_VALUE, kAnyCode, &Call<D, &D::OnEditValue>},
+        {ID_EDIT_TOGGLE, kAnyCode, &Call<D, &D::OnToggleValue>},
+        {ID_EDIT_BROWSE, kAnyCode, &Call<D, &D::OnEditBrowse>},
+        {ID_EDIT_UNDO, kAnyCode, &Call<D, &D::OnUndo>},
+        {ID_EDIT_REDO, kAnyCode, &Call<D, &D::OnRedo>},
+        {ID_STEP_UP, kAnyCode, &Call<D, &D::OnStep<1>>},
+        {ID_STEP_DOWN, kAnyCode, &Call<D, &D::OnStep<-1>>},
+        {ID_STEP_PAGE_UP, kAnyCode, &Call<D, &D::OnStep<10>>},
+        {ID_STEP_PAGE_DOWN, kAnyCode, &Call<D, &D::OnStep<-10>>},
         {ID_FILE_RECENT_FIRST + 0, kAnyCode, &Call<D, &D::OnRecentFile<0>>},
         {ID_FILE_RECENT_FIRST + 1, kAnyCode, &Call<D, &D::OnRecentFile<1>>},
         {ID_FILE_RECENT_FIRST + 2, kAnyCode, &Call<D, &D::OnRecentFile<2>>},
@@ -105,6 +118,8 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
 }
 
 bool CVelkinDlg::OnInitDialog() {
+    // The designed places first, before anything moves.
+    StartLayout();
     m_sectionList = Item(IDC_SECTION_LIST);
     m_keyList = Item(IDC_KEY_LIST);
     m_newValueEdit = Item(IDC_NEW_VALUE);
@@ -128,10 +143,11 @@ bool CVelkinDlg::OnInitDialog() {
     char title[256] = {};
     GetWindowTextA(Handle(), title, sizeof title);
     m_baseTitle = title;
-    m_painter = std::make_unique<MarkedListPainter>(
-        reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
+    m_font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+    m_painter = std::make_unique<MarkedListPainter>(m_font);
     m_painter->FitItemHeight(m_sectionList);
     m_painter->FitItemHeight(m_keyList);
+    AttachQuickKeys();
 
     // The settings path is fixed now: the file dialogs move the current directory later.
     velkin::SessionHost& host = *this;
@@ -149,6 +165,7 @@ bool CVelkinDlg::OnInitDialog() {
         m_session->Load(last);
         ShowFile();
     }
+    PlaceWindow();
     return true;
 }
 
@@ -172,9 +189,23 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
                 (item->CtlID != IDC_SECTION_LIST && item->CtlID != IDC_KEY_LIST))
                 break;
             handled = true;
-            m_painter->Draw(*item);
+            DrawItem(*item);
             return TRUE;
         }
+        case WM_SIZE:
+            OnSize();
+            break;
+        case WM_GETMINMAXINFO:
+            handled = true;
+            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return TRUE;
+        case WM_DPICHANGED:
+            handled = true;
+            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return TRUE;
+        case WM_INITMENUPOPUP:
+            UpdateEditMenu();
+            break;
         case WM_QUERYENDSESSION:
             // Windows is ending: the same question as any other way out.
             handled = true;
@@ -224,9 +255,12 @@ void CVelkinDlg::OnDestroy() {
     // Every end of the dialog: the file goes, nothing written; whatever ended
     // the run asked first when there was something to ask.
     KillTimer(Handle(), kFileWatchTimer);
+    RememberPlace();
     if (m_session)
         m_session->Close();
     if (m_smallIcon)
         DestroyIcon(m_smallIcon);
     m_smallIcon = nullptr;
+    m_newValueKeys.Detach();
+    m_keyListKeys.Detach();
 }

@@ -16,9 +16,11 @@
 
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
+#include "editor/WindowLayout.h"
 #include "player/KeySearch.h"
 #include "session/EditorSession.h"
 #include "winui/Dialog.h"
+#include "winui/Subclass.h"
 
 class MarkedListPainter;
 
@@ -41,6 +43,8 @@ public:
     velkin::EditorSession& Session() const { return *m_session; }
     std::int32_t SectionIndex() const { return m_sectionIndex; }
     std::int32_t KeyIndex() const { return m_keyIndex; }
+    // The lists' painter, whose drawing a test can watch.
+    MarkedListPainter& Painter() const { return *m_painter; }
 
 protected:
     bool OnInitDialog() override;
@@ -74,7 +78,13 @@ private:
     // it unless the field holds typed text), the marks and the status line.
     void ShowValues();
     void UpdateStatus();
+    // The marks of staged keys and sections, the Keys list's values (staged
+    // or the file's, and whether they fit) and the sections' counts of
+    // unsaved edits; rows that changed are drawn again.
     void UpdateMarks();
+    // Where the Keys list's values start, for its names and its width now.
+    void UpdateValueColumn();
+    void DrawItem(const DRAWITEMSTRUCT& item) const;
     void UpdateValidity();
     std::int32_t Selection(HWND list) const;
     // The new value as typed: at most its first 511 characters.
@@ -108,6 +118,34 @@ private:
     void OnReviewChanges();
     void CheckFile();
 
+    // Quick edits and undo (VelkinDlgQuickEdit.cpp).
+    void AttachQuickKeys();
+    void OnEditValue();
+    void OnToggleValue();
+    void OnEditBrowse();
+    template <int Delta>
+    void OnStep() {
+        StepValue(Delta);
+    }
+    void StepValue(int delta);
+    void OnUndo();
+    void OnRedo();
+    // After the history changed what is staged: the key shown as it is held
+    // now, the marks and the status.
+    void ShowUndone();
+    // The Edit menu's Undo and Redo, named after their steps.
+    void UpdateEditMenu();
+
+    // The window at any size, and its place (VelkinDlgWindow.cpp).
+    void StartLayout();
+    void OnSize();
+    void OnGetMinMaxInfo(MINMAXINFO& info) const;
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+    // The place the settings hold, on a screen that exists.
+    void PlaceWindow();
+    WindowPlace CurrentPlace() const;
+    void RememberPlace();
+
     // Searching (VelkinDlgSearch.cpp).
     void OnSearchEditChange();
     void OnSearchChosen();
@@ -132,6 +170,29 @@ private:
     std::int32_t m_sectionIndex = 0;
     std::int32_t m_keyIndex = 0;
     bool m_keyShown = false;  // the key fields show a key of the open file
+
+    // What the Keys list shows beside each name, and the count of unsaved
+    // edits of each section.
+    struct KeyRow {
+        std::string name;
+        std::string value;
+        bool warning = false;
+        bool operator==(const KeyRow&) const = default;
+    };
+    std::vector<KeyRow> m_keyRows;
+    std::vector<std::size_t> m_sectionCounts;
+    int m_widestKeyName = 0;
+    int m_valueColumn = 0;
+
+    CWindowLayout m_layout;
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    HFONT m_font = nullptr;        // the dialog's font now
+    HFONT m_scaledFont = nullptr;  // made at a change of DPI, owned
+    std::optional<WindowPlace> m_startPlace;
+    winui::Subclass m_newValueKeys;
+    winui::Subclass m_keyListKeys;
+    std::string m_undoText;
+    std::string m_redoText;
 
     CSearchField m_search;
     velkin::KeySearch m_keySearch;

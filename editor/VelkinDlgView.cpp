@@ -1,12 +1,15 @@
 // The main dialog drawing what the session holds: the open file's sections
-// and keys, the key fields, the validity line, the marks of staged keys, the
-// title, the status line, and which commands an open file allows.
+// (with their counts of unsaved edits) and keys (with their values), the key
+// fields, the validity line, the marks of staged keys, the title, the status
+// line, and which commands an open file allows.
 #include <cstdio>
 
 #include "editor/MarkedList.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
+#include "layout/Layout.h"
 #include "model/KeyEntry.h"
+#include "player/ProfileKeys.h"
 #include "profile/ProfileAccess.h"
 #include "model/ValueCheck.h"
 #include "session/PathNames.h"
@@ -57,6 +60,24 @@ bool FieldModified(HWND edit) {
     return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
 }
 
+std::string ListText(HWND list, int index) {
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0)
+        return "";
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void RedrawItem(HWND list, int index) {
+    RECT rect;
+    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&rect)) != LB_ERR)
+        InvalidateRect(list, &rect, TRUE);
+}
+
 }  // namespace
 
 void CVelkinDlg::ShowFile() {
@@ -66,6 +87,8 @@ void CVelkinDlg::ShowFile() {
     m_search.Enable(file != nullptr);
     SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
+    m_keyRows.clear();
+    m_sectionCounts.clear();
     ClearKeyFields();
     m_sectionIndex = 0;
     m_keyIndex = 0;
@@ -91,6 +114,7 @@ void CVelkinDlg::ClearKeyFields() {
          {IDC_KEY_NAME, IDC_NEW_VALUE, IDC_STORED_VALUE, IDC_KEY_TYPE, IDC_KEY_INFO, IDC_VALIDITY})
         SetItemText(id, "");
     m_keyShown = false;
+    UpdateEditMenu();
 }
 
 void CVelkinDlg::OnSectionSelChange() {
@@ -109,6 +133,9 @@ void CVelkinDlg::OnSectionSelChange() {
         name = file->NextKeyName(section);
         SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
     }
+    m_keyRows.clear();
+    m_widestKeyName = m_painter->WidestName(m_keyList);
+    UpdateValueColumn();
     UpdateMarks();
 }
 
@@ -134,6 +161,7 @@ void CVelkinDlg::ShowCurrentKey() {
     SetItemText(IDC_KEY_TYPE, typeName ? typeName : "");
     ShowWindow(Item(IDC_BROWSE), IsPathType(entry.m_type) ? SW_SHOW : SW_HIDE);
     SetItemText(IDC_VALID_VALUES, ValidValuesText(entry).c_str());
+    UpdateEditMenu();
 }
 
 void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
@@ -167,16 +195,77 @@ void CVelkinDlg::UpdateStatus() {
     const std::string text = m_session->StatusLine();
     if (ItemText(IDC_STATUS) != text)
         SetItemText(IDC_STATUS, text.c_str());
+    UpdateEditMenu();
 }
 
 void CVelkinDlg::UpdateMarks() {
     CZr_PlrFile* file = m_session->PlrFile();
     const int sections = static_cast<int>(SendMessageA(m_sectionList, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < sections; ++i)
+    // The unsaved edits by section; a key outside the catalogue counts in
+    // the section of its name.
+    std::vector<std::size_t> counts(static_cast<std::size_t>(sections), 0);
+    for (const UnsavedChange& change : m_session->UnsavedChanges()) {
+        std::int32_t section = change.section;
+        for (int i = 0; section == UnsavedChange::kNoIndex && i < sections; ++i) {
+            if (velkin::SameSection(ListText(m_sectionList, i), change.sectionName))
+                section = i;
+        }
+        if (section >= 0 && section < sections)
+            ++counts[static_cast<std::size_t>(section)];
+    }
+    for (int i = 0; i < sections; ++i) {
         marks::SetMarked(m_sectionList, i, file && file->SectionHasStaged(i));
+        if (m_sectionCounts.size() != counts.size() || m_sectionCounts[i] != counts[i])
+            RedrawItem(m_sectionList, i);
+    }
+    m_sectionCounts = std::move(counts);
+
     const int keys = static_cast<int>(SendMessageA(m_keyList, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < keys; ++i)
+    m_keyRows.resize(static_cast<std::size_t>(keys));
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    for (int i = 0; i < keys; ++i) {
         marks::SetMarked(m_keyList, i, file && file->IsStaged(m_sectionIndex, i));
+        // The value held: the staged one, else the file's; checked as the
+        // validity line checks typed text.
+        KeyRow row;
+        if (file && file->GetEntryCopy(m_sectionIndex, i, entry)) {
+            row.name = entry.m_name;
+            row.value = entry.m_value;
+            row.warning = !velkin::CheckValue(entry, entry.m_value).empty();
+        }
+        if (m_keyRows[static_cast<std::size_t>(i)] != row) {
+            m_keyRows[static_cast<std::size_t>(i)] = std::move(row);
+            RedrawItem(m_keyList, i);
+        }
+    }
+}
+
+void CVelkinDlg::UpdateValueColumn() {
+    if (!m_painter)
+        return;
+    RECT client;
+    GetClientRect(m_keyList, &client);
+    const int column =
+        velkin::layout::ValueColumn(MarkedListPainter::kGutter, m_widestKeyName, m_painter->Gap(),
+                                    client.right, m_painter->ValueRoom());
+    if (column != m_valueColumn) {
+        m_valueColumn = column;
+        InvalidateRect(m_keyList, nullptr, TRUE);
+    }
+}
+
+void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) const {
+    RowLook look;
+    const std::size_t index = item.itemID;
+    if (item.CtlID == IDC_KEY_LIST && index < m_keyRows.size()) {
+        look.name = m_keyRows[index].name;
+        look.value = m_keyRows[index].value;
+        look.warning = m_keyRows[index].warning;
+        look.valueColumn = m_valueColumn;
+    } else if (item.CtlID == IDC_SECTION_LIST && index < m_sectionCounts.size()) {
+        look.count = m_sectionCounts[index];
+    }
+    m_painter->Draw(item, look);
 }
 
 void CVelkinDlg::UpdateValidity() {

@@ -34,6 +34,20 @@
 #define IDC_SEARCH 1041
 #define IDC_VALIDITY 1042
 
+// The main dialog's labels and group boxes: IDs of their own, so that the
+// layout can place them.
+#define IDC_FIND_LABEL 1070
+#define IDC_LISTS_GROUP 1071
+#define IDC_SECTIONS_LABEL 1072
+#define IDC_KEYS_LABEL 1073
+#define IDC_KEY_GROUP 1074
+#define IDC_KEY_NAME_LABEL 1075
+#define IDC_STORED_VALUE_LABEL 1076
+#define IDC_KEY_INFO_LABEL 1077
+#define IDC_VALID_VALUES_LABEL 1078
+#define IDC_NEW_VALUE_LABEL 1079
+#define IDC_KEY_TYPE_LABEL 1080
+
 // Restore Backup and Review Changes dialogs.
 #define IDC_BACKUP_LIST 1050
 #define IDC_CHANGE_LIST 1051
@@ -62,6 +76,17 @@
 #define ID_FILE_REVIEW_CHANGES 32777
 #define ID_FILE_IMPORT 32778
 #define ID_ACCEL_FIND 32779
+#define ID_EDIT_UNDO 32780
+#define ID_EDIT_REDO 32781
+#define ID_EDIT_VALUE 32782
+#define ID_EDIT_TOGGLE 32783
+#define ID_EDIT_BROWSE 32784
+// The arrow keys in the new-value field of a whole-number key: a step up or
+// down by one, and by ten (Page Up, Page Down).
+#define ID_STEP_UP 32785
+#define ID_STEP_DOWN 32786
+#define ID_STEP_PAGE_UP 32787
+#define ID_STEP_PAGE_DOWN 32788
 
 // Accelerator commands (the classic File Open and File Save numbers).
 #define ID_ACCEL_OPEN 57601

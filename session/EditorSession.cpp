@@ -18,6 +18,24 @@ namespace {
 
 constexpr const char* kStatusSeparator = "  |  ";
 
+// "12 values", "1 value".
+std::string Values(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " value" : " values");
+}
+
+// "" for an address outside the catalogue: the staging that follows fails
+// with the model's own error.
+std::string KeyName(CZr_PlrFile& file, std::int32_t section, std::int32_t key) {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    return file.GetEntryCopy(section, key, entry) ? entry.m_name : std::string();
+}
+
+HistoryKey KeyOf(const UnsavedChange& change) {
+    if (change.section != UnsavedChange::kNoIndex)
+        return HistoryKey::Catalogue(change.section, change.key);
+    return HistoryKey::Extra(change.sectionName, change.keyName);
+}
+
 std::string CountText(std::size_t count) {
     if (count == 0)
         return "no unsaved changes";
@@ -83,6 +101,13 @@ std::string EditorSession::FileToReopen() const {
     return m_settings.openLastAtStartup ? m_settings.lastFile : std::string();
 }
 
+SettingsSaved EditorSession::WindowPlaced(const WindowPlace& place) {
+    if (m_settings.window == place)
+        return {};
+    m_settings.window = place;
+    return SaveSettings(EditorSettings::Window);
+}
+
 void EditorSession::Load(const std::string& path) {
     Close();
     m_file = std::make_unique<CZr_PlrFile>(path.c_str());
@@ -101,6 +126,7 @@ EditorSession::Opened EditorSession::Open(const std::string& path) {
 }
 
 void EditorSession::Close() {
+    m_history.Clear();
     m_file.reset();
     m_watch.Stop();
     m_vanished = false;
@@ -161,11 +187,18 @@ bool EditorSession::QueryKeepOrDiscard() {
 }
 
 void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::string& value) {
-    File().StageValue(section, key, value.c_str());
+    Recorded(
+        {HistoryKey::Catalogue(section, key)},
+        [&] { File().StageValue(section, key, value.c_str()); },
+        "Change of " + KeyName(File(), section, key));
 }
 
 bool EditorSession::Revert(std::int32_t section, std::int32_t key) {
-    return File().RevertKey(section, key);
+    bool reverted = false;
+    Recorded(
+        {HistoryKey::Catalogue(section, key)}, [&] { reverted = File().RevertKey(section, key); },
+        "Revert of " + KeyName(File(), section, key));
+    return reverted;
 }
 
 std::vector<UnsavedChange> EditorSession::UnsavedChanges() const {
@@ -173,8 +206,17 @@ std::vector<UnsavedChange> EditorSession::UnsavedChanges() const {
 }
 
 void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
+    std::vector<HistoryKey> keys;
     for (const UnsavedChange& change : changes)
-        File().Unstage(change);
+        keys.push_back(KeyOf(change));
+    const std::string what = changes.size() == 1 ? changes.front().keyName : Values(changes.size());
+    Recorded(
+        keys,
+        [&] {
+            for (const UnsavedChange& change : changes)
+                File().Unstage(change);
+        },
+        "Revert of " + what);
 }
 
 bool EditorSession::ImportRows(const std::string& other, std::vector<ComparisonRow>& rows,
@@ -183,14 +225,33 @@ bool EditorSession::ImportRows(const std::string& other, std::vector<ComparisonR
 }
 
 std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
-    std::string refused;
+    std::vector<HistoryKey> keys;
     for (const ComparisonRow& row : rows) {
-        if (row.catalogue)
-            File().StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
-                              row.valueB->c_str());
-        else if (!File().StageExtraValue(row.section, row.key, *row.valueB))
-            refused += "\n[" + row.section + "] " + row.key;
+        keys.push_back(row.catalogue ? HistoryKey::Catalogue(row.catalogue->sectionIndex,
+                                                             row.catalogue->keyIndex)
+                                     : HistoryKey::Extra(row.section, row.key));
     }
+    std::string refused;
+    std::size_t staged = 0;
+    // One step however many keys: named after the values taken, known only
+    // once they are staged.
+    std::string what;
+    Recorded(
+        keys,
+        [&] {
+            for (const ComparisonRow& row : rows) {
+                if (row.catalogue) {
+                    File().StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
+                                      row.valueB->c_str());
+                } else if (!File().StageExtraValue(row.section, row.key, *row.valueB)) {
+                    refused += "\n[" + row.section + "] " + row.key;
+                    continue;
+                }
+                ++staged;
+            }
+            what = "Import of " + Values(staged);
+        },
+        what);
     return refused;
 }
 

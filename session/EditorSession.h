@@ -1,6 +1,7 @@
 #pragma once
-// One editing session of the editor, without windows: the open player file
-// and its unsaved edits, the settings (loaded once, at the start), backups
+// One editing session of the editor, without windows: the open player file,
+// its unsaved edits and the undo history of their staging steps, the quick
+// edits' steps and toggles, the settings (loaded once, at the start), backups
 // and restore, the recent files, and the watch on the open file for other
 // programs' changes. The window draws what the session reports and turns
 // clicks into its calls; every question to the user, and every failure to
@@ -20,6 +21,7 @@
 #include "session/FileWatch.h"
 #include "session/SessionHost.h"
 #include "session/Settings.h"
+#include "session/UndoHistory.h"
 
 namespace velkin {
 
@@ -80,6 +82,10 @@ public:
     // Closes the file: staged values go unwritten; whoever closes asked first.
     void Close();
 
+    // ---- the window's place (EditorSession.cpp) ----
+    // Stored when it differs from the place the settings hold.
+    SettingsSaved WindowPlaced(const WindowPlace& place);
+
     // ---- recent files ----
     const std::vector<std::string>& RecentFiles() const { return m_settings.recentFiles; }
     // True when nothing is at the path any more.
@@ -95,10 +101,41 @@ public:
     // option asks for it. True when the caller may go on (saved, discarded,
     // or nothing to ask); false keeps the file and the edits as they are.
     bool QueryKeepOrDiscard();
+    // Each call below that changes what is staged is one step of the undo
+    // history ("Change of Driver Name", "Revert of 3 values").
     void Stage(std::int32_t section, std::int32_t key, const std::string& value);
     bool Revert(std::int32_t section, std::int32_t key);
     std::vector<UnsavedChange> UnsavedChanges() const;
     void Unstage(const std::vector<UnsavedChange>& changes);
+
+    // ---- quick edits (SessionHistory.cpp) ----
+    // Whether the key is a whole number (its value steps) or ranges from 0
+    // to 1 (its value toggles).
+    bool Steps(std::int32_t section, std::int32_t key) const;
+    bool Toggles(std::int32_t section, std::int32_t key) const;
+    // For a whole-number key: the text shown for it stepped by delta within
+    // the key's range, and staged. The value now shown; nothing for a key
+    // that does not step.
+    std::optional<std::string> StepValue(std::int32_t section, std::int32_t key,
+                                         const std::string& text, int delta);
+    // For a key ranging from 0 to 1: "1" staged for a key that reads 0 (or
+    // anything but a number other than 0), "0" for one that reads on. False
+    // for a key that does not toggle.
+    bool ToggleValue(std::int32_t section, std::int32_t key);
+
+    // ---- undo (SessionHistory.cpp) ----
+    // Text typed and not staged counts as the step to undo: Undo stages it,
+    // then undoes it.
+    bool CanUndo() const;
+    bool CanRedo() const { return m_history.CanRedo(); }
+    // "Undo Import of 12 values", "Redo Revert of Net Data Rate"; "Undo" and
+    // "Redo" when there is nothing to undo or redo.
+    std::string UndoText() const;
+    std::string RedoText() const;
+    // Gives the keys of the last step their states before it (after it for
+    // Redo). False when there was nothing to do.
+    bool Undo();
+    bool Redo();
 
     // ---- import from another profile (EditorSession.cpp) ----
     // The keys whose values the other file would change; false, with a
@@ -138,6 +175,17 @@ public:
 
 private:
     std::string Name() const;
+    // The undo history's side (SessionHistory.cpp): what a key holds now,
+    // the state it is to take back, a change recorded as one step, and the
+    // look at the history after every reading of the file.
+    class StateReader;
+    void GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted);
+    void Apply(const HistoryStep& step, bool undo);
+    // `what` names the step; it is read once the change is made.
+    void Recorded(const std::vector<HistoryKey>& keys, const std::function<void()>& change,
+                  const std::string& what);
+    void HistoryAfterReread();
+
     // The typed text when it differs from the value held for its key.
     std::optional<TypedValue> TypedEdit() const;
     void StageTypedEdit();
@@ -169,6 +217,7 @@ private:
     std::string m_notice;              // what happened to the file, for the status line
     bool m_vanished = false;
     bool m_writing = false;
+    UndoHistory m_history;
 };
 
 }  // namespace velkin

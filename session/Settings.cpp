@@ -1,5 +1,7 @@
 #include "session/Settings.h"
 
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "profile/ProfileAccess.h"
@@ -27,6 +29,40 @@ constexpr Flag kFlags[] = {
 };
 
 constexpr const char* kLastFileKey = "Last File";
+
+// The window's place, in a section of its own.
+constexpr const char* kWindowSection = "Main Window";
+struct Coordinate {
+    const char* key;
+    int WindowPlace::*member;
+};
+constexpr Coordinate kCoordinates[] = {
+    {"Left", &WindowPlace::left},
+    {"Top", &WindowPlace::top},
+    {"Width", &WindowPlace::width},
+    {"Height", &WindowPlace::height},
+};
+constexpr const char* kMaximizedKey = "Maximized";
+
+// A place whose every number is there, with a size; none otherwise.
+std::optional<WindowPlace> ReadWindowPlace(const std::string& path) {
+    WindowPlace place;
+    for (const Coordinate& coordinate : kCoordinates) {
+        // No default number can stand for a missing key: a place may lie
+        // anywhere, also left of and above the first screen.
+        char text[32] = {};
+        velkin::ProfileReadString(kWindowSection, coordinate.key, "", text, sizeof text,
+                                  path.c_str());
+        const char* end = text + std::strlen(text);
+        const auto [stop, error] = std::from_chars(text, end, place.*coordinate.member);
+        if (text == end || error != std::errc() || stop != end)
+            return std::nullopt;
+    }
+    if (place.width <= 0 || place.height <= 0)
+        return std::nullopt;
+    place.maximized = velkin::ProfileReadInt(kWindowSection, kMaximizedKey, 0, path.c_str()) != 0;
+    return place;
+}
 
 std::string RecentKey(std::size_t index) {
     return "File" + std::to_string(index + 1);
@@ -58,6 +94,7 @@ EditorSettings EditorSettings::Load(const std::string& path) {
         if (!file.empty())
             settings.recentFiles.push_back(file);
     }
+    settings.window = ReadWindowPlace(path);
     return settings;
 }
 
@@ -86,6 +123,12 @@ bool EditorSettings::Save(const std::string& path, unsigned groups, std::string*
             const std::string key = RecentKey(i);
             set(kRecentSection, key.c_str(), i < recentFiles.size() ? recentFiles[i].c_str() : "");
         }
+    }
+    if ((groups & Window) && window) {
+        for (const Coordinate& coordinate : kCoordinates)
+            set(kWindowSection, coordinate.key,
+                std::to_string((*window).*coordinate.member).c_str());
+        set(kWindowSection, kMaximizedKey, window->maximized ? "1" : "0");
     }
     if (!batch.Commit(reason))
         return false;

@@ -4,6 +4,7 @@
 // and recent files all read and write through this one type. Keys the file
 // holds that are not declared here stay as they are.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,29 @@
 inline constexpr const char* kSettingsFileName = "QzEditor.qzd";
 inline constexpr std::size_t kMaxRecentFiles = 8;
 
+// The main window's place: its rectangle on the screen when it is not
+// maximised, and whether it is maximised.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+    bool operator==(const WindowPlace&) const = default;
+};
+
 struct EditorSettings {
     bool openLastAtStartup = false;
     bool confirmEachWrite = false;
     bool askBeforeDiscarding = true;
     std::string lastFile;                  // empty: none
     std::vector<std::string> recentFiles;  // newest first, at most kMaxRecentFiles
+    // None until the window's place was stored once (older files hold none).
+    std::optional<WindowPlace> window;
 
     // Which settings a save writes: each is written when it changes, so that
     // the rest of the file (and the "Last File" rule) stays as it was.
-    enum Group : unsigned { Options = 1, LastFile = 2, RecentFiles = 4, All = 7 };
+    enum Group : unsigned { Options = 1, LastFile = 2, RecentFiles = 4, Window = 8, All = 15 };
 
     static EditorSettings Load(const std::string& path);
     // Writes the settings of the groups given in one replacement of the file.

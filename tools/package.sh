@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release archive dist/velkin-<version>-win64.zip: velkin.exe,
-# velkin-cli.exe, the README as text, the sample profile and the presets, in
-# one folder, ready to unzip anywhere on Windows. The version is the one the
-# About box shows, read from version/Version.h.
+# velkin-cli.exe, the users' README (docs/README.txt), the sample profile
+# and the presets, in one folder, ready to unzip anywhere on Windows. The
+# version is the one the About box shows, read from version/Version.h.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +19,9 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/$name/presets"
 cp build/windows/editor/velkin.exe build/windows/cli/velkin-cli.exe "$stage/$name/"
-sed 's/\r*$/\r/' README.md > "$stage/$name/README.txt"  # Windows line ends
+# The archive's README speaks to its users (docs/README.txt), with the
+# version filled in and Windows line ends.
+sed -e "s/@VERSION@/$version/" -e 's/\r*$/\r/' docs/README.txt > "$stage/$name/README.txt"
 cp samples/Player.plr "$stage/$name/"
 cp samples/presets/*.plr "$stage/$name/presets/"
 

@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# Takes the README's pictures under Xvfb: docs/main-window.png (the main
-# window with the sample profile loaded, a key shown with a new value staged:
-# marked in the lists and counted on the status line), docs/search.png (words
-# typed in the search field and its hits listed), docs/import.png (the Import
-# Settings dialog: the sample against a preset, two rows ticked) and
-# docs/about-box.png (the About box with the credits part-way up). Builds the two preview programs in
-# the given Windows build folder (default build/windows).
+# Takes the README's pictures under Xvfb on a 1920x1080 screen:
+# docs/main-window.png (the main window maximised, the sample profile's
+# Graphic Options with every value beside its key, one value staged and one
+# staged outside its range), docs/search.png (words typed in the search field
+# and its hits listed), docs/import.png (the Import Settings dialog: the
+# sample against a preset, two rows ticked) and docs/about-box.png (the About
+# box with the credits part-way up). The profile lies where a user keeps one,
+# in the Documents folder of the Wine prefix's user, never in the checkout.
+# Builds the preview programs in the given Windows build folder (default
+# build/windows) and uses a Wine prefix of its own there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/windows}
-section=${2:-Driving Aids}
-key=${3:-Steering Help Functionality}
-value=${4:-2}
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" -j2 --target editor_preview about_preview >/dev/null
+cmake --build "$build" -j2 --target editor_preview about_preview velkin-cli >/dev/null
 
-export WINEPREFIX="${VELKIN_WINEPREFIX:-$PWD/$build/wineprefix}"
+export VELKIN_WINEPREFIX="$PWD/$build/screenshot-prefix"
 display=":$((110 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1920x1080x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 mkdir -p docs
+
+# The prefix made (its first start), then the user's Documents folder made a
+# folder of the prefix: Wine links it to the Unix home, which the pictures'
+# files have no business in.
+tools/wine-run.sh "$build/cli/velkin-cli.exe" --version >/dev/null 2>&1
+user=$(id -un)
+documents="$VELKIN_WINEPREFIX/drive_c/users/$user/Documents"
+[ -L "$documents" ] && rm "$documents"
+mkdir -p "$documents"
+profile="$documents/Sim Racing/UserData/Sam Q"
+presets="$documents/Sim Racing/Presets"
+rm -rf "$profile" "$presets"
+mkdir -p "$profile" "$presets"
+cp samples/Player.plr "$profile/"
+cp samples/presets/*.plr "$presets/"
 
 # capture TITLE PNG FOLDER EXE ARGS...: runs EXE in FOLDER, waits for its
 # window, lets it settle and saves the window.
@@ -42,20 +57,20 @@ capture() {
   echo "$png written"
 }
 
-# A working folder with a copy of the sample, opened from the command line.
-work=$PWD/$build/screenshot-run
-rm -rf "$work" && mkdir -p "$work"
-cp samples/Player.plr samples/presets/quiet-sound.plr "$work/"
-
-capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$work" \
-  "$PWD/$build/tests/editor/editor_preview.exe" Player.plr "$section" "$key" 12 "$value"
+preview="$PWD/$build/tests/editor/editor_preview.exe"
+# Opened from the command line in its own folder, as a double-click does.
+capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$profile" \
+  "$preview" Player.plr "Graphic Options" "Rearview Width" 12 "0.6500" "" "" "" "" \
+  "Garage Detail=1.5"
 # The search picture is drawn by the program itself: see EditorPreview.cpp.
-(cd "$work" && "$OLDPWD/tools/wine-run.sh" "$OLDPWD/$build/tests/editor/editor_preview.exe" \
-  Player.plr "$section" "$key" 3 "" "steering" search.bmp >/dev/null 2>&1) || true
-convert "$work/search.bmp" -alpha off docs/search.png && echo "docs/search.png written"
-capture "Import Settings" docs/import.png "$work" \
-  "$PWD/$build/tests/editor/editor_preview.exe" Player.plr "Sound Options" "Music Volume" 12 "" "" "" \
-  "Z:$(echo "$work/quiet-sound.plr" | tr / '\\')" "0,3"
-capture "About Velkin" docs/about-box.png "$PWD" \
+(cd "$profile" && "$OLDPWD/tools/wine-run.sh" "$preview" \
+  Player.plr "Driving Aids" "Steering Help Functionality" 3 "" "steering" search.bmp \
+  >/dev/null 2>&1) || true
+convert "$profile/search.bmp" -alpha off docs/search.png && rm "$profile/search.bmp" &&
+  echo "docs/search.png written"
+capture "Import Settings" docs/import.png "$profile" \
+  "$preview" Player.plr "Sound Options" "Music Volume" 12 "" "" "" \
+  "C:\\users\\$user\\Documents\\Sim Racing\\Presets\\quiet-sound.plr" "0,3"
+capture "About Velkin" docs/about-box.png "$profile" \
   "$PWD/$build/tests/about/about_preview.exe" 8 150
-wineserver -k 2>/dev/null || true
+WINEPREFIX="$VELKIN_WINEPREFIX" wineserver -k 2>/dev/null || true

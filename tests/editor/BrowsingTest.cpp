@@ -8,9 +8,7 @@
 using guitest::ReadFileText;
 using guitest::WriteFileText;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(EditorTest, OpenListsTheTwelveSectionsWithNothingSelected) {
     StartWithFile();

@@ -1,10 +1,12 @@
-// Shows the main dialog with a profile loaded, a section and a key chosen,
-// when a value is given that value staged for the key (marked, and counted on
-// the status line), and words typed in the search field when given, for a set
-// time; used for the README's screenshots. Arguments: file (as velkin.exe
-// takes it), section, key, seconds, value, search words, picture, and
-// optionally a profile to import from and the rows to tick (list positions,
-// "0,3"): File > Import is then chosen and its dialog stays open.
+// Shows the main dialog maximised with a profile loaded, a section and a key
+// chosen, when a value is given that value staged for the key (marked, and
+// counted on the status line), and words typed in the search field when
+// given, for a set time; used for the README's screenshots. Arguments: file
+// (as velkin.exe takes it), section, key, seconds, value, search words,
+// picture, optionally a profile to import from and the rows to tick (list
+// positions, "0,3"): File > Import is then chosen and its dialog stays open;
+// and optionally more values to stage in the section first
+// ("Key=value;Key=value").
 //
 // With a picture path, the program saves the window with the search field's
 // open list as a .bmp itself: under Wine in Xvfb a drop-down list's own
@@ -33,6 +35,7 @@ std::string g_search;
 std::string g_picture;
 std::string g_importFrom;
 std::string g_ticks = "0,3";
+std::string g_moreValues;
 
 // Answers File > Import's question with the profile given.
 class ImportFromPicker final : public IPathPicker {
@@ -74,23 +77,36 @@ void Choose(int listId, const std::string& name) {
                  reinterpret_cast<LPARAM>(list));
 }
 
+// Typed, then Tab: the field loses the focus and the value is staged.
+void StageShown(const std::string& value) {
+    HWND dialog = g_dialog->Handle();
+    HWND edit = GetDlgItem(dialog, IDC_NEW_VALUE);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    SetWindowTextA(edit, value.c_str());
+    SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
+}
+
 void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
+    ShowWindow(g_dialog->Handle(), SW_MAXIMIZE);
     Choose(IDC_SECTION_LIST, g_section);
+    std::istringstream more(g_moreValues);
+    for (std::string pair; std::getline(more, pair, ';');) {
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string::npos)
+            continue;
+        Choose(IDC_KEY_LIST, pair.substr(0, equals));
+        StageShown(pair.substr(equals + 1));
+    }
     Choose(IDC_KEY_LIST, g_key);
     if (!g_importFrom.empty()) {
         SetTimer(nullptr, 0, 50, &TickRows);
         PostMessageA(g_dialog->Handle(), WM_COMMAND, ID_FILE_IMPORT, 0);
     }
     HWND dialog = g_dialog->Handle();
-    if (!g_value.empty()) {
-        // Typed, then Tab: the field loses the focus and the value is staged.
-        HWND edit = GetDlgItem(dialog, IDC_NEW_VALUE);
-        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
-        SetWindowTextA(edit, g_value.c_str());
-        SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
-        SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
-    }
+    if (!g_value.empty())
+        StageShown(g_value);
     if (g_search.empty())
         return;
     HWND search = GetDlgItem(dialog, IDC_SEARCH);
@@ -192,6 +208,8 @@ int main(int argc, char** argv) {
         g_importFrom = argv[8];
     if (argc > 9)
         g_ticks = argv[9];
+    if (argc > 10)
+        g_moreValues = argv[10];
 
     ImportFromPicker picker;
     CVelkinDlg dialog(nullptr, g_importFrom.empty() ? SystemPathPicker() : picker);

@@ -61,8 +61,7 @@ std::string CurrentDirectory() {
 
 }  // namespace
 
-TempFolder::TempFolder()
-    : m_path(m_scratch.Path().string()), m_previous(CurrentDirectory()) {
+TempFolder::TempFolder() : m_path(m_scratch.Path().string()), m_previous(CurrentDirectory()) {
     SetCurrentDirectoryA(m_path.c_str());
 }
 
@@ -247,6 +246,32 @@ std::vector<std::string> Driver::SearchItems() const {
 
 bool Driver::SearchDropped() const {
     return SendMessageA(Item(IDC_SEARCH), CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+bool PressAccelerator(HWND dialog, HWND target, WPARAM key, bool ctrl, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE saved[2] = {keys[VK_CONTROL], keys[VK_SHIFT]};
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    MSG message = {target, WM_KEYDOWN, key, 1, 0, {0, 0}};
+    const bool translated = TranslateAcceleratorA(dialog, table, &message) != 0;
+    keys[VK_CONTROL] = saved[0];
+    keys[VK_SHIFT] = saved[1];
+    SetKeyboardState(keys);
+    return translated;
+}
+
+std::string MenuItemText(HWND window, UINT id) {
+    char text[256] = {};
+    GetMenuStringA(GetMenu(window), id, text, sizeof text, MF_BYCOMMAND);
+    return text;
+}
+
+bool MenuItemEnabled(HWND window, UINT id) {
+    return (GetMenuState(GetMenu(window), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
 bool Driver::Focused(int id) const {

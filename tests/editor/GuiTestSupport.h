@@ -118,6 +118,15 @@ private:
     CVelkinDlg& m_dialog;
 };
 
+// A key pressed where the modal loop would translate it: through the
+// program's accelerator table, with Ctrl and Shift held as asked. True when
+// the table had a command for it.
+bool PressAccelerator(HWND dialog, HWND target, WPARAM key, bool ctrl = false, bool shift = false);
+
+// The text of a menu item of the window's menu, and whether it is enabled.
+std::string MenuItemText(HWND window, UINT id);
+bool MenuItemEnabled(HWND window, UINT id);
+
 // Processes pending messages until pred holds or the deadline passes.
 using testsupport::PumpUntil;
 

@@ -35,42 +35,44 @@ constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORD
 constexpr DWORD kMarkedList = kList | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
 constexpr DWORD kSunken = SS_SUNKEN | SS_CENTERIMAGE;
 
+// In the order the eye reads them, each label right before what it names.
 const std::vector<Control> kMainControls = {
-    {kNone, "Static", "Find:", 16, 10, 22, 8, 0, 0, SS_LEFT},
+    {IDC_FIND_LABEL, "Static", "Find:", 16, 10, 22, 8, 0, 0, SS_LEFT},
     {IDC_SEARCH, "ComboBox", "", 40, 8, 226, 160, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP, 0,
      0},
-    {IDOK, "Button", "Close", 16, 262, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDC_LISTS_GROUP, "Button", "", 11, 26, 260, 232, 0, 0, BS_GROUPBOX},
+    {IDC_SECTIONS_LABEL, "Static", "Sections", 47, 40, 40, 8, 0, 0, SS_LEFT},
     {IDC_SECTION_LIST, "ListBox", "", 16, 53, 91, 198, kMarkedList, LBS_SORT, 0},
-    {kNone, "Static", "Sections", 47, 40, 40, 8, 0, 0, SS_LEFT},
+    {IDC_KEYS_LABEL, "Static", "Keys", 181, 40, 30, 8, 0, 0, SS_LEFT},
     {IDC_KEY_LIST, "ListBox", "", 112, 53, 154, 198, kMarkedList, LBS_SORT, 0},
-    {kNone, "Static", "Keys", 181, 40, 30, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_GROUP, "Button", "Key Editing Functionality", 277, 26, 253, 233, BS_CENTER, 0,
+     BS_GROUPBOX},
+    {IDC_KEY_NAME_LABEL, "Static", "Key Name:", 289, 41, 50, 8, 0, 0, SS_LEFT},
     {IDC_KEY_NAME, "Static", "Key Name", 289, 53, 232, 13, kSunken, 0, SS_LEFT},
-    {IDC_NEW_VALUE, "Edit", "", 289, 204, 232, 16, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
-     ES_MULTILINE | ES_READONLY, 0},
+    {IDC_STORED_VALUE_LABEL, "Static", "Key Value from file:", 289, 73, 90, 8, 0, 0, SS_LEFT},
     {IDC_STORED_VALUE, "Static", "Stored value of the key", 289, 85, 232, 13, kSunken, 0, SS_LEFT},
-    {kNone, "Static", "Key Name:", 289, 41, 50, 8, 0, 0, SS_LEFT},
-    {kNone, "Static", "Key Value from file:", 289, 73, 90, 8, 0, 0, SS_LEFT},
-    {kNone, "Static", "New Key Value", 289, 191, 70, 8, 0, 0, SS_LEFT},
-    {kNone, "Static", "Key Type:", 289, 238, 50, 8, 0, 0, SS_LEFT},
-    {IDC_KEY_TYPE, "Static", "String / path whatever it wants to be", 345, 236, 169, 13, kSunken, 0,
-     SS_LEFT},
-    {IDC_SAVE_CURRENT_KEY, "Button", "Save Current Key", 382, 262, 67, 14, WS_TABSTOP, 0,
-     BS_PUSHBUTTON},
-    {kNone, "Button", "Key Editing Functionality", 277, 26, 253, 233, BS_CENTER, 0, BS_GROUPBOX},
-    {IDC_REVERT, "Button", "&Revert to Value in File", 277, 262, 87, 14, WS_TABSTOP, 0,
-     BS_PUSHBUTTON},
-    {kNone, "Static", "Key Information", 289, 104, 80, 8, SS_CENTERIMAGE, 0, SS_LEFT},
-    {kNone, "Button", "", 11, 26, 260, 232, 0, 0, BS_GROUPBOX},
-    {IDC_SAVE_ALL, "Button", "Save All Modified", 466, 262, 64, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {IDC_KEY_INFO_LABEL, "Static", "Key Information", 289, 104, 80, 8, SS_CENTERIMAGE, 0, SS_LEFT},
     {IDC_KEY_INFO, "Edit", "", 291, 116, 232, 28, ES_MULTILINE | ES_READONLY | WS_BORDER,
      WS_TABSTOP, 0},
-    {IDC_BROWSE, "Button", "Browse for Path", 447, 187, 70, 14, 0, WS_VISIBLE | WS_TABSTOP,
-     BS_PUSHBUTTON},
-    {IDC_OPEN_PLR, "Button", "Open Plr File", 99, 262, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
-    {kNone, "Static", "Valid Key Values:", 291, 148, 80, 8, 0, 0, SS_LEFT},
+    {IDC_VALID_VALUES_LABEL, "Static", "Valid Key Values:", 291, 148, 80, 8, 0, 0, SS_LEFT},
     {IDC_VALID_VALUES, "Edit", "", 291, 160, 232, 25,
      ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, ES_MULTILINE, 0},
+    {IDC_BROWSE, "Button", "Browse for Path", 447, 187, 70, 14, 0, WS_VISIBLE | WS_TABSTOP,
+     BS_PUSHBUTTON},
+    {IDC_NEW_VALUE_LABEL, "Static", "New Key Value", 289, 191, 70, 8, 0, 0, SS_LEFT},
+    {IDC_NEW_VALUE, "Edit", "", 289, 204, 232, 16, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+     ES_MULTILINE | ES_READONLY, 0},
     {IDC_VALIDITY, "Static", "", 289, 222, 232, 9, 0, 0, SS_LEFT},
+    {IDC_KEY_TYPE_LABEL, "Static", "Key Type:", 289, 238, 50, 8, 0, 0, SS_LEFT},
+    {IDC_KEY_TYPE, "Static", "String / path whatever it wants to be", 345, 236, 169, 13, kSunken, 0,
+     SS_LEFT},
+    {IDOK, "Button", "Close", 16, 262, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDC_OPEN_PLR, "Button", "Open Plr File", 99, 262, 50, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
+    {IDC_REVERT, "Button", "&Revert to Value in File", 277, 262, 87, 14, WS_TABSTOP, 0,
+     BS_PUSHBUTTON},
+    {IDC_SAVE_CURRENT_KEY, "Button", "Save Current Key", 382, 262, 67, 14, WS_TABSTOP, 0,
+     BS_PUSHBUTTON},
+    {IDC_SAVE_ALL, "Button", "Save All Modified", 466, 262, 64, 14, WS_TABSTOP, 0, BS_PUSHBUTTON},
     {IDC_STATUS, "Static", "", 11, 281, 519, 11, SS_SUNKEN | SS_CENTERIMAGE, 0, SS_LEFTNOWORDWRAP},
 };
 
@@ -298,12 +300,16 @@ RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy) {
     return rect;
 }
 
-void ExpectDialog(HWND dialog, const char* caption, const char* face, int cx, int cy) {
+// The main window can be sized, minimised and maximised; the other dialogs
+// keep their fixed modal frames.
+void ExpectDialog(HWND dialog, const char* caption, const char* face, int cx, int cy,
+                  bool resizable = false) {
     EXPECT_EQ(guitest::WindowText(dialog), caption);
     const DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
-    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
-              static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME));
-    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU),
+              static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+    constexpr DWORD kSizing = WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    EXPECT_EQ(style & (kSizing | DS_MODALFRAME), resizable ? kSizing : DS_MODALFRAME);
     RECT client;
     GetClientRect(dialog, &client);
     const RECT want = DialogUnits(dialog, 0, 0, cx, cy);
@@ -325,7 +331,7 @@ std::string MenuText(HMENU menu, UINT position) {
 TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
     RawDialog dialog(IDD_VELKIN_DIALOG);
     ASSERT_NE(dialog.Handle(), nullptr);
-    ExpectDialog(dialog.Handle(), "TVX - Torvex Editor", "MS Sans Serif", 541, 297);
+    ExpectDialog(dialog.Handle(), "TVX - Torvex Editor", "MS Sans Serif", 541, 297, true);
     EXPECT_TRUE(GetWindowLongA(dialog.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_TRUE(GetWindowLongA(dialog.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     ExpectControls(IDD_VELKIN_DIALOG, dialog.Handle(), kMainControls);
@@ -338,9 +344,9 @@ TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
         if (item == first)
             break;
     }
-    EXPECT_EQ(tabOrder, (std::vector<int>{IDC_SEARCH, IDOK, IDC_SECTION_LIST, IDC_KEY_LIST,
-                                          IDC_NEW_VALUE, IDC_SAVE_CURRENT_KEY, IDC_REVERT,
-                                          IDC_SAVE_ALL, IDC_OPEN_PLR, IDC_VALID_VALUES}));
+    EXPECT_EQ(tabOrder, (std::vector<int>{IDC_SEARCH, IDC_SECTION_LIST, IDC_KEY_LIST,
+                                          IDC_VALID_VALUES, IDC_NEW_VALUE, IDOK, IDC_OPEN_PLR,
+                                          IDC_REVERT, IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL}));
 }
 
 TEST(Resources, OptionsDialogTemplate) {
@@ -376,7 +382,7 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     RawDialog dialog(IDD_VELKIN_DIALOG);
     HMENU menu = GetMenu(dialog.Handle());
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(menu), 4);
+    ASSERT_EQ(GetMenuItemCount(menu), 5);
     EXPECT_EQ(MenuText(menu, 0), "&File");
     HMENU file = GetSubMenu(menu, 0);
     ASSERT_NE(file, nullptr);
@@ -394,29 +400,51 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
         EXPECT_EQ(MenuText(file, i), fileItems[i].first);
         EXPECT_EQ(GetMenuItemID(file, static_cast<int>(i)), fileItems[i].second);
     }
-    EXPECT_EQ(MenuText(menu, 1), "&Options");
-    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(ID_OPTIONS));
-    EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuText(menu, 3), "&Help");
+    EXPECT_EQ(MenuText(menu, 1), "&Edit");
+    HMENU edit = GetSubMenu(menu, 1);
+    ASSERT_NE(edit, nullptr);
+    const std::pair<const char*, UINT> editItems[] = {{"&Undo\tCtrl+Z", ID_EDIT_UNDO},
+                                                      {"&Redo\tCtrl+Y", ID_EDIT_REDO},
+                                                      {"", 0},
+                                                      {"Edit &Value\tF2", ID_EDIT_VALUE},
+                                                      {"&Toggle Value", ID_EDIT_TOGGLE},
+                                                      {"Browse for &Path...", ID_EDIT_BROWSE},
+                                                      {"", 0},
+                                                      {"&Find...\tCtrl+F", ID_ACCEL_FIND}};
+    ASSERT_EQ(GetMenuItemCount(edit), static_cast<int>(std::size(editItems)));
+    for (UINT i = 0; i < std::size(editItems); ++i) {
+        EXPECT_EQ(MenuText(edit, i), editItems[i].first);
+        EXPECT_EQ(GetMenuItemID(edit, static_cast<int>(i)), editItems[i].second);
+    }
+    EXPECT_EQ(ID_EDIT_UNDO, 32780);
+    EXPECT_EQ(ID_EDIT_REDO, 32781);
+    EXPECT_EQ(MenuText(menu, 2), "&Options");
+    EXPECT_EQ(GetMenuItemID(menu, 2), static_cast<UINT>(ID_OPTIONS));
+    EXPECT_TRUE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(menu, 4), "&Help");
     MENUITEMINFOA help = {};
     help.cbSize = sizeof help;
     help.fMask = MIIM_FTYPE;
-    GetMenuItemInfoA(menu, 3, TRUE, &help);
+    GetMenuItemInfoA(menu, 4, TRUE, &help);
     EXPECT_TRUE(help.fType & MFT_RIGHTJUSTIFY);
-    HMENU helpMenu = GetSubMenu(menu, 3);
+    HMENU helpMenu = GetSubMenu(menu, 4);
     ASSERT_NE(helpMenu, nullptr);
     EXPECT_EQ(MenuText(helpMenu, 0), "&About");
     EXPECT_EQ(GetMenuItemID(helpMenu, 0), static_cast<UINT>(ID_HELP_ABOUT));
 
     HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
-    ACCEL entries[8] = {};
-    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 8), 4);
+    ACCEL entries[16] = {};
+    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 16), 8);
     const ACCEL want[] = {{FVIRTKEY | FALT | FNOINVERT, 'F', ID_ACCEL_OPEN},
                           {FVIRTKEY | FALT | FNOINVERT, 'S', ID_ACCEL_SAVE},
                           {FVIRTKEY | FCONTROL | FNOINVERT, 'S', ID_ACCEL_SAVE},
-                          {FVIRTKEY | FCONTROL | FNOINVERT, 'F', ID_ACCEL_FIND}};
-    for (int i = 0; i < 4; ++i) {
+                          {FVIRTKEY | FCONTROL | FNOINVERT, 'F', ID_ACCEL_FIND},
+                          {FVIRTKEY | FCONTROL | FNOINVERT, 'Z', ID_EDIT_UNDO},
+                          {FVIRTKEY | FCONTROL | FNOINVERT, 'Y', ID_EDIT_REDO},
+                          {FVIRTKEY | FCONTROL | FSHIFT | FNOINVERT, 'Z', ID_EDIT_REDO},
+                          {FVIRTKEY | FNOINVERT, VK_F2, ID_EDIT_VALUE}};
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(entries[i].fVirt & ~0x80, want[i].fVirt) << i;  // 0x80 marks the last entry
         EXPECT_EQ(entries[i].key, want[i].key) << i;
         EXPECT_EQ(entries[i].cmd, want[i].cmd) << i;

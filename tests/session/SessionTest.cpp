@@ -301,3 +301,54 @@ TEST_F(SessionTest, WithNoFileOpenNothingIsWrittenAndStagingFails) {
     EXPECT_THROW(session->Stage(0, 0, "x"), std::invalid_argument);
     EXPECT_TRUE(host.shown.empty());
 }
+
+// The window's place is kept in keys of their own: an older settings file
+// (or one with a number missing or spoilt) gives no place and the window
+// its designed one; storing a place the settings hold already writes
+// nothing, so that a start and an end without a move leave the file alone.
+TEST_F(SessionTest, TheWindowsPlaceIsStoredInKeysOfItsOwnAndOlderFilesStillRead) {
+    const std::string options = "[QzEdit Options]\r\nConfirm Each Write=1\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<WindowPlace> place;
+    };
+    const Case cases[] = {
+        {"older file", options, std::nullopt},
+        {"every key",
+         options + "[Main Window]\r\nLeft=-1900\r\nTop=40\r\nWidth=1200\r\n"
+                   "Height=700\r\nMaximized=1\r\n",
+         WindowPlace{-1900, 40, 1200, 700, true}},
+        {"no Maximized",
+         options + "[Main Window]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\n",
+         WindowPlace{0, 0, 800, 600, false}},
+        {"a number missing", options + "[Main Window]\r\nLeft=10\r\nWidth=800\r\nHeight=600\r\n",
+         std::nullopt},
+        {"a number spoilt",
+         options + "[Main Window]\r\nLeft=10\r\nTop=1O\r\nWidth=800\r\nHeight=600\r\n",
+         std::nullopt},
+        {"no size", options + "[Main Window]\r\nLeft=10\r\nTop=10\r\nWidth=0\r\nHeight=600\r\n",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteBytes(settings, c.text);
+        Start();
+        EXPECT_EQ(session->Settings().window, c.place);
+        EXPECT_TRUE(session->Settings().confirmEachWrite);
+    }
+
+    testsupport::WriteBytes(settings, options);
+    Start();
+    const WindowPlace place{100, 50, 900, 650, false};
+    ASSERT_TRUE(session->WindowPlaced(place).Ok());
+    EXPECT_EQ(EditorSettings::Load(settings).window, place);
+    EXPECT_EQ(LineValue(settings, "Confirm Each Write"), "1") << "the other settings stay";
+    const std::string stored = testsupport::ReadBytes(settings);
+    testsupport::WriteBytes(settings, stored + "; a mark\r\n");
+    ASSERT_TRUE(session->WindowPlaced(place).Ok());
+    EXPECT_EQ(testsupport::ReadBytes(settings), stored + "; a mark\r\n")
+        << "nothing new, nothing written";
+    ASSERT_TRUE(session->WindowPlaced({100, 50, 900, 650, true}).Ok());
+    EXPECT_EQ(LineValue(settings, "Maximized"), "1");
+}

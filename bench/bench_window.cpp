@@ -1,0 +1,211 @@
+// The main window, maximised, with the sample profile open (Windows only):
+// drawing the Keys list of the largest section with its values, staged
+// marks and warning colours (the rows on screen, and every row of the
+// section into a bitmap); the layout of the maximised window alone, and a
+// whole resize of it (the system's own work on the window included, with
+// and without the paint that follows). Run it on a
+// screen of the size to measure: the window takes that screen.
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "editor/VelkinDlg.h"
+#include "editor/WindowLayout.h"
+#include "editor/resource.h"
+
+namespace {
+
+std::string SamplePath() {
+    return std::string("Z:") + VELKIN_SAMPLE;  // Wine's drive Z: is the Unix root
+}
+
+// The messages waiting now, handled as the program's loop would: a window
+// left without its loop piles up the system's events and slows every call.
+void Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void Command(HWND dialog, int id, int code, HWND control) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+// The main window on a copy of the sample, maximised, the section with the
+// most keys shown, some keys staged: in range, and out of it.
+class OpenWindow {
+public:
+    OpenWindow() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(sizeof temp, temp);
+        m_copy = std::string(temp) + "velkin-bench-window.plr";
+        CopyFileA(SamplePath().c_str(), m_copy.c_str(), FALSE);
+        m_dialog.SetStartFile(m_copy);
+        m_hwnd = m_dialog.Create();
+        ShowWindow(m_hwnd, SW_MAXIMIZE);
+        HWND sections = GetDlgItem(m_hwnd, IDC_SECTION_LIST);
+        m_keys = GetDlgItem(m_hwnd, IDC_KEY_LIST);
+        int largest = 0;
+        for (int i = 0, most = -1; i < SendMessageA(sections, LB_GETCOUNT, 0, 0); ++i) {
+            SendMessageA(sections, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            Command(m_hwnd, IDC_SECTION_LIST, LBN_SELCHANGE, sections);
+            const int count = static_cast<int>(SendMessageA(m_keys, LB_GETCOUNT, 0, 0));
+            if (count > most) {
+                most = count;
+                largest = i;
+            }
+        }
+        SendMessageA(sections, LB_SETCURSEL, static_cast<WPARAM>(largest), 0);
+        Command(m_hwnd, IDC_SECTION_LIST, LBN_SELCHANGE, sections);
+        // Every seventh key staged, every other one of them beyond any range.
+        HWND edit = GetDlgItem(m_hwnd, IDC_NEW_VALUE);
+        for (int i = 0; i < Rows(); i += 7) {
+            SendMessageA(m_keys, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            Command(m_hwnd, IDC_KEY_LIST, LBN_SELCHANGE, m_keys);
+            SendMessageA(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+            SetWindowTextA(edit, (i / 7) % 2 ? "99999999" : "1");
+            SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+            SendMessageA(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_keys), TRUE);
+        }
+        UpdateWindow(m_hwnd);
+        Pump();
+    }
+    ~OpenWindow() {
+        m_dialog.Destroy();
+        DeleteFileA(m_copy.c_str());
+    }
+
+    HWND Handle() const { return m_hwnd; }
+    HWND Keys() const { return m_keys; }
+    int Rows() const { return static_cast<int>(SendMessageA(m_keys, LB_GETCOUNT, 0, 0)); }
+    std::size_t Staged() { return m_dialog.Session().UnsavedCount(); }
+
+private:
+    CVelkinDlg m_dialog;
+    std::string m_copy;
+    HWND m_hwnd = nullptr;
+    HWND m_keys = nullptr;
+};
+
+OpenWindow& Window() {
+    static OpenWindow window;
+    Pump();
+    return window;
+}
+
+void BM_PaintKeyList(benchmark::State& state) {
+    OpenWindow& window = Window();
+    for (auto _ : state) {
+        RedrawWindow(window.Keys(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        state.PauseTiming();
+        Pump();
+        state.ResumeTiming();
+    }
+    RECT client;
+    GetClientRect(window.Keys(), &client);
+    const int height = static_cast<int>(SendMessageA(window.Keys(), LB_GETITEMHEIGHT, 0, 0));
+    state.counters["rows"] = window.Rows();
+    state.counters["rows_on_screen"] = height > 0 ? client.bottom / height : 0;
+    state.counters["staged"] = static_cast<double>(window.Staged());
+}
+BENCHMARK(BM_PaintKeyList)->Unit(benchmark::kMillisecond);
+
+// Every row of the section drawn as the list asks, into a bitmap.
+void BM_DrawEveryKeyRow(benchmark::State& state) {
+    OpenWindow& window = Window();
+    RECT client;
+    GetClientRect(window.Keys(), &client);
+    const int height = static_cast<int>(SendMessageA(window.Keys(), LB_GETITEMHEIGHT, 0, 0));
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const int rows = window.Rows();
+    for (auto _ : state) {
+        for (int i = 0; i < rows; ++i) {
+            DRAWITEMSTRUCT item = {};
+            item.CtlType = ODT_LISTBOX;
+            item.CtlID = IDC_KEY_LIST;
+            item.itemID = static_cast<UINT>(i);
+            item.itemAction = ODA_DRAWENTIRE;
+            item.hwndItem = window.Keys();
+            item.hDC = dc;
+            item.rcItem = RECT{0, 0, client.right, height};
+            item.itemData = static_cast<ULONG_PTR>(
+                SendMessageA(window.Keys(), LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+            SendMessageA(window.Handle(), WM_DRAWITEM, IDC_KEY_LIST,
+                         reinterpret_cast<LPARAM>(&item));
+        }
+        GdiFlush();
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_DrawEveryKeyRow)->Unit(benchmark::kMillisecond);
+
+// The maximised window given a size a little smaller, then its own again,
+// as a change of the screen's work area does: two layouts per iteration.
+void Resize(benchmark::State& state, bool paint) {
+    OpenWindow& window = Window();
+    RECT full;
+    GetWindowRect(window.Handle(), &full);
+    const int width = full.right - full.left;
+    const int height = full.bottom - full.top;
+    for (auto _ : state) {
+        for (int shrink : {40, 0}) {
+            SetWindowPos(window.Handle(), nullptr, full.left, full.top, width - shrink,
+                         height - shrink, SWP_NOZORDER | SWP_NOACTIVATE);
+            if (paint)
+                UpdateWindow(window.Handle());
+            state.PauseTiming();
+            Pump();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["width"] = width;
+    state.counters["height"] = height;
+    state.counters["layouts_per_iteration"] = 2;
+}
+
+// The layout alone, as WM_SIZE runs it in the maximised window: the main
+// dialog's own table over its controls, with designed places that differ
+// by one percent from one iteration to the next, so that every control
+// moves.
+void BM_LayoutMaximised(benchmark::State& state) {
+    OpenWindow& window = Window();
+    CWindowLayout layout;
+    layout.Capture(window.Handle());
+    bool smaller = true;
+    for (auto _ : state) {
+        layout.Rescale(smaller ? 100 : 99, smaller ? 99 : 100);
+        smaller = !smaller;
+        layout.Apply(window.Handle());
+        state.PauseTiming();
+        Pump();
+        state.ResumeTiming();
+    }
+    RECT client;
+    GetClientRect(window.Handle(), &client);
+    state.counters["width"] = client.right;
+    state.counters["height"] = client.bottom;
+}
+BENCHMARK(BM_LayoutMaximised)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeMaximised(benchmark::State& state) {
+    Resize(state, false);
+}
+BENCHMARK(BM_ResizeMaximised)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeMaximisedAndPaint(benchmark::State& state) {
+    Resize(state, true);
+}
+BENCHMARK(BM_ResizeMaximisedAndPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace

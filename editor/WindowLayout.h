@@ -1,0 +1,43 @@
+#pragma once
+// The main dialog at any size. Each control's anchors are one row of a table
+// (WindowLayout.cpp); its designed place is where the dialog manager put it
+// from the template, taken once at the start. A layout moves every control
+// to its place for the client size now, in one deferred move. At a change of
+// screen resolution (DPI) the designed places scale as the window does, and
+// the font with them.
+#include <windows.h>
+
+#include <vector>
+
+#include "layout/Layout.h"
+
+class CWindowLayout {
+public:
+    // Takes the designed places from the dialog as created. Throws
+    // std::logic_error when the dialog and the table disagree (a control
+    // without a row, a row without a control).
+    void Capture(HWND dialog);
+    bool Captured() const { return !m_controls.empty(); }
+
+    // Moves the controls to their places for the dialog's client size now.
+    void Apply(HWND dialog) const;
+
+    // The least window size: the designed one.
+    SIZE MinimumWindow() const { return m_minimumWindow; }
+
+    // The screen's resolution changed from `from` to `to` dots per inch:
+    // every designed place and size scales by their ratio, as the system
+    // scales the window's rectangle (the least size rounded down, so that
+    // the rectangle the system suggests is never too small for it).
+    void Rescale(UINT from, UINT to);
+
+private:
+    struct Control {
+        HWND hwnd;
+        velkin::layout::Box designed;
+        velkin::layout::Anchors anchors;
+    };
+    std::vector<Control> m_controls;
+    SIZE m_designedClient = {};
+    SIZE m_minimumWindow = {};
+};

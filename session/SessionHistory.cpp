@@ -1,0 +1,208 @@
+// The session's undo history and quick edits: every staging step recorded
+// as the states of its keys before and after, Undo and Redo giving them
+// back, the history's look at the file after every reading of it, and the
+// steps and toggles of the arrow keys and Space.
+#include <map>
+#include <utility>
+
+#include "player/ProfileKeys.h"
+#include "model/KeyEntry.h"
+#include "profile/ProfileAccess.h"
+#include "session/EditorSession.h"
+#include "session/ValueSteps.h"
+
+namespace velkin {
+
+namespace {
+
+bool IsOnOff(const CZr_KeyEntry& entry) {
+    return entry.m_type == KeyType::Boolean ||
+           (entry.m_type == KeyType::WholeNumber && entry.m_range.intMin == 0 &&
+            entry.m_range.intMax == 1);
+}
+
+}  // namespace
+
+// What keys hold now, as the history sees them. A key outside the catalogue
+// is reached through the unsaved changes (listed once per reader) while it
+// is staged; unstaged, the model holds it no more, so its file value is
+// learnt by staging it for a moment.
+class EditorSession::StateReader {
+public:
+    explicit StateReader(CZr_PlrFile& file) : m_file(file) {}
+
+    KeyState operator()(const HistoryKey& key) {
+        if (key.InCatalogue()) {
+            CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+            if (!m_file.GetEntryCopy(key.section, key.key, entry))
+                return {};
+            // A copy of an entry leaves its staged mark behind.
+            return {m_file.IsStaged(key.section, key.key), entry.m_value, entry.m_fileValue};
+        }
+        if (const UnsavedChange* staged = Staged(key))
+            return {true, staged->newValue, staged->fileValue};
+        std::string fileValue;
+        if (m_file.StageExtraValue(key.sectionName, key.keyName, "")) {
+            m_extras.reset();
+            if (const UnsavedChange* peeked = Staged(key))
+                fileValue = peeked->fileValue;
+            m_file.Unstage({UnsavedChange::kNoIndex, UnsavedChange::kNoIndex, key.sectionName,
+                            key.keyName, "", ""});
+            m_extras.reset();
+        }
+        return {false, fileValue, fileValue};
+    }
+
+    // After the caller changed what is staged.
+    void Forget() { m_extras.reset(); }
+
+private:
+    const UnsavedChange* Staged(const HistoryKey& key) {
+        if (!m_extras) {
+            m_extras.emplace();
+            for (UnsavedChange& change : m_file.UnsavedChanges()) {
+                if (change.section == UnsavedChange::kNoIndex)
+                    m_extras->push_back(std::move(change));
+            }
+        }
+        for (const UnsavedChange& change : *m_extras) {
+            if (SameSection(change.sectionName, key.sectionName) &&
+                SameKeyName(change.keyName, key.keyName))
+                return &change;
+        }
+        return nullptr;
+    }
+
+    CZr_PlrFile& m_file;
+    std::optional<std::vector<UnsavedChange>> m_extras;
+};
+
+void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
+                             const std::function<void()>& change, const std::string& what) {
+    CZr_PlrFile& file = File();
+    // A revert reads the key's value in the file: one look for them all.
+    const ProfileSnapshot snapshot(file.FilePath().c_str());
+    StateReader reader(file);
+    HistoryStep step;
+    step.changes.reserve(keys.size());
+    for (const HistoryKey& key : keys)
+        step.changes.push_back({key, reader(key), {}});
+    change();
+    reader.Forget();
+    for (KeyChange& keyChange : step.changes)
+        keyChange.after = reader(keyChange.key);
+    step.what = what;
+    m_history.Record(std::move(step));
+}
+
+void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted) {
+    const KeyState now = reader(key);
+    const KeyTarget target = TargetFor(wanted, now.fileValue);
+    CZr_PlrFile& file = File();
+    if (target.stage && !(now.staged && now.value == target.value)) {
+        // A key outside the catalogue was staged once under the same
+        // names, so it can be again.
+        if (key.InCatalogue())
+            file.StageValue(key.section, key.key, target.value.c_str());
+        else if (!file.StageExtraValue(key.sectionName, key.keyName, target.value))
+            return;
+    } else if (!target.stage && now.staged) {
+        if (key.InCatalogue())
+            file.RevertKey(key.section, key.key);
+        else
+            file.Unstage({UnsavedChange::kNoIndex, UnsavedChange::kNoIndex, key.sectionName,
+                          key.keyName, "", ""});
+    }
+    reader.Forget();
+}
+
+void EditorSession::Apply(const HistoryStep& step, bool undo) {
+    const ProfileSnapshot snapshot(File().FilePath().c_str());
+    StateReader reader(File());
+    for (const KeyChange& change : step.changes)
+        GiveState(reader, change.key, undo ? change.before : change.after);
+    for (const KeyChange& change : step.changes)
+        m_history.Saw(change.key, reader(change.key));
+}
+
+bool EditorSession::CanUndo() const {
+    return m_history.CanUndo() || HasTypedEdit();
+}
+
+std::string EditorSession::UndoText() const {
+    if (const std::optional<TypedValue> typed = TypedEdit()) {
+        CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+        if (m_file->GetEntryCopy(typed->section, typed->key, entry))
+            return "Undo Change of " + entry.m_name;
+    }
+    return m_history.CanUndo() ? "Undo " + m_history.UndoWhat() : "Undo";
+}
+
+std::string EditorSession::RedoText() const {
+    return m_history.CanRedo() ? "Redo " + m_history.RedoWhat() : "Redo";
+}
+
+bool EditorSession::Undo() {
+    if (!m_file)
+        return false;
+    // Text typed and not staged is the last edit: staged, it is undone.
+    StageTypedEdit();
+    const HistoryStep* step = m_history.Undo();
+    if (!step)
+        return false;
+    Apply(*step, true);
+    return true;
+}
+
+bool EditorSession::Redo() {
+    if (!m_file)
+        return false;
+    const HistoryStep* step = m_history.Redo();
+    if (!step)
+        return false;
+    Apply(*step, false);
+    return true;
+}
+
+void EditorSession::HistoryAfterReread() {
+    if (!m_file)
+        return;
+    StateReader reader(*m_file);
+    m_history.Reread(reader);
+}
+
+bool EditorSession::Steps(std::int32_t section, std::int32_t key) const {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    return m_file && m_file->GetEntryCopy(section, key, entry) &&
+           entry.m_type == KeyType::WholeNumber;
+}
+
+bool EditorSession::Toggles(std::int32_t section, std::int32_t key) const {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    return m_file && m_file->GetEntryCopy(section, key, entry) && IsOnOff(entry);
+}
+
+std::optional<std::string> EditorSession::StepValue(std::int32_t section, std::int32_t key,
+                                                    const std::string& text, int delta) {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (!m_file || !m_file->GetEntryCopy(section, key, entry) ||
+        entry.m_type != KeyType::WholeNumber)
+        return std::nullopt;
+    const std::string value = std::to_string(
+        Stepped(text, entry.m_value, entry.m_range.intMin, entry.m_range.intMax, delta));
+    Stage(section, key, value);
+    return value;
+}
+
+bool EditorSession::ToggleValue(std::int32_t section, std::int32_t key) {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (!m_file || !m_file->GetEntryCopy(section, key, entry) || !IsOnOff(entry))
+        return false;
+    Recorded(
+        {HistoryKey::Catalogue(section, key)},
+        [&] { File().StageValue(section, key, Toggled(entry.m_value).c_str()); },
+        "Toggle of " + entry.m_name);
+    return true;
+}
+
+}  // namespace velkin

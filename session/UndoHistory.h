@@ -1,0 +1,121 @@
+#pragma once
+// The editor's undo history, as plain data and rules: each staging step (a
+// value typed or stepped, a toggle, a revert, the review's revert, an import)
+// is kept as the states of the keys it changed, before and after. Undo gives
+// the keys their states before, Redo their states after. The session applies
+// the states to the open file and tells the history what the file holds
+// after each reading of it; nothing here touches a file.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velkin {
+
+// A key as the history names it: its catalogue address, or for a key outside
+// the catalogue (an import may stage one) its section's name and its own.
+struct HistoryKey {
+    std::int32_t section = -1;
+    std::int32_t key = -1;
+    std::string sectionName;  // for a key outside the catalogue only
+    std::string keyName;      // for a key outside the catalogue only
+
+    static HistoryKey Catalogue(std::int32_t section, std::int32_t key) {
+        return {section, key, "", ""};
+    }
+    static HistoryKey Extra(std::string sectionName, std::string keyName) {
+        return {-1, -1, std::move(sectionName), std::move(keyName)};
+    }
+    bool InCatalogue() const { return section >= 0; }
+    auto operator<=>(const HistoryKey&) const = default;
+};
+
+// What the editor held for a key at one moment.
+struct KeyState {
+    bool staged = false;
+    std::string value;      // the staged value; the file's when nothing is staged
+    std::string fileValue;  // what the file held then
+    bool operator==(const KeyState&) const = default;
+};
+
+struct KeyChange {
+    HistoryKey key;
+    KeyState before;
+    KeyState after;
+};
+
+struct HistoryStep {
+    std::string what;  // "Import of 12 values", "Revert of Net Data Rate"
+    std::vector<KeyChange> changes;
+};
+
+// How to bring a key back to a state it had, the file holding fileNow.
+struct KeyTarget {
+    bool stage = false;  // false: unstaged, the key shows the file's value
+    std::string value;   // the value to stage
+    bool operator==(const KeyTarget&) const = default;
+};
+
+// While the file holds what it held then: exactly that state. After a save
+// wrote another value, the value the key showed then, staged as an unsaved
+// edit unless the file holds it now (a save is never undone by writing).
+KeyTarget TargetFor(const KeyState& wanted, const std::string& fileNow);
+
+class UndoHistory {
+public:
+    // Steps kept; beyond it the oldest goes.
+    static constexpr std::size_t kMaxSteps = 100;
+
+    // Adds a step done now. Changes that changed nothing are left out, and a
+    // step left with none is not kept. The steps undone so far can no longer
+    // be redone.
+    void Record(HistoryStep step);
+
+    bool CanUndo() const { return m_done > 0; }
+    bool CanRedo() const { return m_done < m_steps.size(); }
+    // What Undo or Redo would do ("Import of 12 values"); "" when nothing.
+    std::string UndoWhat() const;
+    std::string RedoWhat() const;
+    std::size_t UndoCount() const { return m_done; }
+    std::size_t RedoCount() const { return m_steps.size() - m_done; }
+
+    // The step to undo, whose before states the caller gives its keys (then
+    // tells Saw what they hold); it moves to the redo side. Null when none.
+    const HistoryStep* Undo();
+    // The step to redo, whose after states the caller gives its keys.
+    const HistoryStep* Redo();
+
+    // Another file: every step goes.
+    void Clear();
+
+    // What the key holds now, after the caller gave it a state.
+    void Saw(const HistoryKey& key, const KeyState& now);
+
+    // After the file was read again: now() gives what each key the history
+    // knows holds now. A key whose file value changed otherwise than by a
+    // save of the value staged for it (another program's write, a restore)
+    // takes every step that touches it out of the history.
+    void Reread(const std::function<KeyState(const HistoryKey&)>& now);
+
+    // Every key some step touches.
+    std::vector<HistoryKey> Keys() const;
+
+private:
+    struct Seen {
+        KeyState state;         // what the key held when last seen
+        std::size_t steps = 0;  // the steps that touch it
+    };
+    void Add(const HistoryStep& step);
+    void Forget(const HistoryStep& step);
+
+    // [0, m_done) can be undone, newest last; [m_done, size) redone, next first.
+    std::deque<HistoryStep> m_steps;
+    std::size_t m_done = 0;
+    std::map<HistoryKey, Seen> m_seen;
+};
+
+}  // namespace velkin

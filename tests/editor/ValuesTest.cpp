@@ -1,0 +1,213 @@
+// Values at a glance: the Keys list draws each key's value beside its name,
+// in one column for all rows: the staged value (bold) where one is staged,
+// else the file's, in a warning colour where it does not fit the key's type
+// or range; the Sections list draws each section's count of unsaved edits.
+// The items' text stays the names. Read through the painter's record of what
+// it drew, and once in pixels.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "EditorFixture.h"
+#include "editor/MarkedList.h"
+
+namespace {
+
+// Reddish: the warning colour, or text antialiased in it.
+bool IsWarningInk(COLORREF colour) {
+    return GetRValue(colour) > 120 && GetGValue(colour) < 90 && GetBValue(colour) < 90;
+}
+
+struct Ink {
+    int warning = 0;  // pixels in the warning colour
+    int any = 0;      // pixels other than the row's paper
+};
+
+// Draws one row of the list as the dialog draws it, into a bitmap, and
+// counts the ink from fromX on.
+Ink DrawnInk(HWND dialog, int listId, int index, int fromX) {
+    HWND list = GetDlgItem(dialog, listId);
+    RECT row;
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
+    const int width = row.right - row.left;
+    const int height = row.bottom - row.top;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT item = {};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(listId);
+    item.itemID = static_cast<UINT>(index);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = list;
+    item.hDC = dc;
+    item.rcItem = RECT{0, 0, width, height};
+    item.itemData =
+        static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    SendMessageA(dialog, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    const COLORREF paper = GetPixel(dc, width - 1, 0);
+    Ink ink;
+    for (int y = 0; y < height; ++y) {
+        for (int x = std::max(0, fromX); x < width; ++x) {
+            const COLORREF colour = GetPixel(dc, x, y);
+            ink.any += colour != paper;
+            ink.warning += IsWarningInk(colour);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+class ValuesTest : public EditorTest {
+protected:
+    std::map<std::pair<int, int>, DrawnRow> drawn;
+
+    void SetUp() override {
+        StartWithFile();
+        // Every row on screen.
+        ShowWindow(ui->Hwnd(), SW_MAXIMIZE);
+        dialog->Painter().OnDrawn([this](const DrawnRow& row) {
+            drawn[{row.listId, row.index}] = row;
+        });
+    }
+
+    // What the painter draws for every visible row of both lists now.
+    void Redraw() {
+        drawn.clear();
+        for (int id : {IDC_SECTION_LIST, IDC_KEY_LIST})
+            RedrawWindow(ui->Item(id), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+
+    const DrawnRow& Key(const std::string& name) {
+        const int index = static_cast<int>(SendMessageA(ui->Item(IDC_KEY_LIST), LB_FINDSTRINGEXACT,
+                                                        static_cast<WPARAM>(-1),
+                                                        reinterpret_cast<LPARAM>(name.c_str())));
+        static const DrawnRow kNone;
+        const auto found = drawn.find({IDC_KEY_LIST, index});
+        EXPECT_NE(found, drawn.end()) << name << " not drawn";
+        return found == drawn.end() ? kNone : found->second;
+    }
+
+    std::size_t Count(const std::string& section) {
+        const int index = static_cast<int>(SendMessageA(ui->Item(IDC_SECTION_LIST),
+                                                        LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                        reinterpret_cast<LPARAM>(section.c_str())));
+        const auto found = drawn.find({IDC_SECTION_LIST, index});
+        EXPECT_NE(found, drawn.end()) << section << " not drawn";
+        return found == drawn.end() ? 999 : found->second.count;
+    }
+
+    // Stages a value as a user does: type, then Tab.
+    void Stage(const std::string& key, const std::string& value) {
+        ui->SelectKey(key);
+        ui->Type(value);
+        ui->Tab();
+    }
+};
+
+}  // namespace
+
+// Guards the values shown beside the names: the file's, or the staged one
+// in bold; in the warning colour exactly where the validity line would
+// object; all in one column; and the names still the items' text.
+TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
+    ui->SelectSection("Driving Aids");
+    Stage("Data Acquisition Rate", "500");  // its range is 0 to 100
+    Stage("Steering Help Functionality", "4");
+    Redraw();
+
+    struct Case {
+        const char* key;
+        const char* value;
+        bool bold;
+        bool warning;
+    };
+    const Case cases[] = {
+        {"Steering Help", "1", false, false},
+        {"Steering Help Functionality", "4", true, false},
+        {"Brake Help", "true", false, true},  // a Boolean is 0 or 1
+        {"Spin Recovery", "2", false, true},
+        {"Antilock Brake", "", false, false},  // empty in the file: nothing to show
+        {"Autopit", "", false, false},         // not in the file
+        {"Manual Shift Override Time", "0.5000 ", false, false},  // as read, before its comment
+        {"Data Acquisition Rate", "500", true, true},
+        {"MoTeC LogFolder", "UserData\\Log ", false, false},
+        {"MoTeC Minimum Time", "60", false, false},
+    };
+    std::set<int> columns;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const DrawnRow& row = Key(c.key);
+        EXPECT_EQ(row.name, c.key);
+        EXPECT_EQ(row.value, c.value);
+        EXPECT_EQ(row.bold, c.bold);
+        EXPECT_EQ(row.warning, c.warning);
+        if (!row.value.empty())
+            columns.insert(row.valueLeft);
+    }
+    ASSERT_EQ(columns.size(), 1u) << "the values line up";
+    EXPECT_GT(*columns.begin(), MarkedListPainter::kGutter);
+
+    // The items are the names, as the search and screen readers read them.
+    const std::vector<std::string> items = ui->Items(IDC_KEY_LIST);
+    EXPECT_EQ(items.at(25), "Data Acquisition Rate");
+    EXPECT_EQ(items.at(1), "Steering Help Functionality");
+    EXPECT_TRUE(marks::IsMarked(ui->Item(IDC_KEY_LIST), 25));
+
+    // Reverted, the file's value comes back, plain.
+    ui->SelectKey("Data Acquisition Rate");
+    ui->Click(IDC_REVERT);
+    Redraw();
+    const DrawnRow& reverted = Key("Data Acquisition Rate");
+    EXPECT_EQ(reverted.value, "10");
+    EXPECT_FALSE(reverted.bold);
+    EXPECT_FALSE(reverted.warning);
+}
+
+TEST_F(ValuesTest, EachSectionShowsItsCountOfUnsavedEdits) {
+    ui->SelectSection("Driving Aids");
+    Stage("Steering Help", "0");
+    Stage("Spin Recovery", "1");
+    ui->SelectSection("Driver");
+    Stage("Driver Name", "Bea");
+    Redraw();
+    EXPECT_EQ(Count("Driving Aids"), 2u);
+    EXPECT_EQ(Count("Driver"), 1u);
+    EXPECT_EQ(Count("TRACK"), 0u);
+    EXPECT_EQ(ui->Items(IDC_SECTION_LIST).at(1), "Driver") << "the item's text stays the name";
+
+    ui->Command(ID_FILE_SAVE_PLR);
+    Redraw();
+    EXPECT_EQ(Count("Driving Aids"), 0u);
+    EXPECT_EQ(Count("Driver"), 0u);
+}
+
+// The same in pixels, once: a misfit value is drawn in the warning colour,
+// in the value column and nowhere else; a fitting one is not.
+TEST_F(ValuesTest, AMisfitValueIsDrawnInTheWarningColourInItsColumn) {
+    ui->SelectSection("Driving Aids");
+    Redraw();
+    const int column = Key("Spin Recovery").valueLeft;
+    ASSERT_GT(column, 0);
+    const std::vector<std::string> items = ui->Items(IDC_KEY_LIST);
+    const auto index = [&](const char* name) {
+        return static_cast<int>(std::find(items.begin(), items.end(), name) - items.begin());
+    };
+    const Ink misfit = DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Spin Recovery"), column);
+    const Ink misfitName = DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Spin Recovery"), 0);
+    const Ink fits = DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Steering Help"), column);
+    EXPECT_GT(misfit.warning, 0);
+    EXPECT_EQ(misfitName.warning, misfit.warning) << "the name is not in the warning colour";
+    EXPECT_GT(fits.any, 0) << "the fitting value is drawn";
+    EXPECT_EQ(fits.warning, 0);
+}
