@@ -99,7 +99,7 @@ TEST_F(QuickEditTest, ArrowKeysStepAWholeNumberWithinItsRangeAndStageIt) {
         {"Data Acquisition Rate", "95", VK_PRIOR, 1, "100", true},  // from the text typed
         {"MoTeC Minimum Time", "abc", VK_UP, 1, "61", true},        // not a number: from 60
         {"MoTeC Minimum Time", "5000", VK_DOWN, 1, "3600", true},   // above: to the top end
-        {"Manual Shift Override Time", nullptr, VK_UP, 1, "0.5000 ", false},  // a decimal
+        {"Manual Shift Override Time", nullptr, VK_UP, 1, "0.5000", false},  // a decimal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " x" + std::to_string(c.times));

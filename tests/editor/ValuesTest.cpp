@@ -139,9 +139,10 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
         {"Spin Recovery", "2", false, true},
         {"Antilock Brake", "", false, false},  // empty in the file: nothing to show
         {"Autopit", "", false, false},         // not in the file
-        {"Manual Shift Override Time", "0.5000 ", false, false},  // as read, before its comment
+        {"Manual Shift Override Time", "0.5000", false,
+         false},  // the blank before its comment is the line's
         {"Data Acquisition Rate", "500", true, true},
-        {"MoTeC LogFolder", "UserData\\Log ", false, false},
+        {"MoTeC LogFolder", "UserData\\Log", false, false},
         {"MoTeC Minimum Time", "60", false, false},
     };
     std::set<int> columns;
