@@ -269,12 +269,17 @@ void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) const {
 }
 
 void CVelkinDlg::UpdateValidity() {
-    // A hint only: whatever is typed can be staged and saved.
+    // What a save would refuse, in the words it would refuse it with; else a
+    // hint only, as games clamp values and a user may mean an odd one.
     std::string words;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     CZr_PlrFile* file = m_session->PlrFile();
-    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
-        words = velkin::CheckValue(entry, NewValueText());
+    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry)) {
+        const std::string typed = NewValueText();
+        words = velkin::WhyValueCannotBeStored(typed);
+        if (words.empty())
+            words = velkin::CheckValue(entry, typed);
+    }
     SetItemText(IDC_VALIDITY, words.c_str());
 }
 

@@ -501,3 +501,21 @@ TEST_F(ImportTest, WhenNothingDiffersAMessageSaysSoInsteadOfAnEmptyDialog) {
     EXPECT_EQ(boxes.shown[2].text, "Open the profile to import into first.");
     EXPECT_EQ(picker.calls.size(), pickerCalls);
 }
+
+// Guards an import from a file that is no profile (binary data): the editor
+// says so and lists no "keys" read out of it.
+TEST_F(ImportTest, AFileThatIsNotAProfileIsSaidSoAndOffersNothing) {
+    const std::string binary = folder.File("picture.plr");
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 4000; ++i)
+        bytes += static_cast<char>((i * 131 + 7) % 256);
+    bytes += "\nA=1\n[\n";
+    guitest::WriteFileText(binary, bytes);
+    const auto noDialog = [](ImportWindow& window) { window.Close(IDCANCEL); };
+    EXPECT_FALSE(Import(binary, noDialog));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("picture.plr"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find("not a profile"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+    ExpectBytes(sample, original);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "profile/ProfileAccess.h"
 
 namespace {
 
@@ -69,4 +70,23 @@ TEST_F(EditorTest, AValueThatDoesNotFitIsStillSaved) {
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "9");
     EXPECT_EQ(ui->Text(IDC_VALIDITY), "Outside the range 0 to 5");
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Guards a value no profile can store ("//" would start a comment and cut
+// it): the validity line says why while it is typed, and Save refuses it in
+// the same words, leaving the file as it was and the value staged.
+TEST_F(EditorTest, AValueThatCannotBeStoredIsSaidWhileTypedAndRefusedInTheSameWords) {
+    StartWithFile();
+    const std::string before = guitest::ReadFileText(plr);
+    ShowKey("Driver", "Driver Name");
+    ui->Type("Sam // x");
+    const std::string reason = velkin::WhyValueCannotBeStored("Sam // x");
+    ASSERT_FALSE(reason.empty());
+    EXPECT_EQ(ui->Text(IDC_VALIDITY), reason);
+    ui->Click(IDC_SAVE_CURRENT_KEY);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("[Driver] Driver Name: " + reason), std::string::npos)
+        << boxes.shown[0].text;
+    EXPECT_EQ(guitest::ReadFileText(plr), before);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
 }
