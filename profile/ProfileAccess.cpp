@@ -82,6 +82,23 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
     return WhyValueCannotBeStored(value);
 }
 
+// WhyNotAProfile, from what the bytes were found to be.
+std::string NotAProfile(ini::Shape shape, const char* path) {
+    const std::string file = "The file " + Quoted(path ? path : "");
+    switch (shape) {
+        case ini::Shape::Profile:
+        case ini::Shape::Empty:
+            return {};
+        case ini::Shape::NotText:
+            return file +
+                   " is not a profile: most of its lines are neither sections, keys, comments "
+                   "nor blank, so it holds other data.";
+        case ini::Shape::NoSection:
+            break;
+    }
+    return file + " is not a profile: none of its lines is a section header such as [Driver].";
+}
+
 std::string BeingWritten(const char* path) {
     return "The profile " + Quoted(path) +
            " is being written by another program; nothing was changed, try again.";
@@ -201,7 +218,7 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, bool
                                     " is stored as UTF-16 text, which this editor cannot change "
                                     "without damaging it.");
         if (!force) {
-            if (std::string why = WhyNotAProfile(doc.Bytes(), path); !why.empty())
+            if (std::string why = NotAProfile(doc.BytesShape(), path); !why.empty())
                 return Fail(reason, std::move(why));
         }
         std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
@@ -334,19 +351,7 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 }  // namespace
 
 std::string WhyNotAProfile(std::string_view bytes, const char* path) {
-    const std::string file = "The file " + Quoted(path ? path : "");
-    switch (ini::ProfileShape(bytes)) {
-        case ini::Shape::Profile:
-        case ini::Shape::Empty:
-            return {};
-        case ini::Shape::NotText:
-            return file +
-                   " is not a profile: most of its lines are neither sections, keys, comments "
-                   "nor blank, so it holds other data.";
-        case ini::Shape::NoSection:
-            break;
-    }
-    return file + " is not a profile: none of its lines is a section header such as [Driver].";
+    return NotAProfile(ini::ProfileShape(bytes), path);
 }
 
 std::string WhyValueCannotBeStored(std::string_view value) {
