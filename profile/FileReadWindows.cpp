@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "profile/FileRead.h"
@@ -69,6 +70,7 @@ FileFacts FactsOf(ULONG attributes, std::uint64_t size, std::int64_t modified, s
     facts.stamp.modified = modified;
     facts.stamp.changed = changed;
     facts.stamp.identity = static_cast<std::uint64_t>(created);
+    facts.attributes = attributes;
     return facts;
 }
 
@@ -128,7 +130,8 @@ std::int64_t StampClockNow() {
     return Ticks(now);
 }
 
-FileFacts Examine(const std::filesystem::path& path) {
+FileFacts ExamineNoFollow(const std::filesystem::path& path, bool& link) {
+    link = false;
     const NtFunctions& nt = Nt();
     if (!nt.Usable())
         return ExamineOpened(path);
@@ -140,13 +143,18 @@ FileFacts Examine(const std::filesystem::path& path) {
     NetworkOpenInformation info{};
     const LONG status = nt.query(&object, &info);
     nt.free(&ntPath);
-    if (status < 0 || (info.fileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // A link reports itself here, not the file it names; and a failure
-        // says more through the documented call.
-        return ExamineOpened(path);
-    }
+    if (status < 0)
+        return ExamineOpened(path);  // a failure says more through the documented call
+    // A link reports itself here, not the file it names.
+    link = (info.fileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     return FactsOf(info.fileAttributes, static_cast<std::uint64_t>(info.endOfFile.QuadPart),
                    Ticks(info.lastWriteTime), Ticks(info.changeTime), Ticks(info.creationTime));
+}
+
+FileFacts Examine(const std::filesystem::path& path) {
+    bool link = false;
+    const FileFacts facts = ExamineNoFollow(path, link);
+    return link ? ExamineOpened(path) : facts;
 }
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp) {
@@ -240,6 +248,33 @@ FileHold::FileHold(const std::filesystem::path& path) {
     if (!FactsOfHandle(held, m_facts))
         m_facts.kind = FileKind::Unreachable;
     m_handle = held;
+}
+
+bool FileHold::Holds(std::string_view bytes) const {
+    if (!m_handle)
+        return false;
+    // No program can write the file while it is held: the bytes read are
+    // those the look saw.
+    std::vector<char> piece(std::min<std::size_t>(bytes.size() + 1, 64 * 1024));
+    std::size_t at = 0;
+    for (;;) {
+        OVERLAPPED from{};
+        from.Offset = static_cast<DWORD>(at);
+        from.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(at) >> 32);
+        DWORD n = 0;
+        if (!ReadFile(static_cast<HANDLE>(m_handle), piece.data(), static_cast<DWORD>(piece.size()),
+                      &n, &from)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (at + n > bytes.size() || bytes.compare(at, n, piece.data(), n) != 0)
+            return false;
+        at += n;
+    }
+    return at == bytes.size();
 }
 
 FileHold::~FileHold() {

@@ -112,6 +112,7 @@ constexpr auto kBusyFor = std::chrono::milliseconds(1000);
 // image was read from.
 struct WriteBase {
     fs::path target;
+    FileFacts facts;  // the look at the target that found the image current
     std::shared_ptr<ini::Document> doc;
     BuiltOn builtOn;
     // False for bytes that may be a part of another program's write: they
@@ -125,8 +126,8 @@ BaseStatus BaseForWrite(ParseCache& cache, const char* path, WriteBase& base, st
     const std::optional<fs::path> native = CheckedPath(path, reason);
     if (!native)
         return BaseStatus::Failed;
-    base.target = FinalTarget(*native);
-    const FileFacts facts = Examine(base.target);
+    base.facts = ExamineFinal(*native, base.target);
+    const FileFacts& facts = base.facts;
     switch (facts.kind) {
         case FileKind::Folder:
             Fail(reason, Quoted(path) + " is a folder, not a file.");
@@ -239,6 +240,7 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, bool
         ReplaceOptions options;
         options.durable = durable;
         options.builtOn = base.builtOn;
+        options.target = base.facts;
         switch (ReplaceFileContent(base.target, rewrite->bytes, options, after, failure)) {
             case ReplaceResult::Replaced:
                 break;
@@ -493,8 +495,8 @@ bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string*
         const std::optional<fs::path> native = CheckedPath(path, reason);
         if (!native)
             return false;
-        const fs::path target = FinalTarget(*native);
-        const FileFacts facts = Examine(target);
+        fs::path target;
+        const FileFacts facts = ExamineFinal(*native, target);
         if (facts.kind == FileKind::Folder || facts.kind == FileKind::Other)
             return Fail(reason, Quoted(path) + " is not an ordinary file.");
         if (facts.kind == FileKind::Regular && facts.readOnly)
@@ -504,8 +506,9 @@ bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string*
         cache.Drop(path);
         FileStamp after;
         std::string failure;
-        if (ReplaceFileContent(target, bytes, ReplaceOptions{}, after, failure) !=
-            ReplaceResult::Replaced)
+        ReplaceOptions options;
+        options.target = facts;
+        if (ReplaceFileContent(target, bytes, options, after, failure) != ReplaceResult::Replaced)
             return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
         // Our own bytes: a write that follows builds on them at once.
         auto doc = std::make_shared<ini::Document>(bytes);

@@ -94,11 +94,13 @@ std::optional<std::uint32_t> TempWriterOf(const std::filesystem::path& target,
     if (temp.size() != base.size() + kSuffixLength || temp.compare(0, base.size(), base) != 0)
         return std::nullopt;
     const NameString suffix = temp.substr(base.size());
-    if (suffix.compare(0, 4, Text(".~vk")) != 0 || suffix.compare(suffix.size() - 4, 4, Text(".tmp")) != 0 ||
+    if (suffix.compare(0, 4, Text(".~vk")) != 0 ||
+        suffix.compare(suffix.size() - 4, 4, Text(".tmp")) != 0 ||
         suffix[4 + 2 * kHexDigits] != static_cast<NameChar>('-'))
         return std::nullopt;
     const std::optional<std::uint32_t> hash = ParseHex(suffix.substr(4, kHexDigits));
-    const std::optional<std::uint32_t> process = ParseHex(suffix.substr(4 + kHexDigits, kHexDigits));
+    const std::optional<std::uint32_t> process =
+        ParseHex(suffix.substr(4 + kHexDigits, kHexDigits));
     if (!hash || *hash != NameHash(name) || !process ||
         !ParseHex(suffix.substr(5 + 2 * kHexDigits, kHexDigits)))
         return std::nullopt;
@@ -128,11 +130,17 @@ bool ProcessIsRunning(std::uint32_t id) {
 
 namespace {
 
-// Per target, the stamp its folder had when it was last known to hold none of
-// the target's leftovers. A few entries: one per file this process writes.
+// Per target, what this process's last write of it left: the stamps of the
+// folder (then known to hold none of the target's leftovers) and of the
+// target. A few entries: one per file this process writes.
+struct Written {
+    FileStamp folder;
+    FileStamp target;
+};
+
 struct SweptFolders {
     std::mutex mutex;
-    std::map<std::filesystem::path, FileStamp> stamps;
+    std::map<std::filesystem::path, Written> written;
 };
 
 SweptFolders& Swept() {
@@ -140,30 +148,38 @@ SweptFolders& Swept() {
     return swept;
 }
 
+}  // namespace
+
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
     return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
 }
 
-}  // namespace
-
-void NoteFolderSwept(const std::filesystem::path& target) {
+void NoteFolderSwept(const std::filesystem::path& target, const FileStamp& written) {
     const FileFacts folder = Examine(FolderOf(target));
     SweptFolders& swept = Swept();
     std::lock_guard lock(swept.mutex);
     if (folder.kind == FileKind::Folder)
-        swept.stamps[target] = folder.stamp;
+        swept.written[target] = {folder.stamp, written};
     else
-        swept.stamps.erase(target);
+        swept.written.erase(target);
 }
 
-int RemoveLeftoverTemps(const std::filesystem::path& target) {
+bool AsLastWriteLeft(const std::filesystem::path& target, const FileFacts& folder,
+                     const FileStamp& stamp) {
+    SweptFolders& swept = Swept();
+    std::lock_guard lock(swept.mutex);
+    const auto known = swept.written.find(target);
+    return folder.kind == FileKind::Folder && known != swept.written.end() &&
+           known->second.folder == folder.stamp && known->second.target == stamp;
+}
+
+int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& folder) {
     {
-        const FileFacts folder = Examine(FolderOf(target));
         SweptFolders& swept = Swept();
         std::lock_guard lock(swept.mutex);
-        const auto known = swept.stamps.find(target);
-        if (folder.kind == FileKind::Folder && known != swept.stamps.end() &&
-            known->second == folder.stamp)
+        const auto known = swept.written.find(target);
+        if (folder.kind == FileKind::Folder && known != swept.written.end() &&
+            known->second.folder == folder.stamp)
             return 0;  // nothing was added to or taken from the folder since
     }
     std::error_code error;
