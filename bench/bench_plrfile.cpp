@@ -7,6 +7,7 @@
 // their medians printed (the *_median lines).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -326,6 +327,14 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // The floor of one durable write: a temporary file beside the target, the
 // bytes written and flushed to the disk, the temporary renamed over the
 // target (on Windows through its handle, natively by name: the system has no
@@ -365,22 +374,41 @@ bool FloorReplace(const std::filesystem::path& target, const std::string& bytes)
 #endif
 }
 
+// Another program adds a file to the folder and takes it away again, as a
+// game that saves by renaming a new file over its old one does: the folder
+// is no longer as our last write left it.
+void TouchFolder(const std::filesystem::path& folder) {
+    const auto other = folder / "another-program.tmp";
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << "x";
+    std::filesystem::remove(other);
+}
+
 // One write of an existing key, as Save Current Key makes it (the player
 // file's WriteKey: the plan, the batch, the replacement, the model following
 // its write) and as the access layer alone makes it (ProfileWriteString),
 // against the floor replacing the same number of bytes; 50 of each per
-// iteration, interleaved so that each meets the disk in the same state.
+// iteration, interleaved so that each meets the disk in the same state. Each
+// file has a folder of its own, as a profile has: a write lists its folder
+// for leftovers of killed writers only when the folder changed since its last
+// write. With the argument 1, another program changes both profiles' folders
+// before each write (not timed), and each write lists them.
 void BM_OneWriteVersusFloor(benchmark::State& state) {
     WriteProfile();
     constexpr int kWrites = 50;
+    const bool foldersChange = state.range(0) != 0;
     CZr_PlrFile file(ProfilePath().c_str());
     file.SetConfirmEachWrite(false);
     // The access layer writes a file of its own: the model's keys then
     // follow only the model's writes, as in the editor.
-    const std::string accessPath = (RunFolder() / "access.plr").string();
+    const std::filesystem::path accessFolder = RunFolder() / "access";
+    const std::filesystem::path floorFolder = RunFolder() / "floor";
+    std::filesystem::create_directories(accessFolder);
+    std::filesystem::create_directories(floorFolder);
+    const std::string accessPath = (accessFolder / "access.plr").string();
     std::ofstream(accessPath, std::ios::binary | std::ios::trunc) << ProfileText();
-    const std::filesystem::path floorTarget = RunFolder() / "floor.plr";
+    const std::filesystem::path floorTarget = floorFolder / "floor.plr";
     double model = 0, access = 0, floor = 0;
+    std::vector<double> models, accesses, floors;
     int round = 0;
     std::size_t failures = 0;
     std::string bytes;
@@ -390,6 +418,10 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
             const std::size_t key = static_cast<std::size_t>(round) % CatalogueKeys().size();
             state.PauseTiming();
             failures += !velkin::ProfileReadFile(ProfilePath().c_str(), bytes);
+            if (foldersChange) {
+                TouchFolder(RunFolder());
+                TouchFolder(accessFolder);
+            }
             state.ResumeTiming();
             auto t0 = std::chrono::steady_clock::now();
             failures += !FloorReplace(floorTarget, bytes);
@@ -403,9 +435,12 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
                                                     RoundValue('a', round, key).c_str(),
                                                     accessPath.c_str());
             auto t3 = std::chrono::steady_clock::now();
-            floor += Milliseconds(t1 - t0);
-            model += Milliseconds(t2 - t1);
-            access += Milliseconds(t3 - t2);
+            floors.push_back(Milliseconds(t1 - t0));
+            models.push_back(Milliseconds(t2 - t1));
+            accesses.push_back(Milliseconds(t3 - t2));
+            floor += floors.back();
+            model += models.back();
+            access += accesses.back();
         }
     }
     const double n = static_cast<double>(state.iterations()) * kWrites;
@@ -414,9 +449,19 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
     state.counters["access_ms"] = access / n;
     state.counters["model_x_floor"] = model / floor;
     state.counters["access_x_floor"] = access / floor;
+    // The same from the typical write of each kind (the median): a stall of
+    // the disk, which the other programs on the machine cause, falls on
+    // one write and moves the totals, not these.
+    state.counters["model_x_floor_typical"] = Median(models) / Median(floors);
+    state.counters["access_x_floor_typical"] = Median(accesses) / Median(floors);
     state.counters["failed_writes"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_OneWriteVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(BM_OneWriteVersusFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Repetitions(5);
 
 #ifdef _WIN32
 

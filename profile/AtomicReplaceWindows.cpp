@@ -58,7 +58,7 @@ bool RenameByHandle(HANDLE file, const fs::path& target, bool replace) {
 }
 
 // Whether the last look finds the target as the replacement was built on.
-bool StillAsBuilt(const BuiltOn& built, const FileHold& hold) {
+bool StillAsBuilt(const BuiltOn& built, FileHold& hold) {
     if (hold.Busy())
         return false;  // a program has it open to write: it is being written
     if (built.missing)

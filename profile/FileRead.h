@@ -115,8 +115,8 @@ public:
     bool Busy() const { return m_busy; }
     // Whether the file holds exactly `bytes` and still has the stamp the
     // look saw (HoldsExactly); on Windows read through the handle held, so
-    // no writer can come between.
-    bool Holds(std::string_view bytes) const;
+    // no writer can come between. Asked once per hold.
+    bool Holds(std::string_view bytes);
     // Lets writers in again (before the rename, when the system refuses to
     // replace a file that is held).
     void Release();
@@ -126,6 +126,7 @@ private:
     bool m_busy = false;
 #ifdef _WIN32
     void* m_handle = nullptr;  // the HANDLE held
+    bool m_compared = false;   // its bytes were read
 #else
     std::filesystem::path m_path;
 #endif

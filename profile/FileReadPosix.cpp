@@ -154,7 +154,7 @@ bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
 // alone, and the rename follows it at once.
 FileHold::FileHold(const std::filesystem::path& path) : m_facts(Examine(path)), m_path(path) {}
 
-bool FileHold::Holds(std::string_view bytes) const {
+bool FileHold::Holds(std::string_view bytes) {
     return HoldsExactly(m_path, bytes, &m_facts.stamp);
 }
 

@@ -9,7 +9,6 @@
 #include <cerrno>
 #endif
 
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -34,10 +33,13 @@ std::uint32_t NameHash(const NameString& name) {
     return hash;
 }
 
+// Eight lower-case hex digits (by hand: a C library's formatting under
+// Wine costs as much as a call into the system).
 NameString Hex(std::uint32_t value) {
-    char text[kHexDigits + 1];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
-    return NameString(text, text + kHexDigits);
+    NameString text(kHexDigits, static_cast<NameChar>('0'));
+    for (std::size_t i = kHexDigits; i-- > 0; value >>= 4)
+        text[i] = static_cast<NameChar>("0123456789abcdef"[value & 0xF]);
+    return text;
 }
 
 NameString Text(const char* ascii) {
@@ -182,19 +184,39 @@ int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& fo
             known->second.folder == folder.stamp)
             return 0;  // nothing was added to or taken from the folder since
     }
-    std::error_code error;
-    std::filesystem::directory_iterator entries(FolderOf(target), error);
     int removed = 0;
     const std::uint32_t self = CurrentProcessId();
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const std::optional<std::uint32_t> writer = TempWriterOf(target, entries->path());
+    const auto sweep = [&](const std::filesystem::path& candidate) {
+        const std::optional<std::uint32_t> writer = TempWriterOf(target, candidate);
         // Our own are never in use between two writes: one write at a time.
         if (!writer || (*writer != self && ProcessIsRunning(*writer)))
-            continue;
+            return;
         std::error_code ignored;
-        if (std::filesystem::remove(entries->path(), ignored))
+        if (std::filesystem::remove(candidate, ignored))
             ++removed;
-    }
+    };
+#ifdef _WIN32
+    // Only names of target's temporary files are asked for: the system
+    // filters them (Windows names hold no wildcard), and a listing of the
+    // whole folder costs several times more under Wine.
+    const NameString name = target.filename().native();
+    const std::filesystem::path pattern =
+        FolderOf(target) / (Base(name) + Text(".~vk") + Hex(NameHash(name)) + Text("*.tmp"));
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        sweep(FolderOf(target) / found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+#else
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FolderOf(target), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
+        sweep(entries->path());
+#endif
     return removed;
 }
 
