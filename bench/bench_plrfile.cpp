@@ -18,6 +18,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/PlrFile.h"
@@ -390,12 +391,20 @@ void TouchFolder(const std::filesystem::path& folder) {
 // iteration, interleaved so that each meets the disk in the same state. Each
 // file has a folder of its own, as a profile has: a write lists its folder
 // for leftovers of killed writers only when the folder changed since its last
-// write. With the argument 1, another program changes both profiles' folders
-// before each write (not timed), and each write lists them.
+// write. The argument says how the writes come:
+// 0  one right after another: each file changed a moment ago, by our own
+//    last write, within the clock ticks in which a rewrite of the same size
+//    keeps the stamp, so each write compares the file's bytes before the
+//    rename;
+// 1  the same, and another program changes both profiles' folders before
+//    each write (not timed), so each write looks for leftovers;
+// 2  as a user saves, each a tenth of a second after the last (not timed):
+//    the stamp alone tells the file is as our last write left it.
 void BM_OneWriteVersusFloor(benchmark::State& state) {
     WriteProfile();
-    constexpr int kWrites = 50;
-    const bool foldersChange = state.range(0) != 0;
+    const bool foldersChange = state.range(0) == 1;
+    const bool paced = state.range(0) == 2;
+    const int kWrites = paced ? 10 : 50;
     CZr_PlrFile file(ProfilePath().c_str());
     file.SetConfirmEachWrite(false);
     // The access layer writes a file of its own: the model's keys then
@@ -422,22 +431,33 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
                 TouchFolder(RunFolder());
                 TouchFolder(accessFolder);
             }
+            if (paced)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             state.ResumeTiming();
-            auto t0 = std::chrono::steady_clock::now();
-            failures += !FloorReplace(floorTarget, bytes);
-            auto t1 = std::chrono::steady_clock::now();
-            const velkin::WriteResult written = file.WriteKey(
-                11, static_cast<std::int32_t>(key % 310), RoundValue('m', round, key).c_str());
-            auto t2 = std::chrono::steady_clock::now();
-            failures += written.outcome != velkin::WriteResult::Outcome::Written;
+            // Each of the three goes first in turn: the first call after a
+            // pause meets a system that has to wake up.
             const CatalogueKey& other = CatalogueKeys()[key];
-            failures += !velkin::ProfileWriteString(other.section.c_str(), other.name.c_str(),
-                                                    RoundValue('a', round, key).c_str(),
-                                                    accessPath.c_str());
-            auto t3 = std::chrono::steady_clock::now();
-            floors.push_back(Milliseconds(t1 - t0));
-            models.push_back(Milliseconds(t2 - t1));
-            accesses.push_back(Milliseconds(t3 - t2));
+            for (int step = 0; step < 3; ++step) {
+                const auto start = std::chrono::steady_clock::now();
+                switch ((round + step) % 3) {
+                    case 0:
+                        failures += !FloorReplace(floorTarget, bytes);
+                        floors.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+                        break;
+                    case 1:
+                        failures += file.WriteKey(11, static_cast<std::int32_t>(key % 310),
+                                                  RoundValue('m', round, key).c_str())
+                                        .outcome != velkin::WriteResult::Outcome::Written;
+                        models.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+                        break;
+                    default:
+                        failures += !velkin::ProfileWriteString(
+                            other.section.c_str(), other.name.c_str(),
+                            RoundValue('a', round, key).c_str(), accessPath.c_str());
+                        accesses.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+                        break;
+                }
+            }
             floor += floors.back();
             model += models.back();
             access += accesses.back();
@@ -460,6 +480,7 @@ BENCHMARK(BM_OneWriteVersusFloor)
     ->Unit(benchmark::kMillisecond)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(2)
     ->Repetitions(5);
 

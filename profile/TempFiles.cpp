@@ -142,7 +142,9 @@ struct Written {
 
 struct SweptFolders {
     std::mutex mutex;
-    std::map<std::filesystem::path, Written> written;
+    // By the target's path as the system spells it: a path compares by its
+    // parts, slowly.
+    std::map<NameString, Written> written;
 };
 
 SweptFolders& Swept() {
@@ -161,16 +163,16 @@ void NoteFolderSwept(const std::filesystem::path& target, const FileStamp& writt
     SweptFolders& swept = Swept();
     std::lock_guard lock(swept.mutex);
     if (folder.kind == FileKind::Folder)
-        swept.written[target] = {folder.stamp, written};
+        swept.written[target.native()] = {folder.stamp, written};
     else
-        swept.written.erase(target);
+        swept.written.erase(target.native());
 }
 
 bool AsLastWriteLeft(const std::filesystem::path& target, const FileFacts& folder,
                      const FileStamp& stamp) {
     SweptFolders& swept = Swept();
     std::lock_guard lock(swept.mutex);
-    const auto known = swept.written.find(target);
+    const auto known = swept.written.find(target.native());
     return folder.kind == FileKind::Folder && known != swept.written.end() &&
            known->second.folder == folder.stamp && known->second.target == stamp;
 }
@@ -179,7 +181,7 @@ int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& fo
     {
         SweptFolders& swept = Swept();
         std::lock_guard lock(swept.mutex);
-        const auto known = swept.written.find(target);
+        const auto known = swept.written.find(target.native());
         if (folder.kind == FileKind::Folder && known != swept.written.end() &&
             known->second.folder == folder.stamp)
             return 0;  // nothing was added to or taken from the folder since
