@@ -404,7 +404,7 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
     WriteProfile();
     const bool foldersChange = state.range(0) == 1;
     const bool paced = state.range(0) == 2;
-    const int kWrites = paced ? 10 : 50;
+    const int kWrites = paced ? 20 : 50;
     CZr_PlrFile file(ProfilePath().c_str());
     file.SetConfirmEachWrite(false);
     // The access layer writes a file of its own: the model's keys then
