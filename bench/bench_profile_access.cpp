@@ -112,7 +112,7 @@ void Check(bool done) {
 void OurWrites(const Profile& profile, int round, bool durable = true) {
     const std::string value = std::string("v").append(std::to_string(round));
     for (const auto& [section, key] : profile.keys) {
-        velkin::ProfileWriteBatch one(profile.path);
+        velkin::ProfileWriteBatch one(profile.path.c_str());
         Check(one.Set(section.c_str(), key.c_str(), value.c_str()));
         Check(one.Commit(nullptr, durable));
     }
@@ -121,7 +121,7 @@ void OurWrites(const Profile& profile, int round, bool durable = true) {
 // The same 816 edits in one replacement.
 void OurBatch(const Profile& profile, int round) {
     const std::string value = std::string("b").append(std::to_string(round));
-    velkin::ProfileWriteBatch batch(profile.path);
+    velkin::ProfileWriteBatch batch(profile.path.c_str());
     for (const auto& [section, key] : profile.keys)
         Check(batch.Set(section.c_str(), key.c_str(), value.c_str()));
     Check(batch.Commit());
