@@ -78,7 +78,11 @@ std::optional<std::string> InCodePage(const std::string& text, const char* what,
 
 // A message's quoted path.
 std::string Quoted(const path& file) {
-    return "\"" + PathForMessage(file) + "\"";
+    // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+    std::string quoted(1, '"');
+    quoted.append(PathForMessage(file));
+    quoted.push_back('"');
+    return quoted;
 }
 
 // The message of a write that did not happen: its reason, and that nothing

@@ -57,7 +57,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 // A file argument as a path: its characters on Windows, its bytes natively.
 path PathArgument(const std::string& text) {
 #ifdef _WIN32
-    return PathFromUtf8(text).value_or(path());
+    return velkin::PathFromUtf8(text).value_or(path());
 #else
     return path(text);
 #endif

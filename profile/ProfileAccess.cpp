@@ -24,13 +24,21 @@ constexpr std::size_t kMaxPathLength = kProfileBufferSize - 1;
 // A path: the longest the system takes (UTF-16 units on Windows).
 constexpr std::size_t kMaxPathUnits = 32767;
 
+// Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+std::string InQuotes(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
+
 std::string Quoted(const fs::path& path) {
-    return "\"" + PathForMessage(path) + "\"";
+    return InQuotes(PathForMessage(path));
 }
 
 // A name of the profile in a message.
 std::string QuotedName(const char* name) {
-    return "\"" + ProfileTextForMessage(name) + "\"";
+    return InQuotes(ProfileTextForMessage(name));
 }
 
 bool Fail(std::string* reason, std::string text) {
