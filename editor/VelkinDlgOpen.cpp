@@ -76,8 +76,10 @@ std::string CannotOpen(const fs::path& path) {
         return IsMissing(error) ? "There is no such file."
                                 : "The file cannot be read: " + SystemMessage(error) + ".";
     }
+    // A device that the look at its name did not show as one (NUL).
+    const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
-    return "";
+    return onDisk ? "" : "This is not an ordinary file (a device or a pipe).";
 }
 
 }  // namespace

@@ -553,6 +553,11 @@ bool ProfileReadFile(const fs::path& path, std::string& bytes, std::string* reas
                 return Fail(reason, "The file " + Quoted(path) +
                                         " cannot be read: another program keeps writing it.");
             case ReadResult::Unreadable:
+                // Windows refuses to open a folder as a file at all.
+                if (Examine(path).kind == FileKind::Folder)
+                    return Fail(reason, Quoted(path) +
+                                            " is not an ordinary file (a folder, a pipe, a socket "
+                                            "or a device).");
                 break;
         }
         return Fail(reason, "The file " + Quoted(path) + " cannot be read.");

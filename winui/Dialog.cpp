@@ -38,7 +38,7 @@ void Dialog::UseAccelerators(int tableId) {
 HWND Dialog::Create() {
     m_ended = false;
     m_result = -1;
-    HWND hwnd = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(m_templateId), m_parent,
+    HWND hwnd = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(m_templateId), m_parent,
                                    &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (hwnd)
         ShowWindow(hwnd, SW_SHOW);
@@ -57,7 +57,7 @@ INT_PTR Dialog::DoModal() {
     m_ended = false;
     m_result = -1;
 
-    HWND hwnd = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(m_templateId), owner,
+    HWND hwnd = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(m_templateId), owner,
                                    &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (!hwnd)
         return -1;

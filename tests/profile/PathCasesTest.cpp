@@ -68,12 +68,9 @@ TEST(PathCases, EveryNameIsReadWrittenAndReplacedThroughThePathForms) {
         ASSERT_TRUE(ProfileReplaceFile(copy, bytes, &reason)) << reason;
         EXPECT_EQ(testsupport::ReadBytes(copy), written);
         // Nothing else beside them: the temporary files went with the renames.
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(testsupport::Utf8(entry.path().filename()));
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{testsupport::Utf8(copy.filename()),
-                                                   testsupport::Utf8(file.filename())}));
+        EXPECT_EQ(testsupport::NamesIn(folder),
+                  (std::vector<std::string>{testsupport::Utf8(copy.filename()),
+                                            testsupport::Utf8(file.filename())}));
 
         // A file that is not there is named in full in the reason (UTF-8).
         const fs::path missing = folder / fs::path(u8"Нет.plr");

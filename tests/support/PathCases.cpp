@@ -1,6 +1,13 @@
 #include "PathCases.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <algorithm>
 #include <system_error>
+
+#include "TestFiles.h"
 
 namespace testsupport {
 
@@ -40,6 +47,21 @@ fs::path MakeCaseFolder(const fs::path& root, const PathCase& pathCase) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     return folder;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+#ifdef _WIN32
+    for (const fs::path& entry : ListLongForm(folder))
+        names.push_back(Utf8(entry.filename()));
+#else
+    std::error_code ignored;
+    for (fs::directory_iterator entry(folder, ignored), end; !ignored && entry != end;
+         entry.increment(ignored))
+        names.push_back(Utf8(entry->path().filename()));
+#endif
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string Utf8(const fs::path& path) {

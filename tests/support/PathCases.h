@@ -24,6 +24,11 @@ const std::vector<PathCase>& PathCases();
 // The case's folder under root, made (with the folders above it).
 std::filesystem::path MakeCaseFolder(const std::filesystem::path& root, const PathCase& pathCase);
 
+// The names in a folder (UTF-8), sorted. On Windows through the system's
+// own listing in the long form: the standard library's lists another
+// folder for a path longer than MAX_PATH.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+
 // A path as UTF-8 text (on Windows from UTF-16; natively its bytes).
 std::string Utf8(const std::filesystem::path& path);
 // UTF-8 text as a path.
