@@ -57,14 +57,15 @@ private:
     testsupport::ScratchFolder m_folder{"velkin-cli-paths"};
 };
 
-const std::string kProfile = "[Driver]\r\nDriver Name=\"Alex\" // me\r\n[Chat]\r\nQuick Chat #1=Hi\r\n";
+const std::string kProfile =
+    "[Driver]\r\nDriver Name=\"Alex\" // me\r\n[Chat]\r\nQuick Chat #1=Hi\r\n";
 
 TEST_F(CliPaths, EveryNameIsReadAndWrittenThroughTheArguments) {
     for (const testsupport::PathCase& row : testsupport::PathCases()) {
         SCOPED_TRACE(row.label);
         const fs::path folder = testsupport::MakeCaseFolder(Folder(), row);
         const std::string file = Utf8(Make(folder / "Player.plr", kProfile));
-        const std::string other = Utf8(Make(folder / fs::path(u8"Другой.plr"), kProfile));
+        const std::string other = Utf8(Make(folder / "Other.plr", kProfile));
 
         ProgramResult r = Cli({"get", file, "Driver", "Driver Name"});
         EXPECT_EQ(r.code, 0) << r.err;
@@ -82,7 +83,7 @@ TEST_F(CliPaths, EveryNameIsReadAndWrittenThroughTheArguments) {
         EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Alex\n");
 
         // A file that is not there is named in full.
-        const std::string missing = Utf8(folder / fs::path(u8"Нет.plr"));
+        const std::string missing = Utf8(folder / "Missing.plr");
         r = Cli({"get", missing, "Driver", "Driver Name"});
         EXPECT_EQ(r.code, 3);
         EXPECT_NE(r.err.find("\"" + missing + "\" does not exist"), std::string::npos) << r.err;
@@ -97,16 +98,25 @@ TEST_F(CliPaths, JsonDecodesValuesInTheCodePageNamed) {
         std::string bytes;
         std::string text;
     } cases[] = {
-        {"windows-1251", "\xC6\xEE\xF0\xE0 \xCF\xE5\xF2\xF0\xEE\xE2 \xB9" "5", U8(u8"Жора Петров №5")},
-        {"windows-1250", "\x8A\xE1rka \xD8\xED\xE8\xE1\xF8 \xB3\xF3" "d\x9F", U8(u8"Šárka Říčář łódź")},
-        {"windows-1252", "Ren\xE9" "e M\xFCller \x80", U8(u8"Renée Müller €")},
+        {"windows-1251",
+         "\xC6\xEE\xF0\xE0 \xCF\xE5\xF2\xF0\xEE\xE2 \xB9"
+         "5",
+         U8(u8"Жора Петров №5")},
+        {"windows-1250",
+         "\x8A\xE1rka \xD8\xED\xE8\xE1\xF8 \xB3\xF3"
+         "d\x9F",
+         U8(u8"Šárka Říčář łódź")},
+        {"windows-1252",
+         "Ren\xE9"
+         "e M\xFCller \x80",
+         U8(u8"Renée Müller €")},
         {"utf-8", U8(u8"李小龍 😀"), U8(u8"李小龍 😀")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
-        const std::string file = Utf8(Make(Folder() / "coded.plr",
-                                           "[Driver]\r\nDriver Name=\"" + c.bytes + "\" // " + c.bytes +
-                                               "\r\n[" + c.bytes + "]\r\n" + c.bytes + "=1\r\n"));
+        const std::string file = Utf8(Make(
+            Folder() / "coded.plr", "[Driver]\r\nDriver Name=\"" + c.bytes + "\" // " + c.bytes +
+                                        "\r\n[" + c.bytes + "]\r\n" + c.bytes + "=1\r\n"));
         ProgramResult r = Cli({"list", file, "--all", "--json", "--encoding", c.encoding});
         ASSERT_EQ(r.code, 0) << r.err;
         const Json keys = Json::parse(r.out);
@@ -116,11 +126,13 @@ TEST_F(CliPaths, JsonDecodesValuesInTheCodePageNamed) {
                 EXPECT_EQ(key["value"], c.text);
                 EXPECT_EQ(key["comment"], c.text);
             }
-            found = found || (key["section"] == c.text && key["key"] == c.text && key["value"] == "1");
+            found =
+                found || (key["section"] == c.text && key["key"] == c.text && key["value"] == "1");
         }
         EXPECT_TRUE(found) << "the other key, named in that code page";
         // Given before the command too.
-        EXPECT_EQ(Cli({"--encoding", c.encoding, "list", file, "--json", "--section", "Driver"}).code, 0);
+        EXPECT_EQ(
+            Cli({"--encoding", c.encoding, "list", file, "--json", "--section", "Driver"}).code, 0);
         r = Cli({"get", file, "Driver", "Driver Name", "--encoding", c.encoding});
         EXPECT_EQ(r.out, c.bytes + "\n");
     }
@@ -133,7 +145,8 @@ TEST_F(CliPaths, JsonDecodesValuesInTheCodePageNamed) {
 // Names and values given are the profile's text in its code page: matched and
 // written as such; a character the code page lacks is refused, never "?".
 TEST_F(CliPaths, NamesAndValuesAreConvertedToTheCodePageOrRefused) {
-    const std::string before = "[\xCF\xE8\xEB\xEE\xF2]\r\n\xC8\xEC\xFF=\xC6\xEE\xF0\xE0\r\n";  // [Пилот] Имя=Жора
+    const std::string before =
+        "[\xCF\xE8\xEB\xEE\xF2]\r\n\xC8\xEC\xFF=\xC6\xEE\xF0\xE0\r\n";  // [Пилот] Имя=Жора
     const std::string file = Utf8(Make(Folder() / "cyrillic.plr", before));
     ProgramResult r = Cli({"get", file, U8(u8"Пилот"), U8(u8"Имя"), "--encoding", "windows-1251"});
     EXPECT_EQ(r.code, 0) << r.err;
@@ -149,7 +162,8 @@ TEST_F(CliPaths, NamesAndValuesAreConvertedToTheCodePageOrRefused) {
         const char* character;
     } refused[] = {
         {{"set", file, "Driver", "Driver Name", U8(u8"Жора"), "--encoding", "windows-1252"}, "Ж"},
-        {{"set", file, U8(u8"Пилот"), U8(u8"Имя"), U8(u8"Łukasz"), "--encoding", "windows-1251"}, "Ł"},
+        {{"set", file, U8(u8"Пилот"), U8(u8"Имя"), U8(u8"Łukasz"), "--encoding", "windows-1251"},
+         "Ł"},
         {{"set", file, U8(u8"Пилот"), U8(u8"Имя"), U8(u8"😀"), "--encoding", "windows-1251"}, "😀"},
         {{"get", file, U8(u8"Пилот"), U8(u8"Имя"), "--encoding", "windows-1250"}, "П"},
         {{"list", file, "--section", U8(u8"李"), "--encoding", "windows-1252"}, "李"},

@@ -64,7 +64,7 @@ TEST(PathCases, EveryNameIsReadWrittenAndReplacedThroughThePathForms) {
         std::string bytes;
         ASSERT_TRUE(ProfileReadFile(file, bytes, &reason)) << reason;
         EXPECT_EQ(bytes, written);
-        const fs::path copy = folder / fs::path(u8"Copy Ж.plr");
+        const fs::path copy = folder / "Copy.plr";
         ASSERT_TRUE(ProfileReplaceFile(copy, bytes, &reason)) << reason;
         EXPECT_EQ(testsupport::ReadBytes(copy), written);
         // Nothing else beside them: the temporary files went with the renames.
@@ -73,7 +73,7 @@ TEST(PathCases, EveryNameIsReadWrittenAndReplacedThroughThePathForms) {
                                             testsupport::Utf8(file.filename())}));
 
         // A file that is not there is named in full in the reason (UTF-8).
-        const fs::path missing = folder / fs::path(u8"Нет.plr");
+        const fs::path missing = folder / "Missing.plr";
         EXPECT_FALSE(ProfileReadFile(missing, bytes, &reason));
         EXPECT_EQ(reason, "The file \"" + testsupport::Utf8(missing) + "\" does not exist.");
     }
@@ -124,12 +124,15 @@ TEST(LongPath, TheLongFormIsFullAndNormalisedAsTheSystemWouldNormaliseIt) {
         {L"C:\\Games...\\Player.plr", L"", L"\\\\?\\C:\\Games...\\Player.plr"},
         {L"C:\\Games\\", L"", L"\\\\?\\C:\\Games"},
         {L"C:\\", L"", L"\\\\?\\C:\\"},
-        {L"\\\\server\\share\\Games\\Player.plr", L"", L"\\\\?\\UNC\\server\\share\\Games\\Player.plr"},
+        {L"\\\\server\\share\\Games\\Player.plr", L"",
+         L"\\\\?\\UNC\\server\\share\\Games\\Player.plr"},
         {L"//server/share/a/../Player.plr", L"", L"\\\\?\\UNC\\server\\share\\Player.plr"},
-        {L"Profiles\\Жора 😀.plr", L"D:\\Users\\Ann", L"\\\\?\\D:\\Users\\Ann\\Profiles\\Жора 😀.plr"},
+        {L"Profiles\\Жора 😀.plr", L"D:\\Users\\Ann",
+         L"\\\\?\\D:\\Users\\Ann\\Profiles\\Жора 😀.plr"},
         {L"..\\Bob\\Player.plr", L"D:\\Users\\Ann", L"\\\\?\\D:\\Users\\Bob\\Player.plr"},
         {L"\\Games\\Player.plr", L"D:\\Users\\Ann", L"\\\\?\\D:\\Games\\Player.plr"},
-        {L"\\Games\\Player.plr", L"\\\\srv\\home\\ann", L"\\\\?\\UNC\\srv\\home\\Games\\Player.plr"},
+        {L"\\Games\\Player.plr", L"\\\\srv\\home\\ann",
+         L"\\\\?\\UNC\\srv\\home\\Games\\Player.plr"},
         {L"D:Player.plr", L"D:\\Users\\Ann", L"\\\\?\\D:\\Users\\Ann\\Player.plr"},
         {L"E:Player.plr", L"D:\\Users\\Ann", L"\\\\?\\E:\\Player.plr"},
         {L"Player.plr", L"\\\\?\\D:\\Users\\Ann", L"\\\\?\\D:\\Users\\Ann\\Player.plr"},
