@@ -83,7 +83,7 @@ int Run(std::vector<std::string> arguments) {
     // Given before the command or after it.
     app.fallthrough();
     std::string encoding = velkin::CodePage::SystemAnsi().Name();
-    app.add_option("--encoding", encoding,
+    CLI::Option* encodingOption = app.add_option("--encoding", encoding,
                    "The profile's code page: windows-1250 to windows-1258, or utf-8 (by default "
                    "the system's ANSI code page, " +
                        encoding +
@@ -181,7 +181,9 @@ int Run(std::vector<std::string> arguments) {
         const int code = app.exit(error, help.Stream(), err);
         return code == 0 ? kExitOk : kExitUsage;
     }
-    velkin::SetProfileCodePage(*velkin::CodePage::Named(encoding));
+    // Not given: the system's own, whichever it is (also one no name here gives).
+    if (encodingOption->count())
+        velkin::SetProfileCodePage(*velkin::CodePage::Named(encoding));
 
     // JSON is UTF-8; plain text is the file's bytes.
     ConsoleStream output(stdout, json ? ConsoleStream::Text::Utf8 : ConsoleStream::Text::Profile);
