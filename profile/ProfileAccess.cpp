@@ -72,6 +72,27 @@ std::optional<fs::path> PathOfText(const char* path, std::string* reason) {
     return native;
 }
 
+// The path the ANSI text names, for a read: the reads of many keys of one
+// file pass the same text again and again, and making a path of it costs
+// more than the read itself, so the last one made on this thread is kept.
+// Empty (read as a missing file) when the text names none.
+const fs::path& ReadPathOfText(const char* text) {
+    thread_local std::string lastText;
+    thread_local fs::path lastPath;
+    thread_local bool made = false;
+    if (!text) {
+        static const fs::path kNone;
+        return kNone;
+    }
+    if (!made || lastText != text) {
+        made = false;
+        lastText = text;
+        lastPath = PathOfText(text, nullptr).value_or(fs::path());
+        made = true;
+    }
+    return lastPath;
+}
+
 // Whether a path can name a file at all; false with the reason.
 bool UsablePath(const fs::path& path, std::string* reason) {
     const fs::path::string_type& text = path.native();
@@ -428,31 +449,30 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 // that names no file reads as a missing file.
 std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, std::int32_t bufferSize, const char* path) {
-    std::optional<fs::path> native;
+    static const fs::path kNone;
+    const fs::path* native = &kNone;
     try {
-        native = PathOfText(path, nullptr);
+        native = &ReadPathOfText(path);
     } catch (const std::exception&) {
     }
-    return ReadString(section, key, defaultValue, buffer, bufferSize, native.value_or(fs::path()),
-                      true);
+    return ReadString(section, key, defaultValue, buffer, bufferSize, *native, true);
 }
 
 std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, std::int32_t bufferSize, const char* path) {
-    std::optional<fs::path> native;
+    static const fs::path kNone;
+    const fs::path* native = &kNone;
     try {
-        native = PathOfText(path, nullptr);
+        native = &ReadPathOfText(path);
     } catch (const std::exception&) {
     }
-    return ReadString(section, key, defaultValue, buffer, bufferSize, native.value_or(fs::path()),
-                      false);
+    return ReadString(section, key, defaultValue, buffer, bufferSize, *native, false);
 }
 
 bool ProfileReadRawValue(const char* section, const char* key, const char* path,
                          std::string& value) {
     try {
-        const std::optional<fs::path> native = PathOfText(path, nullptr);
-        return native && ProfileReadRawValue(section, key, *native, value);
+        return ProfileReadRawValue(section, key, ReadPathOfText(path), value);
     } catch (const std::exception&) {
         return false;
     }
@@ -461,8 +481,7 @@ bool ProfileReadRawValue(const char* section, const char* key, const char* path,
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
                             const char* path) {
     try {
-        const std::optional<fs::path> native = PathOfText(path, nullptr);
-        return native ? ProfileReadInt(section, key, defaultValue, *native) : defaultValue;
+        return ProfileReadInt(section, key, defaultValue, ReadPathOfText(path));
     } catch (const std::exception&) {
         return defaultValue;
     }
