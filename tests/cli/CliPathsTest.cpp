@@ -102,6 +102,8 @@ TEST_F(CliPaths, JsonDecodesValuesInTheCodePageNamed) {
          "\xC6\xEE\xF0\xE0 \xCF\xE5\xF2\xF0\xEE\xE2 \xB9"
          "5",
          U8(u8"Жора Петров №5")},
+        // A byte the code page leaves undefined: U+FFFD, not dropped.
+        {"windows-1251", "\xC6\xEE\x98\xE0", U8(u8"Жо\uFFFDа")},
         {"windows-1250",
          "\x8A\xE1rka \xD8\xED\xE8\xE1\xF8 \xB3\xF3"
          "d\x9F",

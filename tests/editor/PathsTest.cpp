@@ -77,7 +77,8 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
     for (const testsupport::PathCase& row : testsupport::PathCases()) {
         SCOPED_TRACE(row.label);
         const fs::path where = testsupport::MakeCaseFolder(fs::path(folder.Path()), row);
-        const fs::path file = where / fs::path(fs::path(row.folder).filename().u8string() + u8".plr");
+        const fs::path file =
+            where / fs::path(fs::path(row.folder).filename().u8string() + u8".plr");
         testsupport::WriteBytes(file, fixture);
         testsupport::WriteBytes(where / kSettingsFileName,
                                 "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n");
@@ -89,7 +90,8 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
         EXPECT_EQ(ui->Count(IDC_SECTION_LIST), 12);
         const std::string title = winui::WindowTextUtf8(dialog->Handle());
         EXPECT_EQ(title.substr(title.rfind(" - ")), " - " + Utf8(file.filename()));
-        EXPECT_EQ(winui::WindowTextUtf8(ui->Item(IDC_STATUS)), Utf8(file) + "  |  no unsaved changes");
+        EXPECT_EQ(winui::WindowTextUtf8(ui->Item(IDC_STATUS)),
+                  Utf8(file) + "  |  no unsaved changes");
 
         ShowKey("Driver", "Driver Name");
         ui->Type("Sam");
@@ -116,7 +118,8 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
         picker.answers.push_back(plr);
         ui->Command(ID_FILE_OPEN_PLR);
         ASSERT_EQ(OpenPath(), fs::path(plr));
-        SendMessageW(dialog->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop(file)), 0);
+        SendMessageW(dialog->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop(file)),
+                     0);
         EXPECT_EQ(OpenPath(), file);
         EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
         Stop();
@@ -165,10 +168,34 @@ TEST_F(EditorPaths, APathThatCannotBeOpenedIsNamedInFull) {
         StartIn(fs::path(folder.Path()), L"\"" + c.path.native() + L"\"");
         EXPECT_FALSE(dialog->Session().FileOpen());
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text,
-                  "Velkin cannot open\n" + Utf8(c.path) + "\n\n" + c.reason);
+        EXPECT_EQ(boxes.shown[0].text, "Velkin cannot open\n" + Utf8(c.path) + "\n\n" + c.reason);
         Stop();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A value is profile text: a path chosen with Browse goes into the field as
+// its ANSI text when the code page holds it, and is refused, named in full,
+// when it does not (the game could not read it).
+TEST_F(EditorPaths, BrowseGivesAPathAsTheProfilesTextOrRefusesIt) {
+    StartWithFile();
+    ShowKey("TRACK", "Track File");
+    const std::string shown = ui->Text(IDC_NEW_VALUE);
+    const fs::path cyrillic(u8"C:\\Трассы\\Новая.trk");
+    picker.answers.push_back(cyrillic);
+    ui->Click(IDC_BROWSE);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind(Utf8(cyrillic) + "\n\n", 0), 0u) << boxes.shown[0].text;
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), shown);
+
+    picker.answers.push_back(fs::path(u8"C:\\Pistes\\Étoile.trk"));
+    ui->Click(IDC_BROWSE);
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "C:\\Pistes\\\xC9toile.trk");  // Windows-1252
+    EXPECT_TRUE(ui->NewValueModified());
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 }  // namespace
