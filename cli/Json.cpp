@@ -3,15 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/Windows1252.h"
+#include "profile/CodePage.h"
 
 namespace velkin::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Profile bytes in the profile's code page; JSON is UTF-8.
 Json Text(std::string_view text) {
-    return Utf8FromWindows1252(text);
+    return ProfileCodePage().ToUtf8(text);
 }
 
 Json TextOrNull(const std::optional<std::string>& text) {

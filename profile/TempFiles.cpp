@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <system_error>
 
 #include "profile/FileRead.h"
+#include "profile/Folders.h"
 
 namespace velkin {
 namespace {
@@ -94,11 +94,13 @@ std::optional<std::uint32_t> TempWriterOf(const std::filesystem::path& target,
     if (temp.size() != base.size() + kSuffixLength || temp.compare(0, base.size(), base) != 0)
         return std::nullopt;
     const NameString suffix = temp.substr(base.size());
-    if (suffix.compare(0, 4, Text(".~vk")) != 0 || suffix.compare(suffix.size() - 4, 4, Text(".tmp")) != 0 ||
+    if (suffix.compare(0, 4, Text(".~vk")) != 0 ||
+        suffix.compare(suffix.size() - 4, 4, Text(".tmp")) != 0 ||
         suffix[4 + 2 * kHexDigits] != static_cast<NameChar>('-'))
         return std::nullopt;
     const std::optional<std::uint32_t> hash = ParseHex(suffix.substr(4, kHexDigits));
-    const std::optional<std::uint32_t> process = ParseHex(suffix.substr(4 + kHexDigits, kHexDigits));
+    const std::optional<std::uint32_t> process =
+        ParseHex(suffix.substr(4 + kHexDigits, kHexDigits));
     if (!hash || *hash != NameHash(name) || !process ||
         !ParseHex(suffix.substr(5 + 2 * kHexDigits, kHexDigits)))
         return std::nullopt;
@@ -166,17 +168,15 @@ int RemoveLeftoverTemps(const std::filesystem::path& target) {
             known->second == folder.stamp)
             return 0;  // nothing was added to or taken from the folder since
     }
-    std::error_code error;
-    std::filesystem::directory_iterator entries(FolderOf(target), error);
+    const std::filesystem::path folder = FolderOf(target);
     int removed = 0;
     const std::uint32_t self = CurrentProcessId();
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const std::optional<std::uint32_t> writer = TempWriterOf(target, entries->path());
+    for (const FolderEntry& entry : ListFolder(folder)) {
+        const std::optional<std::uint32_t> writer = TempWriterOf(target, entry.name);
         // Our own are never in use between two writes: one write at a time.
-        if (!writer || (*writer != self && ProcessIsRunning(*writer)))
+        if (entry.folder || !writer || (*writer != self && ProcessIsRunning(*writer)))
             continue;
-        std::error_code ignored;
-        if (std::filesystem::remove(entries->path(), ignored))
+        if (RemoveFile(folder / entry.name))
             ++removed;
     }
     return removed;

@@ -103,23 +103,23 @@ void ScriptedBoxes::Answer(int button, int times) {
         answers.push_back(button);
 }
 
-std::optional<std::string> ScriptedPicker::Next() {
+std::optional<std::filesystem::path> ScriptedPicker::Next() {
     if (answers.empty()) {
         ADD_FAILURE() << "a picker was shown without a scripted answer";
         return std::nullopt;
     }
-    std::optional<std::string> answer = answers.front();
+    std::optional<std::filesystem::path> answer = answers.front();
     answers.pop_front();
     return answer;
 }
 
-std::optional<std::string> ScriptedPicker::PickFile(HWND owner, const std::string& filter,
-                                                    DWORD flags) {
+std::optional<std::filesystem::path> ScriptedPicker::PickFile(HWND owner, const std::string& filter,
+                                                              DWORD flags) {
     calls.push_back({false, owner, filter, flags});
     return Next();
 }
 
-std::optional<std::string> ScriptedPicker::PickFolder(const std::string& title) {
+std::optional<std::filesystem::path> ScriptedPicker::PickFolder(const std::string& title) {
     calls.push_back({true, nullptr, title, 0});
     return Next();
 }

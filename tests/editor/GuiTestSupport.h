@@ -69,15 +69,15 @@ public:
         std::string filterOrTitle;
         DWORD flags;
     };
-    std::optional<std::string> PickFile(HWND owner, const std::string& filter,
-                                        DWORD flags) override;
-    std::optional<std::string> PickFolder(const std::string& title) override;
+    std::optional<std::filesystem::path> PickFile(HWND owner, const std::string& filter,
+                                                  DWORD flags) override;
+    std::optional<std::filesystem::path> PickFolder(const std::string& title) override;
 
-    std::deque<std::optional<std::string>> answers;
+    std::deque<std::optional<std::filesystem::path>> answers;
     std::vector<Call> calls;
 
 private:
-    std::optional<std::string> Next();
+    std::optional<std::filesystem::path> Next();
 };
 
 // Works a main dialog by control ID and message.

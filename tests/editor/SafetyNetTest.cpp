@@ -171,8 +171,8 @@ TEST_F(SafetyNetTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     ui->Click(IDC_SAVE_ALL);
     const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(ReadFileText(listed[0].path), afterFirstRun);  // newest first
-    EXPECT_EQ(ReadFileText(listed[1].path), original);
+    EXPECT_EQ(ReadFileText(listed[0].path.string()), afterFirstRun);  // newest first
+    EXPECT_EQ(ReadFileText(listed[1].path.string()), original);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     const velkin::LocalTime now{2026, 12, 1, 9, 5, 7};
     const std::string stamp = folderOfBackups + "\\2026-12-01 09-05-07";
     for (const std::string suffix : {"", "-2", "-3"}) {
-        std::string made;
+        std::filesystem::path made;
         std::string reason;
         ASSERT_TRUE(store.Make(plr, now, &made, &reason)) << reason;
         EXPECT_EQ(made, stamp + suffix + ".plr");
@@ -218,7 +218,7 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     EXPECT_EQ(FilesIn(folderOfBackups).size(), BackupStore::kKept + foreign.size());
 
     // A profile that does not exist has nothing to back up.
-    std::string made = "unchanged";
+    std::filesystem::path made = "unchanged";
     EXPECT_TRUE(store.Make(folder.File("none.plr"), now, &made, nullptr));
     EXPECT_EQ(made, "");
     EXPECT_FALSE(guitest::FileExists(folder.Path() + "\\backups\\none.plr"));
@@ -318,7 +318,7 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
     // The file as it was before the restore was backed up first.
     const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(ReadFileText(listed[0].path), changed);
+    EXPECT_EQ(ReadFileText(listed[0].path.string()), changed);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
