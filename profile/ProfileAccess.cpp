@@ -75,22 +75,26 @@ std::optional<fs::path> PathOfText(const char* path, std::string* reason) {
 // The path the ANSI text names, for a read: the reads of many keys of one
 // file pass the same text again and again, and making a path of it costs
 // more than the read itself, so the last one made on this thread is kept.
-// Empty (read as a missing file) when the text names none.
-const fs::path& ReadPathOfText(const char* text) {
+// Empty (read as a missing file) when the text names none, or when there is
+// no memory to make it.
+const fs::path& ReadPathOfText(const char* text) noexcept {
+    static const fs::path kNone;
     thread_local std::string lastText;
     thread_local fs::path lastPath;
     thread_local bool made = false;
-    if (!text) {
-        static const fs::path kNone;
+    if (!text)
+        return kNone;
+    try {
+        if (!made || lastText != text) {
+            made = false;
+            lastText = text;
+            lastPath = PathOfText(text, nullptr).value_or(fs::path());
+            made = true;
+        }
+        return lastPath;
+    } catch (const std::exception&) {
         return kNone;
     }
-    if (!made || lastText != text) {
-        made = false;
-        lastText = text;
-        lastPath = PathOfText(text, nullptr).value_or(fs::path());
-        made = true;
-    }
-    return lastPath;
 }
 
 // Whether a path can name a file at all; false with the reason.
@@ -449,42 +453,22 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
 // that names no file reads as a missing file.
 std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, std::int32_t bufferSize, const char* path) {
-    static const fs::path kNone;
-    const fs::path* native = &kNone;
-    try {
-        native = &ReadPathOfText(path);
-    } catch (const std::exception&) {
-    }
-    return ReadString(section, key, defaultValue, buffer, bufferSize, *native, true);
+    return ReadString(section, key, defaultValue, buffer, bufferSize, ReadPathOfText(path), true);
 }
 
 std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, std::int32_t bufferSize, const char* path) {
-    static const fs::path kNone;
-    const fs::path* native = &kNone;
-    try {
-        native = &ReadPathOfText(path);
-    } catch (const std::exception&) {
-    }
-    return ReadString(section, key, defaultValue, buffer, bufferSize, *native, false);
+    return ReadString(section, key, defaultValue, buffer, bufferSize, ReadPathOfText(path), false);
 }
 
 bool ProfileReadRawValue(const char* section, const char* key, const char* path,
                          std::string& value) {
-    try {
-        return ProfileReadRawValue(section, key, ReadPathOfText(path), value);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return ProfileReadRawValue(section, key, ReadPathOfText(path), value);
 }
 
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
                             const char* path) {
-    try {
-        return ProfileReadInt(section, key, defaultValue, ReadPathOfText(path));
-    } catch (const std::exception&) {
-        return defaultValue;
-    }
+    return ProfileReadInt(section, key, defaultValue, ReadPathOfText(path));
 }
 
 bool ProfileWriteString(const char* section, const char* key, const char* value,

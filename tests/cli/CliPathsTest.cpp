@@ -26,18 +26,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using testsupport::Utf8;
 
-std::string Program() {
-    std::string path = VELKIN_CLI_PROGRAM;
-#ifdef _WIN32
-    if (!path.empty() && path.front() == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-#endif
-    return path;
-}
-
 std::string U8(const char8_t* text) {
     return std::string(reinterpret_cast<const char*>(text));
 }
@@ -45,7 +33,7 @@ std::string U8(const char8_t* text) {
 class CliPaths : public ::testing::Test {
 protected:
     ProgramResult Cli(const std::vector<std::string>& args) const {
-        return RunProgram(Program(), args, m_folder.Path());
+        return RunProgram(VelkinCliPath(), args, m_folder.Path());
     }
     fs::path Make(const fs::path& path, const std::string& bytes) const {
         testsupport::WriteBytes(path, bytes);

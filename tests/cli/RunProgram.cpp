@@ -72,11 +72,12 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
            err = Inheritable(errPath, true);
     // The arguments are UTF-8: the program gets them as the wide command
     // line a user's shell gives, any character included.
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(
-                          CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), wide.data(),
-                        static_cast<int>(wide.size()));
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(
+            CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
+                        wide.data(), static_cast<int>(wide.size()));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -124,4 +125,16 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
+}
+
+std::string VelkinCliPath() {
+    std::string path = VELKIN_CLI_PROGRAM;
+#ifdef _WIN32
+    if (!path.empty() && path.front() == '/') {
+        for (char& c : path)
+            c = c == '/' ? '\\' : c;
+        path = "Z:" + path;
+    }
+#endif
+    return path;
 }

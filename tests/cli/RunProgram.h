@@ -17,3 +17,7 @@ struct ProgramResult {
 // ends CRLF come back as LF.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& folder);
+
+// velkin-cli as built. The cross build names it by its Unix path, which Wine
+// shows as drive Z:.
+std::string VelkinCliPath();

@@ -169,4 +169,14 @@ std::string MessageBoxText(HWND box);
 // Drops a quit message that an ended modal run posted again.
 void DrainQuit();
 
+// An owner-drawn list's row as the dialog draws it: drawn into a bitmap
+// through the dialog's own WM_DRAWITEM, then the pixels between columns
+// fromX and toX counted: ink (any colour but the row's paper) and warning
+// ink (reddish, the colour of a value that does not fit).
+struct RowInk {
+    int any = 0;
+    int warning = 0;
+};
+RowInk DrawRowInk(HWND dialog, HWND list, int index, int fromX, int toX = 1 << 30);
+
 }  // namespace guitest

@@ -61,40 +61,9 @@ int IndexOf(const std::vector<std::string>& items, const std::string& name) {
     return at == items.end() ? -1 : static_cast<int>(at - items.begin());
 }
 
-// Draws one item of an owner-drawn list as the dialog draws it, into a
-// bitmap, and counts the pixels of ink (not the window's colour) between
-// columns fromX and toX.
+// The ink of a row of an owner-drawn list between columns fromX and toX.
 int Ink(HWND dialog, HWND list, int index, int fromX, int toX) {
-    RECT rect = {};
-    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    DRAWITEMSTRUCT item = {};
-    item.CtlType = ODT_LISTBOX;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID(list));
-    item.itemID = static_cast<UINT>(index);
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = list;
-    item.hDC = dc;
-    item.rcItem = RECT{0, 0, width, height};
-    item.itemData =
-        static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-    SendMessageA(dialog, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    const COLORREF paper = GetPixel(dc, width - 1, 0);  // no text reaches the far edge
-    int ink = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = fromX; x < std::min(toX, width); ++x)
-            ink += GetPixel(dc, x, y) != paper;
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return ink;
+    return guitest::DrawRowInk(dialog, list, index, fromX, toX).any;
 }
 
 class SafetyNetTest : public EditorTest {
