@@ -91,12 +91,16 @@ void Refresh(const Profile& profile) {
     fs::last_write_time(profile.path, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
-std::int64_t OurReads(const Profile& profile) {
+// Through the ANSI-text form of the path, or (given one) its path form.
+std::int64_t OurReads(const Profile& profile, const fs::path* path = nullptr) {
     std::int64_t total = 0;
     char buffer[velkin::kProfileBufferSize];
-    for (const auto& [section, key] : profile.keys)
-        total += velkin::ProfileReadString(section.c_str(), key.c_str(), "***", buffer,
-                                           velkin::kProfileBufferSize, profile.path.c_str());
+    for (const auto& [section, key] : profile.keys) {
+        total += path ? velkin::ProfileReadString(section.c_str(), key.c_str(), "***", buffer,
+                                                  velkin::kProfileBufferSize, *path)
+                      : velkin::ProfileReadString(section.c_str(), key.c_str(), "***", buffer,
+                                                  velkin::kProfileBufferSize, profile.path.c_str());
+    }
     return total;
 }
 
@@ -112,7 +116,7 @@ void Check(bool done) {
 void OurWrites(const Profile& profile, int round, bool durable = true) {
     const std::string value = std::string("v").append(std::to_string(round));
     for (const auto& [section, key] : profile.keys) {
-        velkin::ProfileWriteBatch one(profile.path);
+        velkin::ProfileWriteBatch one(profile.path.c_str());
         Check(one.Set(section.c_str(), key.c_str(), value.c_str()));
         Check(one.Commit(nullptr, durable));
     }
@@ -121,7 +125,7 @@ void OurWrites(const Profile& profile, int round, bool durable = true) {
 // The same 816 edits in one replacement.
 void OurBatch(const Profile& profile, int round) {
     const std::string value = std::string("b").append(std::to_string(round));
-    velkin::ProfileWriteBatch batch(profile.path);
+    velkin::ProfileWriteBatch batch(profile.path.c_str());
     for (const auto& [section, key] : profile.keys)
         Check(batch.Set(section.c_str(), key.c_str(), value.c_str()));
     Check(batch.Commit());
@@ -137,6 +141,18 @@ void BM_Read816InSnapshot(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Read816InSnapshot)->Unit(benchmark::kMicrosecond);
+
+// The same through the path form, as the program's own layers read.
+void BM_Read816InSnapshotByPath(benchmark::State& state) {
+    const Profile& profile = TheProfile();
+    Refresh(profile);
+    const fs::path path(profile.path);
+    for (auto _ : state) {
+        velkin::ProfileSnapshot snapshot(path);
+        benchmark::DoNotOptimize(OurReads(profile, &path));
+    }
+}
+BENCHMARK(BM_Read816InSnapshotByPath)->Unit(benchmark::kMicrosecond);
 
 // (a) without a snapshot: each read checks the file's size and time stamp.
 void BM_Read816EachChecked(benchmark::State& state) {

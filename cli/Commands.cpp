@@ -7,6 +7,7 @@
 #include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
 #include "player/ProfileKeys.h"
+#include "profile/CodePage.h"
 #include "profile/FileRead.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
@@ -39,6 +40,51 @@ struct Edit {
     std::string value;
 };
 
+// The UTF-8 text's first character, from `at` on.
+std::string_view CharacterAt(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return text.substr(at, end - at);
+}
+
+// The user's text (`what`: "the key name") in the profile's code page; none,
+// with the reason, when a character of it has no byte there (or the text is
+// no UTF-8 at all).
+std::optional<std::string> InCodePage(const std::string& text, const char* what,
+                                      std::string& reason) {
+    const CodePage& page = ProfileCodePage();
+    if (std::optional<std::string> bytes = page.FromUtf8(text))
+        return bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::string_view character = CharacterAt(text, at);
+        if (!page.FromUtf8(character)) {
+            if (!PathFromUtf8(character)) {
+                reason = std::string(what) + " \"" + text + "\" is not UTF-8 text.";
+                return std::nullopt;
+            }
+            reason = std::string(what) + " \"" + text + "\" holds \"" + std::string(character) +
+                     "\", which the code page " + page.Name() +
+                     " cannot hold: the profile could not store it (--encoding names the "
+                     "profile's code page).";
+            return std::nullopt;
+        }
+        at += character.size();
+    }
+    reason = std::string(what) + " \"" + text + "\" cannot be held in the code page " +
+             page.Name() + ".";
+    return std::nullopt;
+}
+
+// A message's quoted path.
+std::string Quoted(const path& file) {
+    // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+    std::string quoted(1, '"');
+    quoted.append(PathForMessage(file));
+    quoted.push_back('"');
+    return quoted;
+}
+
 // The message of a write that did not happen: its reason, and that nothing
 // was written (unless the reason says so already).
 std::string NotWritten(const std::string& reason) {
@@ -50,8 +96,7 @@ std::string NotWritten(const std::string& reason) {
 // Writes the edits in one replacement of the file: all of them or, when the
 // file cannot be replaced (kExitFile), none. An edit that can never be
 // stored fails the whole before anything is written (kExitUsage).
-int WriteAll(const std::string& file, const std::vector<Edit>& edits, bool force,
-             std::string& reason) {
+int WriteAll(const path& file, const std::vector<Edit>& edits, bool force, std::string& reason) {
     ProfileWriteBatch batch(file);
     if (force)
         batch.Force();
@@ -64,20 +109,25 @@ int WriteAll(const std::string& file, const std::vector<Edit>& edits, bool force
 
 // False, with the reason, when the file is not there to be changed (a write
 // would create it).
-bool Exists(const std::string& file, std::string& reason) {
-    const std::optional<std::filesystem::path> path = NativePath(file.c_str());
-    if (path && Examine(*path).kind != FileKind::Missing)
+bool Exists(const path& file, std::string& reason) {
+    if (!file.empty() && Examine(file).kind != FileKind::Missing)
         return true;
-    reason = "The file \"" + file + "\" does not exist.";
+    reason = "The file " + Quoted(file) + " does not exist.";
     return false;
 }
 
 }  // namespace
 
-int List(const std::string& file, const std::optional<std::string>& section, bool all, bool json,
+int List(const path& file, const std::optional<std::string>& sectionText, bool all, bool json,
          Streams io) {
-    ProfileKeys keys;
     std::string reason;
+    std::optional<std::string> section;
+    if (sectionText) {
+        section = InCodePage(*sectionText, "The section name", reason);
+        if (!section)
+            return Fail(io, "list", reason, kExitUsage);
+    }
+    ProfileKeys keys;
     if (!ReadProfileKeys(file, keys, &reason))
         return Fail(io, "list", reason, kExitFile);
     std::span<const ProfileKey> listed =
@@ -86,7 +136,7 @@ int List(const std::string& file, const std::optional<std::string>& section, boo
     // is a mistake, not an empty section.
     if (section && !all && !HasSection(keys.Catalogue(), *section))
         return Fail(io, "list",
-                    "the catalogue has no section \"" + *section +
+                    "the catalogue has no section \"" + *sectionText +
                         "\" (--all lists the other keys of the file too)",
                     kExitUsage);
     std::vector<ProfileKey> kept;
@@ -103,34 +153,47 @@ int List(const std::string& file, const std::optional<std::string>& section, boo
     return kExitOk;
 }
 
-int Get(const std::string& file, const std::string& section, const std::string& key, Streams io) {
-    ProfileKeys keys;
+int Get(const path& file, const std::string& sectionText, const std::string& keyText, Streams io) {
     std::string reason;
+    const std::optional<std::string> section = InCodePage(sectionText, "The section name", reason);
+    const std::optional<std::string> key =
+        section ? InCodePage(keyText, "The key name", reason) : std::nullopt;
+    if (!key)
+        return Fail(io, "get", reason, kExitUsage);
+    ProfileKeys keys;
     if (!ReadProfileKeys(file, keys, &reason))
         return Fail(io, "get", reason, kExitFile);
-    const ProfileKey* found = keys.Find(section, key);
+    const ProfileKey* found = keys.Find(*section, *key);
     if (!found || !found->value)
         return Fail(io, "get",
-                    "the file \"" + file + "\" has no key \"" + key + "\" in the section \"" +
-                        section + "\"",
+                    "the file " + Quoted(file) + " has no key \"" + keyText +
+                        "\" in the section \"" + sectionText + "\"",
                     kExitNo);
     io.out << *found->value << '\n';
     return kExitOk;
 }
 
-int Set(const std::string& file, const std::vector<std::string>& edits, bool force, Streams io) {
+int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io) {
     // The file is read once, by the write: a 16 MB file costs no more than
     // the write itself.
+    std::string reason;
     std::vector<Edit> batch;
     for (std::size_t i = 0; i + 2 < edits.size(); i += 3) {
+        std::optional<std::string> section = InCodePage(edits[i], "The section name", reason);
+        std::optional<std::string> key =
+            section ? InCodePage(edits[i + 1], "The key name", reason) : std::nullopt;
+        std::optional<std::string> value =
+            key ? InCodePage(edits[i + 2], "The value", reason) : std::nullopt;
+        if (!value)
+            return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
         // A catalogue key is written as the catalogue spells it, so that one
         // the file lacks is added as the editor adds it.
-        if (const auto names = CatalogueNames(edits[i], edits[i + 1]))
-            batch.push_back({std::string(names->first), std::string(names->second), edits[i + 2]});
+        if (const auto names = CatalogueNames(*section, *key))
+            batch.push_back(
+                {std::string(names->first), std::string(names->second), std::move(*value)});
         else
-            batch.push_back({edits[i], edits[i + 1], edits[i + 2]});
+            batch.push_back({std::move(*section), std::move(*key), std::move(*value)});
     }
-    std::string reason;
     // What can never be stored is a mistake in the arguments, found first.
     {
         ProfileWriteBatch check(file);
@@ -147,7 +210,7 @@ int Set(const std::string& file, const std::vector<std::string>& edits, bool for
     return kExitOk;
 }
 
-int Diff(const std::string& fileA, const std::string& fileB, bool json, Streams io) {
+int Diff(const path& fileA, const path& fileB, bool json, Streams io) {
     std::vector<ComparisonRow> rows;
     std::string reason;
     if (!CompareProfiles(fileA, fileB, rows, &reason))
@@ -159,7 +222,7 @@ int Diff(const std::string& fileA, const std::string& fileB, bool json, Streams 
     return rows.empty() ? kExitOk : kExitNo;
 }
 
-int Check(const std::string& file, bool json, Streams io) {
+int Check(const path& file, bool json, Streams io) {
     ProfileKeys keys;
     std::string reason;
     if (!ReadProfileKeys(file, keys, &reason))
@@ -182,21 +245,28 @@ int Check(const std::string& file, bool json, Streams io) {
     return problems.empty() ? kExitOk : kExitNo;
 }
 
-int Import(const std::string& other, const std::string& file,
-           const std::vector<std::string>& sections, bool dryRun, bool force, Streams io) {
-    ProfileKeys target, source;
+int Import(const path& other, const path& file, const std::vector<std::string>& sectionTexts,
+           bool dryRun, bool force, Streams io) {
     std::string reason;
+    std::vector<std::string> sections;
+    for (const std::string& text : sectionTexts) {
+        std::optional<std::string> section = InCodePage(text, "The section name", reason);
+        if (!section)
+            return Fail(io, "import", reason, kExitUsage);
+        sections.push_back(std::move(*section));
+    }
+    ProfileKeys target, source;
     if (!ReadProfileKeys(file, target, &reason) || !ReadProfileKeys(other, source, &reason))
         return Fail(io, "import", reason, kExitFile);
     // What a file that is no profile seems to hold is no setting to take.
     if (!source.NotAProfile().empty())
         return Fail(io, "import", source.NotAProfile() + " Nothing was imported.", kExitFile);
-    for (const std::string& section : sections) {
-        if (!HasSection(source.All(), section))
-            return Fail(
-                io, "import",
-                "neither the catalogue nor \"" + other + "\" has a section \"" + section + "\"",
-                kExitUsage);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (!HasSection(source.All(), sections[i]))
+            return Fail(io, "import",
+                        "neither the catalogue nor " + Quoted(other) + " has a section \"" +
+                            sectionTexts[i] + "\"",
+                        kExitUsage);
     }
     // A key the other file lacks is never taken: importing a preset blanks nothing.
     std::vector<ComparisonRow> rows;

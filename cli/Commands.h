@@ -2,6 +2,14 @@
 // The six commands of velkin-cli, with their arguments already parsed. Each
 // writes its output and messages to the streams given and returns the
 // program's exit code.
+//
+// Files are paths (any name the system allows). Section and key names and
+// values are the user's text, UTF-8; each is converted to the profile's code
+// page (profile/CodePage.h) to be matched and written, and one holding a
+// character that code page lacks is refused (kExitUsage), never written as
+// something else. Output: plain text passes the file's bytes through; JSON
+// and messages are UTF-8.
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,15 +29,17 @@ struct Streams {
     std::ostream& err;
 };
 
-int List(const std::string& file, const std::optional<std::string>& section, bool all, bool json,
+using std::filesystem::path;
+
+int List(const path& file, const std::optional<std::string>& section, bool all, bool json,
          Streams io);
-int Get(const std::string& file, const std::string& section, const std::string& key, Streams io);
+int Get(const path& file, const std::string& section, const std::string& key, Streams io);
 // edits: section, key, value, section, key, value, ... force: write a file
 // that is not a profile all the same.
-int Set(const std::string& file, const std::vector<std::string>& edits, bool force, Streams io);
-int Diff(const std::string& fileA, const std::string& fileB, bool json, Streams io);
-int Check(const std::string& file, bool json, Streams io);
-int Import(const std::string& other, const std::string& file,
-           const std::vector<std::string>& sections, bool dryRun, bool force, Streams io);
+int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io);
+int Diff(const path& fileA, const path& fileB, bool json, Streams io);
+int Check(const path& file, bool json, Streams io);
+int Import(const path& other, const path& file, const std::vector<std::string>& sections,
+           bool dryRun, bool force, Streams io);
 
 }  // namespace velkin::cli

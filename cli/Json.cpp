@@ -3,15 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/Windows1252.h"
+#include "profile/CodePage.h"
 
 namespace velkin::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Profile bytes in the profile's code page; JSON is UTF-8.
 Json Text(std::string_view text) {
-    return Utf8FromWindows1252(text);
+    return ProfileCodePage().ToUtf8(text);
 }
 
 Json TextOrNull(const std::optional<std::string>& text) {
@@ -39,57 +40,54 @@ void AddRange(Json& object, const CatalogueInfo* catalogue) {
     }
 }
 
-std::string Document(const Json& array) {
+// One row of a document: the key's names and type, the fields of the
+// command, then the range that applies to the type, in that order.
+Json Row(std::string_view section, std::string_view key, const CatalogueInfo* catalogue,
+         std::initializer_list<std::pair<const char*, Json>> fields) {
+    Json object;
+    object["section"] = Text(section);
+    object["key"] = Text(key);
+    object["type"] = TypeName(catalogue);
+    for (const auto& [name, value] : fields)
+        object[name] = value;
+    AddRange(object, catalogue);
+    return object;
+}
+
+// An array of one row per item, indented, ending in a newline.
+template <class Items, class MakeRow>
+std::string Document(const Items& items, MakeRow row) {
+    Json array = Json::array();
+    for (const auto& item : items)
+        array.push_back(row(item));
     return array.dump(2) + "\n";
 }
 
 }  // namespace
 
 std::string ListJson(std::span<const ProfileKey> keys) {
-    Json array = Json::array();
-    for (const ProfileKey& key : keys) {
-        Json object;
-        object["section"] = Text(key.section);
-        object["key"] = Text(key.key);
-        object["type"] = TypeName(key.catalogue);
-        object["value"] = TextOrNull(key.value);
-        object["comment"] = Text(key.comment);
-        object["inCatalogue"] = key.catalogue != nullptr;
-        AddRange(object, key.catalogue);
-        array.push_back(std::move(object));
-    }
-    return Document(array);
+    return Document(keys, [](const ProfileKey& key) {
+        return Row(key.section, key.key, key.catalogue,
+                   {{"value", TextOrNull(key.value)},
+                    {"comment", Text(key.comment)},
+                    {"inCatalogue", key.catalogue != nullptr}});
+    });
 }
 
 std::string DiffJson(const std::vector<ComparisonRow>& rows) {
-    Json array = Json::array();
-    for (const ComparisonRow& row : rows) {
-        Json object;
-        object["section"] = Text(row.section);
-        object["key"] = Text(row.key);
-        object["type"] = TypeName(row.catalogue);
-        object["valueA"] = TextOrNull(row.valueA);
-        object["valueB"] = TextOrNull(row.valueB);
-        object["inCatalogue"] = row.catalogue != nullptr;
-        AddRange(object, row.catalogue);
-        array.push_back(std::move(object));
-    }
-    return Document(array);
+    return Document(rows, [](const ComparisonRow& row) {
+        return Row(row.section, row.key, row.catalogue,
+                   {{"valueA", TextOrNull(row.valueA)},
+                    {"valueB", TextOrNull(row.valueB)},
+                    {"inCatalogue", row.catalogue != nullptr}});
+    });
 }
 
 std::string CheckJson(const std::vector<ValueProblem>& problems) {
-    Json array = Json::array();
-    for (const ValueProblem& problem : problems) {
-        Json object;
-        object["section"] = Text(problem.key->section);
-        object["key"] = Text(problem.key->key);
-        object["type"] = TypeName(problem.key->catalogue);
-        object["value"] = TextOrNull(problem.key->value);
-        object["problem"] = Text(problem.problem);
-        AddRange(object, problem.key->catalogue);
-        array.push_back(std::move(object));
-    }
-    return Document(array);
+    return Document(problems, [](const ValueProblem& problem) {
+        return Row(problem.key->section, problem.key->key, problem.key->catalogue,
+                   {{"value", TextOrNull(problem.key->value)}, {"problem", Text(problem.problem)}});
+    });
 }
 
 }  // namespace velkin::cli

@@ -1,6 +1,6 @@
 #pragma once
-// The --json documents of list, diff and check. Texts are decoded from the
-// Windows code page, as profiles are written in it.
+// The --json documents of list, diff and check, UTF-8. The profile's texts
+// are decoded from its code page (profile/CodePage.h: ProfileCodePage).
 #include <span>
 #include <string>
 #include <vector>

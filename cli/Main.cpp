@@ -3,13 +3,19 @@
 // Commands.cpp.
 #include <CLI/CLI.hpp>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/Console.h"
+#include "profile/CodePage.h"
+#include "profile/PathText.h"
 #include "version/Version.h"
 
 namespace {
@@ -25,9 +31,48 @@ std::string UsageMessage(const CLI::App* app, const CLI::Error& error) {
            command->help("velkin-cli");
 }
 
-}  // namespace
+// The arguments as UTF-8 text (natively the bytes given, the terminal's
+// UTF-8): on Windows from the wide command line, so that a path, a name or a
+// value holds any character.
+#ifdef _WIN32
+std::vector<std::string> Arguments(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const int size = static_cast<int>(std::wcslen(argv[i]));
+        std::string text(static_cast<std::size_t>(WideCharToMultiByte(
+                             CP_UTF8, 0, argv[i], size, nullptr, 0, nullptr, nullptr)),
+                         '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], size, text.data(), static_cast<int>(text.size()),
+                            nullptr, nullptr);
+        arguments.push_back(std::move(text));
+    }
+    return arguments;
+}
+#else
+std::vector<std::string> Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+#endif
 
-int main(int argc, char** argv) {
+// A file argument as a path: its characters on Windows, its bytes natively.
+path PathArgument(const std::string& text) {
+#ifdef _WIN32
+    return velkin::PathFromUtf8(text).value_or(path());
+#else
+    return path(text);
+#endif
+}
+
+int Run(std::vector<std::string> arguments) {
+    const int argc = static_cast<int>(arguments.size());
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    char** argv = pointers.data();
+
+    ConsoleStream messages(stderr, ConsoleStream::Text::Utf8);
+    std::ostream& err = messages.Stream();
     CLI::App app(
         "Lists, reads, changes, compares and checks player-profile (.plr) files "
         "with the key catalogue of the Velkin editor.",
@@ -35,6 +80,22 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("velkin-cli ") + velkin::kVersion);
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
+    // Given before the command or after it.
+    app.fallthrough();
+    std::string encoding = velkin::CodePage::SystemAnsi().Name();
+    CLI::Option* encodingOption = app.add_option("--encoding", encoding,
+                   "The profile's code page: windows-1250 to windows-1258, or utf-8 (by default "
+                   "the system's ANSI code page, " +
+                       encoding +
+                       "). Values are read in it for JSON; names and values given are converted "
+                       "to it.")
+        ->check([](const std::string& name) {
+            return velkin::CodePage::Named(name)
+                       ? std::string()
+                       : "\"" + name +
+                             "\" is no code page this program knows: windows-1250 to "
+                             "windows-1258, or utf-8";
+        });
 
     std::string file, fileB, section, key, other;
     std::vector<std::string> edits, sections;
@@ -105,10 +166,10 @@ int main(int argc, char** argv) {
             app.get_subcommands([](const CLI::App*) { return true; });
         if (std::none_of(commands.begin(), commands.end(),
                          [&](const CLI::App* c) { return c->get_name() == argv[1]; })) {
-            std::cerr << "velkin-cli: \"" << argv[1]
-                      << "\" is not a command; the commands are list, get, set, diff, check and "
-                         "import.\n\n"
-                      << app.help();
+            err << "velkin-cli: \"" << argv[1]
+                << "\" is not a command; the commands are list, get, set, diff, check and "
+                   "import.\n\n"
+                << app.help();
             return kExitUsage;
         }
     }
@@ -116,30 +177,48 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
+        ConsoleStream help(stdout, ConsoleStream::Text::Utf8);
+        const int code = app.exit(error, help.Stream(), err);
         return code == 0 ? kExitOk : kExitUsage;
     }
+    // Not given: the system's own, whichever it is (also one no name here gives).
+    if (encodingOption->count())
+        velkin::SetProfileCodePage(*velkin::CodePage::Named(encoding));
 
-    const Streams io{std::cout, std::cerr};
+    // JSON is UTF-8; plain text is the file's bytes.
+    ConsoleStream output(stdout, json ? ConsoleStream::Text::Utf8 : ConsoleStream::Text::Profile);
+    const Streams io{output.Stream(), err};
     const CLI::App* command = app.get_subcommands().front();
     int code = kExitOk;
     if (command == list) {
         const std::optional<std::string> only =
             listSection->count() ? std::optional<std::string>(section) : std::nullopt;
-        code = List(file, only, all, json, io);
+        code = List(PathArgument(file), only, all, json, io);
     } else if (command == get) {
-        code = Get(file, section, key, io);
+        code = Get(PathArgument(file), section, key, io);
     } else if (command == set) {
-        code = Set(file, edits, force, io);
+        code = Set(PathArgument(file), edits, force, io);
     } else if (command == diff) {
-        code = Diff(file, fileB, json, io);
+        code = Diff(PathArgument(file), PathArgument(fileB), json, io);
     } else if (command == check) {
-        code = Check(file, json, io);
+        code = Check(PathArgument(file), json, io);
     } else {
-        code = Import(other, file, sections, dryRun, force, io);
+        code = Import(PathArgument(other), PathArgument(file), sections, dryRun, force, io);
     }
     // A usage error found by the command: its message, then its usage.
     if (code == kExitUsage)
-        std::cerr << "\n" << command->help("velkin-cli");
+        err << "\n" << command->help("velkin-cli");
     return code;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    return Run(Arguments(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+    return Run(Arguments(argc, argv));
+}
+#endif

@@ -2,11 +2,11 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
-std::string_view Trimmed(std::string_view text) {
+std::wstring_view Trimmed(std::wstring_view text) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
@@ -16,12 +16,12 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::string FileArgument(std::string_view arguments) {
+std::wstring FileArgument(std::wstring_view arguments) {
     arguments = Trimmed(arguments);
-    if (!arguments.empty() && arguments.front() == '"') {
+    if (!arguments.empty() && arguments.front() == L'"') {
         arguments.remove_prefix(1);
         // No file name holds a double quote: the next one closes the path.
-        return std::string(Trimmed(arguments.substr(0, arguments.find('"'))));
+        return std::wstring(Trimmed(arguments.substr(0, arguments.find(L'"'))));
     }
-    return std::string(arguments);
+    return std::wstring(arguments);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line: "velkin.exe <path>" opens that file at start.
+// It is read as wide text, so that the path holds any character.
 #include <string>
 #include <string_view>
 
@@ -8,4 +9,4 @@
 // closing quote and anything after it is ignored; an unquoted one runs to the
 // end of the line, blanks included, so that a path typed without quotes
 // still names one file. Blanks around it do not count.
-std::string FileArgument(std::string_view arguments);
+std::wstring FileArgument(std::wstring_view arguments);

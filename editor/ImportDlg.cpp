@@ -33,7 +33,7 @@ void SetTicked(HWND list, int index, bool ticked) {
 
 }  // namespace
 
-CImportDlg::CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows, std::string otherFile)
+CImportDlg::CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows, std::filesystem::path otherFile)
     : Dialog(IDD_IMPORT_SETTINGS, parent),
       m_rows(std::move(rows)),
       m_ticked(m_rows.size(), false),
@@ -59,7 +59,7 @@ std::span<const winui::CommandEntry> CImportDlg::Commands() const {
 }
 
 bool CImportDlg::OnInitDialog() {
-    SetItemText(IDC_IMPORT_FROM, m_otherFile.c_str());
+    SetDlgItemTextW(Handle(), IDC_IMPORT_FROM, m_otherFile.c_str());
 
     HWND filter = Item(IDC_SECTION_FILTER);
     SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllSections));

@@ -6,6 +6,7 @@
 // shown; a tick stays when the filter hides its row. Stage Selected gives the
 // ticked rows, Cancel none. What staging does is the main dialog's business.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ class CImportDlg : public winui::Dialog {
 public:
     // rows: each with a value on the other file's side; otherFile: its path,
     // shown above the list.
-    CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows, std::string otherFile);
+    CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows,
+               std::filesystem::path otherFile);
 
     // After Stage Selected, the ticked rows in list order; empty otherwise.
     const std::vector<velkin::ComparisonRow>& Chosen() const { return m_chosen; }
@@ -43,6 +45,6 @@ private:
     std::vector<bool> m_ticked;           // per row of m_rows
     std::vector<std::size_t> m_shown;     // the rows listed, by list position
     std::vector<std::string> m_sections;  // the filter's sections, in row order
-    std::string m_otherFile;
+    std::filesystem::path m_otherFile;
     std::vector<velkin::ComparisonRow> m_chosen;
 };

@@ -4,64 +4,68 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "profile/ProfileAccess.h"
+#include <vector>
+
 #include "winui/SystemLibrary.h"
+#include "winui/WideText.h"
 
 namespace {
 
 class CSystemPathPicker final : public IPathPicker {
 public:
-    std::optional<std::string> PickFile(HWND owner, const std::string& filter,
-                                        DWORD flags) override {
+    std::optional<std::filesystem::path> PickFile(HWND owner, const std::string& filter,
+                                                  DWORD flags) override {
         // "Description|pattern" becomes the NUL-separated, doubly terminated list.
-        std::string filters = filter;
-        for (char& c : filters) {
-            if (c == '|')
-                c = '\0';
+        std::wstring filters = winui::Wide(filter);
+        for (wchar_t& c : filters) {
+            if (c == L'|')
+                c = L'\0';
         }
-        filters.append(2, '\0');
+        filters.append(2, L'\0');
 
-        char path[velkin::kProfileBufferSize] = {};
-        OPENFILENAMEA ofn = {};
+        // Room for the longest path the system takes.
+        std::vector<wchar_t> path(32768, L'\0');
+        OPENFILENAMEW ofn = {};
         ofn.lStructSize = sizeof ofn;
         ofn.hwndOwner = owner;
         ofn.lpstrFilter = filters.c_str();
         ofn.nFilterIndex = 1;
-        ofn.lpstrFile = path;
-        ofn.nMaxFile = sizeof path;
+        ofn.lpstrFile = path.data();
+        ofn.nMaxFile = static_cast<DWORD>(path.size());
         ofn.Flags = flags;
         const auto getOpenFileName =
-            winui::SystemFunction<decltype(GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+            winui::SystemFunction<decltype(GetOpenFileNameW)>("comdlg32.dll", "GetOpenFileNameW");
         if (!getOpenFileName || !getOpenFileName(&ofn))
             return std::nullopt;
-        return std::string(path);
+        return std::filesystem::path(path.data());
     }
 
-    std::optional<std::string> PickFolder(const std::string& title) override {
+    std::optional<std::filesystem::path> PickFolder(const std::string& title) override {
         const auto coInitializeEx =
             winui::SystemFunction<decltype(CoInitializeEx)>("ole32.dll", "CoInitializeEx");
         const auto coUninitialize =
             winui::SystemFunction<decltype(CoUninitialize)>("ole32.dll", "CoUninitialize");
-        const auto browseForFolder = winui::SystemFunction<decltype(SHBrowseForFolderA)>(
-            "shell32.dll", "SHBrowseForFolderA");
-        const auto pathFromIdList = winui::SystemFunction<decltype(SHGetPathFromIDListA)>(
-            "shell32.dll", "SHGetPathFromIDListA");
+        const auto browseForFolder = winui::SystemFunction<decltype(SHBrowseForFolderW)>(
+            "shell32.dll", "SHBrowseForFolderW");
+        const auto pathFromIdList = winui::SystemFunction<decltype(SHGetPathFromIDListEx)>(
+            "shell32.dll", "SHGetPathFromIDListEx");
         const auto getMalloc =
             winui::SystemFunction<decltype(SHGetMalloc)>("shell32.dll", "SHGetMalloc");
         if (!coInitializeEx || !coUninitialize || !browseForFolder || !pathFromIdList || !getMalloc)
             return std::nullopt;
         const HRESULT com = coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-        BROWSEINFOA info = {};
+        const std::wstring wideTitle = winui::Wide(title);
+        BROWSEINFOW info = {};
         info.hwndOwner = nullptr;
         info.pidlRoot = nullptr;
-        info.lpszTitle = title.c_str();
+        info.lpszTitle = wideTitle.c_str();
         info.ulFlags = 0;
-        std::optional<std::string> result;
+        std::optional<std::filesystem::path> result;
         if (LPITEMIDLIST items = browseForFolder(&info)) {
-            char path[MAX_PATH] = {};
-            if (pathFromIdList(items, path))
-                result = std::string(path);
+            std::vector<wchar_t> path(32768, L'\0');
+            if (pathFromIdList(items, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT))
+                result = std::filesystem::path(path.data());
             IMalloc* shellAllocator = nullptr;
             if (SUCCEEDED(getMalloc(&shellAllocator)) && shellAllocator) {
                 shellAllocator->Free(items);

@@ -4,6 +4,7 @@
 // the shell's folder browser.
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,12 @@ class IPathPicker {
 public:
     virtual ~IPathPicker() = default;
     // File-open dialog owned by owner; filter is "Description|pattern". The
-    // chosen full path, or nothing when cancelled.
-    virtual std::optional<std::string> PickFile(HWND owner, const std::string& filter,
-                                                DWORD flags) = 0;
+    // chosen full path (any name, any length), or nothing when cancelled.
+    virtual std::optional<std::filesystem::path> PickFile(HWND owner, const std::string& filter,
+                                                          DWORD flags) = 0;
     // Folder browser with that title, no owner, the whole shell namespace. The
     // folder's file-system path, or nothing when cancelled or when it has none.
-    virtual std::optional<std::string> PickFolder(const std::string& title) = 0;
+    virtual std::optional<std::filesystem::path> PickFolder(const std::string& title) = 0;
 };
 
 IPathPicker& SystemPathPicker();

@@ -2,6 +2,7 @@
 // The Restore Backup dialog: the open profile's backups, newest first, one
 // per line ("YYYY-MM-DD HH:MM:SS  (N bytes)"); Restore gives the one chosen,
 // Cancel none. What a restore does is the main dialog's business.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ public:
     CRestoreBackupDlg(HWND parent, std::vector<BackupInfo> backups);
 
     // The backup chosen with Restore; empty otherwise.
-    const std::string& Chosen() const { return m_chosen; }
+    const std::filesystem::path& Chosen() const { return m_chosen; }
 
 protected:
     bool OnInitDialog() override;
@@ -22,7 +23,7 @@ protected:
 
 private:
     std::vector<BackupInfo> m_backups;
-    std::string m_chosen;
+    std::filesystem::path m_chosen;
 };
 
 // One line of the list.

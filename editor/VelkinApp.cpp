@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 #include "editor/CommandLine.h"
 #include "editor/VelkinDlg.h"
 
-bool CVelkinApp::InitInstance(std::string_view arguments) {
+bool CVelkinApp::InitInstance(std::wstring_view arguments) {
     CVelkinDlg dialog;
-    dialog.SetStartFile(FileArgument(arguments));
+    dialog.SetStartFile(std::filesystem::path(FileArgument(arguments)));
     dialog.DoModal();
     return false;
 }

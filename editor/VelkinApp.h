@@ -6,8 +6,8 @@
 class CVelkinApp {
 public:
     // Runs the whole program; false in every case, the process then ends.
-    // arguments: the command line after the program's own name.
-    bool InitInstance(std::string_view arguments = {});
+    // arguments: the command line after the program's own name, wide.
+    bool InitInstance(std::wstring_view arguments = {});
 };
 
 // The one application object.

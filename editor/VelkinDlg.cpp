@@ -18,29 +18,31 @@ namespace {
 constexpr UINT_PTR kFileWatchTimer = 0x5AFE;
 constexpr UINT kFileWatchPeriodMs = 500;
 
-std::string CurrentDirectory() {
+std::filesystem::path CurrentDirectory() {
     // Sized to the path: a fixed buffer would leave a long path unread.
-    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
-    std::vector<char> buffer(needed + 1);
-    const DWORD got = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-    return got < buffer.size() ? std::string(buffer.data(), got) : std::string();
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    std::vector<wchar_t> buffer(needed + 1);
+    const DWORD got = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    return got < buffer.size() ? std::filesystem::path(std::wstring(buffer.data(), got))
+                               : std::filesystem::path();
 }
 
 // %LOCALAPPDATA%, or the shell's local application data folder; empty when
-// there is neither.
-std::string LocalAppData() {
-    char path[MAX_PATH * 2] = {};
-    const DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", path, sizeof path);
-    if (length > 0 && length < sizeof path)
-        return path;
+// there is neither. Wide: a user's name may hold any character.
+std::filesystem::path LocalAppData() {
+    std::vector<wchar_t> path(32768, L'\0');
+    const DWORD length =
+        GetEnvironmentVariableW(L"LOCALAPPDATA", path.data(), static_cast<DWORD>(path.size()));
+    if (length > 0 && length < path.size())
+        return std::filesystem::path(std::wstring(path.data(), length));
     // The shell is loaded on first use only: no start of the program pays for it.
     const auto folderPath =
-        winui::SystemFunction<decltype(SHGetFolderPathA)>("shell32.dll", "SHGetFolderPathA");
-    char shell[MAX_PATH] = {};
+        winui::SystemFunction<decltype(SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
+    wchar_t shell[MAX_PATH] = {};
     if (folderPath &&
         SUCCEEDED(folderPath(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
-        return shell;
-    return "";
+        return std::filesystem::path(shell);
+    return {};
 }
 
 velkin::LocalTime LocalNow() {
@@ -161,7 +163,7 @@ bool CVelkinDlg::OnInitDialog() {
     // A file named on the command line comes instead of the last one.
     if (!m_startFile.empty()) {
         OpenFile(m_startFile);
-    } else if (const std::string last = m_session->FileToReopen(); !last.empty()) {
+    } else if (const std::filesystem::path last = m_session->FileToReopen(); !last.empty()) {
         m_session->Load(last);
         ShowFile();
     }

@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,10 +34,10 @@ public:
     // a drop and the recent files. A path that is not a readable file is
     // reported and nothing changes. A relative path is taken from the
     // current folder.
-    bool OpenFile(const std::string& path);
+    bool OpenFile(const std::filesystem::path& path);
     // The file named on the command line, opened at start instead of the
     // last file. Set before the dialog is created.
-    void SetStartFile(const std::string& path) { m_startFile = path; }
+    void SetStartFile(const std::filesystem::path& path) { m_startFile = path; }
 
     // The session the dialog shows (once created), and the key shown: for
     // the tests' eyes.
@@ -166,7 +167,7 @@ private:
     HWND m_keyList = nullptr;
     HWND m_newValueEdit = nullptr;
     std::string m_baseTitle;
-    std::string m_startFile;
+    std::filesystem::path m_startFile;
     std::int32_t m_sectionIndex = 0;
     std::int32_t m_keyIndex = 0;
     bool m_keyShown = false;  // the key fields show a key of the open file

@@ -7,6 +7,7 @@
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "model/KeyEntry.h"
+#include "profile/PathText.h"
 
 namespace {
 
@@ -81,12 +82,24 @@ void CVelkinDlg::OnBrowseForPath() {
     const CZr_PlrFile* file = m_session->PlrFile();
     const bool shown = file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
 
-    const std::optional<std::string> path =
+    const std::optional<std::filesystem::path> path =
         shown && entry.m_type == KeyType::FilePath
             ? m_picker.PickFile(Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
             : m_picker.PickFolder(kFolderTitle);
-    if (path)
-        SetWindowTextA(m_newValueEdit, path->c_str());
+    if (!path) {
+        SetModified(m_newValueEdit);
+        return;
+    }
+    // A value is profile text, in the ANSI code page the game reads it in: a
+    // path that code page cannot hold would reach the game as another one.
+    const std::optional<std::string> text = velkin::AnsiPathText(*path);
+    if (!text) {
+        Warn(velkin::PathForMessage(*path) +
+             "\n\nThis path holds characters the profile's code page cannot hold, so the game "
+             "could not read it. Choose one whose names the system's code page holds.");
+        return;
+    }
+    SetWindowTextA(m_newValueEdit, text->c_str());
     SetModified(m_newValueEdit);
 }
 

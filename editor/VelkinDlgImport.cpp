@@ -8,7 +8,7 @@
 
 #include "editor/ImportDlg.h"
 #include "editor/VelkinDlg.h"
-#include "session/PathNames.h"
+#include "profile/PathText.h"
 #include "winui/MessageBox.h"
 
 void CVelkinDlg::OnImport() {
@@ -17,7 +17,7 @@ void CVelkinDlg::OnImport() {
                               MB_ICONINFORMATION | MB_OK);
         return;
     }
-    const std::optional<std::string> other =
+    const std::optional<std::filesystem::path> other =
         m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
     if (!other)
         return;
@@ -33,9 +33,10 @@ void CVelkinDlg::OnImport() {
     }
     if (rows.empty()) {
         winui::ShowMessageBox(Handle(),
-                              "Nothing to import: every key " + velkin::FileNameOf(*other) +
+                              "Nothing to import: every key " +
+                                  velkin::PathForMessage(other->filename()) +
                                   " holds has the same value in " +
-                                  velkin::FileNameOf(m_session->FilePath()) + ".",
+                                  velkin::PathForMessage(m_session->FilePath().filename()) + ".",
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }

@@ -1,37 +1,44 @@
 // The main editor dialog's ways of opening a file: the one place every open
 // goes through, File > Open, a drop of files on the window, and the recent
 // files of the File menu.
+#include <filesystem>
 #include <vector>
 
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "session/PathNames.h"
+#include "profile/FileRead.h"
+#include "profile/LongPath.h"
+#include "profile/PathText.h"
 #include "session/RecentFiles.h"
 #include "session/Settings.h"
 #include "winui/MessageBox.h"
 #include "winui/SystemLibrary.h"
+#include "winui/WideText.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Marks the File menu items that list the recent files.
 constexpr ULONG_PTR kRecentItemTag = 0x52434E54;
 
-std::string FullPath(const std::string& path) {
-    const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+// The full path, as the system makes it (any length).
+fs::path FullPath(const fs::path& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed == 0)
         return path;
-    std::vector<char> buffer(needed + 1);
+    std::vector<wchar_t> buffer(needed + 1);
     const DWORD got =
-        GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    return got > 0 && got < buffer.size() ? std::string(buffer.data(), got) : path;
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    return got > 0 && got < buffer.size() ? fs::path(std::wstring(buffer.data(), got)) : path;
 }
 
 std::string SystemMessage(DWORD error) {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length && text ? std::string(text, length) : "";
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = length && text ? winui::Utf8(std::wstring_view(text, length)) : "";
     LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                                 message.back() == ' ' || message.back() == '.'))
@@ -46,35 +53,47 @@ bool IsMissing(DWORD error) {
 
 // Why the path cannot be opened as a player file, or "" when it can: it must
 // be a file that can be read. (The model itself would take any path and show
-// every key as absent.)
-std::string CannotOpen(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        return IsMissing(error) ? "There is no such file." : SystemMessage(error) + ".";
+// every key as absent.) A device or a pipe is refused before it is opened,
+// so that none can hold the program.
+std::string CannotOpen(const fs::path& path) {
+    const velkin::FileFacts facts = velkin::Examine(path);
+    switch (facts.kind) {
+        case velkin::FileKind::Folder:
+            return "This is a folder, not a file.";
+        case velkin::FileKind::Other:
+            return "This is not an ordinary file (a device or a pipe).";
+        case velkin::FileKind::Missing:
+            return "There is no such file.";
+        case velkin::FileKind::Unreachable:
+        case velkin::FileKind::Regular:
+            break;
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return "This is a folder, not a file.";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+    HANDLE file = CreateFileW(velkin::SystemPath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "The file cannot be read: " + SystemMessage(GetLastError()) + ".";
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return IsMissing(error) ? "There is no such file."
+                                : "The file cannot be read: " + SystemMessage(error) + ".";
+    }
+    // A device that the look at its name did not show as one (NUL).
+    const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
-    return "";
+    return onDisk ? "" : "This is not an ordinary file (a device or a pipe).";
 }
 
 }  // namespace
 
-bool CVelkinDlg::OpenFile(const std::string& path) {
-    const std::string full = FullPath(path);
+bool CVelkinDlg::OpenFile(const fs::path& path) {
+    const fs::path full = FullPath(path);
     const std::string problem = CannotOpen(full);
     if (!problem.empty()) {
         // At start the window is not on screen yet: a box owned by a hidden
         // window can end up behind others.
         if (!IsWindowVisible(Handle()))
             ShowWindow(Handle(), SW_SHOW);
-        winui::ShowMessageBox(Handle(), "Velkin cannot open\n" + full + "\n\n" + problem,
+        winui::ShowMessageBox(Handle(),
+                              "Velkin cannot open\n" + velkin::PathForMessage(full) + "\n\n" + problem,
                               winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -91,7 +110,7 @@ bool CVelkinDlg::OpenFile(const std::string& path) {
 }
 
 void CVelkinDlg::OnOpenPlrFile() {
-    const std::optional<std::string> path =
+    const std::optional<fs::path> path =
         m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
     if (path)
         OpenFile(*path);
@@ -100,13 +119,13 @@ void CVelkinDlg::OnOpenPlrFile() {
 void CVelkinDlg::OpenRecentFile(std::size_t index) {
     if (index >= m_session->RecentFiles().size())
         return;
-    const std::string path = m_session->RecentFiles()[index];
+    const fs::path path = m_session->RecentFiles()[index];
     if (!velkin::EditorSession::Vanished(path)) {
         OpenFile(path);
         return;
     }
     winui::ShowMessageBox(Handle(),
-                          path +
+                          velkin::PathForMessage(path) +
                               "\n\nThis file no longer exists. It is taken off the list of "
                               "recent files.",
                           winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
@@ -128,7 +147,7 @@ void CVelkinDlg::ShowRecentFiles() {
             item.dwItemData == kRecentItemTag)
             DeleteMenu(file, static_cast<UINT>(i), MF_BYPOSITION);
     }
-    const std::vector<std::string>& files = m_session->RecentFiles();
+    const std::vector<fs::path>& files = m_session->RecentFiles();
     if (files.empty())
         return;
 
@@ -137,15 +156,17 @@ void CVelkinDlg::ShowRecentFiles() {
     while (exit >= 0 && GetMenuItemID(file, exit) != ID_FILE_EXIT)
         --exit;
     UINT at = static_cast<UINT>(exit > 0 ? exit - 1 : GetMenuItemCount(file));
+    // The menu's texts are wide: a file's path may hold any character.
     const auto insert = [&](UINT type, UINT id, const std::string& text) {
-        MENUITEMINFOA item = {};
+        std::wstring wide = winui::Wide(text);
+        MENUITEMINFOW item = {};
         item.cbSize = sizeof item;
         item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | (type == MFT_STRING ? MIIM_STRING : 0u);
         item.fType = type;
         item.wID = id;
         item.dwItemData = kRecentItemTag;
-        item.dwTypeData = const_cast<char*>(text.c_str());
-        InsertMenuItemA(file, at++, TRUE, &item);
+        item.dwTypeData = wide.data();
+        InsertMenuItemW(file, at++, TRUE, &item);
     };
     insert(MFT_SEPARATOR, 0, "");
     for (size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i) {
@@ -156,24 +177,26 @@ void CVelkinDlg::ShowRecentFiles() {
 
 void CVelkinDlg::OnDropFiles(HDROP drop) {
     const auto dragQueryFile =
-        winui::SystemFunction<decltype(DragQueryFileA)>("shell32.dll", "DragQueryFileA");
+        winui::SystemFunction<decltype(DragQueryFileW)>("shell32.dll", "DragQueryFileW");
     const auto dragFinish =
         winui::SystemFunction<decltype(DragFinish)>("shell32.dll", "DragFinish");
     if (!dragQueryFile || !dragFinish)
         return;
     const UINT count = dragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
-    std::string first;
+    std::wstring name;
     if (count > 0) {
-        first.resize(dragQueryFile(drop, 0, nullptr, 0));
-        dragQueryFile(drop, 0, first.data(), static_cast<UINT>(first.size() + 1));
+        name.resize(dragQueryFile(drop, 0, nullptr, 0));
+        dragQueryFile(drop, 0, name.data(), static_cast<UINT>(name.size() + 1));
     }
     dragFinish(drop);
+    const fs::path first(name);
     if (count == 0 || !OpenFile(first) || count == 1)
         return;
     const UINT others = count - 1;
     winui::ShowMessageBox(
         Handle(),
-        "Velkin opens one file at a time: " + velkin::FileNameOf(first) + " is open, the " +
+        "Velkin opens one file at a time: " + velkin::PathForMessage(first.filename()) +
+            " is open, the " +
             (others == 1 ? std::string("other file") : std::to_string(others) + " other files") +
             " dropped with it " + (others == 1 ? "was" : "were") + " ignored.",
         winui::AppName(), MB_OK | MB_ICONINFORMATION);

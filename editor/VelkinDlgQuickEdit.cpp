@@ -6,6 +6,7 @@
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "model/KeyEntry.h"
+#include "winui/WideText.h"
 
 namespace {
 
@@ -36,13 +37,15 @@ std::string MenuText(const std::string& text, const char* shortcut) {
     return shown + "\t" + shortcut;
 }
 
+// The session names its steps in UTF-8.
 void SetMenuItem(HMENU menu, UINT id, const std::string& text, bool enabled) {
-    MENUITEMINFOA item = {};
+    std::wstring wide = winui::Wide(text);
+    MENUITEMINFOW item = {};
     item.cbSize = sizeof item;
     item.fMask = MIIM_STRING | MIIM_STATE;
     item.fState = enabled ? MFS_ENABLED : MFS_GRAYED;
-    item.dwTypeData = const_cast<char*>(text.c_str());
-    SetMenuItemInfoA(menu, id, FALSE, &item);
+    item.dwTypeData = wide.data();
+    SetMenuItemInfoW(menu, id, FALSE, &item);
 }
 
 }  // namespace

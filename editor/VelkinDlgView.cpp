@@ -12,7 +12,8 @@
 #include "player/ProfileKeys.h"
 #include "profile/ProfileAccess.h"
 #include "model/ValueCheck.h"
-#include "session/PathNames.h"
+#include "profile/PathText.h"
+#include "winui/WideText.h"
 
 namespace {
 
@@ -96,9 +97,10 @@ void CVelkinDlg::ShowFile() {
         for (const char* name = file->FirstSectionName(); name; name = file->NextSectionName())
             SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
+    // The title names the file: wide, for any name.
     const std::string title =
-        file ? m_baseTitle + " - " + velkin::FileNameOf(file->FilePath()) : m_baseTitle;
-    SetWindowTextA(Handle(), title.c_str());
+        file ? m_baseTitle + " - " + velkin::PathForMessage(file->FilePath().filename()) : m_baseTitle;
+    winui::SetWindowTextUtf8(Handle(), title);
     for (int id : kFileButtons)
         EnableWindow(Item(id), file != nullptr);
     if (HMENU menu = GetMenu(Handle())) {
@@ -193,8 +195,8 @@ void CVelkinDlg::ShowValues() {
 
 void CVelkinDlg::UpdateStatus() {
     const std::string text = m_session->StatusLine();
-    if (ItemText(IDC_STATUS) != text)
-        SetItemText(IDC_STATUS, text.c_str());
+    if (winui::WindowTextUtf8(Item(IDC_STATUS)) != text)
+        winui::SetWindowTextUtf8(Item(IDC_STATUS), text);
     UpdateEditMenu();
 }
 

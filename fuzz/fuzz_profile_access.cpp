@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !velkin::ProfileReadRawValue(section.c_str(), key.c_str(), path.c_str(), old) ||
         (old.find_first_of("\"'") == std::string::npos && old.find("//") == std::string::npos);
 
-    velkin::ProfileWriteBatch batch(path);
+    velkin::ProfileWriteBatch batch(path.c_str());
     batch.Force();
     if (!batch.Set(section.c_str(), key.c_str(), value.c_str(), &reason) ||
         !batch.Commit(&reason)) {
@@ -156,9 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view expected = AsRead(value, true);
         std::string readBack(value.size() + 2, '\0');
         const std::int32_t n =
-            velkin::ProfileReadString(section.c_str(), key.c_str(), "\x01missing",
-                                      readBack.data(), static_cast<std::int32_t>(readBack.size()),
-                                      path.c_str());
+            velkin::ProfileReadString(section.c_str(), key.c_str(), "\x01missing", readBack.data(),
+                                      static_cast<std::int32_t>(readBack.size()), path.c_str());
         Check(n == static_cast<std::int32_t>(expected.size()) &&
                   std::string_view(readBack.data(), expected.size()) == expected,
               "the value read is V");

@@ -1,6 +1,8 @@
 #include "model/Save.h"
 
 #include "model/Section.h"
+#include "profile/CodePage.h"
+#include "profile/PathText.h"
 
 namespace velkin {
 namespace {
@@ -11,15 +13,15 @@ constexpr const char* kConfirmCaption = "Qz ED Confirmation";
 
 // Built in full from its four texts, however long they are.
 std::string ConfirmationText(std::string_view value, std::string_view key, std::string_view section,
-                             const std::string& path) {
+                             const std::filesystem::path& path) {
     std::string text = "About to write value of:";
-    text.append(value);
+    text.append(ProfileTextForMessage(value));
     text += " to Entry ";
-    text.append(key);
+    text.append(ProfileTextForMessage(key));
     text += ", under key ";
-    text.append(section);
+    text.append(ProfileTextForMessage(section));
     text += " to file ";
-    text += path;
+    text += PathForMessage(path);
     text += ". \n\rClick OK to write value to file.  Cancel aborts";
     return text;
 }

@@ -6,6 +6,7 @@
 // reports what became of each (SaveReport).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ namespace velkin {
 
 class StagedFile;
 
-// One question, to be asked as a message box with no owner and no icon.
+// One question, to be asked as a message box with no owner and no icon. Its
+// texts are UTF-8: the path as the program shows paths, the key's names and
+// value read in the profile's code page (profile/CodePage.h).
 struct SaveQuestion {
     enum class Kind {
         YesNo,     // Yes answers true
@@ -71,7 +74,7 @@ private:
     // Whether the save writes that key of the part.
     bool Accepted(const Part& part, const Key& key) const;
 
-    std::string m_path;
+    std::filesystem::path m_path;
     std::vector<Part> m_parts;
     std::vector<Key> m_keys;
     // Where the questions stand, and the one given last.
@@ -90,13 +93,13 @@ struct WriteResult {
         Failed,    // the replacement of the file failed; it stays staged
     };
     Outcome outcome;
-    std::string section;
+    std::string section;  // the names as the profile holds them
     std::string key;
-    std::string reason;  // why it was refused or failed; empty otherwise
+    std::string reason;  // why it was refused or failed (UTF-8); empty otherwise
 };
 
 struct SaveReport {
-    std::string path;
+    std::filesystem::path path;
     std::vector<WriteResult> results;  // in the plan's order: section by section, key by key
 
     // The keys refused or failed, section by section, in each section the

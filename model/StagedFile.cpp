@@ -17,11 +17,11 @@ struct StagedFile::Image {
     std::uint64_t builtOn;
 };
 
-StagedFile::StagedFile(std::string path) : m_path(std::move(path)) {}
+StagedFile::StagedFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
 template <class Read>
 void StagedFile::WithImage(Read&& read) const {
-    const bool found = ReadProfileImage(m_path.c_str(), [&read](const ProfileImage& image) {
+    const bool found = ReadProfileImage(m_path, [&read](const ProfileImage& image) {
         read(Image{&image.doc, image.version, image.builtOn});
     });
     if (!found)

@@ -9,6 +9,7 @@
 // content the keys reflect updates only the keys it wrote.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,12 +22,12 @@ namespace velkin {
 
 class StagedFile {
 public:
-    explicit StagedFile(std::string path);
+    explicit StagedFile(std::filesystem::path path);
 
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    const std::string& Path() const { return m_path; }
+    const std::filesystem::path& Path() const { return m_path; }
 
     // Takes the sections, in order, and reads every key of them from one
     // look at the file.
@@ -67,7 +68,7 @@ private:
     void WithImage(Read&& read) const;
     void ReadAll(const Image& image);
 
-    std::string m_path;
+    std::filesystem::path m_path;
     std::vector<std::unique_ptr<CZr_Section>> m_sections;
     // The content every key was read from or saved to (0: no image), and
     // whether some key has been read alone from another content since.

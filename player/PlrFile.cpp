@@ -8,8 +8,13 @@
 #include "catalogue/Catalogue.h"
 #include "model/InvalidArgument.h"
 #include "player/ProfileKeys.h"
+#include "profile/PathText.h"
 
-CZr_PlrFile::CZr_PlrFile(const char* filePath) : m_file(filePath ? filePath : "") {
+CZr_PlrFile::CZr_PlrFile(const char* filePath)
+    : CZr_PlrFile(filePath ? velkin::NativePath(filePath).value_or(std::filesystem::path())
+                           : std::filesystem::path()) {}
+
+CZr_PlrFile::CZr_PlrFile(std::filesystem::path filePath) : m_file(std::move(filePath)) {
     std::vector<std::unique_ptr<CZr_Section>> sections;
     sections.reserve(kSectionCount);
     for (const velkin::catalogue::SectionInfo& section : velkin::catalogue::Sections())
@@ -182,7 +187,7 @@ void CZr_PlrFile::Unstage(const UnsavedChange& change) {
 }
 
 void CZr_PlrFile::UnstageAll() {
-    const velkin::ProfileSnapshot snapshot(FilePath().c_str());
+    const velkin::ProfileSnapshot snapshot(FilePath());
     for (const UnsavedChange& change : UnsavedChanges())
         Unstage(change);
 }

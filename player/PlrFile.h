@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ struct UnsavedChange {
 // import, are held in sections of their own after the twelve.
 class CZr_PlrFile {
 public:
+    explicit CZr_PlrFile(std::filesystem::path filePath);
+    // The path as 8-bit ANSI text (profile/PathText.h); text that names no
+    // file opens as a missing file would.
     explicit CZr_PlrFile(const char* filePath);
     ~CZr_PlrFile();
 
@@ -90,7 +94,7 @@ public:
     // Reads nothing when the file holds what was last read or saved.
     void ReloadFromFile();
 
-    const std::string& FilePath() const { return m_file.Path(); }
+    const std::filesystem::path& FilePath() const { return m_file.Path(); }
 
     static constexpr std::int32_t kSectionCount = 12;
 

@@ -34,7 +34,7 @@ std::vector<ComparisonRow> CompareProfiles(const ProfileKeys& a, const ProfileKe
     return rows;
 }
 
-bool CompareProfiles(const std::string& pathA, const std::string& pathB,
+bool CompareProfiles(const std::filesystem::path& pathA, const std::filesystem::path& pathB,
                      std::vector<ComparisonRow>& rows, std::string* reason) {
     ProfileKeys a, b;
     if (!ReadProfileKeys(pathA, a, reason) || !ReadProfileKeys(pathB, b, reason))

@@ -3,6 +3,7 @@
 // editor shows values (the part before the "//" comment, quotes removed,
 // blanks trimmed): comments and quoting do not count. Serves the import of
 // settings from another profile and the command-line tool's diff and import.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ std::vector<ComparisonRow> CompareProfiles(const ProfileKeys& a, const ProfileKe
 
 // Reads both files (writing neither) and compares them. False, with a reason,
 // when either cannot be read.
-[[nodiscard]] bool CompareProfiles(const std::string& pathA, const std::string& pathB,
+[[nodiscard]] bool CompareProfiles(const std::filesystem::path& pathA,
+                                   const std::filesystem::path& pathB,
                                    std::vector<ComparisonRow>& rows, std::string* reason = nullptr);
 
 }  // namespace velkin

@@ -46,7 +46,7 @@ std::vector<ComparisonRow> ImportRows(const ProfileKeys& thisFile, const Profile
     return rows;
 }
 
-bool ImportRows(const std::string& thisPath, const std::string& otherPath,
+bool ImportRows(const std::filesystem::path& thisPath, const std::filesystem::path& otherPath,
                 const std::vector<UnsavedChange>& staged, std::vector<ComparisonRow>& rows,
                 std::string* reason) {
     ProfileKeys a, b;

@@ -5,6 +5,7 @@
 // and what a save writes), so staging an import and asking again offers
 // nothing more. Keys the other file lacks are never offered: an import never
 // blanks a key.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ std::vector<ComparisonRow> ImportRows(const ProfileKeys& thisFile, const Profile
 // Reads both files (writing neither) and gives the rows above. False, with a
 // reason, when either cannot be read, or when the other file is not a
 // profile (ProfileKeys::NotAProfile).
-[[nodiscard]] bool ImportRows(const std::string& thisPath, const std::string& otherPath,
+[[nodiscard]] bool ImportRows(const std::filesystem::path& thisPath,
+                              const std::filesystem::path& otherPath,
                               const std::vector<UnsavedChange>& staged,
                               std::vector<ComparisonRow>& rows, std::string* reason = nullptr);
 

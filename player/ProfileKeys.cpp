@@ -4,6 +4,7 @@
 
 #include "model/KeyText.h"
 #include "profile/AsciiCase.h"
+#include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 
 namespace velkin {
@@ -75,26 +76,26 @@ const ProfileKey* ProfileKeys::Find(std::string_view section, std::string_view k
     return FindIn(m_keys, m_index, *wanted);
 }
 
-bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason) {
+bool ReadProfileKeys(const std::filesystem::path& path, ProfileKeys& keys, std::string* reason) {
     std::string bytes;
-    if (!ProfileReadFile(path.c_str(), bytes, reason))
+    if (!ProfileReadFile(path, bytes, reason))
         return false;
     auto file = std::make_shared<const ini::Document>(std::move(bytes));
     if (file->TextEncoding() == ini::Encoding::Utf16) {
         if (reason)
-            *reason = "The file \"" + path +
+            *reason = "The file \"" + PathForMessage(path) +
                       "\" is stored as UTF-16 text, in which no reader of profiles finds keys.";
         return false;
     }
     if (!file->Usable()) {  // no read finds a key in it either
         if (reason)
-            *reason = "The file \"" + path + "\" is too large to be a profile.";
+            *reason = "The file \"" + PathForMessage(path) + "\" is too large to be a profile.";
         return false;
     }
 
     const std::span<const CatalogueInfo> declared = catalogue::AllKeys();
     const std::vector<ini::Document::KeyLine> lines = file->KeyLines();
-    keys.m_notAProfile = WhyNotAProfile(file->Bytes(), path.c_str());
+    keys.m_notAProfile = WhyNotAProfile(file->Bytes(), path);
     keys.m_file = file;
     keys.m_keys.clear();
     keys.m_index.clear();

@@ -4,6 +4,7 @@
 // What the comparison of two files and the command-line tool work from.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -55,7 +56,8 @@ public:
     const std::string& NotAProfile() const { return m_notAProfile; }
 
 private:
-    friend bool ReadProfileKeys(const std::string& path, ProfileKeys& keys, std::string* reason);
+    friend bool ReadProfileKeys(const std::filesystem::path& path, ProfileKeys& keys,
+                                std::string* reason);
 
     std::shared_ptr<const ini::Document> m_file;  // the bytes the views point into
     std::vector<ProfileKey> m_keys;
@@ -73,7 +75,7 @@ private:
 // reader's "***". False, with a reason, for a file that cannot be read, for
 // UTF-16 text and for a file too large to be a profile: no reader finds keys
 // in those.
-[[nodiscard]] bool ReadProfileKeys(const std::string& path, ProfileKeys& keys,
+[[nodiscard]] bool ReadProfileKeys(const std::filesystem::path& path, ProfileKeys& keys,
                                    std::string* reason = nullptr);
 
 // Whether two section names name the same section, as a reader compares

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "profile/AtomicReplace.h"
+#include "profile/LongPath.h"
 #include "profile/TempFiles.h"
 
 namespace velkin {
@@ -27,12 +28,20 @@ ReplaceResult Fail(std::string& failure, std::string text) {
     return ReplaceResult::Failed;
 }
 
+// UTF-8, as every reason the profile functions give.
 std::string SystemMessage(DWORD code) {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "error " + std::to_string(code);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = "error " + std::to_string(code);
+    if (length) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
+                                             nullptr, nullptr);
+        message.assign(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size,
+                            nullptr, nullptr);
+    }
     LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                                 message.back() == ' ' || message.back() == '.'))
@@ -45,8 +54,16 @@ std::string SystemMessage(DWORD code) {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// The full path a rename by handle takes. The standard library's absolute()
+// misreads the long form, which is full already.
+std::wstring FullName(const fs::path& target) {
+    const fs::path system = SystemPath(target);
+    return system.native().rfind(L"\\\\?\\", 0) == 0 ? system.native()
+                                                     : fs::absolute(target).native();
+}
+
 bool RenameByHandle(HANDLE file, const fs::path& target, bool replace) {
-    const std::wstring name = fs::absolute(target).native();
+    const std::wstring name = FullName(target);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     info->ReplaceIfExists = replace ? TRUE : FALSE;
@@ -80,7 +97,7 @@ bool RenameOverHeld(HANDLE file, const fs::path& target) {
         return false;
     constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
     constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-    const std::wstring name = fs::absolute(target).native();
+    const std::wstring name = FullName(target);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     // The flags take the place of ReplaceIfExists in this form of the call.
@@ -103,12 +120,12 @@ bool RenameOverHeld(HANDLE file, const fs::path& target) {
 }  // namespace
 
 fs::path FinalTarget(const fs::path& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
-    HANDLE file =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return path;  // a broken link: replaced as itself, as a missing file would be created
     std::wstring final(MAX_PATH, L'\0');
@@ -145,8 +162,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     DWORD error = 0;
     for (int attempt = 0; attempt < 8 && temp == INVALID_HANDLE_VALUE; ++attempt) {
         tempPath = TempNameFor(target, static_cast<std::uint32_t>(random()));
-        temp = CreateFileW(tempPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                           attributes, nullptr);
+        temp = CreateFileW(SystemPath(tempPath).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                           CREATE_NEW, attributes, nullptr);
         error = GetLastError();
         if (temp == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
             error != ERROR_ALREADY_EXISTS)
@@ -158,7 +175,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     const auto abandon = [&](std::string text) {
         if (temp != INVALID_HANDLE_VALUE)
             CloseHandle(temp);
-        DeleteFileW(tempPath.c_str());
+        DeleteFileW(SystemPath(tempPath).c_str());
         return Fail(failure, std::move(text));
     };
 
@@ -202,7 +219,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     CloseHandle(temp);
     temp = INVALID_HANDLE_VALUE;
     if (!renamed) {
-        renamed = MoveFileExW(tempPath.c_str(), target.c_str(),
+        renamed = MoveFileExW(SystemPath(tempPath).c_str(), SystemPath(target).c_str(),
                               replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
         if (!renamed) {
             const DWORD error = GetLastError();

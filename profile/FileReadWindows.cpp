@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "profile/FileRead.h"
+#include "profile/LongPath.h"
 
 namespace velkin {
 namespace {
@@ -109,7 +110,7 @@ bool FactsOfHandle(HANDLE file, FileFacts& facts) {
 
 // Through a handle, which follows links to the file they name.
 FileFacts ExamineOpened(const std::filesystem::path& path) {
-    const Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+    const Handle file(CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     FileFacts facts;
@@ -136,7 +137,7 @@ FileFacts ExamineNoFollow(const std::filesystem::path& path, bool& link) {
     if (!nt.Usable())
         return ExamineOpened(path);
     UNICODE_STRING ntPath{};
-    if (!nt.toNtPath(path.c_str(), &ntPath, nullptr, nullptr))
+    if (!nt.toNtPath(SystemPath(path).c_str(), &ntPath, nullptr, nullptr))
         return ExamineOpened(path);
     OBJECT_ATTRIBUTES object{};
     InitializeObjectAttributes(&object, &ntPath, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
@@ -162,8 +163,9 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
     // game rewriting its profile in place) makes this open fail, so the bytes
     // read are never a part of its write; and while they are read no program
     // can start one.
-    const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
@@ -209,8 +211,9 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
 
 bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
                   const FileStamp* stamp) {
-    const Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     FileFacts facts;
     if (!file.Valid() || !FactsOfHandle(file.Get(), facts) || (stamp && facts.stamp != *stamp))
         return false;
@@ -233,8 +236,9 @@ bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
 FileHold::FileHold(const std::filesystem::path& path) {
     // Reading data, not only attributes: a share mode is checked only
     // against an open that asks for data.
-    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held =
+        CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (held == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         m_busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;

@@ -25,9 +25,11 @@ ParseCache& ParseCache::Instance() {
     return cache;
 }
 
-ParseCache::Entry* ParseCache::Find(std::string_view key) {
+ParseCache::Entry* ParseCache::Find(const std::filesystem::path& key) {
     for (Entry& entry : m_entries) {
-        if (entry.key == key) {
+        // The path as given, text for text: the components' comparison of
+        // operator== would take "a//b" for "a/b".
+        if (entry.key.native() == key.native()) {
             entry.lastUse = ++m_clock;
             return &entry;
         }
@@ -35,7 +37,7 @@ ParseCache::Entry* ParseCache::Find(std::string_view key) {
     return nullptr;
 }
 
-ParseCache::Entry& ParseCache::Slot(std::string_view key) {
+ParseCache::Entry& ParseCache::Slot(const std::filesystem::path& key) {
     if (Entry* entry = Find(key))
         return *entry;
     if (m_entries.size() >= kMaxEntries) {
@@ -47,26 +49,31 @@ ParseCache::Entry& ParseCache::Slot(std::string_view key) {
         if (victim != m_entries.end())
             m_entries.erase(victim);
     }
-    m_entries.push_back(
-        Entry{std::string(key), nullptr, {}, 0, kReadFromFile, false, false, 0, ++m_clock});
+    m_entries.push_back(Entry{key, nullptr, {}, 0, kReadFromFile, false, false, 0, ++m_clock});
     return m_entries.back();
 }
 
-void ParseCache::Drop(const std::string& key) {
+void ParseCache::Drop(const std::filesystem::path& key) {
     // A pinned image stays: the snapshot holding it serves it to the end.
-    std::erase_if(m_entries, [&](const Entry& e) { return e.key == key && e.pins == 0; });
+    std::erase_if(m_entries,
+                  [&](const Entry& e) { return e.key.native() == key.native() && e.pins == 0; });
 }
 
 Look ParseCache::Served(const Entry& entry) {
-    return Look{entry.doc ? LookStatus::Ok : LookStatus::Missing, entry.doc, entry.version,
-                entry.builtOn, entry.stamp, entry.ownWrite};
+    return Look{entry.doc ? LookStatus::Ok : LookStatus::Missing,
+                entry.doc,
+                entry.version,
+                entry.builtOn,
+                entry.stamp,
+                entry.ownWrite};
 }
 
-Look ParseCache::Current(const std::string& key, const std::filesystem::path& file,
-                         const FileFacts* facts) {
-    if (std::optional<Look> pinned = Pinned(key))
+Look ParseCache::Current(const std::filesystem::path& path) {
+    if (std::optional<Look> pinned = Pinned(path))
         return *pinned;
-    Look look = Fresh(key, file, facts ? *facts : Examine(file));
+    const std::filesystem::path& key = path;
+    const std::filesystem::path& file = path;
+    Look look = Fresh(key, file, Examine(file));
     // A program writing the file holds it for a few milliseconds: a read
     // waits that long, then shows the last whole content it saw, if any.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
@@ -81,18 +88,18 @@ Look ParseCache::Current(const std::string& key, const std::filesystem::path& fi
     return look;
 }
 
-std::optional<Look> ParseCache::Pinned(std::string_view key) {
+std::optional<Look> ParseCache::Pinned(const std::filesystem::path& key) {
     if (Entry* cached = Find(key); cached && cached->pins > 0)
         return Served(*cached);
     return std::nullopt;
 }
 
-Look ParseCache::CurrentForWrite(const std::string& key, const std::filesystem::path& file,
-                                 const FileFacts& facts) {
+Look ParseCache::CurrentForWrite(const std::filesystem::path& key,
+                                 const std::filesystem::path& file, const FileFacts& facts) {
     return Fresh(key, file, facts);
 }
 
-Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file,
+Look ParseCache::Fresh(const std::filesystem::path& key, const std::filesystem::path& file,
                        const FileFacts& now) {
     Entry* cached = Find(key);
     if (now.kind != FileKind::Regular) {
@@ -155,7 +162,7 @@ Look ParseCache::Fresh(const std::string& key, const std::filesystem::path& file
     return Served(slot);
 }
 
-void ParseCache::Store(const std::string& key, std::shared_ptr<ini::Document> doc,
+void ParseCache::Store(const std::filesystem::path& key, std::shared_ptr<ini::Document> doc,
                        const FileStamp& stamp) {
     Entry& slot = Slot(key);
     // A write adopts its new bytes into the image it started from.
@@ -167,15 +174,15 @@ void ParseCache::Store(const std::string& key, std::shared_ptr<ini::Document> do
     slot.ownWrite = true;
 }
 
-void ParseCache::Pin(const std::string& key, const std::filesystem::path& file) {
-    const Look look = Current(key, file);
+void ParseCache::Pin(const std::filesystem::path& key) {
+    const Look look = Current(key);
     Entry& slot = Slot(key);
     if (!slot.doc)
         slot.doc = look.doc;
     ++slot.pins;
 }
 
-void ParseCache::Unpin(const std::string& key) {
+void ParseCache::Unpin(const std::filesystem::path& key) {
     if (Entry* entry = Find(key)) {
         if (entry->pins > 0)
             --entry->pins;

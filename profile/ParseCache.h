@@ -45,30 +45,31 @@ public:
     static ParseCache& Instance();
     std::mutex& Mutex() { return m_mutex; }
 
-    // The image of the file `key` names (the caller's path text), read from
-    // `file` when the cached one may be stale. `facts`, when given, is a look
-    // at the file taken just now, which spares a second metadata query.
-    Look Current(const std::string& key, const std::filesystem::path& file,
-                 const FileFacts* facts = nullptr);
-    // The pinned image of the file, when a snapshot holds one: served with no
-    // look at the disk, and no path to convert.
-    std::optional<Look> Pinned(std::string_view key);
+    // Entries are keyed by the path as the caller gave it (two spellings of
+    // one file are two entries, as they were two texts before).
+
+    // The image of the file at `path`, read again when the cached one may be
+    // stale; while a snapshot pins it, the pinned image with no look at the
+    // disk.
+    Look Current(const std::filesystem::path& path);
     // The same for a write, which builds on the file as it is on the disk
-    // even while a snapshot pins it.
-    Look CurrentForWrite(const std::string& key, const std::filesystem::path& file,
+    // even while a snapshot pins it: `file` is where the write lands (the
+    // path's links followed), `facts` a look at it taken just now.
+    Look CurrentForWrite(const std::filesystem::path& key, const std::filesystem::path& file,
                          const FileFacts& facts);
 
     // After our own write: doc is the file's image and stamp the stamp of its bytes.
-    void Store(const std::string& key, std::shared_ptr<ini::Document> doc, const FileStamp& stamp);
-    void Drop(const std::string& key);
+    void Store(const std::filesystem::path& key, std::shared_ptr<ini::Document> doc,
+               const FileStamp& stamp);
+    void Drop(const std::filesystem::path& key);
 
     // While pinned, Current serves the pinned image without looking at the disk.
-    void Pin(const std::string& key, const std::filesystem::path& file);
-    void Unpin(const std::string& key);
+    void Pin(const std::filesystem::path& key);
+    void Unpin(const std::filesystem::path& key);
 
 private:
     struct Entry {
-        std::string key;
+        std::filesystem::path key;
         std::shared_ptr<ini::Document> doc;  // null: no readable file
         FileStamp stamp;
         std::uint64_t version = 0;
@@ -81,9 +82,11 @@ private:
     // What a look at the entry shows: its image (Missing without one), and
     // which content of the file that is.
     static Look Served(const Entry& entry);
-    Look Fresh(const std::string& key, const std::filesystem::path& file, const FileFacts& facts);
-    Entry* Find(std::string_view key);
-    Entry& Slot(std::string_view key);
+    std::optional<Look> Pinned(const std::filesystem::path& key);
+    Look Fresh(const std::filesystem::path& key, const std::filesystem::path& file,
+               const FileFacts& facts);
+    Entry* Find(const std::filesystem::path& key);
+    Entry& Slot(const std::filesystem::path& key);
 
     std::mutex m_mutex;
     std::vector<Entry> m_entries;

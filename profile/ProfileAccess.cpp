@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "profile/AtomicReplace.h"
+#include "profile/CodePage.h"
 #include "profile/FileRead.h"
 #include "profile/IniDocument.h"
 #include "profile/ParseCache.h"
@@ -18,10 +19,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The ANSI text of a path, as the platform's functions take it.
 constexpr std::size_t kMaxPathLength = kProfileBufferSize - 1;
+// A path: the longest the system takes (UTF-16 units on Windows).
+constexpr std::size_t kMaxPathUnits = 32767;
 
-std::string Quoted(const char* path) {
-    return std::string("\"") + path + "\"";
+// Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+std::string InQuotes(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string Quoted(const fs::path& path) {
+    return InQuotes(PathForMessage(path));
+}
+
+// A name of the profile in a message.
+std::string QuotedName(const char* name) {
+    return InQuotes(ProfileTextForMessage(name));
 }
 
 bool Fail(std::string* reason, std::string text) {
@@ -34,12 +51,12 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-std::string TooLarge(const char* path) {
+std::string TooLarge(const fs::path& path) {
     return "The file " + Quoted(path) + " is too large to be a profile.";
 }
 
-// The path the text names, or none with the reason.
-std::optional<fs::path> CheckedPath(const char* path, std::string* reason) {
+// The path the ANSI text names, or none with the reason.
+std::optional<fs::path> PathOfText(const char* path, std::string* reason) {
     if (!path || !*path) {
         Fail(reason, "No file was named.");
         return std::nullopt;
@@ -50,9 +67,47 @@ std::optional<fs::path> CheckedPath(const char* path, std::string* reason) {
     }
     std::optional<fs::path> native = NativePath(path);
     if (!native)
-        Fail(reason, "The path " + Quoted(path) +
-                         " holds characters that do not form a file name on this system.");
+        Fail(reason, "The path \"" + ProfileTextForMessage(path) +
+                         "\" holds characters that do not form a file name on this system.");
     return native;
+}
+
+// The path the ANSI text names, for a read: the reads of many keys of one
+// file pass the same text again and again, and making a path of it costs
+// more than the read itself, so the last one made on this thread is kept.
+// Empty (read as a missing file) when the text names none, or when there is
+// no memory to make it.
+const fs::path& ReadPathOfText(const char* text) noexcept {
+    static const fs::path kNone;
+    thread_local std::string lastText;
+    thread_local fs::path lastPath;
+    thread_local bool made = false;
+    if (!text)
+        return kNone;
+    try {
+        if (!made || lastText != text) {
+            made = false;
+            lastText = text;
+            lastPath = PathOfText(text, nullptr).value_or(fs::path());
+            made = true;
+        }
+        return lastPath;
+    } catch (const std::exception&) {
+        return kNone;
+    }
+}
+
+// Whether a path can name a file at all; false with the reason.
+bool UsablePath(const fs::path& path, std::string* reason) {
+    const fs::path::string_type& text = path.native();
+    if (text.empty())
+        return Fail(reason, "No file was named.");
+    if (text.size() > kMaxPathUnits)
+        return Fail(reason, "The path of the file is longer than any the system takes.");
+    if (text.find(fs::path::value_type{}) != fs::path::string_type::npos)
+        return Fail(reason, "The path " + Quoted(path) +
+                                " holds a NUL character, which no file name holds.");
+    return true;
 }
 
 // Why an edit can never be stored, or empty when it can.
@@ -68,14 +123,14 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
         return "The section name is empty: a key without a section would stand before the "
                "file's first section.";
     if (sectionName.find(']') != std::string_view::npos)
-        return "The section name " + Quoted(section) +
+        return "The section name " + QuotedName(section) +
                " holds ']', which ends a section's header: the section could not be found "
                "again.";
     if (HasLineBreak(key))
         return "The key name holds a line break, which a profile file cannot store.";
     const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
     if (!keyName)
-        return "The key name " + Quoted(key) +
+        return "The key name " + QuotedName(key) +
                " cannot be stored in a profile file: it would not be found again.";
     if (keyName->empty())
         return "The key name is empty: a line without a name before its '=' is no key.";
@@ -83,8 +138,8 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
 }
 
 // WhyNotAProfile, from what the bytes were found to be.
-std::string NotAProfile(ini::Shape shape, const char* path) {
-    const std::string file = "The file " + Quoted(path ? path : "");
+std::string NotAProfile(ini::Shape shape, const fs::path& path) {
+    const std::string file = "The file " + Quoted(path);
     switch (shape) {
         case ini::Shape::Profile:
         case ini::Shape::Empty:
@@ -99,7 +154,7 @@ std::string NotAProfile(ini::Shape shape, const char* path) {
     return file + " is not a profile: none of its lines is a section header such as [Driver].";
 }
 
-std::string BeingWritten(const char* path) {
+std::string BeingWritten(const fs::path& path) {
     return "The profile " + Quoted(path) +
            " is being written by another program; nothing was changed, try again.";
 }
@@ -122,11 +177,11 @@ struct WriteBase {
 
 enum class BaseStatus { Ready, Busy, Failed };
 
-BaseStatus BaseForWrite(ParseCache& cache, const char* path, WriteBase& base, std::string* reason) {
-    const std::optional<fs::path> native = CheckedPath(path, reason);
-    if (!native)
+BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base,
+                        std::string* reason) {
+    if (!UsablePath(path, reason))
         return BaseStatus::Failed;
-    base.facts = ExamineFinal(*native, base.target);
+    base.facts = ExamineFinal(path, base.target);
     const FileFacts& facts = base.facts;
     switch (facts.kind) {
         case FileKind::Folder:
@@ -189,7 +244,7 @@ void PauseBeforeTry(int round, std::chrono::steady_clock::time_point deadline) {
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
 }
 
-bool Write(const std::vector<ini::Document::Edit>& edits, const char* path, bool durable,
+bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, bool durable,
            bool force, std::string* reason) {
     ParseCache& cache = ParseCache::Instance();
     // A write builds only on a whole, settled file: while another program
@@ -279,20 +334,13 @@ std::int32_t PlaceDefault(const char* defaultValue, char* buffer, std::int32_t b
 // text lies in `look`'s image: valid while the caller holds the look and the
 // cache's lock; nothing is copied, so a read costs no allocation.
 std::optional<std::string_view> Lookup(ParseCache& cache, const char* section, const char* key,
-                                       const char* path, Look& look) {
-    if (!section || !key || !path || !*path || std::strlen(path) > kMaxPathLength)
+                                       const fs::path& path, Look& look) {
+    if (!section || !key || !UsablePath(path, nullptr))
         return std::nullopt;
     const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
     if (!keyName)
         return std::nullopt;
-    if (std::optional<Look> pinned = cache.Pinned(path)) {
-        look = std::move(*pinned);
-    } else {
-        const std::optional<fs::path> native = NativePath(path);
-        if (!native)
-            return std::nullopt;
-        look = cache.Current(path, *native);
-    }
+    look = cache.Current(path);
     if (look.status != LookStatus::Ok)
         return std::nullopt;
     return look.doc->RawValue(ini::NormalSectionName(section), *keyName);
@@ -332,7 +380,7 @@ std::int32_t ParseProfileInt(std::string_view text) {
 }
 
 std::int32_t ReadString(const char* section, const char* key, const char* defaultValue,
-                        char* buffer, std::int32_t bufferSize, const char* path, bool unquote) {
+                        char* buffer, std::int32_t bufferSize, const fs::path& path, bool unquote) {
     if (!buffer || bufferSize <= 0)
         return 0;
     try {
@@ -352,7 +400,7 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 
 }  // namespace
 
-std::string WhyNotAProfile(std::string_view bytes, const char* path) {
+std::string WhyNotAProfile(std::string_view bytes, const fs::path& path) {
     return NotAProfile(ini::ProfileShape(bytes), path);
 }
 
@@ -368,16 +416,16 @@ std::string WhyValueCannotBeStored(std::string_view value) {
 }
 
 std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, std::int32_t bufferSize, const char* path) {
+                               char* buffer, std::int32_t bufferSize, const fs::path& path) {
     return ReadString(section, key, defaultValue, buffer, bufferSize, path, true);
 }
 
 std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
-                                  char* buffer, std::int32_t bufferSize, const char* path) {
+                                  char* buffer, std::int32_t bufferSize, const fs::path& path) {
     return ReadString(section, key, defaultValue, buffer, bufferSize, path, false);
 }
 
-bool ProfileReadRawValue(const char* section, const char* key, const char* path,
+bool ProfileReadRawValue(const char* section, const char* key, const fs::path& path,
                          std::string& value) {
     try {
         ParseCache& cache = ParseCache::Instance();
@@ -394,7 +442,7 @@ bool ProfileReadRawValue(const char* section, const char* key, const char* path,
 }
 
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
-                            const char* path) {
+                            const fs::path& path) {
     try {
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
@@ -408,13 +456,47 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
     }
 }
 
-bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path,
-                        std::string* reason) {
-    ProfileWriteBatch batch(path ? path : "");
+// The older forms: the ANSI text made a path, then as the path forms. A text
+// that names no file reads as a missing file.
+std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, std::int32_t bufferSize, const char* path) {
+    return ReadString(section, key, defaultValue, buffer, bufferSize, ReadPathOfText(path), true);
+}
+
+std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, std::int32_t bufferSize, const char* path) {
+    return ReadString(section, key, defaultValue, buffer, bufferSize, ReadPathOfText(path), false);
+}
+
+bool ProfileReadRawValue(const char* section, const char* key, const char* path,
+                         std::string& value) {
+    return ProfileReadRawValue(section, key, ReadPathOfText(path), value);
+}
+
+std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
+                            const char* path) {
+    return ProfileReadInt(section, key, defaultValue, ReadPathOfText(path));
+}
+
+bool ProfileWriteString(const char* section, const char* key, const char* value,
+                        const fs::path& path, std::string* reason) {
+    ProfileWriteBatch batch(path);
     return batch.Set(section, key, value, reason) && batch.Commit(reason);
 }
 
-ProfileWriteBatch::ProfileWriteBatch(std::string path) : m_path(std::move(path)) {}
+bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path,
+                        std::string* reason) {
+    ProfileWriteBatch batch(path);
+    return batch.Set(section, key, value, reason) && batch.Commit(reason);
+}
+
+ProfileWriteBatch::ProfileWriteBatch(fs::path path) : m_path(std::move(path)) {}
+
+ProfileWriteBatch::ProfileWriteBatch(const char* path) {
+    std::optional<fs::path> native = PathOfText(path, &m_pathProblem);
+    if (native)
+        m_path = std::move(*native);
+}
 
 bool ProfileWriteBatch::Set(const char* section, const char* key, const char* value,
                             std::string* reason) {
@@ -432,6 +514,8 @@ bool ProfileWriteBatch::Set(const char* section, const char* key, const char* va
 }
 
 bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
+    if (!m_pathProblem.empty())
+        return Fail(reason, m_pathProblem);
     try {
         std::vector<ini::Document::Edit> edits;
         edits.reserve(m_edits.size());
@@ -443,7 +527,7 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         }
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        return Write(edits, m_path.c_str(), durable, m_force, reason);
+        return Write(edits, m_path, durable, m_force, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {
@@ -451,19 +535,18 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
     }
 }
 
-bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason) {
+bool ProfileReadFile(const fs::path& path, std::string& bytes, std::string* reason) {
     try {
-        const std::optional<fs::path> native = CheckedPath(path, reason);
-        if (!native)
+        if (!UsablePath(path, reason))
             return false;
         FileStamp stamp;
         // A program writing the file holds it for a few milliseconds.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        ReadResult read = ReadWholeFile(*native, bytes, stamp);
+        ReadResult read = ReadWholeFile(path, bytes, stamp);
         for (int round = 1; read == ReadResult::Busy && std::chrono::steady_clock::now() < deadline;
              ++round) {
             PauseBeforeTry(round, deadline);
-            read = ReadWholeFile(*native, bytes, stamp);
+            read = ReadWholeFile(path, bytes, stamp);
         }
         switch (read) {
             case ReadResult::Ok:
@@ -480,6 +563,11 @@ bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason) 
                 return Fail(reason, "The file " + Quoted(path) +
                                         " cannot be read: another program keeps writing it.");
             case ReadResult::Unreadable:
+                // Windows refuses to open a folder as a file at all.
+                if (Examine(path).kind == FileKind::Folder)
+                    return Fail(reason, Quoted(path) +
+                                            " is not an ordinary file (a folder, a pipe, a socket "
+                                            "or a device).");
                 break;
         }
         return Fail(reason, "The file " + Quoted(path) + " cannot be read.");
@@ -488,15 +576,23 @@ bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason) 
     }
 }
 
-bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string* reason) {
+bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason) {
+    try {
+        const std::optional<fs::path> native = PathOfText(path, reason);
+        return native && ProfileReadFile(*native, bytes, reason);
+    } catch (const std::exception& e) {
+        return Fail(reason, std::string("The file could not be read: ") + e.what() + ".");
+    }
+}
+
+bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::string* reason) {
     try {
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        const std::optional<fs::path> native = CheckedPath(path, reason);
-        if (!native)
+        if (!UsablePath(path, reason))
             return false;
         fs::path target;
-        const FileFacts facts = ExamineFinal(*native, target);
+        const FileFacts facts = ExamineFinal(path, target);
         if (facts.kind == FileKind::Folder || facts.kind == FileKind::Other)
             return Fail(reason, Quoted(path) + " is not an ordinary file.");
         if (facts.kind == FileKind::Regular && facts.readOnly)
@@ -520,21 +616,37 @@ bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string*
     }
 }
 
-ProfileSnapshot::ProfileSnapshot(const char* path) : m_path(path ? path : "") {
+bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string* reason) {
     try {
-        if (m_path.empty() || m_path.size() > kMaxPathLength)
+        const std::optional<fs::path> native = PathOfText(path, reason);
+        return native && ProfileReplaceFile(*native, bytes, reason);
+    } catch (const std::exception& e) {
+        return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
+    }
+}
+
+ProfileSnapshot::ProfileSnapshot(const fs::path& path) {
+    try {
+        if (!UsablePath(path, nullptr))
             return;
-        const std::optional<fs::path> native = NativePath(m_path.c_str());
-        if (!native)
-            return;
+        m_path = path;
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        cache.Pin(m_path, *native);
+        cache.Pin(m_path);
         m_pinned = true;
     } catch (const std::exception&) {
         m_pinned = false;  // reads then look at the file each time
     }
 }
+
+ProfileSnapshot::ProfileSnapshot(const char* path)
+    : ProfileSnapshot([path] {
+          try {
+              return PathOfText(path, nullptr).value_or(fs::path());
+          } catch (const std::exception&) {
+              return fs::path();
+          }
+      }()) {}
 
 ProfileSnapshot::~ProfileSnapshot() {
     if (!m_pinned)

@@ -48,7 +48,19 @@
 //   or a device is refused at once.
 // - Files over 16 MB, or of so many tiny lines that they cannot be profiles,
 //   are "too large to be a profile": reads give the default, writes fail.
+//
+// Paths: every call takes the file's path as a std::filesystem::path, which
+// holds any name the system allows, of any length (on Windows a path of
+// MAX_PATH characters or more goes to the system in its long form:
+// LongPath.h). Each also has its older form, which takes the path as 8-bit
+// text in the system's ANSI code page, at most 511 bytes, as the platform's
+// own functions do: that text is made a path (PathText.h) and used as the
+// path is. A std::string is taken by neither, so that no caller hands a path
+// over as text by mistake. The reasons given are UTF-8 text: the path as
+// PathForMessage shows it, the profile's names as ProfileTextForMessage
+// shows them.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,22 +70,38 @@ namespace velkin {
 inline constexpr std::int32_t kProfileBufferSize = 512;
 
 std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, std::int32_t bufferSize,
+                               const std::filesystem::path& path);
+std::int32_t ProfileReadString(const char* section, const char* key, const char* defaultValue,
                                char* buffer, std::int32_t bufferSize, const char* path);
+std::int32_t ProfileReadString(const char*, const char*, const char*, char*, std::int32_t,
+                               const std::string&) = delete;
 
 // As ProfileReadString, but the value comes as it stands after '=' (blanks
 // trimmed), with no quote pair removed. The .plr readers split off the `//`
 // comment first and remove quotes themselves, so `K="1" // say "hi"` keeps the
 // comment's closing quote.
 std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, std::int32_t bufferSize,
+                                  const std::filesystem::path& path);
+std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, std::int32_t bufferSize, const char* path);
+std::int32_t ProfileReadRawString(const char*, const char*, const char*, char*, std::int32_t,
+                                  const std::string&) = delete;
 
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
+                            const std::filesystem::path& path);
+std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
                             const char* path);
+std::int32_t ProfileReadInt(const char*, const char*, std::int32_t, const std::string&) = delete;
 
 // The whole stored value as it stands after '=' (blanks trimmed, quotes kept),
 // however long; false when the file, section or key is missing.
+[[nodiscard]] bool ProfileReadRawValue(const char* section, const char* key,
+                                       const std::filesystem::path& path, std::string& value);
 [[nodiscard]] bool ProfileReadRawValue(const char* section, const char* key, const char* path,
-                         std::string& value);
+                                       std::string& value);
+bool ProfileReadRawValue(const char*, const char*, const std::string&, std::string&) = delete;
 
 // Why a value can never be stored as a key's value, as a sentence a user
 // can read; empty when it can be. The check a write makes, for a field that
@@ -86,20 +114,28 @@ std::string WhyValueCannotBeStored(std::string_view value);
 // are neither a section, a key, a comment nor blank (other data). A first
 // comment line holding NUL and other bytes, as the games write it, is a
 // comment.
-std::string WhyNotAProfile(std::string_view bytes, const char* path);
+std::string WhyNotAProfile(std::string_view bytes, const std::filesystem::path& path);
 
 // True when the value is in the file afterwards. On failure the file is
 // unchanged and *reason (when given) holds a sentence a user can read.
 // One write is a batch of one edit.
 [[nodiscard]] bool ProfileWriteString(const char* section, const char* key, const char* value,
+                                      const std::filesystem::path& path,
+                                      std::string* reason = nullptr);
+[[nodiscard]] bool ProfileWriteString(const char* section, const char* key, const char* value,
                                       const char* path, std::string* reason = nullptr);
+bool ProfileWriteString(const char*, const char*, const char*, const std::string&,
+                        std::string* = nullptr) = delete;
 
 // Several keys of one file written in one atomic replacement: all of them
 // reach the file, or none. Edits are made in the order given, each as
 // ProfileWriteString would make it; several of one key leave the last.
 class ProfileWriteBatch {
 public:
-    explicit ProfileWriteBatch(std::string path);
+    explicit ProfileWriteBatch(std::filesystem::path path);
+    // ANSI text that names no file (see NativePath) fails the commit.
+    explicit ProfileWriteBatch(const char* path);
+    explicit ProfileWriteBatch(const std::string&) = delete;
 
     // Adds key = value. An edit that could never be stored is refused with a
     // reason and not added; the rest of the batch is not affected: a value
@@ -124,7 +160,8 @@ public:
     void Force() { m_force = true; }
 
 private:
-    std::string m_path;
+    std::filesystem::path m_path;
+    std::string m_pathProblem;  // why the ANSI text named no path
     bool m_force = false;
     // Every name and value in one text, each edit its three lengths in it:
     // a batch of 816 edits makes a few allocations, not thousands.
@@ -137,14 +174,20 @@ private:
 
 // The whole file: its bytes as they are now, or false with a reason (a
 // missing file, a folder, one too large to be a profile).
+[[nodiscard]] bool ProfileReadFile(const std::filesystem::path& path, std::string& bytes,
+                                   std::string* reason = nullptr);
 [[nodiscard]] bool ProfileReadFile(const char* path, std::string& bytes,
                                    std::string* reason = nullptr);
+bool ProfileReadFile(const std::string&, std::string&, std::string* = nullptr) = delete;
 
 // Puts bytes in place of the whole file (creating it when missing) in one
 // atomic replacement, as a write replaces it: the file holds the old content
 // or the new, never a part. False, with the file unchanged, and a reason.
+[[nodiscard]] bool ProfileReplaceFile(const std::filesystem::path& path, const std::string& bytes,
+                                      std::string* reason = nullptr);
 [[nodiscard]] bool ProfileReplaceFile(const char* path, const std::string& bytes,
                                       std::string* reason = nullptr);
+bool ProfileReplaceFile(const std::string&, const std::string&, std::string* = nullptr) = delete;
 
 // Freshness: every read outside a snapshot checks the file's size and time
 // stamp (and compares its bytes when it changed too recently for the stamp to
@@ -155,13 +198,15 @@ private:
 // disk, plus every write made through ProfileWriteString to the same path.
 class ProfileSnapshot {
 public:
+    explicit ProfileSnapshot(const std::filesystem::path& path);
     explicit ProfileSnapshot(const char* path);
+    explicit ProfileSnapshot(const std::string&) = delete;
     ~ProfileSnapshot();
     ProfileSnapshot(const ProfileSnapshot&) = delete;
     ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
 
 private:
-    std::string m_path;
+    std::filesystem::path m_path;
     bool m_pinned = false;
 };
 

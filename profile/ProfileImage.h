@@ -3,6 +3,7 @@
 // at once: opening a player file reads its 816 keys straight from it, with
 // one look at the file and no copy of any value on the way.
 #include <cstdint>
+#include <filesystem>
 #include <type_traits>
 #include <utility>
 
@@ -32,15 +33,15 @@ struct ProfileImage {
 // no keys in the file at all: a missing, unreadable or too large file, or a
 // path no file can have.
 template <class Read>
-[[nodiscard]] bool ReadProfileImage(const char* path, Read&& read);
+[[nodiscard]] bool ReadProfileImage(const std::filesystem::path& path, Read&& read);
 
 // The same with a plain function and its context.
-[[nodiscard]] bool ReadProfileImage(const char* path,
+[[nodiscard]] bool ReadProfileImage(const std::filesystem::path& path,
                                     void (*read)(void* context, const ProfileImage& image),
                                     void* context);
 
 template <class Read>
-bool ReadProfileImage(const char* path, Read&& read) {
+bool ReadProfileImage(const std::filesystem::path& path, Read&& read) {
     using Callable = std::remove_reference_t<Read>;
     return ReadProfileImage(
         path,

@@ -11,9 +11,10 @@
 
 #include <map>
 #include <mutex>
-#include <system_error>
 
 #include "profile/FileRead.h"
+#include "profile/Folders.h"
+#include "profile/LongPath.h"
 
 namespace velkin {
 namespace {
@@ -177,24 +178,24 @@ bool AsLastWriteLeft(const std::filesystem::path& target, const FileFacts& folde
            known->second.folder == folder.stamp && known->second.target == stamp;
 }
 
-int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& folder) {
+int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& folderLook) {
     {
         SweptFolders& swept = Swept();
         std::lock_guard lock(swept.mutex);
         const auto known = swept.written.find(target.native());
-        if (folder.kind == FileKind::Folder && known != swept.written.end() &&
-            known->second.folder == folder.stamp)
+        if (folderLook.kind == FileKind::Folder && known != swept.written.end() &&
+            known->second.folder == folderLook.stamp)
             return 0;  // nothing was added to or taken from the folder since
     }
+    const std::filesystem::path folder = FolderOf(target);
     int removed = 0;
     const std::uint32_t self = CurrentProcessId();
-    const auto sweep = [&](const std::filesystem::path& candidate) {
-        const std::optional<std::uint32_t> writer = TempWriterOf(target, candidate);
+    const auto sweep = [&](const std::filesystem::path& name) {
+        const std::optional<std::uint32_t> writer = TempWriterOf(target, name);
         // Our own are never in use between two writes: one write at a time.
         if (!writer || (*writer != self && ProcessIsRunning(*writer)))
             return;
-        std::error_code ignored;
-        if (std::filesystem::remove(candidate, ignored))
+        if (RemoveFile(folder / name))
             ++removed;
     };
 #ifdef _WIN32
@@ -202,22 +203,23 @@ int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& fo
     // filters them (Windows names hold no wildcard), and a listing of the
     // whole folder costs several times more under Wine.
     const NameString name = target.filename().native();
-    const std::filesystem::path pattern =
-        FolderOf(target) / (Base(name) + Text(".~vk") + Hex(NameHash(name)) + Text("*.tmp"));
+    const std::wstring pattern = SystemPath(folder).native() + L"\\" + Base(name) + Text(".~vk") +
+                                 Hex(NameHash(name)) + Text("*.tmp");
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
         return 0;
     do {
-        sweep(FolderOf(target) / found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            sweep(std::filesystem::path(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 #else
-    std::error_code error;
-    std::filesystem::directory_iterator entries(FolderOf(target), error);
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
-        sweep(entries->path());
+    for (const FolderEntry& entry : ListFolder(folder)) {
+        if (!entry.folder)
+            sweep(entry.name);
+    }
 #endif
     return removed;
 }

@@ -27,11 +27,11 @@ bool ProcessIsRunning(std::uint32_t id);
 
 // Removes the leftovers of target's killed writers from its folder; a
 // temporary file of a writer still running (another instance saving the same
-// file at this moment) is left alone. Returns how many went. `folder` is a
-// look at target's folder taken just now: the folder is listed only when it
+// file at this moment) is left alone. Returns how many went. `folderLook` is
+// a look at target's folder taken just now: the folder is listed only when it
 // changed since this process last wrote target (a listing costs half a
 // millisecond under Wine; a look at the folder's stamp, a few microseconds).
-int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& folder);
+int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& folderLook);
 
 // After a write of target, whose stamp is now `written`: its folder as it is
 // now holds none of its leftovers.

@@ -1,5 +1,7 @@
 #include "profile/WriteAccess.h"
 
+#include "profile/LongPath.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -13,7 +15,7 @@ namespace velkin {
 
 bool RefusesWriting(const std::filesystem::path& path) {
 #ifdef _WIN32
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
+    HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
 #include "profile/AsciiCase.h"
 #include "profile/FileRead.h"
+#include "profile/Folders.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
-#include "session/PathNames.h"
 
 namespace {
 
@@ -78,37 +77,27 @@ std::optional<std::string> AsciiName(const fs::path& name) {
     return text;
 }
 
-std::optional<fs::path> Native(const std::string& path) {
-    return velkin::NativePath(path.c_str());
-}
-
 struct FoundBackup {
     BackupName name;
     BackupInfo info;
 };
 
-std::vector<FoundBackup> FindBackups(const std::string& folder) {
+std::vector<FoundBackup> FindBackups(const fs::path& folder) {
     std::vector<FoundBackup> found;
-    const std::optional<fs::path> native = Native(folder);
-    if (!native)
-        return found;
-    std::error_code error;
-    for (fs::directory_iterator entry(*native, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code ignored;
-        if (entry->is_directory(ignored))
+    for (const velkin::FolderEntry& entry : velkin::ListFolder(folder)) {
+        if (entry.folder)
             continue;
-        const std::optional<std::string> fileName = AsciiName(entry->path().filename());
+        const std::optional<std::string> fileName = AsciiName(entry.name);
         const std::optional<BackupName> name = fileName ? ParseName(*fileName) : std::nullopt;
         if (!name)
             continue;
         BackupInfo info;
-        info.path = velkin::JoinPath(folder, *fileName);
+        info.path = folder / entry.name;
         info.when = name->stamp;
         info.when[13] = ':';
         info.when[16] = ':';
-        const std::uintmax_t size = entry->file_size(ignored);
-        info.size = ignored ? 0 : static_cast<std::uint64_t>(size);
+        const velkin::FileFacts facts = velkin::Examine(info.path);
+        info.size = facts.kind == velkin::FileKind::Regular ? facts.stamp.size : 0;
         found.push_back({*name, std::move(info)});
     }
     return found;
@@ -119,21 +108,6 @@ void SortNewestFirst(std::vector<FoundBackup>& backups) {
               [](const FoundBackup& a, const FoundBackup& b) { return a.name.NewerThan(b.name); });
 }
 
-velkin::FileKind KindOf(const std::string& path) {
-    const std::optional<fs::path> native = Native(path);
-    return native ? velkin::Examine(*native).kind : velkin::FileKind::Unreachable;
-}
-
-// Creates the folder and the folders above it that are missing.
-bool MakeFolders(const std::string& folder) {
-    const std::optional<fs::path> native = Native(folder);
-    if (!native)
-        return false;
-    std::error_code error;
-    fs::create_directories(*native, error);
-    return KindOf(folder) == velkin::FileKind::Folder;
-}
-
 std::string StampOf(const velkin::LocalTime& now) {
     char stamp[64] = {};
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d-%02d", now.year, now.month,
@@ -142,65 +116,58 @@ std::string StampOf(const velkin::LocalTime& now) {
 }
 
 // The first name of that second not taken yet.
-std::string FreeName(const std::string& folder, const velkin::LocalTime& now) {
+fs::path FreeName(const fs::path& folder, const velkin::LocalTime& now) {
     const std::string stamp = StampOf(now);
     for (unsigned serial = 1;; ++serial) {
-        const std::string path = velkin::JoinPath(
-            folder, stamp + (serial > 1 ? "-" + std::to_string(serial) : "") + kExtension);
-        const velkin::FileKind kind = KindOf(path);
+        const fs::path path =
+            folder / (stamp + (serial > 1 ? "-" + std::to_string(serial) : "") + kExtension);
+        const velkin::FileKind kind = velkin::Examine(path).kind;
         if (kind == velkin::FileKind::Missing || kind == velkin::FileKind::Unreachable)
             return path;
     }
 }
 
-void KeepNewest(const std::string& folder) {
+void KeepNewest(const fs::path& folder) {
     std::vector<FoundBackup> backups = FindBackups(folder);
     SortNewestFirst(backups);
-    for (std::size_t i = BackupStore::kKept; i < backups.size(); ++i) {
-        if (const std::optional<fs::path> native = Native(backups[i].info.path)) {
-            std::error_code ignored;
-            fs::remove(*native, ignored);
-        }
-    }
+    for (std::size_t i = BackupStore::kKept; i < backups.size(); ++i)
+        velkin::RemoveFile(backups[i].info.path);
 }
 
 }  // namespace
 
-BackupStore::BackupStore(std::string settingsFolder, std::string localAppData)
+BackupStore::BackupStore(fs::path settingsFolder, fs::path localAppData)
     : m_settingsFolder(std::move(settingsFolder)), m_localAppData(std::move(localAppData)) {}
 
-std::vector<std::string> BackupStore::Folders(const std::string& profilePath) const {
-    using velkin::JoinPath;
-    const std::string name = velkin::FileNameOf(profilePath);
-    return {JoinPath(JoinPath(m_settingsFolder, "backups"), name),
-            m_localAppData.empty()
-                ? std::string()
-                : JoinPath(JoinPath(JoinPath(m_localAppData, "Velkin"), "backups"), name)};
+std::vector<fs::path> BackupStore::Folders(const fs::path& profilePath) const {
+    const fs::path name = profilePath.filename();
+    return {m_settingsFolder / "backups" / name,
+            m_localAppData.empty() ? fs::path() : m_localAppData / "Velkin" / "backups" / name};
 }
 
-bool BackupStore::Make(const std::string& profilePath, const velkin::LocalTime& now,
-                       std::string* made, std::string* reason) const {
+bool BackupStore::Make(const fs::path& profilePath, const velkin::LocalTime& now, fs::path* made,
+                       std::string* reason) const {
     if (made)
         made->clear();
-    if (KindOf(profilePath) == velkin::FileKind::Missing)
+    if (velkin::Examine(profilePath).kind == velkin::FileKind::Missing)
         return true;
     std::string bytes;
     std::string why;
-    if (!velkin::ProfileReadFile(profilePath.c_str(), bytes, &why)) {
+    if (!velkin::ProfileReadFile(profilePath, bytes, &why)) {
         if (reason)
             *reason = why;
         return false;
     }
     std::string failures;
-    for (const std::string& folder : Folders(profilePath)) {
+    for (const fs::path& folder : Folders(profilePath)) {
         if (folder.empty())
             continue;
-        if (!MakeFolders(folder)) {
-            failures += "The folder " + folder + " cannot be created.\n";
+        if (!velkin::MakeFolders(folder)) {
+            failures += "The folder " + velkin::PathForMessage(folder) + " cannot be created.\n";
             continue;
         }
-        const std::string target = FreeName(folder, now);
-        if (!velkin::ProfileReplaceFile(target.c_str(), bytes, &why)) {
+        const fs::path target = FreeName(folder, now);
+        if (!velkin::ProfileReplaceFile(target, bytes, &why)) {
             failures += why + "\n";
             continue;
         }
@@ -217,9 +184,9 @@ bool BackupStore::Make(const std::string& profilePath, const velkin::LocalTime& 
     return false;
 }
 
-std::vector<BackupInfo> BackupStore::List(const std::string& profilePath) const {
+std::vector<BackupInfo> BackupStore::List(const fs::path& profilePath) const {
     std::vector<FoundBackup> all;
-    for (const std::string& folder : Folders(profilePath)) {
+    for (const fs::path& folder : Folders(profilePath)) {
         if (folder.empty())
             continue;
         std::vector<FoundBackup> found = FindBackups(folder);

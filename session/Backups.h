@@ -4,10 +4,11 @@
 // holds the settings file ("-2", "-3" ... before ".plr" when the name is
 // taken); where that folder cannot be written, under Velkin\backups\<profile
 // file name> in the user's local application data folder (%LOCALAPPDATA%,
-// given by the caller). The 20 newest backups of a profile name are kept in
-// each place; nothing else there is ever deleted.
+// given by the caller). Any name, of any length. The 20 newest backups of a profile name are kept
+// in each place; nothing else there is ever deleted.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct LocalTime {
 }  // namespace velkin
 
 struct BackupInfo {
-    std::string path;
+    std::filesystem::path path;
     std::string when;  // "YYYY-MM-DD HH:MM:SS"
     std::uint64_t size = 0;
 };
@@ -37,23 +38,23 @@ public:
 
     // settingsFolder: the folder of the settings file. localAppData: the
     // user's local application data folder, "" when there is none.
-    BackupStore(std::string settingsFolder, std::string localAppData);
+    BackupStore(std::filesystem::path settingsFolder, std::filesystem::path localAppData);
 
     // Copies the profile's current bytes into a new backup named after `now`.
     // A profile that does not exist has nothing to copy: true, and *made is
     // left empty. False, with a reason a user can read, when no backup could
     // be made in either place.
-    [[nodiscard]] bool Make(const std::string& profilePath, const velkin::LocalTime& now,
-                            std::string* made, std::string* reason) const;
+    [[nodiscard]] bool Make(const std::filesystem::path& profilePath, const velkin::LocalTime& now,
+                            std::filesystem::path* made, std::string* reason) const;
 
     // The profile's backups in both places, newest first.
-    std::vector<BackupInfo> List(const std::string& profilePath) const;
+    std::vector<BackupInfo> List(const std::filesystem::path& profilePath) const;
 
     // The two folders a profile's backups go to, the usual one first; the
     // second is empty when there is no local application data folder.
-    std::vector<std::string> Folders(const std::string& profilePath) const;
+    std::vector<std::filesystem::path> Folders(const std::filesystem::path& profilePath) const;
 
 private:
-    std::string m_settingsFolder;
-    std::string m_localAppData;
+    std::filesystem::path m_settingsFolder;
+    std::filesystem::path m_localAppData;
 };

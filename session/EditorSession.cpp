@@ -8,8 +8,8 @@
 #include "profile/FileRead.h"
 #include "model/InvalidArgument.h"
 #include "model/KeyEntry.h"
+#include "profile/CodePage.h"
 #include "profile/PathText.h"
-#include "session/PathNames.h"
 #include "session/RecentFiles.h"
 
 namespace velkin {
@@ -24,10 +24,11 @@ std::string Values(std::size_t count) {
 }
 
 // "" for an address outside the catalogue: the staging that follows fails
-// with the model's own error.
+// with the model's own error. UTF-8, for the undo step's name.
 std::string KeyName(CZr_PlrFile& file, std::int32_t section, std::int32_t key) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return file.GetEntryCopy(section, key, entry) ? entry.m_name : std::string();
+    return file.GetEntryCopy(section, key, entry) ? ProfileTextForMessage(entry.m_name)
+                                                  : std::string();
 }
 
 HistoryKey KeyOf(const UnsavedChange& change) {
@@ -64,7 +65,8 @@ SettingsSaved EditorSession::SaveSettings(unsigned groups) {
 
 const BackupStore& EditorSession::Store() {
     if (!m_backups)
-        m_backups.emplace(FolderOf(m_settingsPath), m_localAppData ? m_localAppData() : "");
+        m_backups.emplace(m_settingsPath.parent_path(),
+                          m_localAppData ? m_localAppData() : std::filesystem::path());
     return *m_backups;
 }
 
@@ -88,17 +90,17 @@ CZr_PlrFile& EditorSession::File() const {
     return *m_file;
 }
 
-const std::string& EditorSession::FilePath() const {
-    static const std::string kNone;
+const std::filesystem::path& EditorSession::FilePath() const {
+    static const std::filesystem::path kNone;
     return m_file ? m_file->FilePath() : kNone;
 }
 
 std::string EditorSession::Name() const {
-    return FileNameOf(FilePath());
+    return PathForMessage(FilePath().filename());
 }
 
-std::string EditorSession::FileToReopen() const {
-    return m_settings.openLastAtStartup ? m_settings.lastFile : std::string();
+std::filesystem::path EditorSession::FileToReopen() const {
+    return m_settings.openLastAtStartup ? m_settings.lastFile : std::filesystem::path();
 }
 
 SettingsSaved EditorSession::WindowPlaced(const WindowPlace& place) {
@@ -108,14 +110,14 @@ SettingsSaved EditorSession::WindowPlaced(const WindowPlace& place) {
     return SaveSettings(EditorSettings::Window);
 }
 
-void EditorSession::Load(const std::string& path) {
+void EditorSession::Load(const std::filesystem::path& path) {
     Close();
-    m_file = std::make_unique<CZr_PlrFile>(path.c_str());
+    m_file = std::make_unique<CZr_PlrFile>(path);
     m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
     m_watch.Watch(path);
 }
 
-EditorSession::Opened EditorSession::Open(const std::string& path) {
+EditorSession::Opened EditorSession::Open(const std::filesystem::path& path) {
     if (!QueryKeepOrDiscard())
         return {};
     Load(path);
@@ -133,12 +135,11 @@ void EditorSession::Close() {
     m_notice.clear();
 }
 
-bool EditorSession::Vanished(const std::string& path) {
-    const std::optional<std::filesystem::path> native = NativePath(path.c_str());
-    return native && Examine(*native).kind == FileKind::Missing;
+bool EditorSession::Vanished(const std::filesystem::path& path) {
+    return Examine(path).kind == FileKind::Missing;
 }
 
-SettingsSaved EditorSession::ForgetRecentFile(const std::string& path) {
+SettingsSaved EditorSession::ForgetRecentFile(const std::filesystem::path& path) {
     RemoveRecentFile(m_settings.recentFiles, path);
     return SaveSettings(EditorSettings::RecentFiles);
 }
@@ -209,7 +210,8 @@ void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
     std::vector<HistoryKey> keys;
     for (const UnsavedChange& change : changes)
         keys.push_back(KeyOf(change));
-    const std::string what = changes.size() == 1 ? changes.front().keyName : Values(changes.size());
+    const std::string what = changes.size() == 1 ? ProfileTextForMessage(changes.front().keyName)
+                                                 : Values(changes.size());
     Recorded(
         keys,
         [&] {
@@ -219,7 +221,7 @@ void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
         "Revert of " + what);
 }
 
-bool EditorSession::ImportRows(const std::string& other, std::vector<ComparisonRow>& rows,
+bool EditorSession::ImportRows(const std::filesystem::path& other, std::vector<ComparisonRow>& rows,
                                std::string* reason) const {
     return velkin::ImportRows(File().FilePath(), other, m_file->UnsavedChanges(), rows, reason);
 }
@@ -244,7 +246,8 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
                     File().StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
                                       row.valueB->c_str());
                 } else if (!File().StageExtraValue(row.section, row.key, *row.valueB)) {
-                    refused += "\n[" + row.section + "] " + row.key;
+                    refused += "\n[" + ProfileTextForMessage(row.section) + "] " +
+                               ProfileTextForMessage(row.key);
                     continue;
                 }
                 ++staged;
@@ -261,7 +264,7 @@ std::string EditorSession::StatusLine() const {
     std::string text;
     if (!m_notice.empty())
         text = m_notice + kStatusSeparator;
-    text += m_file->FilePath();
+    text += PathForMessage(m_file->FilePath());
     if (m_watch.ReadOnly())
         text += std::string(kStatusSeparator) + "read-only";
     return text + kStatusSeparator + CountText(UnsavedCount());

@@ -6,8 +6,14 @@
 // programs' changes. The window draws what the session reports and turns
 // clicks into its calls; every question to the user, and every failure to
 // tell, goes through the SessionHost the window implements.
+//
+// Paths are std::filesystem::path from the moment they come in; every text
+// the session writes for the window (questions, failures, the status line,
+// the undo steps' names) is UTF-8, with the profile's own names and values
+// read in its code page (profile/CodePage.h).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,11 +41,11 @@ struct [[nodiscard]] SettingsSaved {
 class EditorSession {
 public:
     struct Setup {
-        std::string settingsPath;
+        std::filesystem::path settingsPath;
         // The user's local application data folder, where backups go when
-        // the settings folder cannot take them ("" when there is none); asked
-        // at the first backup, not at the start.
-        std::function<std::string()> localAppData;
+        // the settings folder cannot take them (empty when there is none);
+        // asked at the first backup, not at the start.
+        std::function<std::filesystem::path()> localAppData;
         // The local time backups are named after.
         std::function<LocalTime()> clock;
     };
@@ -50,7 +56,7 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     // ---- settings (EditorSession.cpp) ----
-    const std::string& SettingsPath() const { return m_settingsPath; }
+    const std::filesystem::path& SettingsPath() const { return m_settingsPath; }
     const EditorSettings& Settings() const { return m_settings; }
     // After the Options dialog: the options chosen (nothing when it was
     // cancelled) take effect and are stored; either way every section asks
@@ -62,15 +68,15 @@ public:
     CZr_PlrFile* PlrFile() const { return m_file.get(); }
     // The open file, or the invalid-argument error when none is open.
     CZr_PlrFile& File() const;
-    // "" when no file is open.
-    const std::string& FilePath() const;
+    // Empty when no file is open.
+    const std::filesystem::path& FilePath() const;
 
     // The file to open at start when no other is named: Last File while the
-    // option asks for it, otherwise "".
-    std::string FileToReopen() const;
+    // option asks for it, otherwise none (empty).
+    std::filesystem::path FileToReopen() const;
     // Opens the file as it is, asking nothing and remembering it nowhere (the
     // last file at start; one that is gone shows every key as absent).
-    void Load(const std::string& path);
+    void Load(const std::filesystem::path& path);
     struct [[nodiscard]] Opened {
         bool opened = false;
         SettingsSaved settings;
@@ -78,7 +84,7 @@ public:
     // Every other open: asks about unsaved edits first (not opened, nothing
     // changed, when the user keeps them), opens the file, and puts it first
     // in the recent files (and in Last File while the reopen option is on).
-    Opened Open(const std::string& path);
+    Opened Open(const std::filesystem::path& path);
     // Closes the file: staged values go unwritten; whoever closes asked first.
     void Close();
 
@@ -87,10 +93,10 @@ public:
     SettingsSaved WindowPlaced(const WindowPlace& place);
 
     // ---- recent files ----
-    const std::vector<std::string>& RecentFiles() const { return m_settings.recentFiles; }
+    const std::vector<std::filesystem::path>& RecentFiles() const { return m_settings.recentFiles; }
     // True when nothing is at the path any more.
-    static bool Vanished(const std::string& path);
-    SettingsSaved ForgetRecentFile(const std::string& path);
+    static bool Vanished(const std::filesystem::path& path);
+    SettingsSaved ForgetRecentFile(const std::filesystem::path& path);
 
     // ---- unsaved edits ----
     // Staged keys, plus the text typed for a key and not staged yet.
@@ -140,10 +146,10 @@ public:
     // ---- import from another profile (EditorSession.cpp) ----
     // The keys whose values the other file would change; false, with a
     // reason, when either file cannot be read.
-    bool ImportRows(const std::string& other, std::vector<ComparisonRow>& rows,
+    bool ImportRows(const std::filesystem::path& other, std::vector<ComparisonRow>& rows,
                     std::string* reason) const;
     // Stages the rows' values as if typed; the keys refused, one
-    // "\n[section] key" each ("" when every one was staged).
+    // "\n[section] key" each, UTF-8 ("" when every one was staged).
     std::string StageImport(const std::vector<ComparisonRow>& rows);
 
     // ---- saving (SessionSaving.cpp) ----
@@ -160,7 +166,7 @@ public:
     // Puts the backup in place of the open file, after the question about
     // unsaved edits and a backup of the file as it is now (so a restore can
     // be undone).
-    Restore RestoreBackup(const std::string& backup);
+    Restore RestoreBackup(const std::filesystem::path& backup);
 
     // ---- the watch on the open file ----
     enum class FileNews {
@@ -206,15 +212,16 @@ private:
     void AskSaveQuestions(SavePlan& plan);
 
     SessionHost& m_host;
-    std::string m_settingsPath;
+    std::filesystem::path m_settingsPath;
     EditorSettings m_settings;
-    std::function<std::string()> m_localAppData;
+    std::function<std::filesystem::path()> m_localAppData;
     std::optional<BackupStore> m_backups;  // made at the first need
     std::function<LocalTime()> m_clock;
     std::unique_ptr<CZr_PlrFile> m_file;
     FileWatch m_watch;
-    std::set<std::string> m_backedUp;  // profiles backed up in this run, lower case
-    std::string m_notice;              // what happened to the file, for the status line
+    // Profiles backed up in this run, ASCII letters in lower case.
+    std::set<std::filesystem::path::string_type> m_backedUp;
+    std::string m_notice;  // what happened to the file, for the status line
     bool m_vanished = false;
     bool m_writing = false;
     UndoHistory m_history;

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string_view>
 
-#include "profile/PathText.h"
 #include "profile/WriteAccess.h"
 
 namespace velkin {
@@ -48,8 +47,8 @@ void FileWatch::Take(const State& state, bool ownWrite) {
     m_compareNext = state.exists && state.stamp.Unsettled(StampClockNow(), ownWrite);
 }
 
-void FileWatch::Watch(const std::string& path) {
-    m_native = NativePath(path.c_str());
+void FileWatch::Watch(const std::filesystem::path& path) {
+    m_native = path;
     Take(Probe(true), false);
 }
 

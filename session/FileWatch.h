@@ -24,7 +24,7 @@ public:
     };
 
     // Starts watching the file, taking its present state as known.
-    void Watch(const std::string& path);
+    void Watch(const std::filesystem::path& path);
     void Stop();
     // The file as it is now is the editor's own doing (its write): the next
     // look reports only what happens after.

@@ -81,7 +81,7 @@ void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
                              const std::function<void()>& change, const std::string& what) {
     CZr_PlrFile& file = File();
     // A revert reads the key's value in the file: one look for them all.
-    const ProfileSnapshot snapshot(file.FilePath().c_str());
+    const ProfileSnapshot snapshot(file.FilePath());
     StateReader reader(file);
     HistoryStep step;
     step.changes.reserve(keys.size());
@@ -117,7 +117,7 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
 }
 
 void EditorSession::Apply(const HistoryStep& step, bool undo) {
-    const ProfileSnapshot snapshot(File().FilePath().c_str());
+    const ProfileSnapshot snapshot(File().FilePath());
     StateReader reader(File());
     for (const KeyChange& change : step.changes)
         GiveState(reader, change.key, undo ? change.before : change.after);

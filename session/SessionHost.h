@@ -1,7 +1,8 @@
 #pragma once
 // What an editor session needs of the window it serves: the text typed for a
 // key and not staged yet, and the user's answers. The session writes every
-// text; the window only shows it (tests answer with a fake).
+// text, in UTF-8 (a question may name any file); the window only shows it
+// (tests answer with a fake). The typed text is the profile's 8-bit text.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -4,16 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "profile/AsciiCase.h"
+#include "profile/CodePage.h"
+#include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 #include "session/EditorSession.h"
-#include "session/PathNames.h"
 
 namespace velkin {
 
 namespace {
 
 constexpr std::size_t kListedFailures = 10;
+
+// ASCII letters in lower case: one file of the profiles backed up, however
+// its letters were typed (as Windows names files).
+std::filesystem::path::string_type BackupKey(const std::filesystem::path& path) {
+    std::filesystem::path::string_type key = path.native();
+    for (auto& c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<std::filesystem::path::value_type>(c - 'A' + 'a');
+    }
+    return key;
+}
 
 // Marks a write in progress: the watch does not take it for another
 // program's change while the model's questions keep the window alive.
@@ -30,10 +41,11 @@ private:
 
 std::string FailuresText(const SaveReport& report) {
     const std::vector<const WriteResult*> failures = report.Failures();
-    std::string text = "Velkin could not write to " + report.path + ":\n";
+    std::string text = "Velkin could not write to " + PathForMessage(report.path) + ":\n";
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
         const WriteResult& failure = *failures[i];
-        text += "\n[" + failure.section + "] " + failure.key + ": " + failure.reason;
+        text += "\n[" + ProfileTextForMessage(failure.section) + "] " +
+                ProfileTextForMessage(failure.key) + ": " + failure.reason;
     }
     if (failures.size() > kListedFailures)
         text += "\n... and " + std::to_string(failures.size() - kListedFailures) + " more.";
@@ -86,22 +98,22 @@ void EditorSession::SaveAll() {
 bool EditorSession::PrepareToWrite(bool backUpEveryTime) {
     if (!m_file)
         return false;
-    const std::string& path = m_file->FilePath();
+    const std::filesystem::path& path = m_file->FilePath();
     if (m_vanished) {
-        const std::string text = path +
+        const std::string text = PathForMessage(path) +
                                  " is gone: another program deleted or renamed it.\n\n"
                                  "Create it again? It will hold only the values saved now.";
         if (!m_host.AskYesNo(text))
             return false;
         m_vanished = false;
     }
-    const std::string key = LowerAscii(path);
+    const std::filesystem::path::string_type key = BackupKey(path);
     if (!backUpEveryTime && m_backedUp.count(key))
         return true;
     std::string reason;
     if (!Store().Make(path, m_clock(), nullptr, &reason)) {
-        const std::string text = "Velkin could not make a backup of " + path + ":\n" + reason +
-                                 "\n\nSave without a backup?";
+        const std::string text = "Velkin could not make a backup of " + PathForMessage(path) +
+                                 ":\n" + reason + "\n\nSave without a backup?";
         if (!m_host.AskYesNo(text))
             return false;
     }
@@ -129,29 +141,29 @@ std::vector<BackupInfo> EditorSession::Backups() {
     return m_file ? Store().List(m_file->FilePath()) : std::vector<BackupInfo>();
 }
 
-EditorSession::Restore EditorSession::RestoreBackup(const std::string& backup) {
+EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path& backup) {
     if (!m_file)
         return Restore::NotDone;
     std::string bytes;
     std::string reason;
-    if (!ProfileReadFile(backup.c_str(), bytes, &reason)) {
-        m_host.Warn("Velkin could not read the backup " + backup + ":\n" + reason);
+    if (!ProfileReadFile(backup, bytes, &reason)) {
+        m_host.Warn("Velkin could not read the backup " + PathForMessage(backup) + ":\n" + reason);
         return Restore::NotDone;
     }
     // The file as it is now is backed up too: a restore can be undone.
     if (!QueryKeepOrDiscard() || !PrepareToWrite(true))
         return Restore::NotDone;
-    const std::string path = m_file->FilePath();
+    const std::filesystem::path path = m_file->FilePath();
     bool restored = false;
     {
         const Writing writing(m_writing);
-        restored = ProfileReplaceFile(path.c_str(), bytes, &reason);
+        restored = ProfileReplaceFile(path, bytes, &reason);
     }
     if (restored) {
         // Saved or given up in the question: the file is now the backup.
         m_file->UnstageAll();
     } else {
-        m_host.Warn("Velkin could not restore " + path + ":\n" + reason);
+        m_host.Warn("Velkin could not restore " + PathForMessage(path) + ":\n" + reason);
     }
     AfterWrite({});
     return restored ? Restore::Restored : Restore::Failed;

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "profile/IniDocument.h"
+#include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
-#include "session/PathNames.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr const char* kOptionsSection = "QzEdit Options";
 constexpr const char* kRecentSection = "Recent Files";
 // What "Last File" holds when no file was opened.
 constexpr const char* kNoLastFile = "***";
+// The start of a path stored as UTF-8.
+constexpr std::string_view kUtf8Mark = "*utf8:";
 
 // One switch of the options section: stored as "1" or "0", read as a number
 // (anything but zero is on).
@@ -45,14 +48,13 @@ constexpr Coordinate kCoordinates[] = {
 constexpr const char* kMaximizedKey = "Maximized";
 
 // A place whose every number is there, with a size; none otherwise.
-std::optional<WindowPlace> ReadWindowPlace(const std::string& path) {
+std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& path) {
     WindowPlace place;
     for (const Coordinate& coordinate : kCoordinates) {
         // No default number can stand for a missing key: a place may lie
         // anywhere, also left of and above the first screen.
         char text[32] = {};
-        velkin::ProfileReadString(kWindowSection, coordinate.key, "", text, sizeof text,
-                                  path.c_str());
+        velkin::ProfileReadString(kWindowSection, coordinate.key, "", text, sizeof text, path);
         const char* end = text + std::strlen(text);
         const auto [stop, error] = std::from_chars(text, end, place.*coordinate.member);
         if (text == end || error != std::errc() || stop != end)
@@ -60,7 +62,7 @@ std::optional<WindowPlace> ReadWindowPlace(const std::string& path) {
     }
     if (place.width <= 0 || place.height <= 0)
         return std::nullopt;
-    place.maximized = velkin::ProfileReadInt(kWindowSection, kMaximizedKey, 0, path.c_str()) != 0;
+    place.maximized = velkin::ProfileReadInt(kWindowSection, kMaximizedKey, 0, path) != 0;
     return place;
 }
 
@@ -68,37 +70,39 @@ std::string RecentKey(std::size_t index) {
     return "File" + std::to_string(index + 1);
 }
 
-std::string ReadText(const char* section, const std::string& key, const char* byDefault,
-                     const std::string& path) {
-    char text[velkin::kProfileBufferSize] = {};
-    velkin::ProfileReadString(section, key.c_str(), byDefault, text, sizeof text, path.c_str());
-    return text;
+// The whole value, however long: a path may be longer than a read's buffer.
+std::string ReadText(const char* section, const std::string& key,
+                     const std::filesystem::path& path) {
+    std::string raw;
+    if (!velkin::ProfileReadRawValue(section, key.c_str(), path, raw))
+        return {};
+    // As a read gives it: one enclosing pair of quotes goes.
+    return std::string(velkin::ini::Unquote(raw));
 }
 
 }  // namespace
 
-EditorSettings EditorSettings::Load(const std::string& path) {
+EditorSettings EditorSettings::Load(const std::filesystem::path& path) {
     EditorSettings settings;
     // One look at the file for all of them.
-    const velkin::ProfileSnapshot snapshot(path.c_str());
+    const velkin::ProfileSnapshot snapshot(path);
     for (const Flag& flag : kFlags) {
-        settings.*flag.member = velkin::ProfileReadInt(kOptionsSection, flag.key,
-                                                       flag.byDefault ? 1 : 0, path.c_str()) != 0;
+        settings.*flag.member =
+            velkin::ProfileReadInt(kOptionsSection, flag.key, flag.byDefault ? 1 : 0, path) != 0;
     }
-    settings.lastFile = ReadText(kOptionsSection, kLastFileKey, kNoLastFile, path);
-    // A name starting with '*' was never a file: "***" and its kin mean none.
-    if (!settings.lastFile.empty() && settings.lastFile.front() == '*')
-        settings.lastFile.clear();
+    settings.lastFile = PathOfSettingText(ReadText(kOptionsSection, kLastFileKey, path))
+                            .value_or(std::filesystem::path());
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
-        const std::string file = ReadText(kRecentSection, RecentKey(i), "", path);
-        if (!file.empty())
-            settings.recentFiles.push_back(file);
+        if (std::optional<std::filesystem::path> file =
+                PathOfSettingText(ReadText(kRecentSection, RecentKey(i), path)))
+            settings.recentFiles.push_back(std::move(*file));
     }
     settings.window = ReadWindowPlace(path);
     return settings;
 }
 
-bool EditorSettings::Save(const std::string& path, unsigned groups, std::string* reason) const {
+bool EditorSettings::Save(const std::filesystem::path& path, unsigned groups,
+                          std::string* reason) const {
     velkin::ProfileWriteBatch batch(path);
     // The settings file is the editor's own: it is written whatever else it
     // holds, as the rule for profiles is there to protect other programs' files.
@@ -115,13 +119,16 @@ bool EditorSettings::Save(const std::string& path, unsigned groups, std::string*
         for (const Flag& flag : kFlags)
             set(kOptionsSection, flag.key, this->*flag.member ? "1" : "0");
     }
-    if (groups & LastFile)
-        set(kOptionsSection, kLastFileKey, lastFile.empty() ? kNoLastFile : lastFile.c_str());
+    if (groups & LastFile) {
+        const std::string text = PathSettingText(lastFile);
+        set(kOptionsSection, kLastFileKey, text.empty() ? kNoLastFile : text.c_str());
+    }
     if (groups & RecentFiles) {
         // Every slot is written, so that a shorter list leaves no old name behind.
         for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
             const std::string key = RecentKey(i);
-            set(kRecentSection, key.c_str(), i < recentFiles.size() ? recentFiles[i].c_str() : "");
+            set(kRecentSection, key.c_str(),
+                i < recentFiles.size() ? PathSettingText(recentFiles[i]).c_str() : "");
         }
     }
     if ((groups & Window) && window) {
@@ -139,10 +146,31 @@ bool EditorSettings::Save(const std::string& path, unsigned groups, std::string*
     return false;
 }
 
-std::string SettingsPathIn(const std::string& folder) {
-    return velkin::JoinPath(folder, kSettingsFileName);
+std::filesystem::path SettingsPathIn(const std::filesystem::path& folder) {
+    return folder / kSettingsFileName;
 }
 
-std::string SettingsNotSavedText(const std::string& path, const std::string& reason) {
-    return "Velkin could not save its settings in " + path + ":\n" + reason;
+std::string SettingsNotSavedText(const std::filesystem::path& path, const std::string& reason) {
+    return "Velkin could not save its settings in " + velkin::PathForMessage(path) + ":\n" + reason;
+}
+
+std::string PathSettingText(const std::filesystem::path& path) {
+    if (path.empty())
+        return {};
+    // No file name starts with '*' on Windows; natively one that does is
+    // stored in the other form, so that it is not read as none.
+    if (std::optional<std::string> ansi = velkin::AnsiPathText(path); ansi && ansi->front() != '*')
+        return *ansi;
+    if (std::optional<std::string> utf8 = velkin::PathUtf8(path))
+        return std::string(kUtf8Mark) + *utf8;
+    return {};
+}
+
+std::optional<std::filesystem::path> PathOfSettingText(std::string_view text) {
+    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark && text.size() > kUtf8Mark.size())
+        return velkin::PathFromUtf8(text.substr(kUtf8Mark.size()));
+    // A name starting with '*' was never a file: "***" and its kin mean none.
+    if (text.empty() || text.front() == '*')
+        return std::nullopt;
+    return velkin::NativePath(std::string(text).c_str());
 }

@@ -4,8 +4,10 @@
 // and recent files all read and write through this one type. Keys the file
 // holds that are not declared here stay as they are.
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The settings file, kept in the folder the editor starts in.
@@ -27,8 +29,8 @@ struct EditorSettings {
     bool openLastAtStartup = false;
     bool confirmEachWrite = false;
     bool askBeforeDiscarding = true;
-    std::string lastFile;                  // empty: none
-    std::vector<std::string> recentFiles;  // newest first, at most kMaxRecentFiles
+    std::filesystem::path lastFile;                  // empty: none
+    std::vector<std::filesystem::path> recentFiles;  // newest first, at most kMaxRecentFiles
     // None until the window's place was stored once (older files hold none).
     std::optional<WindowPlace> window;
 
@@ -36,15 +38,26 @@ struct EditorSettings {
     // the rest of the file (and the "Last File" rule) stays as it was.
     enum Group : unsigned { Options = 1, LastFile = 2, RecentFiles = 4, Window = 8, All = 15 };
 
-    static EditorSettings Load(const std::string& path);
+    static EditorSettings Load(const std::filesystem::path& path);
     // Writes the settings of the groups given in one replacement of the file.
     // False, with a reason a user can read, when the file cannot be written.
-    [[nodiscard]] bool Save(const std::string& path, unsigned groups,
+    [[nodiscard]] bool Save(const std::filesystem::path& path, unsigned groups,
                             std::string* reason = nullptr) const;
 };
 
 // The settings file's path in a folder.
-std::string SettingsPathIn(const std::string& folder);
+std::filesystem::path SettingsPathIn(const std::filesystem::path& folder);
 
 // What the user is told when the settings could not be stored: where, and why.
-std::string SettingsNotSavedText(const std::string& path, const std::string& reason);
+std::string SettingsNotSavedText(const std::filesystem::path& path, const std::string& reason);
+
+// A path as the settings file stores it (Last File, the recent files). A
+// path the ANSI code page holds is its ANSI text, as older versions wrote
+// it and read it; any other is "*utf8:" and its UTF-8 text (an older version
+// takes a Last File starting with '*' for none, and a recent file so named
+// for one that no longer exists). Empty for a path that cannot be stored at
+// all (on Windows a lone half of a UTF-16 pair, which no text holds).
+std::string PathSettingText(const std::filesystem::path& path);
+// The path a stored text names; none for "" and for a text starting with
+// '*' that is not the UTF-8 form ("***" is Last File's "no file").
+std::optional<std::filesystem::path> PathOfSettingText(std::string_view text);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "winui/MessageBox.h"
+#include "winui/WideText.h"
 
 namespace winui {
 
@@ -38,7 +39,7 @@ void Dialog::UseAccelerators(int tableId) {
 HWND Dialog::Create() {
     m_ended = false;
     m_result = -1;
-    HWND hwnd = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(m_templateId), m_parent,
+    HWND hwnd = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(m_templateId), m_parent,
                                    &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (hwnd)
         ShowWindow(hwnd, SW_SHOW);
@@ -57,7 +58,7 @@ INT_PTR Dialog::DoModal() {
     m_ended = false;
     m_result = -1;
 
-    HWND hwnd = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(m_templateId), owner,
+    HWND hwnd = CreateDialogParamW(Instance(), MAKEINTRESOURCEW(m_templateId), owner,
                                    &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (!hwnd)
         return -1;
@@ -200,9 +201,10 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 std::string AppName() {
-    char path[MAX_PATH * 2] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string name(path, length);
+    // UTF-8, as the texts it captions: the program's file may have any name.
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    std::string name = Utf8(path);
     const size_t slash = name.find_last_of("\\/");
     if (slash != std::string::npos)
         name.erase(0, slash + 1);

@@ -4,7 +4,8 @@
 // ID fails loudly), and per dialog one table from (control ID, notification)
 // or menu command to handler. An std::invalid_argument raised inside a handler
 // (the model's invalid-argument error is one) is caught here, once, and shown
-// as the user's error box.
+// as the user's error box. The dialog windows are Unicode windows, so that
+// their titles show any character (winui/WideText.h).
 #include <windows.h>
 
 #include <cstdint>

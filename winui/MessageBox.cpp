@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "winui/WideText.h"
+
 namespace winui {
 
 namespace {
@@ -17,7 +19,7 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
     if (const MessageBoxHandler& handler = Handler()) {
         return handler(MessageBoxRequest{owner, text, caption, flags});
     }
-    return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {

@@ -8,6 +8,7 @@
 
 namespace winui {
 
+// Text and caption are UTF-8: a message may name any file.
 struct MessageBoxRequest {
     HWND owner;
     std::string text;
@@ -17,10 +18,10 @@ struct MessageBoxRequest {
 
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
-// Shows the box (MessageBoxA) unless a handler is installed; returns the button ID.
+// Shows the box (MessageBoxW) unless a handler is installed; returns the button ID.
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 
-// Installs a handler for every later box (empty restores MessageBoxA); returns the previous one.
+// Installs a handler for every later box (empty restores MessageBoxW); returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 }  // namespace winui

@@ -28,20 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// The program under test. The cross build names it by its Unix path, which
-// Wine shows as drive Z:.
-std::string Program() {
-    std::string path = VELKIN_CLI_PROGRAM;
-#ifdef _WIN32
-    if (!path.empty() && path.front() == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-#endif
-    return path;
-}
-
 using testsupport::ReadBytes;
 
 const std::string& SampleBytes() {
@@ -90,7 +76,7 @@ protected:
     std::string Missing() const { return (m_folder / "missing.plr").string(); }
 
     ProgramResult Cli(const std::vector<std::string>& args) const {
-        return RunProgram(Program(), args, m_folder.Path());
+        return RunProgram(VelkinCliPath(), args, m_folder.Path());
     }
 
 private:

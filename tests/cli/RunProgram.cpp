@@ -70,14 +70,22 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     }
     HANDLE in = Inheritable("NUL", false), out = Inheritable(outPath, true),
            err = Inheritable(errPath, true);
-    STARTUPINFOA startup{};
+    // The arguments are UTF-8: the program gets them as the wide command
+    // line a user's shell gives, any character included.
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(
+            CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
+                        wide.data(), static_cast<int>(wide.size()));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+    const bool started = CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE,
                                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
     CloseHandle(in);
     CloseHandle(out);
@@ -117,4 +125,16 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
+}
+
+std::string VelkinCliPath() {
+    std::string path = VELKIN_CLI_PROGRAM;
+#ifdef _WIN32
+    if (!path.empty() && path.front() == '/') {
+        for (char& c : path)
+            c = c == '/' ? '\\' : c;
+        path = "Z:" + path;
+    }
+#endif
+    return path;
 }

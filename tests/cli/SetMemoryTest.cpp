@@ -4,63 +4,13 @@
 // wrote, and the write read the file once more.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "TestFiles.h"
 #include "cli/Commands.h"
-
-namespace {
-
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
-void Count(std::size_t size) {
-    const std::size_t now = g_live.fetch_add(size) + size;
-    std::size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-}
-
-}  // namespace
-
-// Each block carries its size in front, so that a delete can count it out.
-void* operator new(std::size_t size) {
-    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-    if (!block)
-        throw std::bad_alloc();
-    *block = size;
-    Count(size);
-    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void operator delete(void* pointer) noexcept {
-    if (!pointer)
-        return;
-    char* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
-    g_live.fetch_sub(*reinterpret_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
-
-void operator delete(void* pointer, const std::nothrow_t&) noexcept {
-    operator delete(pointer);
-}
 
 TEST(SetMemory, SixteenMegabytesOfTinyKeysCostAtMostFourTimesTheFile) {
     const testsupport::ScratchFolder folder("velkin-cli-memory");
@@ -83,10 +33,9 @@ TEST(SetMemory, SixteenMegabytesOfTinyKeysCostAtMostFourTimesTheFile) {
     }
     std::ostringstream out, err;
     const std::vector<std::string> edits = {"S7", "K5", "55", "Driver", "Driver Name", "Sam"};
-    const std::size_t base = g_live.load();
-    g_peak.store(base);
+    testsupport::StartPeak();
     EXPECT_EQ(velkin::cli::Set(path, edits, false, {out, err}), velkin::cli::kExitOk) << err.str();
-    const std::size_t peak = g_peak.load() - base;
+    const std::size_t peak = testsupport::PeakSinceStart();
     std::printf("set on %zu bytes peaked at %zu bytes allocated (%.2fx)\n", size, peak,
                 static_cast<double>(peak) / static_cast<double>(size));
     EXPECT_LE(peak, 4 * size);

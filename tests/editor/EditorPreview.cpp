@@ -40,10 +40,12 @@ std::string g_moreValues;
 // Answers File > Import's question with the profile given.
 class ImportFromPicker final : public IPathPicker {
 public:
-    std::optional<std::string> PickFile(HWND, const std::string&, DWORD) override {
+    std::optional<std::filesystem::path> PickFile(HWND, const std::string&, DWORD) override {
         return g_importFrom;
     }
-    std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> PickFolder(const std::string&) override {
+        return std::nullopt;
+    }
 };
 
 HWND ImportDialog() {

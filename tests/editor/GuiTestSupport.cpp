@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -103,23 +104,23 @@ void ScriptedBoxes::Answer(int button, int times) {
         answers.push_back(button);
 }
 
-std::optional<std::string> ScriptedPicker::Next() {
+std::optional<std::filesystem::path> ScriptedPicker::Next() {
     if (answers.empty()) {
         ADD_FAILURE() << "a picker was shown without a scripted answer";
         return std::nullopt;
     }
-    std::optional<std::string> answer = answers.front();
+    std::optional<std::filesystem::path> answer = answers.front();
     answers.pop_front();
     return answer;
 }
 
-std::optional<std::string> ScriptedPicker::PickFile(HWND owner, const std::string& filter,
-                                                    DWORD flags) {
+std::optional<std::filesystem::path> ScriptedPicker::PickFile(HWND owner, const std::string& filter,
+                                                              DWORD flags) {
     calls.push_back({false, owner, filter, flags});
     return Next();
 }
 
-std::optional<std::string> ScriptedPicker::PickFolder(const std::string& title) {
+std::optional<std::filesystem::path> ScriptedPicker::PickFolder(const std::string& title) {
     calls.push_back({true, nullptr, title, 0});
     return Next();
 }
@@ -429,6 +430,43 @@ void DrainQuit() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+RowInk DrawRowInk(HWND dialog, HWND list, int index, int fromX, int toX) {
+    RECT row = {};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
+    const int width = row.right - row.left;
+    const int height = row.bottom - row.top;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT item = {};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(list));
+    item.itemID = static_cast<UINT>(index);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = list;
+    item.hDC = dc;
+    item.rcItem = RECT{0, 0, width, height};
+    item.itemData =
+        static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    SendMessageA(dialog, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    const COLORREF paper = GetPixel(dc, width - 1, 0);  // no text reaches the far edge
+    RowInk ink;
+    for (int y = 0; y < height; ++y) {
+        for (int x = std::max(0, fromX); x < std::min(toX, width); ++x) {
+            const COLORREF colour = GetPixel(dc, x, y);
+            ink.any += colour != paper;
+            ink.warning +=
+                GetRValue(colour) > 120 && GetGValue(colour) < 90 && GetBValue(colour) < 90;
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return ink;
 }
 
 }  // namespace guitest

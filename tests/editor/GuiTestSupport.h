@@ -69,15 +69,15 @@ public:
         std::string filterOrTitle;
         DWORD flags;
     };
-    std::optional<std::string> PickFile(HWND owner, const std::string& filter,
-                                        DWORD flags) override;
-    std::optional<std::string> PickFolder(const std::string& title) override;
+    std::optional<std::filesystem::path> PickFile(HWND owner, const std::string& filter,
+                                                  DWORD flags) override;
+    std::optional<std::filesystem::path> PickFolder(const std::string& title) override;
 
-    std::deque<std::optional<std::string>> answers;
+    std::deque<std::optional<std::filesystem::path>> answers;
     std::vector<Call> calls;
 
 private:
-    std::optional<std::string> Next();
+    std::optional<std::filesystem::path> Next();
 };
 
 // Works a main dialog by control ID and message.
@@ -168,5 +168,15 @@ std::string MessageBoxText(HWND box);
 
 // Drops a quit message that an ended modal run posted again.
 void DrainQuit();
+
+// An owner-drawn list's row as the dialog draws it: drawn into a bitmap
+// through the dialog's own WM_DRAWITEM, then the pixels between columns
+// fromX and toX counted: ink (any colour but the row's paper) and warning
+// ink (reddish, the colour of a value that does not fit).
+struct RowInk {
+    int any = 0;
+    int warning = 0;
+};
+RowInk DrawRowInk(HWND dialog, HWND list, int index, int fromX, int toX = 1 << 30);
 
 }  // namespace guitest

@@ -61,40 +61,9 @@ int IndexOf(const std::vector<std::string>& items, const std::string& name) {
     return at == items.end() ? -1 : static_cast<int>(at - items.begin());
 }
 
-// Draws one item of an owner-drawn list as the dialog draws it, into a
-// bitmap, and counts the pixels of ink (not the window's colour) between
-// columns fromX and toX.
+// The ink of a row of an owner-drawn list between columns fromX and toX.
 int Ink(HWND dialog, HWND list, int index, int fromX, int toX) {
-    RECT rect = {};
-    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    DRAWITEMSTRUCT item = {};
-    item.CtlType = ODT_LISTBOX;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID(list));
-    item.itemID = static_cast<UINT>(index);
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = list;
-    item.hDC = dc;
-    item.rcItem = RECT{0, 0, width, height};
-    item.itemData =
-        static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-    SendMessageA(dialog, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    const COLORREF paper = GetPixel(dc, width - 1, 0);  // no text reaches the far edge
-    int ink = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = fromX; x < std::min(toX, width); ++x)
-            ink += GetPixel(dc, x, y) != paper;
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return ink;
+    return guitest::DrawRowInk(dialog, list, index, fromX, toX).any;
 }
 
 class SafetyNetTest : public EditorTest {
@@ -171,8 +140,8 @@ TEST_F(SafetyNetTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     ui->Click(IDC_SAVE_ALL);
     const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(ReadFileText(listed[0].path), afterFirstRun);  // newest first
-    EXPECT_EQ(ReadFileText(listed[1].path), original);
+    EXPECT_EQ(ReadFileText(listed[0].path.string()), afterFirstRun);  // newest first
+    EXPECT_EQ(ReadFileText(listed[1].path.string()), original);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -196,7 +165,7 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     const velkin::LocalTime now{2026, 12, 1, 9, 5, 7};
     const std::string stamp = folderOfBackups + "\\2026-12-01 09-05-07";
     for (const std::string suffix : {"", "-2", "-3"}) {
-        std::string made;
+        std::filesystem::path made;
         std::string reason;
         ASSERT_TRUE(store.Make(plr, now, &made, &reason)) << reason;
         EXPECT_EQ(made, stamp + suffix + ".plr");
@@ -218,7 +187,7 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     EXPECT_EQ(FilesIn(folderOfBackups).size(), BackupStore::kKept + foreign.size());
 
     // A profile that does not exist has nothing to back up.
-    std::string made = "unchanged";
+    std::filesystem::path made = "unchanged";
     EXPECT_TRUE(store.Make(folder.File("none.plr"), now, &made, nullptr));
     EXPECT_EQ(made, "");
     EXPECT_FALSE(guitest::FileExists(folder.Path() + "\\backups\\none.plr"));
@@ -318,7 +287,7 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
     // The file as it was before the restore was backed up first.
     const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(ReadFileText(listed[0].path), changed);
+    EXPECT_EQ(ReadFileText(listed[0].path.string()), changed);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -18,53 +18,9 @@
 
 namespace {
 
-// Reddish: the warning colour, or text antialiased in it.
-bool IsWarningInk(COLORREF colour) {
-    return GetRValue(colour) > 120 && GetGValue(colour) < 90 && GetBValue(colour) < 90;
-}
-
-struct Ink {
-    int warning = 0;  // pixels in the warning colour
-    int any = 0;      // pixels other than the row's paper
-};
-
-// Draws one row of the list as the dialog draws it, into a bitmap, and
-// counts the ink from fromX on.
-Ink DrawnInk(HWND dialog, int listId, int index, int fromX) {
-    HWND list = GetDlgItem(dialog, listId);
-    RECT row;
-    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
-    const int width = row.right - row.left;
-    const int height = row.bottom - row.top;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    DRAWITEMSTRUCT item = {};
-    item.CtlType = ODT_LISTBOX;
-    item.CtlID = static_cast<UINT>(listId);
-    item.itemID = static_cast<UINT>(index);
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = list;
-    item.hDC = dc;
-    item.rcItem = RECT{0, 0, width, height};
-    item.itemData =
-        static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-    SendMessageA(dialog, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    const COLORREF paper = GetPixel(dc, width - 1, 0);
-    Ink ink;
-    for (int y = 0; y < height; ++y) {
-        for (int x = std::max(0, fromX); x < width; ++x) {
-            const COLORREF colour = GetPixel(dc, x, y);
-            ink.any += colour != paper;
-            ink.warning += IsWarningInk(colour);
-        }
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return ink;
+// A row of a list as drawn, its ink from column fromX on.
+guitest::RowInk DrawnInk(HWND dialog, int listId, int index, int fromX) {
+    return guitest::DrawRowInk(dialog, GetDlgItem(dialog, listId), index, fromX);
 }
 
 class ValuesTest : public EditorTest {
@@ -204,9 +160,11 @@ TEST_F(ValuesTest, AMisfitValueIsDrawnInTheWarningColourInItsColumn) {
     const auto index = [&](const char* name) {
         return static_cast<int>(std::find(items.begin(), items.end(), name) - items.begin());
     };
-    const Ink misfit = DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Spin Recovery"), column);
-    const Ink misfitName = DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Spin Recovery"), 0);
-    const Ink fits = DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Steering Help"), column);
+    const guitest::RowInk misfit =
+        DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Spin Recovery"), column);
+    const guitest::RowInk misfitName =
+        DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Spin Recovery"), 0);
+    const guitest::RowInk fits = DrawnInk(ui->Hwnd(), IDC_KEY_LIST, index("Steering Help"), column);
     EXPECT_GT(misfit.warning, 0);
     EXPECT_EQ(misfitName.warning, misfit.warning) << "the name is not in the warning colour";
     EXPECT_GT(fits.any, 0) << "the fitting value is drawn";

@@ -93,7 +93,7 @@ TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
 // An added key gets the plain form, beside lines that keep theirs.
 TEST_F(LineShape, AddedKeyIsPlain) {
     const std::string path = Make("added.plr", "[S]\r\nA=\"1\" // one\r\n");
-    ProfileWriteBatch batch(path);
+    ProfileWriteBatch batch(path.c_str());
     ASSERT_TRUE(batch.Set("S", "A", "2"));
     ASSERT_TRUE(batch.Set("S", "B", "two words"));
     ASSERT_TRUE(batch.Set("T", "C", "3"));

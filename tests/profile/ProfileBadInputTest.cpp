@@ -52,7 +52,7 @@ TEST_F(ProfileBadInput, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
     EXPECT_FALSE(ProfileWriteString("Velkin Test", "Key", "v", path.c_str(), &reason));
     EXPECT_NE(reason.find("is not a profile"), std::string::npos) << reason;
     EXPECT_TRUE(ReadBytes(path) == garbage);
-    ProfileWriteBatch forced(path);
+    ProfileWriteBatch forced(path.c_str());
     forced.Force();
     ASSERT_TRUE(forced.Set("Velkin Test", "Key", "v"));
     ASSERT_TRUE(forced.Commit());

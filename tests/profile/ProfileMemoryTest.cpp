@@ -3,61 +3,10 @@
 // file of so many tiny lines that its image would cost more is refused.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCount.h"
 #include "ProfileTestFiles.h"
-
-namespace {
-
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
-void Count(std::size_t size) {
-    const std::size_t now = g_live.fetch_add(size) + size;
-    std::size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-}
-
-}  // namespace
-
-// Each block carries its size in front, so that a delete can count it out.
-void* operator new(std::size_t size) {
-    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-    if (!block)
-        throw std::bad_alloc();
-    *block = size;
-    Count(size);
-    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
-}
-
-// The form the library's temporary buffers use (std::stable_sort's).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void operator delete(void* pointer) noexcept {
-    if (!pointer)
-        return;
-    char* block = static_cast<char*>(pointer) - sizeof(std::max_align_t);
-    g_live.fetch_sub(*reinterpret_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
-
-void operator delete(void* pointer, const std::nothrow_t&) noexcept {
-    operator delete(pointer);
-}
 
 namespace velkin::testing {
 namespace {
@@ -86,14 +35,13 @@ TEST_F(ProfileMemory, FileJustUnderTheLimitCostsAtMostFourTimesItsSize) {
     }
     // Measured from before the first look, so the cached image counts: a
     // write of a file nobody read yet, a read, a line replaced, a key added.
-    const std::size_t base = g_live.load();
-    g_peak.store(base);
+    testsupport::StartPeak();
     EXPECT_TRUE(ProfileWriteString("S7", "K5", "55", path.c_str()));
     EXPECT_EQ(Read(path, "S3", "K999"), "9");
     EXPECT_EQ(Read(path, "S7", "K5"), "55");
     EXPECT_TRUE(ProfileWriteString("S7", "New", "1", path.c_str()));
     EXPECT_EQ(Read(path, "S7", "New"), "1");
-    const std::size_t peak = g_peak.load() - base;
+    const std::size_t peak = testsupport::PeakSinceStart();
     EXPECT_LE(peak, 4 * size) << "peaked at " << peak << " bytes for a file of " << size;
 }
 
@@ -102,10 +50,9 @@ TEST_F(ProfileMemory, FileOfTinyLinesBeyondWhatAProfileHoldsIsRefused) {
     for (int i = 0; bytes.size() < (std::size_t{4} << 20); ++i)
         bytes += "a=1\n";
     const std::string path = Make("dense.plr", bytes);
-    const std::size_t base = g_live.load();
-    g_peak.store(base);
+    testsupport::StartPeak();
     EXPECT_EQ(Read(path, "", "a"), "***");
-    EXPECT_LE(g_peak.load() - base, 4 * bytes.size());
+    EXPECT_LE(testsupport::PeakSinceStart(), 4 * bytes.size());
     std::string reason;
     EXPECT_FALSE(ProfileWriteString("S", "a", "2", path.c_str(), &reason));
     EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;

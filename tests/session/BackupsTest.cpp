@@ -6,13 +6,15 @@
 #include <regex>
 
 #include "SessionTestSupport.h"
-#include "session/PathNames.h"
 
 namespace fs = std::filesystem;
 
-using velkin::JoinPath;
-
 namespace {
+
+// name inside folder, as the store puts them together.
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    return (fs::path(folder) / name).string();
+}
 
 // The backups' names in a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -53,7 +55,7 @@ TEST_F(BackupsTest, NamesAClashAndTheTwentyNewestKept) {
     const BackupStore store(scratch.Path().string(), "");
     const std::string stamp = JoinPath(folder, "2026-12-01 09-05-07");
     for (const std::string suffix : {"", "-2", "-3"}) {
-        std::string made;
+        fs::path made;
         std::string reason;
         ASSERT_TRUE(store.Make(plr, now, &made, &reason)) << reason;
         EXPECT_EQ(made, stamp + suffix + ".plr");
@@ -76,7 +78,7 @@ TEST_F(BackupsTest, NamesAClashAndTheTwentyNewestKept) {
     EXPECT_EQ(FilesIn(folder).size(), BackupStore::kKept + foreign.size());
 
     // A profile that does not exist has nothing to back up.
-    std::string made = "unchanged";
+    fs::path made = "unchanged";
     EXPECT_TRUE(store.Make(Path("none.plr"), now, &made, nullptr));
     EXPECT_EQ(made, "");
     EXPECT_FALSE(fs::exists(JoinPath(JoinPath(scratch.Path().string(), "backups"), "none.plr")));
@@ -88,7 +90,7 @@ TEST_F(BackupsTest, WhereTheSettingsFolderCannotTakeThemTheLocalFolderDoes) {
     const std::string fallback =
         JoinPath(JoinPath(JoinPath(local, "Velkin"), "backups"), "test.plr");
 
-    std::string made;
+    fs::path made;
     std::string reason;
     ASSERT_TRUE(BackupStore(scratch.Path().string(), local).Make(plr, now, &made, &reason))
         << reason;
@@ -167,7 +169,7 @@ TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst
     session->SaveKey(s, k, "Changed");
     const std::string changed = testsupport::ReadBytes(plr);
     ASSERT_NE(changed, original);
-    const std::string first = session->Backups().at(0).path;
+    const fs::path first = session->Backups().at(0).path;
 
     Stage("TRACK", "Track Description", "Pending");
     host.threeWay = {velkin::SessionHost::Answer::Cancel};

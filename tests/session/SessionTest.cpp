@@ -21,7 +21,7 @@ TEST_F(SessionTest, OpenRemembersTheFileFirstAndLastFileOnlyWhileTheOptionIsOn) 
         EXPECT_TRUE(session->FileOpen());
         EXPECT_EQ(session->FilePath(), plr);
         const EditorSettings stored = EditorSettings::Load(settings);
-        EXPECT_EQ(stored.recentFiles, (std::vector<std::string>{plr, Path("older.plr")}));
+        EXPECT_EQ(stored.recentFiles, (std::vector<std::filesystem::path>{plr, Path("older.plr")}));
         EXPECT_EQ(session->RecentFiles(), stored.recentFiles);
         EXPECT_EQ(stored.lastFile, reopen ? plr : "C:\\old.plr");
         // What the next start reopens.
@@ -41,7 +41,7 @@ TEST_F(SessionTest, SettingsAreStoredInASettingsFileThatIsNotAProfile) {
     StartWithFile();
     EXPECT_TRUE(session->FileOpen());
     EXPECT_TRUE(host.shown.empty());  // no "could not save its settings"
-    EXPECT_EQ(EditorSettings::Load(settings).recentFiles, std::vector<std::string>{plr});
+    EXPECT_EQ(EditorSettings::Load(settings).recentFiles, std::vector<std::filesystem::path>{plr});
 }
 
 // The settings are one value read at the start: a later change of the file
@@ -94,7 +94,7 @@ TEST_F(SessionTest, SettingsThatCannotBeStoredAreReportedWithTheReason) {
     EXPECT_TRUE(session->Settings().recentFiles.empty());
     Start();
     ASSERT_TRUE(session->Open(plr).opened);
-    EXPECT_EQ(session->RecentFiles(), std::vector<std::string>{plr});
+    EXPECT_EQ(session->RecentFiles(), std::vector<std::filesystem::path>{plr});
     EXPECT_FALSE(std::filesystem::exists(settings));
 }
 
@@ -191,12 +191,12 @@ TEST_F(SessionTest, OpeningAnotherFileAsksFirstAndCancelKeepsEverything) {
     EXPECT_FALSE(session->Open(other).opened);
     EXPECT_EQ(session->FilePath(), plr);
     EXPECT_EQ(session->UnsavedCount(), 1u);
-    EXPECT_EQ(session->RecentFiles(), std::vector<std::string>{plr});
+    EXPECT_EQ(session->RecentFiles(), std::vector<std::filesystem::path>{plr});
 
     EXPECT_TRUE(session->Open(other).opened);
     EXPECT_EQ(session->FilePath(), other);
     EXPECT_EQ(FileValue("Driver Name"), "Kept");
-    EXPECT_EQ(session->RecentFiles(), (std::vector<std::string>{other, plr}));
+    EXPECT_EQ(session->RecentFiles(), (std::vector<std::filesystem::path>{other, plr}));
 }
 
 TEST_F(SessionTest, SaveKeyWritesThatKeyAloneAndSaveAllTheRest) {

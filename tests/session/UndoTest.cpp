@@ -198,7 +198,7 @@ TEST_F(UndoTest, ARestoreTakesTheStepsOfTheKeysItChangedAnotherFileTakesThemAll)
     StartWithFile();
     const auto [s, k] = Address("Driver", "Driver Name");
     session->SaveKey(s, k, "Changed");
-    const std::string backup = session->Backups().at(0).path;
+    const std::filesystem::path backup = session->Backups().at(0).path;
     Stage("TRACK", "Track Description", "Pending");
     host.threeWay = {Answer::No};
     now.second = 8;

@@ -1,5 +1,9 @@
 #include "TestFiles.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -66,6 +70,59 @@ ScratchFolder::ScratchFolder(std::string_view prefix) {
     } while (!fs::create_directories(m_path));
 }
 
+#ifdef _WIN32
+fs::path LongForm(const fs::path& full) {
+    std::wstring text = full.native();
+    std::replace(text.begin(), text.end(), L'/', L'\\');
+    if (text.rfind(L"\\\\?\\", 0) == 0)
+        return fs::path(text);
+    if (text.rfind(L"\\\\", 0) == 0)
+        return fs::path(L"\\\\?\\UNC\\" + text.substr(2));
+    return fs::path(L"\\\\?\\" + text);
+}
+
+std::vector<fs::path> ListLongForm(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    const std::wstring pattern = LongForm(folder).native() + L"\\*";
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            entries.push_back(folder / name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+namespace {
+
+// Removes the tree in the long form, read-only marks first.
+void RemoveTree(const fs::path& path) {
+    const std::wstring target = LongForm(path).native();
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    SetFileAttributesW(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        for (const fs::path& entry : ListLongForm(path))
+            RemoveTree(entry);
+        RemoveDirectoryW(target.c_str());
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(target.c_str());  // a link to a folder: the link only
+    } else {
+        DeleteFileW(target.c_str());
+    }
+}
+
+}  // namespace
+
+ScratchFolder::~ScratchFolder() {
+    RemoveTree(m_path);
+}
+#else
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -73,6 +130,7 @@ ScratchFolder::~ScratchFolder() {
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(m_path, ignored);
 }
+#endif
 
 std::vector<std::string> ScratchFolder::Names(std::string_view subfolder) const {
     std::vector<std::string> names;

@@ -25,6 +25,15 @@ void WriteBytes(const char* path, std::string_view bytes);
 // Under Wine the Unix path is reached through drive Z:.
 std::filesystem::path SourcePath(std::string_view relative);
 
+#ifdef _WIN32
+// The long form of a full Windows path ("\\?\C:\..."), which the system
+// takes at any length.
+std::filesystem::path LongForm(const std::filesystem::path& full);
+// What the folder holds, through FindFirstFileW in the long form (the
+// standard library's listing fails on a path longer than MAX_PATH).
+std::vector<std::filesystem::path> ListLongForm(const std::filesystem::path& folder);
+#endif
+
 // A new folder under the system's temporary folder, with a name no other
 // test program or run uses; removed with everything in it at the end (read-
 // only marks first taken off, so that nothing a test protected stays).

@@ -1,0 +1,107 @@
+#include "cli/Console.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <streambuf>
+#include <string>
+
+#include "profile/CodePage.h"
+
+namespace velkin::cli {
+
+// Collects a line, then hands it on whole: a console gets whole characters.
+class ConsoleStream::Buffer : public std::streambuf {
+public:
+    Buffer(std::FILE* stream, Text text) : m_file(stream), m_text(text) {
+#ifdef _WIN32
+        m_console = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+        DWORD mode = 0;
+        if (m_console == INVALID_HANDLE_VALUE || !GetConsoleMode(m_console, &mode))
+            m_console = nullptr;  // a file or a pipe: bytes
+#endif
+    }
+    ~Buffer() override {
+        sync();
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        xsputn(&byte, 1);
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        const auto size = static_cast<std::size_t>(count);
+        if (size == 0)
+            return 0;  // an empty text may come without any bytes at all
+        if (!Console()) {
+            std::fwrite(text, 1, size, m_file);  // the C library buffers it
+            return count;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            m_line += text[i];
+            if (text[i] == '\n' || m_line.size() >= 64 * 1024)
+                Flush();
+        }
+        return count;
+    }
+    int sync() override {
+        Flush();
+        std::fflush(m_file);
+        return 0;
+    }
+
+private:
+    bool Console() const {
+#ifdef _WIN32
+        return m_console != nullptr;
+#else
+        return false;
+#endif
+    }
+
+    void Flush() {
+        if (m_line.empty())
+            return;
+#ifdef _WIN32
+        if (m_console) {
+            const std::string utf8 =
+                m_text == Text::Profile ? ProfileCodePage().ToUtf8(m_line) : m_line;
+            std::wstring wide(
+                static_cast<std::size_t>(MultiByteToWideChar(
+                    CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0)),
+                L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                static_cast<int>(wide.size()));
+            DWORD written = 0;
+            WriteConsoleW(m_console, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                          nullptr);
+            m_line.clear();
+            return;
+        }
+#endif
+        std::fwrite(m_line.data(), 1, m_line.size(), m_file);
+        m_line.clear();
+    }
+
+    std::FILE* m_file;
+    Text m_text;
+    std::string m_line;
+#ifdef _WIN32
+    HANDLE m_console = nullptr;
+#endif
+};
+
+ConsoleStream::ConsoleStream(std::FILE* stream, Text text)
+    : m_buffer(std::make_unique<Buffer>(stream, text)),
+      m_stream(std::make_unique<std::ostream>(m_buffer.get())) {}
+
+ConsoleStream::~ConsoleStream() {
+    m_stream->flush();
+}
+
+}  // namespace velkin::cli

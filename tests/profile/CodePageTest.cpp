@@ -1,0 +1,93 @@
+// The code pages a profile may be written in, converted by the system's own
+// converters: iconv natively, MultiByteToWideChar and WideCharToMultiByte
+// under Wine. Both must agree with these rows, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "profile/CodePage.h"
+
+namespace {
+
+using velkin::CodePage;
+
+std::string U8(const char8_t* text) {
+    return std::string(reinterpret_cast<const char*>(text));
+}
+
+CodePage Page(const char* name) {
+    const std::optional<CodePage> page = CodePage::Named(name);
+    EXPECT_TRUE(page.has_value()) << name;
+    return page.value_or(CodePage::SystemAnsi());
+}
+
+TEST(CodePage, EachPageDecodesItsOwnBytesExactly) {
+    const struct {
+        const char* page;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"windows-1251", "\xC6\xEE\xF0\xE0 \xCF\xE5\xF2\xF0\xEE\xE2 \xB9 \x88", U8(u8"Жора Петров № €")},
+        {"windows-1250", "\x8A\xE1rka \xD8\xED\xE8\xE1\xF8 \xB3\xF3" "d\x9F", U8(u8"Šárka Říčář łódź")},
+        {"windows-1252", "Ren\xE9" "e \x80 \x9C\x9F caf\xE9", U8(u8"Renée € œŸ café")},
+        {"windows-1253", "\xC1\xE8\xDE\xED\xE1", U8(u8"Αθήνα")},
+        {"windows-1254", "\xDEi\xFEli \xD0", U8(u8"Şişli Ğ")},
+        {"utf-8", U8(u8"Жора 李 😀"), U8(u8"Жора 李 😀")},
+        {"windows-1252", "plain ASCII", "plain ASCII"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const CodePage page = Page(c.page);
+        EXPECT_EQ(page.Name(), c.page);
+        EXPECT_EQ(page.ToUtf8(c.bytes), c.text);
+        EXPECT_EQ(page.FromUtf8(c.text), std::optional<std::string>(c.bytes));
+    }
+}
+
+// A byte the page does not define is U+FFFD: never dropped, never a guess.
+TEST(CodePage, UndefinedBytesBecomeTheReplacementCharacter) {
+    const std::string r = U8(u8"\uFFFD");
+    const struct {
+        const char* page;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"windows-1252", "a\x81" "b\x8D\x8F\x90\x9D" "c", "a" + r + "b" + r + r + r + r + "c"},
+        {"windows-1251", "\x98", r},
+        {"windows-1253", "\xAA\xD2\xFF", r + r + r},
+        {"utf-8", "ok \xC3 \xFF", "ok " + r + " " + r},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(Page(c.page).ToUtf8(c.bytes), c.text);
+    }
+}
+
+// A character the page lacks has no bytes: no '?', no look-alike ("A" for
+// "Ā", which a best-fit conversion would give).
+TEST(CodePage, ACharacterThePageLacksIsRefusedNotReplaced) {
+    const struct {
+        const char* page;
+        const char8_t* text;
+    } cases[] = {
+        {"windows-1252", u8"Жора"},
+        {"windows-1252", u8"Ā"},
+        {"windows-1252", u8"😀"},
+        {"windows-1251", u8"é"},
+        {"windows-1250", u8"ß€Ж"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.text));
+        EXPECT_EQ(Page(c.page).FromUtf8(U8(c.text)), std::nullopt);
+    }
+    EXPECT_EQ(Page("windows-1252").FromUtf8("not UTF-8: \xE9"), std::nullopt);
+}
+
+TEST(CodePage, OnlyTheNamedPagesAreKnown) {
+    for (const char* name : {"windows-1250", "WINDOWS-1258", "utf-8", "UTF-8"})
+        EXPECT_TRUE(CodePage::Named(name).has_value()) << name;
+    for (const char* name : {"windows-1249", "windows-1259", "windows-125", "cp1252", "latin1", ""})
+        EXPECT_FALSE(CodePage::Named(name).has_value()) << name;
+}
+
+}  // namespace
