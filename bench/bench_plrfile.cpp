@@ -7,6 +7,7 @@
 // their medians printed (the *_median lines).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/PlrFile.h"
@@ -326,6 +328,14 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // The floor of one durable write: a temporary file beside the target, the
 // bytes written and flushed to the disk, the temporary renamed over the
 // target (on Windows through its handle, natively by name: the system has no
@@ -365,22 +375,49 @@ bool FloorReplace(const std::filesystem::path& target, const std::string& bytes)
 #endif
 }
 
+// Another program adds a file to the folder and takes it away again, as a
+// game that saves by renaming a new file over its old one does: the folder
+// is no longer as our last write left it.
+void TouchFolder(const std::filesystem::path& folder) {
+    const auto other = folder / "another-program.tmp";
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << "x";
+    std::filesystem::remove(other);
+}
+
 // One write of an existing key, as Save Current Key makes it (the player
 // file's WriteKey: the plan, the batch, the replacement, the model following
 // its write) and as the access layer alone makes it (ProfileWriteString),
 // against the floor replacing the same number of bytes; 50 of each per
-// iteration, interleaved so that each meets the disk in the same state.
+// iteration, interleaved so that each meets the disk in the same state. Each
+// file has a folder of its own, as a profile has: a write lists its folder
+// for leftovers of killed writers only when the folder changed since its last
+// write. The argument says how the writes come:
+// 0  one right after another: each file changed a moment ago, by our own
+//    last write, within the clock ticks in which a rewrite of the same size
+//    keeps the stamp, so each write compares the file's bytes before the
+//    rename;
+// 1  the same, and another program changes both profiles' folders before
+//    each write (not timed), so each write looks for leftovers;
+// 2  as a user saves, each a tenth of a second after the last (not timed):
+//    the stamp alone tells the file is as our last write left it.
 void BM_OneWriteVersusFloor(benchmark::State& state) {
     WriteProfile();
-    constexpr int kWrites = 50;
+    const bool foldersChange = state.range(0) == 1;
+    const bool paced = state.range(0) == 2;
+    const int kWrites = paced ? 20 : 50;
     CZr_PlrFile file(ProfilePath().c_str());
     file.SetConfirmEachWrite(false);
     // The access layer writes a file of its own: the model's keys then
     // follow only the model's writes, as in the editor.
-    const std::string accessPath = (RunFolder() / "access.plr").string();
+    const std::filesystem::path accessFolder = RunFolder() / "access";
+    const std::filesystem::path floorFolder = RunFolder() / "floor";
+    std::filesystem::create_directories(accessFolder);
+    std::filesystem::create_directories(floorFolder);
+    const std::string accessPath = (accessFolder / "access.plr").string();
     std::ofstream(accessPath, std::ios::binary | std::ios::trunc) << ProfileText();
-    const std::filesystem::path floorTarget = RunFolder() / "floor.plr";
+    const std::filesystem::path floorTarget = floorFolder / "floor.plr";
     double model = 0, access = 0, floor = 0;
+    std::vector<double> models, accesses, floors;
     int round = 0;
     std::size_t failures = 0;
     std::string bytes;
@@ -390,22 +427,40 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
             const std::size_t key = static_cast<std::size_t>(round) % CatalogueKeys().size();
             state.PauseTiming();
             failures += !velkin::ProfileReadFile(ProfilePath().c_str(), bytes);
+            if (foldersChange) {
+                TouchFolder(RunFolder());
+                TouchFolder(accessFolder);
+            }
+            if (paced)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             state.ResumeTiming();
-            auto t0 = std::chrono::steady_clock::now();
-            failures += !FloorReplace(floorTarget, bytes);
-            auto t1 = std::chrono::steady_clock::now();
-            const velkin::WriteResult written = file.WriteKey(
-                11, static_cast<std::int32_t>(key % 310), RoundValue('m', round, key).c_str());
-            auto t2 = std::chrono::steady_clock::now();
-            failures += written.outcome != velkin::WriteResult::Outcome::Written;
+            // Each of the three goes first in turn: the first call after a
+            // pause meets a system that has to wake up.
             const CatalogueKey& other = CatalogueKeys()[key];
-            failures += !velkin::ProfileWriteString(other.section.c_str(), other.name.c_str(),
-                                                    RoundValue('a', round, key).c_str(),
-                                                    accessPath.c_str());
-            auto t3 = std::chrono::steady_clock::now();
-            floor += Milliseconds(t1 - t0);
-            model += Milliseconds(t2 - t1);
-            access += Milliseconds(t3 - t2);
+            for (int step = 0; step < 3; ++step) {
+                const auto start = std::chrono::steady_clock::now();
+                switch ((round + step) % 3) {
+                    case 0:
+                        failures += !FloorReplace(floorTarget, bytes);
+                        floors.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+                        break;
+                    case 1:
+                        failures += file.WriteKey(11, static_cast<std::int32_t>(key % 310),
+                                                  RoundValue('m', round, key).c_str())
+                                        .outcome != velkin::WriteResult::Outcome::Written;
+                        models.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+                        break;
+                    default:
+                        failures += !velkin::ProfileWriteString(
+                            other.section.c_str(), other.name.c_str(),
+                            RoundValue('a', round, key).c_str(), accessPath.c_str());
+                        accesses.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+                        break;
+                }
+            }
+            floor += floors.back();
+            model += models.back();
+            access += accesses.back();
         }
     }
     const double n = static_cast<double>(state.iterations()) * kWrites;
@@ -414,9 +469,20 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
     state.counters["access_ms"] = access / n;
     state.counters["model_x_floor"] = model / floor;
     state.counters["access_x_floor"] = access / floor;
+    // The same from the typical write of each kind (the median): a stall of
+    // the disk, which the other programs on the machine cause, falls on
+    // one write and moves the totals, not these.
+    state.counters["model_x_floor_typical"] = Median(models) / Median(floors);
+    state.counters["access_x_floor_typical"] = Median(accesses) / Median(floors);
     state.counters["failed_writes"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_OneWriteVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(BM_OneWriteVersusFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(2)
+    ->Repetitions(5);
 
 #ifdef _WIN32
 

@@ -18,6 +18,10 @@ namespace velkin {
 // through a link needs nothing: the rename happens in the folder it names.
 std::filesystem::path FinalTarget(const std::filesystem::path& path);
 
+// FinalTarget(path) into `target`, and a look at that file (Examine): one
+// query where path is no link.
+FileFacts ExamineFinal(const std::filesystem::path& path, std::filesystem::path& target);
+
 // The state of the target that new bytes were built on.
 struct BuiltOn {
     bool missing = false;    // there was no such file
@@ -41,6 +45,19 @@ struct ReplaceOptions {
     // at once more: if another program's file slipped in after the look, it
     // is put back at once.
     std::optional<BuiltOn> builtOn;
+    // The target as the caller looked at it (ExamineFinal), which spares a
+    // look here. Taken only when its stamp is builtOn's (or without
+    // builtOn): what is carried over to the new file then belongs to the
+    // state the last look finds unchanged, since a change of attributes,
+    // mode or owner moves the stamp.
+    std::optional<FileFacts> target;
+
+    // `target` where it may stand for a look at the target now, else null.
+    const FileFacts* TargetLook() const {
+        if (!target || (builtOn && !builtOn->missing && target->stamp != builtOn->stamp))
+            return nullptr;
+        return &*target;
+    }
 };
 
 enum class ReplaceResult {

@@ -173,15 +173,20 @@ fs::path FinalTarget(const fs::path& path) {
 ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                                  const ReplaceOptions& options, FileStamp& after,
                                  std::string& failure) {
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
+    const fs::path folder = FolderOf(target);
+    const FileFacts old = options.TargetLook() ? *options.TargetLook() : Examine(target);
+    if (old.kind == FileKind::Folder || old.kind == FileKind::Other)
         return Fail(failure, "it is not an ordinary file.");
-    if (const char* why = Unreplaceable(folder, target, exists))
-        return Fail(failure, why);
+    const bool exists = old.kind == FileKind::Regular;
+    const FileFacts folderNow = Examine(folder);
+    // Flags are set through the file or folder they mark, which moves its
+    // stamp: as our last write left them, they are as they were then.
+    if (!exists || !AsLastWriteLeft(target, folderNow, old.stamp)) {
+        if (const char* why = Unreplaceable(folder, target, exists))
+            return Fail(failure, why);
+    }
 
-    RemoveLeftoverTemps(target);
+    RemoveLeftoverTemps(target, folderNow);
 
     static std::mt19937 random{std::random_device{}()};
     Descriptor temp;
@@ -207,9 +212,9 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                        "; the disk may be full).");
     if (exists) {
         // Root keeps the owner; anyone else keeps at least a group they are in.
-        if (::fchown(temp.Get(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(temp.Get(), static_cast<uid_t>(-1), old.st_gid);
-        ::fchmod(temp.Get(), old.st_mode & 07777);
+        if (::fchown(temp.Get(), static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0)
+            (void)::fchown(temp.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(old.group));
+        ::fchmod(temp.Get(), static_cast<mode_t>(old.attributes & 07777));
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -245,7 +250,6 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
         if (dir.Get() >= 0)
             ::fsync(dir.Get());
     }
-    NoteFolderSwept(target);
     struct stat info {};
     if (::fstat(temp.Get(), &info) == 0) {
         after.size = static_cast<std::uint64_t>(info.st_size);
@@ -256,6 +260,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     } else {
         after = Examine(target).stamp;
     }
+    NoteFolderSwept(target, after);
     temp.Close();
     return ReplaceResult::Replaced;
 }

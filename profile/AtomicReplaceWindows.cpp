@@ -75,7 +75,7 @@ bool RenameByHandle(HANDLE file, const fs::path& target, bool replace) {
 }
 
 // Whether the last look finds the target as the replacement was built on.
-bool StillAsBuilt(const BuiltOn& built, const FileHold& hold, const fs::path& target) {
+bool StillAsBuilt(const BuiltOn& built, FileHold& hold) {
     if (hold.Busy())
         return false;  // a program has it open to write: it is being written
     if (built.missing)
@@ -84,8 +84,7 @@ bool StillAsBuilt(const BuiltOn& built, const FileHold& hold, const fs::path& ta
         return false;
     // Within a tick of the file system's clock after a change, a rewrite of
     // the same size keeps the stamp: the bytes tell.
-    return !built.stamp.Unsettled(StampClockNow(), false) ||
-           HoldsExactly(target, built.bytes, &built.stamp);
+    return !built.stamp.Unsettled(StampClockNow(), false) || hold.Holds(built.bytes);
 }
 
 // Whether this system renames over a file that is held open; -1 untried.
@@ -147,16 +146,15 @@ fs::path FinalTarget(const fs::path& path) {
 ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                                  const ReplaceOptions& options, FileStamp& after,
                                  std::string& failure) {
-    WIN32_FILE_ATTRIBUTE_DATA old{};
-    const bool exists =
-        GetFileAttributesExW(SystemPath(target).c_str(), GetFileExInfoStandard, &old) != FALSE;
-    if (exists && (old.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    const FileFacts old = options.TargetLook() ? *options.TargetLook() : Examine(target);
+    if (old.kind == FileKind::Folder)
         return Fail(failure, "it is a folder, not a file.");
-    const DWORD attributes = exists && (old.dwFileAttributes & kKeptAttributes)
-                                 ? old.dwFileAttributes & kKeptAttributes
+    const bool exists = old.kind == FileKind::Regular || old.kind == FileKind::Other;
+    const DWORD attributes = exists && (old.attributes & kKeptAttributes)
+                                 ? old.attributes & kKeptAttributes
                                  : FILE_ATTRIBUTE_NORMAL;
 
-    RemoveLeftoverTemps(target);
+    RemoveLeftoverTemps(target, Examine(FolderOf(target)));
 
     static std::mt19937 random{std::random_device{}()};
     HANDLE temp = INVALID_HANDLE_VALUE;
@@ -191,8 +189,11 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                            "; the disk may be full).");
         done += written;
     }
-    if (exists)
-        SetFileTime(temp, &old.ftCreationTime, nullptr, nullptr);
+    if (exists) {
+        const auto created = static_cast<std::uint64_t>(old.stamp.identity);
+        FILETIME time{static_cast<DWORD>(created), static_cast<DWORD>(created >> 32)};
+        SetFileTime(temp, &time, nullptr, nullptr);
+    }
     if (options.durable && !FlushFileBuffers(temp))
         return abandon("writing failed (" + SystemMessage(GetLastError()) +
                        "; the disk may be full).");
@@ -202,7 +203,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     std::optional<FileHold> hold;
     if (options.builtOn) {
         hold.emplace(target);
-        if (!StillAsBuilt(*options.builtOn, *hold, target)) {
+        if (!StillAsBuilt(*options.builtOn, *hold)) {
             hold.reset();
             abandon({});
             return ReplaceResult::TargetChanged;
@@ -233,7 +234,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     hold.reset();
     // After the handle is closed: closing may still set the last-write time.
     after = Examine(target).stamp;
-    NoteFolderSwept(target);
+    NoteFolderSwept(target, after);
     return ReplaceResult::Replaced;
 }
 

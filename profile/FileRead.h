@@ -55,11 +55,22 @@ struct FileFacts {
     FileKind kind = FileKind::Missing;
     bool readOnly = false;  // by its read-only attribute or mode
     FileStamp stamp;
+    // What a replacement carries over to the new file (AtomicReplace.h): on
+    // Windows the attributes; natively the mode, owner and group. A change
+    // of any of them moves the stamp's change time.
+    std::uint32_t attributes = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
 };
 
 // One metadata query, following links. Unreachable when the system refuses
 // to say (a folder on the way cannot be searched, a broken share).
 FileFacts Examine(const std::filesystem::path& path);
+
+// The same query without following a link: `link` tells that path is a
+// symbolic link (on Windows also a junction or another reparse point), and
+// then the facts are not to be used.
+FileFacts ExamineNoFollow(const std::filesystem::path& path, bool& link);
 
 enum class ReadResult {
     Ok,
@@ -102,6 +113,10 @@ public:
 
     const FileFacts& Facts() const { return m_facts; }
     bool Busy() const { return m_busy; }
+    // Whether the file holds exactly `bytes` and still has the stamp the
+    // look saw (HoldsExactly); on Windows read through the handle held, so
+    // no writer can come between. Asked once per hold.
+    bool Holds(std::string_view bytes);
     // Lets writers in again (before the rename, when the system refuses to
     // replace a file that is held).
     void Release();
@@ -111,6 +126,9 @@ private:
     bool m_busy = false;
 #ifdef _WIN32
     void* m_handle = nullptr;  // the HANDLE held
+    bool m_compared = false;   // its bytes were read
+#else
+    std::filesystem::path m_path;
 #endif
 };
 

@@ -28,6 +28,27 @@ FileStamp StampOf(const struct stat& info) {
     return stamp;
 }
 
+// The facts from a stat call that returned `result`.
+FileFacts FactsOf(int result, const struct stat& info) {
+    FileFacts facts;
+    if (result != 0) {
+        facts.kind =
+            (errno == ENOENT || errno == ENOTDIR) ? FileKind::Missing : FileKind::Unreachable;
+        return facts;
+    }
+    facts.kind = S_ISREG(info.st_mode)   ? FileKind::Regular
+                 : S_ISDIR(info.st_mode) ? FileKind::Folder
+                                         : FileKind::Other;
+    // Judged by the mode, not by a failed open: root may open any file for
+    // writing, and a user's read-only mark must still hold.
+    facts.readOnly = (info.st_mode & S_IWUSR) == 0;
+    facts.stamp = StampOf(info);
+    facts.attributes = static_cast<std::uint32_t>(info.st_mode);
+    facts.owner = static_cast<std::uint32_t>(info.st_uid);
+    facts.group = static_cast<std::uint32_t>(info.st_gid);
+    return facts;
+}
+
 class Descriptor {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
@@ -52,21 +73,15 @@ std::int64_t StampClockNow() {
 }
 
 FileFacts Examine(const std::filesystem::path& path) {
-    FileFacts facts;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        facts.kind =
-            (errno == ENOENT || errno == ENOTDIR) ? FileKind::Missing : FileKind::Unreachable;
-        return facts;
-    }
-    facts.kind = S_ISREG(info.st_mode)   ? FileKind::Regular
-                 : S_ISDIR(info.st_mode) ? FileKind::Folder
-                                         : FileKind::Other;
-    // Judged by the mode, not by a failed open: root may open any file for
-    // writing, and a user's read-only mark must still hold.
-    facts.readOnly = (info.st_mode & S_IWUSR) == 0;
-    facts.stamp = StampOf(info);
-    return facts;
+    return FactsOf(::stat(path.c_str(), &info), info);
+}
+
+FileFacts ExamineNoFollow(const std::filesystem::path& path, bool& link) {
+    struct stat info {};
+    const int result = ::lstat(path.c_str(), &info);
+    link = result == 0 && S_ISLNK(info.st_mode);
+    return FactsOf(result, info);
 }
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp) {
@@ -137,7 +152,11 @@ bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
 
 // Natively a program writing a file in place cannot be kept out: the look
 // alone, and the rename follows it at once.
-FileHold::FileHold(const std::filesystem::path& path) : m_facts(Examine(path)) {}
+FileHold::FileHold(const std::filesystem::path& path) : m_facts(Examine(path)), m_path(path) {}
+
+bool FileHold::Holds(std::string_view bytes) {
+    return HoldsExactly(m_path, bytes, &m_facts.stamp);
+}
 
 FileHold::~FileHold() = default;
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "profile/FileRead.h"
@@ -70,6 +71,7 @@ FileFacts FactsOf(ULONG attributes, std::uint64_t size, std::int64_t modified, s
     facts.stamp.modified = modified;
     facts.stamp.changed = changed;
     facts.stamp.identity = static_cast<std::uint64_t>(created);
+    facts.attributes = attributes;
     return facts;
 }
 
@@ -129,7 +131,8 @@ std::int64_t StampClockNow() {
     return Ticks(now);
 }
 
-FileFacts Examine(const std::filesystem::path& path) {
+FileFacts ExamineNoFollow(const std::filesystem::path& path, bool& link) {
+    link = false;
     const NtFunctions& nt = Nt();
     if (!nt.Usable())
         return ExamineOpened(path);
@@ -141,13 +144,18 @@ FileFacts Examine(const std::filesystem::path& path) {
     NetworkOpenInformation info{};
     const LONG status = nt.query(&object, &info);
     nt.free(&ntPath);
-    if (status < 0 || (info.fileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // A link reports itself here, not the file it names; and a failure
-        // says more through the documented call.
-        return ExamineOpened(path);
-    }
+    if (status < 0)
+        return ExamineOpened(path);  // a failure says more through the documented call
+    // A link reports itself here, not the file it names.
+    link = (info.fileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     return FactsOf(info.fileAttributes, static_cast<std::uint64_t>(info.endOfFile.QuadPart),
                    Ticks(info.lastWriteTime), Ticks(info.changeTime), Ticks(info.creationTime));
+}
+
+FileFacts Examine(const std::filesystem::path& path) {
+    bool link = false;
+    const FileFacts facts = ExamineNoFollow(path, link);
+    return link ? ExamineOpened(path) : facts;
 }
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp) {
@@ -175,20 +183,19 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
         if (before.stamp.size > kMaxProfileSize)
             return ReadResult::TooLarge;
         bytes.assign(static_cast<std::size_t>(before.stamp.size), '\0');
+        // Plain reads from the start: under Wine a read at a given offset
+        // costs a round trip to the server, a plain one none.
+        LARGE_INTEGER start{};
+        if (attempt > 0 && !SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN))
+            return ReadResult::Unreadable;
         std::size_t got = 0;
         while (got < bytes.size()) {
-            OVERLAPPED at{};
-            at.Offset = static_cast<DWORD>(got);
-            at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(got) >> 32);
             DWORD n = 0;
             if (!ReadFile(file.Get(), bytes.data() + got, static_cast<DWORD>(bytes.size() - got),
-                          &n, &at)) {
-                if (GetLastError() == ERROR_HANDLE_EOF)
-                    break;
+                          &n, nullptr))
                 return ReadResult::Unreadable;
-            }
             if (n == 0)
-                break;
+                break;  // shrank meanwhile: the stamps below differ
             got += n;
         }
         bytes.resize(got);
@@ -241,9 +248,31 @@ FileHold::FileHold(const std::filesystem::path& path) {
             m_facts = Examine(path);  // no hold (a folder, no right to read): a look still
         return;
     }
-    if (!FactsOfHandle(held, m_facts))
-        m_facts.kind = FileKind::Unreachable;
+    // The look itself by path, while held: under Wine a first query through
+    // a new handle costs a round trip to the server. A file renamed over the
+    // path since the open shows here, and is not the one built on.
+    m_facts = Examine(path);
     m_handle = held;
+}
+
+bool FileHold::Holds(std::string_view bytes) {
+    // No program can write the file while it is held: its size is the one
+    // the look saw, and the bytes read are those it holds.
+    if (!m_handle || m_facts.stamp.size != bytes.size() || m_compared)
+        return false;
+    m_compared = true;
+    // Read on from the start where the new handle stands: under Wine a read
+    // at a given offset costs a round trip to the server, a plain one none.
+    std::vector<char> piece(std::min<std::size_t>(bytes.size(), 64 * 1024));
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto want = static_cast<DWORD>(std::min(piece.size(), bytes.size() - at));
+        DWORD n = 0;
+        if (!ReadFile(static_cast<HANDLE>(m_handle), piece.data(), want, &n, nullptr) || n == 0 ||
+            bytes.compare(at, n, piece.data(), n) != 0)
+            return false;
+        at += n;
+    }
+    return true;
 }
 
 FileHold::~FileHold() {

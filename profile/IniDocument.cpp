@@ -1,6 +1,7 @@
 #include "profile/IniDocument.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "profile/AsciiCase.h"
@@ -57,33 +58,104 @@ constexpr std::size_t kSlack = std::size_t{1} << 20;
 constexpr std::size_t kKeyCost = 8 + 4;
 constexpr std::size_t kSectionCost = 20;
 
+// Scans of our own for the bytes that end and split lines: some C libraries
+// (the one a Windows program gets under Wine among them) look at one byte
+// per step in memchr, and make a call per byte in find_first_of. These look
+// at eight bytes at a time.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// The top bit of every byte of word that equals c. Exact in the lowest byte
+// flagged (a borrow only runs upward), which is the only one used.
+std::uint64_t Matches(std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return (x - kOnes) & ~x & kHighs;
+}
+
+std::uint64_t Load(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The first c in [p, end), or end.
+const char* FindByte(const char* p, const char* end, char c) {
+    if constexpr (kLittleEndian) {
+        for (; end - p >= 8; p += 8) {
+            if (const std::uint64_t found = Matches(Load(p), c))
+                return p + std::countr_zero(found) / 8;
+        }
+    }
+    while (p != end && *p != c)
+        ++p;
+    return p;
+}
+
+// The first CR or LF in [p, end), or end.
+const char* FindLineBreak(const char* p, const char* end) {
+    if constexpr (kLittleEndian) {
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t word = Load(p);
+            if (const std::uint64_t found = Matches(word, '\r') | Matches(word, '\n'))
+                return p + std::countr_zero(found) / 8;
+        }
+    }
+    while (p != end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+// The first CR, LF or NUL in [p, end), or end: where a line's text stops.
+const char* FindTextEnd(const char* p, const char* end) {
+    if constexpr (kLittleEndian) {
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t word = Load(p);
+            if (const std::uint64_t found =
+                    Matches(word, '\r') | Matches(word, '\n') | Matches(word, '\0'))
+                return p + std::countr_zero(found) / 8;
+        }
+    }
+    while (p != end && *p != '\r' && *p != '\n' && *p != '\0')
+        ++p;
+    return p;
+}
+
+std::size_t Find(std::string_view text, char c) {
+    const char* found = FindByte(text.data(), text.data() + text.size(), c);
+    return found == text.data() + text.size() ? std::string_view::npos
+                                              : static_cast<std::size_t>(found - text.data());
+}
+
 // The line starting at `start`: where its content ends (before CR or LF)
 // and where the next line starts.
 std::pair<std::uint32_t, std::uint32_t> LineBounds(const std::string& b, std::uint32_t start) {
-    // Two scans by the library's memchr, far quicker than a loop over the
-    // bytes: the first LF, then a CR before it.
     const auto size = static_cast<std::uint32_t>(b.size());
-    const char* from = b.data() + start;
-    const void* lf = std::memchr(from, '\n', size - start);
-    const auto lineFeed =
-        lf ? static_cast<std::uint32_t>(static_cast<const char*>(lf) - b.data()) : size;
-    const void* cr = std::memchr(from, '\r', lineFeed - start);
-    const std::uint32_t end =
-        cr ? static_cast<std::uint32_t>(static_cast<const char*>(cr) - b.data()) : lineFeed;
+    const auto end =
+        static_cast<std::uint32_t>(FindLineBreak(b.data() + start, b.data() + size) - b.data());
     std::uint32_t next = end;
     if (next < size)
         next += (b[next] == '\r' && next + 1 < size && b[next + 1] == '\n') ? 2 : 1;
     return {end, next};
 }
 
-// What a line says: its text up to a NUL (the bytes after it are kept,
-// unread), blanks trimmed.
-std::string_view LineText(const std::string& b, std::uint32_t start, std::uint32_t contentEnd) {
-    std::string_view text(b.data() + start, contentEnd - start);
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos)
-        text = text.substr(0, nul);
-    return Trim(text);
+// A line as the parse sees it.
+struct Line {
+    std::uint32_t contentEnd;  // before its CR or LF
+    std::uint32_t next;        // where the next line starts
+    // What it says: its text up to a NUL (the bytes after it are kept,
+    // unread), blanks trimmed.
+    std::string_view text;
+};
+
+Line LineAt(const std::string& b, std::uint32_t start) {
+    const char* begin = b.data() + start;
+    const char* stop = FindTextEnd(begin, b.data() + b.size());
+    const std::string_view text =
+        Trim(std::string_view(begin, static_cast<std::size_t>(stop - begin)));
+    // At a NUL the line goes on to its CR or LF; at either it ends there.
+    const auto [contentEnd, next] = LineBounds(b, static_cast<std::uint32_t>(stop - b.data()));
+    return {contentEnd, next, text};
 }
 
 }  // namespace
@@ -137,7 +209,8 @@ bool LooksCut(std::string_view bytes) {
     if (last != '\r')
         return true;
     // A CR ends a line unless the file's lines end in CRLF.
-    const std::size_t first = bytes.find_first_of("\r\n");
+    const auto first = static_cast<std::size_t>(
+        FindLineBreak(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
     return first + 1 < bytes.size() && bytes[first] == '\r' && bytes[first + 1] == '\n';
 }
 
@@ -145,20 +218,23 @@ Shape ProfileShape(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     std::size_t lines = 0, blank = 0, sections = 0, other = 0;
-    while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-        const std::string_view line = Trim(bytes.substr(0, end));
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* p = bytes.data(); p != end;) {
+        // Every CR and every LF ends a line here.
+        const char* lineEnd = FindLineBreak(p, end);
+        const std::string_view line =
+            Trim(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        p = lineEnd == end ? end : lineEnd + 1;
         ++lines;
         if (line.empty()) {
             ++blank;
-        } else if (line.front() == '[' && line.find(']') != std::string_view::npos) {
+        } else if (line.front() == '[' && Find(line, ']') != std::string_view::npos) {
             ++sections;
         } else if (line.front() == ';' || line.front() == '#' || line.starts_with("//")) {
             // a comment, whatever bytes it holds
         } else {
             // A key's name holds no control bytes; random data nearly always does.
-            const std::string_view name = line.substr(0, line.find('='));
+            const std::string_view name = line.substr(0, Find(line, '='));
             const bool key =
                 name.size() < line.size() && std::none_of(name.begin(), name.end(), [](char c) {
                     const auto u = static_cast<unsigned char>(c);
@@ -198,6 +274,7 @@ Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
 
 void Document::Parse() {
     m_lastSection.reset();
+    m_shape.reset();
     // Freed, not only emptied: a new parse never holds two sets of records.
     m_keys = std::vector<KeyRecord>();
     m_sections = std::vector<Section>();
@@ -226,7 +303,7 @@ void Document::Parse() {
 
     while (pos < size) {
         const std::uint32_t lineStart = pos;
-        const auto [contentEnd, lineEnd] = LineBounds(b, lineStart);
+        const auto [contentEnd, lineEnd, text] = LineAt(b, lineStart);
         if (!lineEndSeen && lineEnd > contentEnd) {
             // CRLF, CR or LF (built from the letters: GCC 12 misreports an
             // overlap in a copy from the file's own bytes, bug 105651).
@@ -235,8 +312,7 @@ void Document::Parse() {
         }
         pos = lineEnd;
 
-        const std::string_view text = LineText(b, lineStart, contentEnd);
-        if (!text.empty() && text.front() == '[' && text.find(']') != std::string_view::npos) {
+        if (!text.empty() && text.front() == '[' && Find(text, ']') != std::string_view::npos) {
             const auto headerStart = static_cast<std::uint32_t>(text.data() - b.data());
             const HeaderNames names = NamesOf(headerStart);
             if (overBudget(m_keys.size(), m_sections.size() + 1))
@@ -244,7 +320,7 @@ void Document::Parse() {
             m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last),
                                   static_cast<std::uint32_t>(m_keys.size()), lineEnd});
         } else if (!text.empty() && text.front() != ';') {
-            const std::size_t eq = text.find('=');
+            const std::size_t eq = Find(text, '=');
             if (eq != std::string_view::npos) {
                 if (overBudget(m_keys.size() + 1, m_sections.size()))
                     return Refuse();
@@ -259,6 +335,12 @@ void Document::Parse() {
     }
 }
 
+Shape Document::BytesShape() const {
+    if (!m_shape)
+        m_shape = ProfileShape(m_bytes);
+    return *m_shape;
+}
+
 void Document::Refuse() {
     m_usable = false;
     m_keys = std::vector<KeyRecord>();
@@ -270,30 +352,27 @@ std::string_view Document::KeyAt(std::uint32_t lineStart) const {
     // The name before the '=': a line is recorded as a key line only when an
     // '=' stands before its end and before any NUL.
     const char* begin = m_bytes.data() + lineStart;
-    const auto* eq = static_cast<const char*>(std::memchr(begin, '=', m_bytes.size() - lineStart));
+    const char* eq = FindByte(begin, m_bytes.data() + m_bytes.size(), '=');
     return Trim(std::string_view(begin, static_cast<std::size_t>(eq - begin)));
 }
 
 Document::KeyParts Document::PartsOf(std::uint32_t lineStart) const {
-    const auto contentEnd = LineBounds(m_bytes, lineStart).first;
-    const std::string_view key = KeyAt(lineStart);
-    // The value runs from after the '=' to the line's end or a NUL.
-    const char* value = key.data() + key.size();
-    value =
-        static_cast<const char*>(std::memchr(value, '=', m_bytes.data() + contentEnd - value)) + 1;
-    std::string_view text(value, static_cast<std::size_t>(m_bytes.data() + contentEnd - value));
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos)
-        text = text.substr(0, nul);
-    return {key, Trim(text), contentEnd};
+    const char* begin = m_bytes.data() + lineStart;
+    const char* end = m_bytes.data() + m_bytes.size();
+    // The name before the first '=' (see KeyAt), the value after it to the
+    // line's end or a NUL.
+    const char* eq = FindByte(begin, end, '=');
+    const char* value = eq + 1;
+    const char* valueEnd = FindTextEnd(value, end);
+    return {Trim(std::string_view(begin, static_cast<std::size_t>(eq - begin))),
+            Trim(std::string_view(value, static_cast<std::size_t>(valueEnd - value)))};
 }
 
 Document::HeaderNames Document::NamesOf(std::uint32_t headerStart) const {
-    const std::string_view text =
-        LineText(m_bytes, headerStart, LineBounds(m_bytes, headerStart).first);
+    const std::string_view text = LineAt(m_bytes, headerStart).text;
     // The name runs to the first ']'; a name running to the last ']' is
     // accepted too, so "[Driver] ; see [x]" is Driver and "[[X]]" is [X].
-    const std::size_t first = text.find(']');
+    const std::size_t first = Find(text, ']');
     const std::size_t last = text.rfind(']');
     return {Trim(text.substr(1, first - 1)), Trim(text.substr(1, last - 1))};
 }
@@ -551,7 +630,9 @@ void Document::Adopt(Rewrite rewrite) {
         return;
     }
     // Every offset after a rewritten line moves by what that line grew; the
-    // names, and so the hashes and the sorted order, stay.
+    // names, and so the hashes and the sorted order, stay. So does the
+    // shape: a key line stays a key line whatever value it takes (values
+    // hold no line break), and no other line changed.
     const auto shifted = [&](std::uint32_t offset) {
         std::int64_t delta = 0;
         for (const Rewrite::Line& line : rewrite.lines) {

@@ -64,6 +64,8 @@ public:
     Encoding TextEncoding() const { return m_encoding; }
     // False for a file of so many tiny lines that it cannot be a profile.
     bool Usable() const { return m_usable; }
+    // ProfileShape(Bytes()), worked out once per content: every write asks.
+    Shape BytesShape() const;
 
     // The stored value of the key (trimmed, quotes kept), or none when the
     // file has no such key in the first section of that name.
@@ -136,7 +138,6 @@ private:
     // The parts of a key line, found again from its start.
     struct KeyParts {
         std::string_view key, value;
-        std::uint32_t contentEnd;
     };
     // The name of a header, to the first and to the last ']'.
     struct HeaderNames {
@@ -161,6 +162,7 @@ private:
     Encoding m_encoding = Encoding::Bytes;
     bool m_usable = true;
     std::string m_lineEnd = "\r\n";  // the file's first line ending
+    mutable std::optional<Shape> m_shape;
     std::vector<KeyRecord> m_keys;
     // [0] holds the keys before any header; flags change on look-up.
     mutable std::vector<Section> m_sections;

@@ -137,6 +137,23 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
     return WhyValueCannotBeStored(value);
 }
 
+// WhyNotAProfile, from what the bytes were found to be.
+std::string NotAProfile(ini::Shape shape, const fs::path& path) {
+    const std::string file = "The file " + Quoted(path);
+    switch (shape) {
+        case ini::Shape::Profile:
+        case ini::Shape::Empty:
+            return {};
+        case ini::Shape::NotText:
+            return file +
+                   " is not a profile: most of its lines are neither sections, keys, comments "
+                   "nor blank, so it holds other data.";
+        case ini::Shape::NoSection:
+            break;
+    }
+    return file + " is not a profile: none of its lines is a section header such as [Driver].";
+}
+
 std::string BeingWritten(const fs::path& path) {
     return "The profile " + Quoted(path) +
            " is being written by another program; nothing was changed, try again.";
@@ -150,6 +167,7 @@ constexpr auto kBusyFor = std::chrono::milliseconds(1000);
 // image was read from.
 struct WriteBase {
     fs::path target;
+    FileFacts facts;  // the look at the target that found the image current
     std::shared_ptr<ini::Document> doc;
     BuiltOn builtOn;
     // False for bytes that may be a part of another program's write: they
@@ -163,8 +181,8 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
                         std::string* reason) {
     if (!UsablePath(path, reason))
         return BaseStatus::Failed;
-    base.target = FinalTarget(path);
-    const FileFacts facts = Examine(base.target);
+    base.facts = ExamineFinal(path, base.target);
+    const FileFacts& facts = base.facts;
     switch (facts.kind) {
         case FileKind::Folder:
             Fail(reason, Quoted(path) + " is a folder, not a file.");
@@ -256,7 +274,7 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
                                     " is stored as UTF-16 text, which this editor cannot change "
                                     "without damaging it.");
         if (!force) {
-            if (std::string why = WhyNotAProfile(doc.Bytes(), path); !why.empty())
+            if (std::string why = NotAProfile(doc.BytesShape(), path); !why.empty())
                 return Fail(reason, std::move(why));
         }
         std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
@@ -277,6 +295,7 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
         ReplaceOptions options;
         options.durable = durable;
         options.builtOn = base.builtOn;
+        options.target = base.facts;
         switch (ReplaceFileContent(base.target, rewrite->bytes, options, after, failure)) {
             case ReplaceResult::Replaced:
                 break;
@@ -382,19 +401,7 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 }  // namespace
 
 std::string WhyNotAProfile(std::string_view bytes, const fs::path& path) {
-    const std::string file = "The file " + Quoted(path);
-    switch (ini::ProfileShape(bytes)) {
-        case ini::Shape::Profile:
-        case ini::Shape::Empty:
-            return {};
-        case ini::Shape::NotText:
-            return file +
-                   " is not a profile: most of its lines are neither sections, keys, comments "
-                   "nor blank, so it holds other data.";
-        case ini::Shape::NoSection:
-            break;
-    }
-    return file + " is not a profile: none of its lines is a section header such as [Driver].";
+    return NotAProfile(ini::ProfileShape(bytes), path);
 }
 
 std::string WhyValueCannotBeStored(std::string_view value) {
@@ -584,8 +591,8 @@ bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::str
         std::lock_guard lock(cache.Mutex());
         if (!UsablePath(path, reason))
             return false;
-        const fs::path target = FinalTarget(path);
-        const FileFacts facts = Examine(target);
+        fs::path target;
+        const FileFacts facts = ExamineFinal(path, target);
         if (facts.kind == FileKind::Folder || facts.kind == FileKind::Other)
             return Fail(reason, Quoted(path) + " is not an ordinary file.");
         if (facts.kind == FileKind::Regular && facts.readOnly)
@@ -595,8 +602,9 @@ bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::str
         cache.Drop(path);
         FileStamp after;
         std::string failure;
-        if (ReplaceFileContent(target, bytes, ReplaceOptions{}, after, failure) !=
-            ReplaceResult::Replaced)
+        ReplaceOptions options;
+        options.target = facts;
+        if (ReplaceFileContent(target, bytes, options, after, failure) != ReplaceResult::Replaced)
             return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
         // Our own bytes: a write that follows builds on them at once.
         auto doc = std::make_shared<ini::Document>(bytes);

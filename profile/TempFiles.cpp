@@ -9,12 +9,12 @@
 #include <cerrno>
 #endif
 
-#include <cstdio>
 #include <map>
 #include <mutex>
 
 #include "profile/FileRead.h"
 #include "profile/Folders.h"
+#include "profile/LongPath.h"
 
 namespace velkin {
 namespace {
@@ -34,10 +34,13 @@ std::uint32_t NameHash(const NameString& name) {
     return hash;
 }
 
+// Eight lower-case hex digits (by hand: a C library's formatting under
+// Wine costs as much as a call into the system).
 NameString Hex(std::uint32_t value) {
-    char text[kHexDigits + 1];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
-    return NameString(text, text + kHexDigits);
+    NameString text(kHexDigits, static_cast<NameChar>('0'));
+    for (std::size_t i = kHexDigits; i-- > 0; value >>= 4)
+        text[i] = static_cast<NameChar>("0123456789abcdef"[value & 0xF]);
+    return text;
 }
 
 NameString Text(const char* ascii) {
@@ -130,11 +133,19 @@ bool ProcessIsRunning(std::uint32_t id) {
 
 namespace {
 
-// Per target, the stamp its folder had when it was last known to hold none of
-// the target's leftovers. A few entries: one per file this process writes.
+// Per target, what this process's last write of it left: the stamps of the
+// folder (then known to hold none of the target's leftovers) and of the
+// target. A few entries: one per file this process writes.
+struct Written {
+    FileStamp folder;
+    FileStamp target;
+};
+
 struct SweptFolders {
     std::mutex mutex;
-    std::map<std::filesystem::path, FileStamp> stamps;
+    // By the target's path as the system spells it: a path compares by its
+    // parts, slowly.
+    std::map<NameString, Written> written;
 };
 
 SweptFolders& Swept() {
@@ -142,43 +153,74 @@ SweptFolders& Swept() {
     return swept;
 }
 
+}  // namespace
+
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
     return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
 }
 
-}  // namespace
-
-void NoteFolderSwept(const std::filesystem::path& target) {
+void NoteFolderSwept(const std::filesystem::path& target, const FileStamp& written) {
     const FileFacts folder = Examine(FolderOf(target));
     SweptFolders& swept = Swept();
     std::lock_guard lock(swept.mutex);
     if (folder.kind == FileKind::Folder)
-        swept.stamps[target] = folder.stamp;
+        swept.written[target.native()] = {folder.stamp, written};
     else
-        swept.stamps.erase(target);
+        swept.written.erase(target.native());
 }
 
-int RemoveLeftoverTemps(const std::filesystem::path& target) {
+bool AsLastWriteLeft(const std::filesystem::path& target, const FileFacts& folder,
+                     const FileStamp& stamp) {
+    SweptFolders& swept = Swept();
+    std::lock_guard lock(swept.mutex);
+    const auto known = swept.written.find(target.native());
+    return folder.kind == FileKind::Folder && known != swept.written.end() &&
+           known->second.folder == folder.stamp && known->second.target == stamp;
+}
+
+int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& folderLook) {
     {
-        const FileFacts folder = Examine(FolderOf(target));
         SweptFolders& swept = Swept();
         std::lock_guard lock(swept.mutex);
-        const auto known = swept.stamps.find(target);
-        if (folder.kind == FileKind::Folder && known != swept.stamps.end() &&
-            known->second == folder.stamp)
+        const auto known = swept.written.find(target.native());
+        if (folderLook.kind == FileKind::Folder && known != swept.written.end() &&
+            known->second.folder == folderLook.stamp)
             return 0;  // nothing was added to or taken from the folder since
     }
     const std::filesystem::path folder = FolderOf(target);
     int removed = 0;
     const std::uint32_t self = CurrentProcessId();
-    for (const FolderEntry& entry : ListFolder(folder)) {
-        const std::optional<std::uint32_t> writer = TempWriterOf(target, entry.name);
+    const auto sweep = [&](const std::filesystem::path& name) {
+        const std::optional<std::uint32_t> writer = TempWriterOf(target, name);
         // Our own are never in use between two writes: one write at a time.
-        if (entry.folder || !writer || (*writer != self && ProcessIsRunning(*writer)))
-            continue;
-        if (RemoveFile(folder / entry.name))
+        if (!writer || (*writer != self && ProcessIsRunning(*writer)))
+            return;
+        if (RemoveFile(folder / name))
             ++removed;
+    };
+#ifdef _WIN32
+    // Only names of target's temporary files are asked for: the system
+    // filters them (Windows names hold no wildcard), and a listing of the
+    // whole folder costs several times more under Wine.
+    const NameString name = target.filename().native();
+    const std::wstring pattern = SystemPath(folder).native() + L"\\" + Base(name) + Text(".~vk") +
+                                 Hex(NameHash(name)) + Text("*.tmp");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            sweep(std::filesystem::path(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+#else
+    for (const FolderEntry& entry : ListFolder(folder)) {
+        if (!entry.folder)
+            sweep(entry.name);
     }
+#endif
     return removed;
 }
 

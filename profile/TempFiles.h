@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "profile/FileRead.h"
+
 namespace velkin {
 
 // The temporary name beside target for the running process.
@@ -25,12 +27,24 @@ bool ProcessIsRunning(std::uint32_t id);
 
 // Removes the leftovers of target's killed writers from its folder; a
 // temporary file of a writer still running (another instance saving the same
-// file at this moment) is left alone. Returns how many went. The folder is
-// listed only when it changed since this process last wrote target (a listing
-// costs half a millisecond under Wine; a look at the folder's stamp, 10 us).
-int RemoveLeftoverTemps(const std::filesystem::path& target);
+// file at this moment) is left alone. Returns how many went. `folderLook` is
+// a look at target's folder taken just now: the folder is listed only when it
+// changed since this process last wrote target (a listing costs half a
+// millisecond under Wine; a look at the folder's stamp, a few microseconds).
+int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& folderLook);
 
-// After a write of target: its folder as it is now holds none of its leftovers.
-void NoteFolderSwept(const std::filesystem::path& target);
+// After a write of target, whose stamp is now `written`: its folder as it is
+// now holds none of its leftovers.
+void NoteFolderSwept(const std::filesystem::path& target, const FileStamp& written);
+
+// Whether target's folder (a look just taken) and target (its stamp) are
+// still as this process's last write of target left them: nothing was
+// added to the folder, taken from it or changed in its flags or modes since,
+// and target is the very file that write made.
+bool AsLastWriteLeft(const std::filesystem::path& target, const FileFacts& folder,
+                     const FileStamp& stamp);
+
+// The folder a replacement of target writes its temporary file in.
+std::filesystem::path FolderOf(const std::filesystem::path& target);
 
 }  // namespace velkin

@@ -79,3 +79,34 @@ TEST(KeyLines, ValuesAreTheTextsAReadReturns) {
         EXPECT_EQ(read->size(), line.value.size());
     }
 }
+
+// Lines are cut by a scan of eight bytes at a time: a line break, a NUL, an
+// '=' or a ']' is found at every place within such a word, and bytes whose
+// low seven bits spell one of them (0x8D is CR's, 0x8A LF's, 0x80 NUL's,
+// 0xBD '=''s, 0xDD ']''s) are never taken for it.
+TEST(KeyLines, EveryByteIsFoundWhereverItStandsInAWord) {
+    const std::string lookalikes = "\x8D\x8A\x80\xBD\xDD";
+    for (std::size_t length = 0; length < 20; ++length) {
+        std::string filler;
+        for (std::size_t i = 0; i < length; ++i)
+            filler += lookalikes[i % lookalikes.size()];
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            SCOPED_TRACE("filler of " + std::to_string(length) + " bytes, line end " +
+                         (end[0] == '\n' ? "LF"
+                          : end[1]       ? "CRLF"
+                                         : "CR"));
+            const std::string bytes = "[S" + filler + "]" + filler + end + "K" + filler + "=V" +
+                                      filler + end + "N=v" + filler + std::string(1, '\0') +
+                                      filler + "=x" + end + filler + end + "B=2";
+            EXPECT_EQ(Listed(bytes), (std::vector<std::string>{
+                                         "S" + filler + "|K" + filler + "|V" + filler,
+                                         "S" + filler + "|N|v" + filler, "S" + filler + "|B|2"}));
+            // The header stands on a line of its own only after a real line end.
+            const std::string before(length, 'a');
+            EXPECT_EQ(velkin::ini::ProfileShape(before + end + "[S]" + end + "K=1" + end),
+                      velkin::ini::Shape::Profile);
+            EXPECT_EQ(velkin::ini::ProfileShape(before + filler + "[S]" + end + "K=1" + end),
+                      length == 0 ? velkin::ini::Shape::Profile : velkin::ini::Shape::NoSection);
+        }
+    }
+}

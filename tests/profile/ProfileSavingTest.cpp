@@ -312,6 +312,11 @@ TEST_F(ProfileSaving, OwnerGroupAndModeStay) {
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
     if (!root)
         std::printf("not root: the owner case of another user was not tried\n");
+    // A mode another program gives the file after our write is the one kept.
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+    ASSERT_TRUE(ProfileWriteString("S", "A", "3", path.c_str()));
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
 
     // A new file gets the mode any new file gets here.
     const mode_t mask = ::umask(022);
@@ -335,8 +340,13 @@ TEST_F(ProfileSaving, UnreplaceableFileOrFolderLeavesNoTemporaryFile) {
         return ok;
     };
     fs::create_directory(m_folder / "append-only");
-    const std::string inFolder = Make("append-only/player.plr", "[S]\r\nA=1\r\n");
-    const std::string immutable = Make("immutable.plr", "[S]\r\nA=1\r\n");
+    const std::string inFolder = Make("append-only/player.plr", "[S]\r\nA=0\r\n");
+    const std::string immutable = Make("immutable.plr", "[S]\r\nA=0\r\n");
+    // Written once first: the flags set after our own last write are seen
+    // all the same (a write skips the look at them only while the file and
+    // its folder are as that write left them).
+    for (const std::string& path : {inFolder, immutable})
+        ASSERT_TRUE(ProfileWriteString("S", "A", "1", path.c_str()));
     if (!setFlags(m_folder / "append-only", FS_APPEND_FL, true) ||
         !setFlags(immutable, FS_IMMUTABLE_FL, false)) {
         setFlags(m_folder / "append-only", 0, true);
@@ -425,6 +435,14 @@ TEST_F(ProfileSaving, AttributesAndCreationTimeStay) {
     ASSERT_TRUE(ProfileWriteString("S", "A", "4", path.c_str()));
     EXPECT_EQ(GetFileAttributesA(path.c_str()) & given, given);
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA=4\r\n");
+    // Attributes another program gives the file after our write are kept
+    // (the system may add the archive mark to a new file of its own accord).
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(ProfileWriteString("S", "A", "5", path.c_str()));
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) &
+                  (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY),
+              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=5\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"attributes.plr"});
 }
 
