@@ -5,20 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include "PipeRescue.h"
 #include "RunProgram.h"
 #include "TestFiles.h"
 #include "version/Version.h"
@@ -572,20 +570,7 @@ TEST_F(CliProgram, PipeIsRefusedAtOnce) {
     const std::string fifo = Make("fifo.plr", "");
     fs::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // Should the program wait after all, a writer comes after five seconds,
-    // so that the test fails instead of hanging.
-    std::atomic<bool> done{false};
-    std::thread rescue([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        while (!done) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
+    const testsupport::PipeRescue rescue(fifo);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"list", fifo}, std::vector<std::string>{"get", fifo, "S", "K"},
           std::vector<std::string>{"set", fifo, "S", "K", "v"},
@@ -597,8 +582,6 @@ TEST_F(CliProgram, PipeIsRefusedAtOnce) {
         EXPECT_EQ(r.code, 3);
         EXPECT_NE(r.err.find("is not an ordinary file"), std::string::npos) << r.err;
     }
-    done = true;
-    rescue.join();
 }
 #endif
 

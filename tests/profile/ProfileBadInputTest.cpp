@@ -10,15 +10,14 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
+
+#include "PipeRescue.h"
 #endif
 
 namespace velkin::testing {
@@ -189,20 +188,7 @@ TEST_F(ProfileBadInput, PipeSocketOrDeviceIsRefusedAtOnce) {
     std::copy(socket.begin(), socket.end(), address.sun_path);
     ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
-    // Should a call wait after all, a writer comes after five seconds so
-    // that the test fails instead of hanging.
-    std::atomic<bool> done{false};
-    std::thread rescue([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        while (!done) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
+    const testsupport::PipeRescue rescue(fifo);
     for (const std::string& path : {fifo, socket, std::string("/dev/null")}) {
         SCOPED_TRACE(path);
         const auto start = std::chrono::steady_clock::now();
@@ -216,8 +202,6 @@ TEST_F(ProfileBadInput, PipeSocketOrDeviceIsRefusedAtOnce) {
         EXPECT_NE(reason.find("is not an ordinary file"), std::string::npos) << reason;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
-    done = true;
-    rescue.join();
     ::close(listening);
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"fifo.plr", "socket.plr"}));
 }
