@@ -635,10 +635,12 @@ void Document::Adopt(Rewrite rewrite) {
     // names, and so the hashes and the sorted order, stay. So does the
     // shape: a key line stays a key line whatever value it takes (values
     // hold no line break), and no other line changed.
+    // A value that starts where keys are added (the empty value of a last
+    // line without its ending) moves that place along: the keys follow it.
     const auto shifted = [&](std::uint32_t offset) {
         std::int64_t delta = 0;
         for (const Rewrite::Line& line : rewrite.lines) {
-            if (line.at >= offset)
+            if (line.at > offset)
                 break;
             delta += static_cast<std::int64_t>(line.newLength) - line.oldLength;
         }
