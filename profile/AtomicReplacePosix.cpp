@@ -223,6 +223,10 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (options.durable && ::fsync(temp.Get()) != 0)
         return abandon(std::string("writing failed (") + std::strerror(errno) +
                        "; the disk may be full).");
+    // Our file as we leave it: a size or modification time other than this
+    // once it has the target's name is another program's write into it.
+    struct stat ours {};
+    const bool oursKnown = ::fstat(temp.Get(), &ours) == 0;
     Rename renamed = Rename::Unsupported;
     if (options.builtOn) {
         // The last look: from here to the rename no more than a system call.
@@ -244,21 +248,30 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (renamed != Rename::Done)
         return abandon(std::string("it could not be replaced (") + std::strerror(errno) +
                        "); another program may be using it.");
+    // The stamp at once, before the folder's flush (milliseconds in which a
+    // program may rewrite the file in place).
+    struct stat info {};
+    if (oursKnown && ::fstat(temp.Get(), &info) == 0) {
+        if (info.st_size != ours.st_size ||
+            Nanoseconds(info.st_mtim) != Nanoseconds(ours.st_mtim)) {
+            // Written by another program already: no stamp of its bytes is
+            // taken for ours, so the next look reads the file.
+            after = FileStamp{};
+        } else {
+            after.size = static_cast<std::uint64_t>(info.st_size);
+            after.modified = Nanoseconds(info.st_mtim);
+            after.changed = Nanoseconds(info.st_ctim);
+            after.device = static_cast<std::uint64_t>(info.st_dev);
+            after.identity = static_cast<std::uint64_t>(info.st_ino);
+        }
+    } else {
+        after = Examine(target).stamp;
+    }
     if (options.durable) {
         // The rename itself reaches the disk with the folder.
         const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.Get() >= 0)
             ::fsync(dir.Get());
-    }
-    struct stat info {};
-    if (::fstat(temp.Get(), &info) == 0) {
-        after.size = static_cast<std::uint64_t>(info.st_size);
-        after.modified = Nanoseconds(info.st_mtim);
-        after.changed = Nanoseconds(info.st_ctim);
-        after.device = static_cast<std::uint64_t>(info.st_dev);
-        after.identity = static_cast<std::uint64_t>(info.st_ino);
-    } else {
-        after = Examine(target).stamp;
     }
     NoteFolderSwept(target, after);
     temp.Close();

@@ -521,12 +521,14 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     }
     std::erase_if(replaced, [](const auto& r) { return r.first == UINT32_MAX; });
 
-    // The changes in file order: a replaced line by its start, keys added to
-    // a section at its insertion point (before a line that starts there).
+    // The changes in file order: a replaced value by its start, keys added to
+    // a section at its insertion point. Where both stand at one place (the
+    // empty value of a last line without its ending, keys added after it),
+    // the value comes first: it belongs to the line the keys follow.
     struct Change {
         std::uint32_t at;
         std::uint32_t end;                          // bytes [at, end) are replaced
-        int order;                                  // 0: keys added; 1: a value replaced
+        int order;                                  // 0: a value replaced; 1: keys added
         std::string_view value;                     // the new value
         const std::vector<Added>* added = nullptr;  // keys added
         bool lineEndFirst = false;                  // the section's last line lacks its ending
@@ -549,7 +551,7 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         // around it stay as they are.
         const ValueShape shape = ShapeOf(parts.value);
         const auto at = static_cast<std::uint32_t>(parts.value.data() - m_bytes.data());
-        Change change{at + shape.begin, at + shape.end, 1, value};
+        Change change{at + shape.begin, at + shape.end, 0, value};
         if (shape.quoted && value.size() >= 2 && IsQuote(value.front()) &&
             value.back() == value.front()) {
             // A value that brings its own quotes takes the place of the old ones.
@@ -568,7 +570,7 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     const bool linesOnly = addedTo.empty() && newSections.empty();
     for (const auto& [section, keys] : addedTo) {
         const std::uint32_t at = section->insertAt & kOffsetMask;
-        Change change{at, at, 0, {}, &keys, (section->insertAt & kNeedsLineEnd) != 0};
+        Change change{at, at, 1, {}, &keys, (section->insertAt & kNeedsLineEnd) != 0};
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
@@ -633,10 +635,12 @@ void Document::Adopt(Rewrite rewrite) {
     // names, and so the hashes and the sorted order, stay. So does the
     // shape: a key line stays a key line whatever value it takes (values
     // hold no line break), and no other line changed.
+    // A value that starts where keys are added (the empty value of a last
+    // line without its ending) moves that place along: the keys follow it.
     const auto shifted = [&](std::uint32_t offset) {
         std::int64_t delta = 0;
         for (const Rewrite::Line& line : rewrite.lines) {
-            if (line.at >= offset)
+            if (line.at > offset)
                 break;
             delta += static_cast<std::int64_t>(line.newLength) - line.oldLength;
         }

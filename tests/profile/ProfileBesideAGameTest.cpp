@@ -4,8 +4,12 @@
 // as the game wrote it. Both faults were seen with the game rewriting in place
 // and by a rename, when a write built on what it read without looking again.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -13,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ProfileTestFiles.h"
 
@@ -128,6 +133,65 @@ TEST_F(SavingBesideAGame, NoWriteFinishesAPartOfItsWriteOrUndoesItsChange) {
             EXPECT_EQ(seen.find("[Sam " + std::to_string(i) + "]"), std::string::npos) << i;
     }
 }
+
+#ifdef __linux__
+// The game writes its profile in place the moment our new file takes its
+// name, while our write still makes the rename durable: its change is seen
+// by the next read, and a later write keeps it. A write that took the
+// file's stamp after that flush took the game's stamp for its own bytes: the
+// next read gave our bytes, and the next write put them back over the
+// game's.
+TEST_F(SavingBesideAGame, GameWritingRightAfterOurRenameIsNotTakenForOurWrite) {
+    const std::string path = PathOf("quick.plr");
+    const auto profile = [](const std::string& driver, int version) {
+        return "[Driver]\r\nDriver Name=" + driver +
+               "\r\n[Game]\r\nVersion=" + std::to_string(version) + "\r\n";
+    };
+    int seenByRead = 0, keptByWrite = 0;
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        WriteBytes(path, profile("Alex", 0));
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, m_folder.c_str(), IN_MOVED_TO), 0);
+        const std::string game = profile("Game", round + 1);
+        bool gameWrote = false;
+        std::thread gameThread([&] {
+            // The first rename onto the profile's name, or none within two seconds.
+            alignas(inotify_event) char events[4096];
+            pollfd ready{watch, POLLIN, 0};
+            for (bool seen = false; !seen && ::poll(&ready, 1, 2000) > 0;) {
+                const ssize_t n = ::read(watch, events, sizeof events);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    seen = seen || (event->len > 0 && std::string(event->name) == "quick.plr");
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+                if (seen) {
+                    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+                    gameWrote = fd >= 0 && ::write(fd, game.data(), game.size()) ==
+                                               static_cast<ssize_t>(game.size());
+                    ::close(fd);
+                }
+            }
+        });
+        const bool written = ProfileWriteString("Driver", "Driver Name", "Sam", path.c_str());
+        gameThread.join();
+        ::close(watch);
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(gameWrote);
+        ASSERT_EQ(ReadBytes(path), game);
+        seenByRead += Read(path, "Game", "Version") == std::to_string(round + 1);
+        // Later, the user saves another key.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(ProfileWriteString("Driver", "Team", "Blue", path.c_str()));
+        keptByWrite += ReadBytes(path).find("Version=" + std::to_string(round + 1) + "\r\n") !=
+                       std::string::npos;
+    }
+    EXPECT_EQ(seenByRead, kRounds);
+    EXPECT_EQ(keptByWrite, kRounds);
+}
+#endif
 
 }  // namespace
 }  // namespace velkin::testing
