@@ -203,8 +203,11 @@ int RemoveLeftoverTemps(const std::filesystem::path& target, const FileFacts& fo
     // filters them (Windows names hold no wildcard), and a listing of the
     // whole folder costs several times more under Wine.
     const NameString name = target.filename().native();
-    const std::wstring pattern = SystemPath(folder).native() + L"\\" + Base(name) + Text(".~vk") +
-                                 Hex(NameHash(name)) + Text("*.tmp");
+    // The whole pattern in the long form where it needs it: a long name in a
+    // short folder can pass MAX_PATH, and the search would find nothing.
+    const std::wstring pattern =
+        SystemPath(folder / (Base(name) + Text(".~vk") + Hex(NameHash(name)) + Text("*.tmp")))
+            .native();
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
