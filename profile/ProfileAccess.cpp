@@ -300,7 +300,11 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
             case ReplaceResult::Replaced:
                 break;
             case ReplaceResult::TargetChanged:
-                continue;  // built on bytes no longer there: again, on the new ones
+                // Built on bytes no longer there: again, on the new ones. The
+                // image goes too: a rewrite within a tick of the clock can keep
+                // the stamp it was kept by, and would serve the old bytes again.
+                cache.Drop(path);
+                continue;
             case ReplaceResult::Failed:
                 cache.Drop(path);
                 return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
