@@ -131,9 +131,11 @@ public:
 
     // ---- undo (SessionHistory.cpp) ----
     // Text typed and not staged counts as the step to undo: Undo stages it,
-    // then undoes it.
+    // then undoes it. It is also the newest edit, so nothing is redone past
+    // it: Redo leaves it in the field, to be staged as leaving the field
+    // stages it.
     bool CanUndo() const;
-    bool CanRedo() const { return m_history.CanRedo(); }
+    bool CanRedo() const;
     // "Undo Import of 12 values", "Redo Revert of Net Data Rate"; "Undo" and
     // "Redo" when there is nothing to undo or redo.
     std::string UndoText() const;

@@ -138,8 +138,12 @@ std::string EditorSession::UndoText() const {
     return m_history.CanUndo() ? "Undo " + m_history.UndoWhat() : "Undo";
 }
 
+bool EditorSession::CanRedo() const {
+    return m_history.CanRedo() && !HasTypedEdit();
+}
+
 std::string EditorSession::RedoText() const {
-    return m_history.CanRedo() ? "Redo " + m_history.RedoWhat() : "Redo";
+    return CanRedo() ? "Redo " + m_history.RedoWhat() : "Redo";
 }
 
 bool EditorSession::Undo() {
@@ -155,7 +159,8 @@ bool EditorSession::Undo() {
 }
 
 bool EditorSession::Redo() {
-    if (!m_file)
+    // A step redone would show its keys again, the typed text's too.
+    if (!m_file || HasTypedEdit())
         return false;
     const HistoryStep* step = m_history.Redo();
     if (!step)

@@ -135,6 +135,28 @@ TEST_F(UndoTest, TextTypedAndNotStagedIsTheStepUndone) {
     EXPECT_EQ(session->UnsavedCount(), 2u);
 }
 
+// Guards typed text against a Redo that shows its key again: the window
+// would put the key's held value over the text, which no step holds.
+TEST_F(UndoTest, TextTypedAndNotStagedIsTheNewestEditNothingIsRedonePastIt) {
+    StartWithFile();
+    Stage("Driver", "Driver Name", "Bea");
+    EXPECT_TRUE(session->Undo());
+    Type("Driver", "Driver Name", "Cy");
+    EXPECT_FALSE(session->CanRedo());
+    EXPECT_EQ(session->RedoText(), "Redo");
+    const std::string before = Staged();
+    EXPECT_FALSE(session->Redo());
+    EXPECT_EQ(Staged(), before) << "Bea is not staged over the typed text";
+    EXPECT_EQ(session->UnsavedCount(), 1u) << "the typed text still counts";
+
+    // Left, the text is staged as a step of its own, which ends the redo.
+    const auto [s, k] = Address("Driver", "Driver Name");
+    host.typed.reset();
+    session->Stage(s, k, "Cy");
+    EXPECT_FALSE(session->CanRedo());
+    EXPECT_EQ(session->UndoText(), "Undo Change of Driver Name");
+}
+
 // Guards a save against being undone by writing the file: undoing a saved
 // step stages the value saved over, as an unsaved edit; a second save writes
 // it, and Redo stages the value after the step again.
