@@ -95,9 +95,10 @@ void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
     m_history.Record(std::move(step));
 }
 
-void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted) {
+void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted,
+                              bool savedSince) {
     const KeyState now = reader(key);
-    const KeyTarget target = TargetFor(wanted, now.fileValue);
+    const KeyTarget target = TargetFor(wanted, now.fileValue, savedSince);
     CZr_PlrFile& file = File();
     if (target.stage && !(now.staged && now.value == target.value)) {
         // A key outside the catalogue was staged once under the same
@@ -120,7 +121,8 @@ void EditorSession::Apply(const HistoryStep& step, bool undo) {
     const ProfileSnapshot snapshot(File().FilePath());
     StateReader reader(File());
     for (const KeyChange& change : step.changes)
-        GiveState(reader, change.key, undo ? change.before : change.after);
+        GiveState(reader, change.key, undo ? change.before : change.after,
+                  m_history.SavedSince(change));
     for (const KeyChange& change : step.changes)
         m_history.Saw(change.key, reader(change.key));
 }

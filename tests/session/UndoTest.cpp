@@ -200,6 +200,49 @@ TEST_F(UndoTest, AfterASaveUndoStagesTheValueSavedOverAndASecondSaveWritesIt) {
     EXPECT_TRUE(host.shown.empty());
 }
 
+// Guards Redo across a save that left the file as it was (the value saved
+// was the file's already): the step's staged mark is stale, and redone it
+// left an unsaved change of the file's own value behind.
+TEST_F(UndoTest, ASaveThatLeftTheFileAsItWasIsNotUndoneByRedo) {
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // the last one staged the file's own value, saved
+        std::string undone;           // the unsaved change after Undo
+    };
+    const Case cases[] = {
+        {"Save Current Key of the file's value",
+         [this] {
+             Stage("Driving Aids", "Data Acquisition Rate", "12");
+             const auto [s, k] = Address("Driving Aids", "Data Acquisition Rate");
+             session->SaveKey(s, k, "10");
+         },
+         "[Driving Aids] Data Acquisition Rate: 10 -> 12\n"},
+        {"typed back to the file's value, Save All",
+         [this] {
+             Stage("Driver", "Driver Name", "Bob");
+             Stage("Driver", "Driver Name", "Ann Driver");
+             session->SaveAll();
+         },
+         "[Driver] Driver Name: Ann Driver -> Bob\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWithFile();
+        c.steps();
+        ASSERT_EQ(testsupport::ReadBytes(plr), original);
+        const std::string saved = Staged();
+        ASSERT_EQ(session->UnsavedCount(), 0u);
+
+        EXPECT_TRUE(session->Undo());
+        EXPECT_EQ(Staged(), c.undone + session->StatusLine());
+        EXPECT_TRUE(session->Redo());
+        EXPECT_EQ(Staged(), saved) << "back to the state saved, nothing unsaved";
+        EXPECT_TRUE(session->Undo());
+        EXPECT_EQ(Staged(), c.undone + session->StatusLine());
+    }
+    EXPECT_TRUE(host.shown.empty());
+}
+
 // Guards undo beside a game that rewrites its profile: the steps of a key
 // another program changed go, the others stay.
 TEST_F(UndoTest, AnotherProgramsChangeTakesTheStepsOfTheKeysItChanged) {
