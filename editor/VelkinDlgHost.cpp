@@ -37,11 +37,13 @@ void CVelkinDlg::Tell(const velkin::SettingsSaved& saved) {
         Warn(saved.problem);
 }
 
-// The confirmations keep the look they always had: no owner, no icon.
+// The confirmations keep the look they always had: no owner, no icon. Task
+// modal all the same: while a save waits for the answer, the window takes
+// no clicks (an open or a drop meanwhile would take the save's file away).
 bool CVelkinDlg::ConfirmYesNo(const std::string& text, const std::string& caption) {
-    return winui::ShowMessageBox(nullptr, text, caption, MB_YESNO) == IDYES;
+    return winui::ShowMessageBox(nullptr, text, caption, MB_YESNO | MB_TASKMODAL) == IDYES;
 }
 
 bool CVelkinDlg::ConfirmOkCancel(const std::string& text, const std::string& caption) {
-    return winui::ShowMessageBox(nullptr, text, caption, MB_OKCANCEL) == IDOK;
+    return winui::ShowMessageBox(nullptr, text, caption, MB_OKCANCEL | MB_TASKMODAL) == IDOK;
 }

@@ -127,10 +127,14 @@ fs::path FreeName(const fs::path& folder, const velkin::LocalTime& now) {
     }
 }
 
-void KeepNewest(const fs::path& folder) {
+// Keeps the backup just made and the newest others, kKept in all. The one
+// just made may be the oldest by its name (the clock was ahead once, or
+// went back an hour): it is the one a restore or a save relies on.
+void KeepNewest(const fs::path& folder, const fs::path& made) {
     std::vector<FoundBackup> backups = FindBackups(folder);
+    std::erase_if(backups, [&](const FoundBackup& backup) { return backup.info.path == made; });
     SortNewestFirst(backups);
-    for (std::size_t i = BackupStore::kKept; i < backups.size(); ++i)
+    for (std::size_t i = BackupStore::kKept - 1; i < backups.size(); ++i)
         velkin::RemoveFile(backups[i].info.path);
 }
 
@@ -171,7 +175,7 @@ bool BackupStore::Make(const fs::path& profilePath, const velkin::LocalTime& now
             failures += why + "\n";
             continue;
         }
-        KeepNewest(folder);
+        KeepNewest(folder, target);
         if (made)
             *made = target;
         return true;

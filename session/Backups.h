@@ -5,7 +5,8 @@
 // taken); where that folder cannot be written, under Velkin\backups\<profile
 // file name> in the user's local application data folder (%LOCALAPPDATA%,
 // given by the caller). Any name, of any length. The 20 newest backups of a profile name are kept
-// in each place; nothing else there is ever deleted.
+// in each place (the one just made always among them); nothing else there
+// is ever deleted.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -131,9 +131,11 @@ public:
 
     // ---- undo (SessionHistory.cpp) ----
     // Text typed and not staged counts as the step to undo: Undo stages it,
-    // then undoes it.
+    // then undoes it. It is also the newest edit, so nothing is redone past
+    // it: Redo leaves it in the field, to be staged as leaving the field
+    // stages it.
     bool CanUndo() const;
-    bool CanRedo() const { return m_history.CanRedo(); }
+    bool CanRedo() const;
     // "Undo Import of 12 values", "Redo Revert of Net Data Rate"; "Undo" and
     // "Redo" when there is nothing to undo or redo.
     std::string UndoText() const;
@@ -185,7 +187,8 @@ private:
     // the state it is to take back, a change recorded as one step, and the
     // look at the history after every reading of the file.
     class StateReader;
-    void GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted);
+    void GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted,
+                   bool savedSince);
     void Apply(const HistoryStep& step, bool undo);
     // `what` names the step; it is read once the change is made.
     void Recorded(const std::vector<HistoryKey>& keys, const std::function<void()>& change,

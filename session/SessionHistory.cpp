@@ -95,9 +95,10 @@ void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
     m_history.Record(std::move(step));
 }
 
-void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted) {
+void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted,
+                              bool savedSince) {
     const KeyState now = reader(key);
-    const KeyTarget target = TargetFor(wanted, now.fileValue);
+    const KeyTarget target = TargetFor(wanted, now.fileValue, savedSince);
     CZr_PlrFile& file = File();
     if (target.stage && !(now.staged && now.value == target.value)) {
         // A key outside the catalogue was staged once under the same
@@ -120,7 +121,8 @@ void EditorSession::Apply(const HistoryStep& step, bool undo) {
     const ProfileSnapshot snapshot(File().FilePath());
     StateReader reader(File());
     for (const KeyChange& change : step.changes)
-        GiveState(reader, change.key, undo ? change.before : change.after);
+        GiveState(reader, change.key, undo ? change.before : change.after,
+                  m_history.SavedSince(change));
     for (const KeyChange& change : step.changes)
         m_history.Saw(change.key, reader(change.key));
 }
@@ -138,8 +140,12 @@ std::string EditorSession::UndoText() const {
     return m_history.CanUndo() ? "Undo " + m_history.UndoWhat() : "Undo";
 }
 
+bool EditorSession::CanRedo() const {
+    return m_history.CanRedo() && !HasTypedEdit();
+}
+
 std::string EditorSession::RedoText() const {
-    return m_history.CanRedo() ? "Redo " + m_history.RedoWhat() : "Redo";
+    return CanRedo() ? "Redo " + m_history.RedoWhat() : "Redo";
 }
 
 bool EditorSession::Undo() {
@@ -155,7 +161,8 @@ bool EditorSession::Undo() {
 }
 
 bool EditorSession::Redo() {
-    if (!m_file)
+    // A step redone would show its keys again, the typed text's too.
+    if (!m_file || HasTypedEdit())
         return false;
     const HistoryStep* step = m_history.Redo();
     if (!step)

@@ -6,8 +6,8 @@
 
 namespace velkin {
 
-KeyTarget TargetFor(const KeyState& wanted, const std::string& fileNow) {
-    if (fileNow == wanted.fileValue)
+KeyTarget TargetFor(const KeyState& wanted, const std::string& fileNow, bool savedSince) {
+    if (!savedSince && fileNow == wanted.fileValue)
         return {wanted.staged, wanted.value};
     return {wanted.value != fileNow, wanted.value};
 }
@@ -37,8 +37,11 @@ void UndoHistory::Record(HistoryStep step) {
         m_steps.pop_back();
     }
     Add(step);
-    for (const KeyChange& change : step.changes)
-        m_seen[change.key].state = change.after;
+    for (KeyChange& change : step.changes) {
+        Seen& seen = m_seen[change.key];
+        seen.state = change.after;
+        change.saves = seen.saves;
+    }
     m_steps.push_back(std::move(step));
     if (m_steps.size() > kMaxSteps) {
         Forget(m_steps.front());
@@ -81,6 +84,11 @@ void UndoHistory::Saw(const HistoryKey& key, const KeyState& now) {
         found->second.state = now;
 }
 
+bool UndoHistory::SavedSince(const KeyChange& change) const {
+    const auto found = m_seen.find(change.key);
+    return found != m_seen.end() && found->second.saves != change.saves;
+}
+
 void UndoHistory::Reread(const std::function<KeyState(const HistoryKey&)>& now) {
     std::set<HistoryKey> changed;
     for (auto& [key, seen] : m_seen) {
@@ -90,6 +98,8 @@ void UndoHistory::Reread(const std::function<KeyState(const HistoryKey&)>& now) 
         const bool saved = seen.state.staged && seen.state.value == state.fileValue;
         if (state.fileValue != seen.state.fileValue && !saved)
             changed.insert(key);
+        else if (saved && !state.staged)
+            ++seen.saves;
         seen.state = std::move(state);
     }
     if (changed.empty())

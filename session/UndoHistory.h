@@ -46,6 +46,10 @@ struct KeyChange {
     HistoryKey key;
     KeyState before;
     KeyState after;
+    // The key's saves the history had seen when the step was recorded (set
+    // by Record): a save since makes the states' staged marks stale, also
+    // one that left the file's value as it was.
+    unsigned saves = 0;
 };
 
 struct HistoryStep {
@@ -60,10 +64,11 @@ struct KeyTarget {
     bool operator==(const KeyTarget&) const = default;
 };
 
-// While the file holds what it held then: exactly that state. After a save
-// wrote another value, the value the key showed then, staged as an unsaved
-// edit unless the file holds it now (a save is never undone by writing).
-KeyTarget TargetFor(const KeyState& wanted, const std::string& fileNow);
+// While the file holds what it held then, and no save of the key came
+// since: exactly that state. After a save, the value the key showed then,
+// staged as an unsaved edit unless the file holds it now (a save is never
+// undone by writing).
+KeyTarget TargetFor(const KeyState& wanted, const std::string& fileNow, bool savedSince = false);
 
 class UndoHistory {
 public:
@@ -94,11 +99,14 @@ public:
 
     // What the key holds now, after the caller gave it a state.
     void Saw(const HistoryKey& key, const KeyState& now);
+    // Whether the key was saved after the change was recorded (TargetFor).
+    bool SavedSince(const KeyChange& change) const;
 
     // After the file was read again: now() gives what each key the history
     // knows holds now. A key whose file value changed otherwise than by a
     // save of the value staged for it (another program's write, a restore)
-    // takes every step that touches it out of the history.
+    // takes every step that touches it out of the history. A key staged
+    // before and no longer, whose file holds the value staged, was saved.
     void Reread(const std::function<KeyState(const HistoryKey&)>& now);
 
     // Every key some step touches.
@@ -108,6 +116,7 @@ private:
     struct Seen {
         KeyState state;         // what the key held when last seen
         std::size_t steps = 0;  // the steps that touch it
+        unsigned saves = 0;     // the saves of it seen so far
     };
     void Add(const HistoryStep& step);
     void Forget(const HistoryStep& step);

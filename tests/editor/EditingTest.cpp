@@ -277,7 +277,7 @@ TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
     ui->Click(IDC_SAVE_CURRENT_KEY);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Qz ED Confirmation");
-    EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_OKCANCEL | MB_TASKMODAL));
     EXPECT_EQ(boxes.shown[0].owner, nullptr);
     EXPECT_EQ(ReadFileText(plr), before);
     // Refused: the file's value is shown, and the new one stays staged.
@@ -292,7 +292,7 @@ TEST_F(EditorTest, WithConfirmationOnEachWriteIsAskedAndCancelWritesNothing) {
     ASSERT_EQ(boxes.shown.size(), 12u);
     EXPECT_EQ(boxes.shown[0].text, "Confirm Each changed item?");
     EXPECT_EQ(boxes.shown[0].caption, "Qz Editor");
-    EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNO | MB_TASKMODAL));
     EXPECT_EQ(FileValue("Driver Name"), "Maybe");
 }
 

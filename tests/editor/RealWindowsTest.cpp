@@ -110,6 +110,35 @@ TEST_F(RealWindowsTest, OpenThroughTheRealFileDialogAndConfirmThroughARealBox) {
     EXPECT_EQ(FileValue("Driver Name"), "Real Box");
 }
 
+// Guards a save waiting on its confirmation against the window taking a
+// click meanwhile: the box has no owner, and an open or a drop in between
+// would take away the file the save was planned on.
+TEST_F(RealWindowsTest, WhileAConfirmationIsAskedTheWindowTakesNoClicks) {
+    SaveSettingsConfirmingEachWrite();
+    StartReal();
+    ASSERT_TRUE(dialog->OpenFile(plr));
+    ui->SelectSection("Driver");
+    ui->SelectKey("Driver Name");
+    ui->Type("Held");
+    bool windowEnabled = true;
+    HWND owner = ui->Hwnd();
+    {
+        guitest::RealWindowAnswer confirm(
+            [](HWND hwnd) { return guitest::FindMessageBox("Qz ED Confirmation") == hwnd; },
+            [&](HWND box) {
+                windowEnabled = IsWindowEnabled(ui->Hwnd()) != FALSE;
+                owner = GetWindow(box, GW_OWNER);
+                PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+            });
+        ui->Click(IDC_SAVE_CURRENT_KEY);
+        ASSERT_TRUE(confirm.Answered());
+    }
+    EXPECT_FALSE(windowEnabled);
+    EXPECT_EQ(owner, nullptr) << "the box keeps having no owner";
+    EXPECT_TRUE(IsWindowEnabled(ui->Hwnd())) << "enabled again after the answer";
+    EXPECT_EQ(FileValue("Driver Name"), "Held");
+}
+
 TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox) {
     StartReal();
     // A file open and no key chosen: Revert has nothing to revert.

@@ -183,3 +183,22 @@ TEST_F(UndoGuiTest, AfterASaveUndoStagesTheOldValueAndASecondSaveWritesIt) {
     EXPECT_EQ(ui->Text(IDC_STATUS), plr + "  |  no unsaved changes");
     EXPECT_TRUE(boxes.shown.empty());
 }
+
+// Guards text typed and not staged against Redo: the step redone must not
+// put a value over the field, which would lose the text without a word.
+TEST_F(UndoGuiTest, RedoKeepsTextTypedAndNotStaged) {
+    Stage("Driver", "Driver Name", "Bea");
+    Undo();
+    ASSERT_EQ(ui->Text(IDC_NEW_VALUE), "Ann Driver");
+    ui->Type("Cy");
+    Redo(false);
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Cy");
+    EXPECT_EQ(MenuItemText(ui->Hwnd(), ID_EDIT_REDO), "&Redo\tCtrl+Y");
+    EXPECT_FALSE(MenuItemEnabled(ui->Hwnd(), ID_EDIT_REDO));
+
+    ui->Tab();
+    const std::vector<UnsavedChange> staged = dialog->Session().UnsavedChanges();
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_EQ(staged[0].newValue, "Cy");
+    EXPECT_TRUE(boxes.shown.empty());
+}

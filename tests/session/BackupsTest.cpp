@@ -84,6 +84,31 @@ TEST_F(BackupsTest, NamesAClashAndTheTwentyNewestKept) {
     EXPECT_FALSE(fs::exists(JoinPath(JoinPath(scratch.Path().string(), "backups"), "none.plr")));
 }
 
+// Guards the backup just made against the trimming that follows it: with
+// twenty backups named after a later time (a clock that was ahead, the hour
+// repeated when summer time ends), the new one is the oldest by its name.
+TEST_F(BackupsTest, TheBackupJustMadeIsKeptWhateverTheTimesOfTheOthers) {
+    const std::string folder = BackupFolder();
+    fs::create_directories(folder);
+    for (int i = 1; i <= 20; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2030-01-01 00-00-%02d.plr", i);
+        testsupport::WriteBytes(JoinPath(folder, name), "later");
+    }
+    const BackupStore store(scratch.Path().string(), "");
+    fs::path made;
+    std::string reason;
+    ASSERT_TRUE(store.Make(plr, now, &made, &reason)) << reason;
+    EXPECT_EQ(made, JoinPath(folder, "2026-12-01 09-05-07.plr"));
+    EXPECT_EQ(testsupport::ReadBytes(made), original);
+
+    const std::vector<BackupInfo> listed = store.List(plr);
+    ASSERT_EQ(listed.size(), BackupStore::kKept);
+    EXPECT_EQ(listed.back().path, made);
+    EXPECT_FALSE(fs::exists(JoinPath(folder, "2030-01-01 00-00-01.plr"))) << "the oldest other";
+    EXPECT_TRUE(fs::exists(JoinPath(folder, "2030-01-01 00-00-02.plr")));
+}
+
 TEST_F(BackupsTest, WhereTheSettingsFolderCannotTakeThemTheLocalFolderDoes) {
     testsupport::WriteBytes(Path("backups"), "a file where the folder would go");
     const std::string local = Path("local");

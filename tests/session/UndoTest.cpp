@@ -135,6 +135,28 @@ TEST_F(UndoTest, TextTypedAndNotStagedIsTheStepUndone) {
     EXPECT_EQ(session->UnsavedCount(), 2u);
 }
 
+// Guards typed text against a Redo that shows its key again: the window
+// would put the key's held value over the text, which no step holds.
+TEST_F(UndoTest, TextTypedAndNotStagedIsTheNewestEditNothingIsRedonePastIt) {
+    StartWithFile();
+    Stage("Driver", "Driver Name", "Bea");
+    EXPECT_TRUE(session->Undo());
+    Type("Driver", "Driver Name", "Cy");
+    EXPECT_FALSE(session->CanRedo());
+    EXPECT_EQ(session->RedoText(), "Redo");
+    const std::string before = Staged();
+    EXPECT_FALSE(session->Redo());
+    EXPECT_EQ(Staged(), before) << "Bea is not staged over the typed text";
+    EXPECT_EQ(session->UnsavedCount(), 1u) << "the typed text still counts";
+
+    // Left, the text is staged as a step of its own, which ends the redo.
+    const auto [s, k] = Address("Driver", "Driver Name");
+    host.typed.reset();
+    session->Stage(s, k, "Cy");
+    EXPECT_FALSE(session->CanRedo());
+    EXPECT_EQ(session->UndoText(), "Undo Change of Driver Name");
+}
+
 // Guards a save against being undone by writing the file: undoing a saved
 // step stages the value saved over, as an unsaved edit; a second save writes
 // it, and Redo stages the value after the step again.
@@ -175,6 +197,49 @@ TEST_F(UndoTest, AfterASaveUndoStagesTheValueSavedOverAndASecondSaveWritesIt) {
     EXPECT_EQ(FileValue("Data Acquisition Rate"), "55");
     EXPECT_EQ(FileValue("Server Tag"), "");
     EXPECT_EQ(session->UnsavedCount(), 0u);
+    EXPECT_TRUE(host.shown.empty());
+}
+
+// Guards Redo across a save that left the file as it was (the value saved
+// was the file's already): the step's staged mark is stale, and redone it
+// left an unsaved change of the file's own value behind.
+TEST_F(UndoTest, ASaveThatLeftTheFileAsItWasIsNotUndoneByRedo) {
+    struct Case {
+        const char* name;
+        std::function<void()> steps;  // the last one staged the file's own value, saved
+        std::string undone;           // the unsaved change after Undo
+    };
+    const Case cases[] = {
+        {"Save Current Key of the file's value",
+         [this] {
+             Stage("Driving Aids", "Data Acquisition Rate", "12");
+             const auto [s, k] = Address("Driving Aids", "Data Acquisition Rate");
+             session->SaveKey(s, k, "10");
+         },
+         "[Driving Aids] Data Acquisition Rate: 10 -> 12\n"},
+        {"typed back to the file's value, Save All",
+         [this] {
+             Stage("Driver", "Driver Name", "Bob");
+             Stage("Driver", "Driver Name", "Ann Driver");
+             session->SaveAll();
+         },
+         "[Driver] Driver Name: Ann Driver -> Bob\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWithFile();
+        c.steps();
+        ASSERT_EQ(testsupport::ReadBytes(plr), original);
+        const std::string saved = Staged();
+        ASSERT_EQ(session->UnsavedCount(), 0u);
+
+        EXPECT_TRUE(session->Undo());
+        EXPECT_EQ(Staged(), c.undone + session->StatusLine());
+        EXPECT_TRUE(session->Redo());
+        EXPECT_EQ(Staged(), saved) << "back to the state saved, nothing unsaved";
+        EXPECT_TRUE(session->Undo());
+        EXPECT_EQ(Staged(), c.undone + session->StatusLine());
+    }
     EXPECT_TRUE(host.shown.empty());
 }
 
