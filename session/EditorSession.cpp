@@ -112,9 +112,11 @@ SettingsSaved EditorSession::WindowPlaced(const WindowPlace& place) {
 
 void EditorSession::Load(const std::filesystem::path& path) {
     Close();
+    // The watch looks first: a change made between its look and the read
+    // below is then seen at its next look, not taken for what was read.
+    m_watch.Watch(path);
     m_file = std::make_unique<CZr_PlrFile>(path);
     m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
-    m_watch.Watch(path);
 }
 
 EditorSession::Opened EditorSession::Open(const std::filesystem::path& path) {
