@@ -62,6 +62,12 @@ std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& path) {
     }
     if (place.width <= 0 || place.height <= 0)
         return std::nullopt;
+    // Screens span tens of thousands of pixels at most; numbers far beyond
+    // that are spoilt, and their edges would overflow the window's arithmetic.
+    constexpr int kFarthest = 1 << 20;
+    const auto far = [](int value) { return value < -kFarthest || value > kFarthest; };
+    if (far(place.left) || far(place.top) || far(place.width) || far(place.height))
+        return std::nullopt;
     place.maximized = velkin::ProfileReadInt(kWindowSection, kMaximizedKey, 0, path) != 0;
     return place;
 }

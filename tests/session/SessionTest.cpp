@@ -329,6 +329,13 @@ TEST_F(SessionTest, TheWindowsPlaceIsStoredInKeysOfItsOwnAndOlderFilesStillRead)
          std::nullopt},
         {"no size", options + "[Main Window]\r\nLeft=10\r\nTop=10\r\nWidth=0\r\nHeight=600\r\n",
          std::nullopt},
+        // Numbers at the ends of an int: the window's arithmetic overflowed.
+        {"beyond any screen",
+         options + "[Main Window]\r\nLeft=-2147483648\r\nTop=10\r\nWidth=800\r\nHeight=600\r\n",
+         std::nullopt},
+        {"a size beyond any screen",
+         options + "[Main Window]\r\nLeft=0\r\nTop=-10\r\nWidth=800\r\nHeight=2147483000\r\n",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
