@@ -208,6 +208,15 @@ int Run(std::vector<std::string> arguments) {
     // A usage error found by the command: its message, then its usage.
     if (code == kExitUsage)
         err << "\n" << command->help("velkin-cli");
+    // Output the system refused is no result; only an import that wrote its
+    // file has done something all the same.
+    if (!output.Delivered()) {
+        const bool wrote = command == import && !dryRun && code == kExitOk;
+        err << "velkin-cli " << command->get_name() << ": the output could not be written"
+            << (wrote ? "; the file was changed all the same.\n" : ".\n");
+        if (!wrote && code != kExitUsage)
+            code = kExitFile;
+    }
     return code;
 }
 

@@ -583,6 +583,39 @@ TEST_F(CliProgram, PipeIsRefusedAtOnce) {
         EXPECT_NE(r.err.find("is not an ordinary file"), std::string::npos) << r.err;
     }
 }
+
+// Output the system refuses (here a full disk) is no result: each command
+// that only reads said it was done (exit 0, or 1 for its finding) with
+// nothing delivered. An import that wrote its file says so.
+TEST_F(CliProgram, OutputThatCannotBeWrittenIsNoResult) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const std::string file = Sample(), preset = Preset();
+    const auto toFullDisk = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", VelkinCliPath()};
+        shell.insert(shell.end(), args.begin(), args.end());
+        return RunProgram("/bin/sh", shell, fs::path(file).parent_path());
+    };
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"list", file},
+             std::vector<std::string>{"list", file, "--json"},
+             std::vector<std::string>{"get", file, "Driver", "Driver Name"},
+             std::vector<std::string>{"diff", file, preset},
+             std::vector<std::string>{"check", file, "--json"},
+             std::vector<std::string>{"import", "--from", preset, file, "--dry-run"},
+         }) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const ProgramResult r = toFullDisk(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("the output could not be written"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(file), SampleBytes());
+    }
+    const ProgramResult r = toFullDisk({"import", "--from", preset, file});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("the output could not be written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("was changed"), std::string::npos) << r.err;
+    EXPECT_NE(ReadBytes(file), SampleBytes());
+}
 #endif
 
 TEST_F(CliProgram, HelpOnEveryCommandAndVersionOnTheProgram) {
