@@ -6,6 +6,7 @@
 #include "cli/Json.h"
 #include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
+#include "player/ProfileImport.h"
 #include "player/ProfileKeys.h"
 #include "profile/CodePage.h"
 #include "profile/FileRead.h"
@@ -268,15 +269,13 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
                             sectionTexts[i] + "\"",
                         kExitUsage);
     }
-    // A key the other file lacks is never taken: importing a preset blanks nothing.
-    std::vector<ComparisonRow> rows;
-    for (ComparisonRow& row : CompareProfiles(target, source)) {
-        const bool chosen = sections.empty() ||
-                            std::any_of(sections.begin(), sections.end(),
-                                        [&](const auto& s) { return SameSection(row.section, s); });
-        if (row.valueB && chosen)
-            rows.push_back(std::move(row));
-    }
+    // The rows the editor's import offers (nothing staged here), of the sections named.
+    std::vector<ComparisonRow> rows = ImportRows(target, source, {});
+    std::erase_if(rows, [&](const ComparisonRow& row) {
+        return !sections.empty() &&
+               std::none_of(sections.begin(), sections.end(),
+                            [&](const auto& s) { return SameSection(row.section, s); });
+    });
     if (!dryRun && !rows.empty()) {
         std::vector<Edit> edits;
         for (const ComparisonRow& row : rows)

@@ -26,6 +26,11 @@ public:
         sync();
     }
 
+    // Whether any text could not be handed on.
+    bool Failed() const {
+        return m_failed;
+    }
+
 protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof()))
@@ -39,7 +44,8 @@ protected:
         if (size == 0)
             return 0;  // an empty text may come without any bytes at all
         if (!Console()) {
-            std::fwrite(text, 1, size, m_file);  // the C library buffers it
+            // The C library buffers it.
+            m_failed |= std::fwrite(text, 1, size, m_file) != size;
             return count;
         }
         for (std::size_t i = 0; i < size; ++i) {
@@ -51,7 +57,7 @@ protected:
     }
     int sync() override {
         Flush();
-        std::fflush(m_file);
+        m_failed |= std::fflush(m_file) != 0 || std::ferror(m_file) != 0;
         return 0;
     }
 
@@ -78,19 +84,21 @@ private:
             MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
                                 static_cast<int>(wide.size()));
             DWORD written = 0;
-            WriteConsoleW(m_console, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                          nullptr);
+            m_failed |= !WriteConsoleW(m_console, wide.data(), static_cast<DWORD>(wide.size()),
+                                       &written, nullptr) ||
+                        written != wide.size();
             m_line.clear();
             return;
         }
 #endif
-        std::fwrite(m_line.data(), 1, m_line.size(), m_file);
+        m_failed |= std::fwrite(m_line.data(), 1, m_line.size(), m_file) != m_line.size();
         m_line.clear();
     }
 
     std::FILE* m_file;
     Text m_text;
     std::string m_line;
+    bool m_failed = false;
 #ifdef _WIN32
     HANDLE m_console = nullptr;
 #endif
@@ -102,6 +110,11 @@ ConsoleStream::ConsoleStream(std::FILE* stream, Text text)
 
 ConsoleStream::~ConsoleStream() {
     m_stream->flush();
+}
+
+bool ConsoleStream::Delivered() {
+    m_stream->flush();
+    return !m_buffer->Failed();
 }
 
 }  // namespace velkin::cli

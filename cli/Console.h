@@ -23,6 +23,9 @@ public:
     ConsoleStream& operator=(const ConsoleStream&) = delete;
 
     std::ostream& Stream() { return *m_stream; }
+    // Hands on what is held; false when any of the text written could not
+    // be (a full disk, a closed pipe).
+    bool Delivered();
 
 private:
     class Buffer;

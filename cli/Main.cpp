@@ -63,7 +63,25 @@ path PathArgument(const std::string& text) {
 #endif
 }
 
+// What CLI11 sees in place of an argument after "--" (see Run).
+constexpr const char* kStandIn = "\x1F";
+
 int Run(std::vector<std::string> arguments) {
+    // After "--" every argument is the command's own text, even one that
+    // starts with '-' (a value "-5" or "--version"). CLI11 reads "--" so only
+    // while the command still lacks an argument, and reads options again
+    // after it: so the arguments after the first "--" past the command's
+    // place are held back here, CLI11 sees a stand-in for each, and they
+    // take the stand-ins' places once it has parsed.
+    std::vector<std::string> literal;
+    if (arguments.size() > 2) {
+        const auto mark = std::find(arguments.begin() + 2, arguments.end(), "--");
+        if (mark != arguments.end()) {
+            literal.assign(mark + 1, arguments.end());
+            arguments.erase(mark, arguments.end());
+            arguments.insert(arguments.end(), literal.size(), kStandIn);
+        }
+    }
     const int argc = static_cast<int>(arguments.size());
     std::vector<char*> pointers;
     for (std::string& argument : arguments)
@@ -181,6 +199,33 @@ int Run(std::vector<std::string> arguments) {
         const int code = app.exit(error, help.Stream(), err);
         return code == 0 ? kExitOk : kExitUsage;
     }
+    const CLI::App* command = app.get_subcommands().front();
+    if (!literal.empty()) {
+        // The command's arguments in the order they are given: the last ones
+        // must be the stand-ins, or one went where an option's value stands.
+        std::vector<std::string*> given = {&file};
+        if (command == get) {
+            given.push_back(&section);
+            given.push_back(&key);
+        } else if (command == diff) {
+            given.push_back(&fileB);
+        } else if (command == set) {
+            for (std::string& edit : edits)
+                given.push_back(&edit);
+        }
+        if (given.size() < literal.size() ||
+            !std::all_of(given.end() - static_cast<std::ptrdiff_t>(literal.size()), given.end(),
+                         [](const std::string* text) { return *text == kStandIn; })) {
+            err << "velkin-cli " << command->get_name()
+                << ": after \"--\" only the command's own arguments may come, not an option's "
+                   "value\n\n"
+                << command->help("velkin-cli");
+            return kExitUsage;
+        }
+        const std::size_t first = given.size() - literal.size();
+        for (std::size_t i = 0; i < literal.size(); ++i)
+            *given[first + i] = std::move(literal[i]);
+    }
     // Not given: the system's own, whichever it is (also one no name here gives).
     if (encodingOption->count())
         velkin::SetProfileCodePage(*velkin::CodePage::Named(encoding));
@@ -188,7 +233,6 @@ int Run(std::vector<std::string> arguments) {
     // JSON is UTF-8; plain text is the file's bytes.
     ConsoleStream output(stdout, json ? ConsoleStream::Text::Utf8 : ConsoleStream::Text::Profile);
     const Streams io{output.Stream(), err};
-    const CLI::App* command = app.get_subcommands().front();
     int code = kExitOk;
     if (command == list) {
         const std::optional<std::string> only =
@@ -208,6 +252,15 @@ int Run(std::vector<std::string> arguments) {
     // A usage error found by the command: its message, then its usage.
     if (code == kExitUsage)
         err << "\n" << command->help("velkin-cli");
+    // Output the system refused is no result; only an import that wrote its
+    // file has done something all the same.
+    if (!output.Delivered()) {
+        const bool wrote = command == import && !dryRun && code == kExitOk;
+        err << "velkin-cli " << command->get_name() << ": the output could not be written"
+            << (wrote ? "; the file was changed all the same.\n" : ".\n");
+        if (!wrote && code != kExitUsage)
+            code = kExitFile;
+    }
     return code;
 }
 

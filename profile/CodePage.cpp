@@ -161,6 +161,21 @@ std::string CodePage::ToUtf8(std::string_view bytes) const {
     return Utf8(wide);
 #else
     std::string text;
+    if (m_number == kUtf8) {
+        // No conversion, only a check: iconv's UTF-8 passes code points past
+        // U+10FFFF and five-byte forms, which no UTF-8 reader takes.
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t length = Utf8CharacterLength(bytes.substr(at));
+            if (length == 0) {
+                text.append(kReplacement);
+                ++at;
+            } else {
+                text.append(bytes.substr(at, length));
+                at += length;
+            }
+        }
+        return text;
+    }
     const bool converted =
         Convert("UTF-8", IconvName(m_number).c_str(), bytes, text, [](std::string& out) {
             out.append(kReplacement);
@@ -206,12 +221,49 @@ std::optional<std::string> CodePage::FromUtf8(std::string_view text) const {
         return std::nullopt;
     return bytes;
 #else
+    // iconv's UTF-8 reader takes more than UTF-8 (see ToUtf8).
+    if (!IsUtf8(text))
+        return std::nullopt;
+    if (m_number == kUtf8)
+        return std::string(text);
     std::string bytes;
     if (!Convert(IconvName(m_number).c_str(), "UTF-8", text, bytes,
                  [](std::string&) { return false; }))
         return std::nullopt;
     return bytes;
 #endif
+}
+
+std::size_t Utf8CharacterLength(std::string_view text) {
+    if (text.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80)
+            return 0;
+    }
+    const auto second = static_cast<unsigned char>(length > 1 ? text[1] : 0);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8CharacterLength(text.substr(at));
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // Windows, the C library's iconv elsewhere). A game writes its profile in
 // the ANSI code page of the machine it runs on; what the program writes for
 // people to read (messages, JSON) is UTF-8.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ private:
     explicit CodePage(unsigned number) : m_number(number) {}
     unsigned m_number;  // as Windows numbers them; 65001 for UTF-8
 };
+
+// The number of bytes of the UTF-8 character the text starts with: in its
+// shortest form, no half of a UTF-16 pair, nothing past U+10FFFF. 0 when the
+// text starts with no such character (or is empty).
+std::size_t Utf8CharacterLength(std::string_view text);
+// Whether the bytes are UTF-8 text: every character as above.
+bool IsUtf8(std::string_view text);
 
 // The code page profile text is read in wherever the program shows it in a
 // text of its own (a message naming a key, JSON): CodePage::SystemAnsi()

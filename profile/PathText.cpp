@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "profile/CodePage.h"
+
 namespace velkin {
 
 #ifdef _WIN32
@@ -97,35 +99,6 @@ std::optional<std::string> AnsiPathText(const std::filesystem::path& path) {
 std::string PathForMessage(const std::filesystem::path& path) {
     return path.native();
 }
-
-namespace {
-
-// Whether the bytes are UTF-8: each character in its shortest form, no
-// half of a UTF-16 pair, nothing past U+10FFFF.
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80                    ? 1
-                                   : lead >= 0xC2 && lead <= 0xDF ? 2
-                                   : lead >= 0xE0 && lead <= 0xEF ? 3
-                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                                  : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        const auto second = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> PathFromUtf8(std::string_view text) {
     if (!IsUtf8(text))

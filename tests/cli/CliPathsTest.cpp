@@ -132,6 +132,44 @@ TEST_F(CliPaths, JsonDecodesValuesInTheCodePageNamed) {
     EXPECT_NE(r.err.find("koi8-r"), std::string::npos) << r.err;
 }
 
+// A profile said to be UTF-8 that holds bytes no UTF-8 text holds (a code
+// point past U+10FFFF, a five-byte form): JSON shows each as U+FFFD, and such
+// a value given is refused. The JSON writer threw on them and the program
+// aborted; the value was written.
+TEST_F(CliPaths, BytesNoUtf8TextHoldsAreReplacedInJsonAndRefusedInValues) {
+    const std::string bad = "a\xF4\x90\x80\x80 \xF8\x88\x80\x80\x80x";
+    const std::string before = "[Driver]\r\nDriver Name=" + bad + "\r\n";
+    const std::string file = Utf8(Make(Folder() / "bad-utf8.plr", before));
+    const ProgramResult r =
+        Cli({"list", file, "--json", "--section", "Driver", "--encoding", "utf-8"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string value;
+    for (const Json& key : Json::parse(r.out)) {
+        if (key["key"] == "Driver Name")
+            value = key["value"];
+    }
+    const std::string replacement = U8(u8"\uFFFD");
+    ASSERT_GE(value.size(), 3u);
+    EXPECT_EQ(value.front(), 'a');
+    EXPECT_EQ(value.back(), 'x');
+    std::string rest = value.substr(1, value.size() - 2);
+    for (const std::string& part :
+         {rest.substr(0, rest.find(' ')), rest.substr(rest.find(' ') + 1)}) {
+        EXPECT_FALSE(part.empty()) << value;
+        for (std::size_t at = 0; at < part.size(); at += replacement.size())
+            EXPECT_EQ(part.substr(at, replacement.size()), replacement) << value;
+    }
+#ifndef _WIN32
+    // Natively an argument is its bytes (on Windows it is wide text: it
+    // cannot hold them).
+    const ProgramResult set =
+        Cli({"set", file, "Driver", "Driver Name", "\xF4\x90\x80\x80", "--encoding", "utf-8"});
+    EXPECT_EQ(set.code, 2) << set.err;
+    EXPECT_NE(set.err.find("is not UTF-8 text"), std::string::npos) << set.err;
+    EXPECT_EQ(testsupport::ReadBytes(testsupport::PathOfUtf8(file)), before);
+#endif
+}
+
 // Names and values given are the profile's text in its code page: matched and
 // written as such; a character the code page lacks is refused, never "?".
 TEST_F(CliPaths, NamesAndValuesAreConvertedToTheCodePageOrRefused) {

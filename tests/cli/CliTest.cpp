@@ -515,6 +515,51 @@ TEST_F(CliProgram, BadArgumentsAreUsageErrorsThatChangeNothing) {
     }
 }
 
+// After "--" every argument is the command's own text, wherever "--" stands
+// among them. Once the command had all the arguments it needs, the ones
+// after "--" were read as options: "-- --version" printed the version and
+// exited 0 with nothing written, "-- -5" was a usage error.
+TEST_F(CliProgram, ArgumentsAfterDoubleDashAreTheCommandsOwnText) {
+    const std::string file = Make("small.plr", "[Driver]\r\nDriver Name=Alex\r\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* name;
+        const char* nationality;
+    } cases[] = {
+        {{"Driver", "Driver Name", "--", "--version"}, "--version", nullptr},
+        {{"Driver", "Driver Name", "--", "-5"}, "-5", nullptr},
+        {{"Driver", "Driver Name", "--", "--help"}, "--help", nullptr},
+        {{"Driver", "Driver Name", "Sam", "Driver", "Nationality", "--", "--encoding=utf-8"},
+         "Sam",
+         "--encoding=utf-8"},
+        {{"Driver", "--", "Driver Name", "-", "Driver", "Nationality", "--"}, "-", "--"},
+        {{"--", "Driver", "Driver Name", "-x"}, "-x", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"set", file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.name);
+        const ProgramResult r = Cli(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, std::string(c.name) + "\n");
+        if (c.nationality) {
+            EXPECT_EQ(Cli({"get", file, "Driver", "Nationality"}).out,
+                      std::string(c.nationality) + "\n");
+        }
+    }
+    const ProgramResult r = Cli({"get", file, "Driver", "--", "--version"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no key \"--version\""), std::string::npos) << r.err;
+    // "--" where an option's value stands is no value.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "--section", "--", "Driver", file},
+          std::vector<std::string>{"import", "--from", "--", file, file}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(Cli(args).code, 2);
+    }
+}
+
 // It said only that a command is required.
 TEST_F(CliProgram, UnknownCommandIsNamed) {
     for (const std::vector<std::string>& args :
@@ -582,6 +627,39 @@ TEST_F(CliProgram, PipeIsRefusedAtOnce) {
         EXPECT_EQ(r.code, 3);
         EXPECT_NE(r.err.find("is not an ordinary file"), std::string::npos) << r.err;
     }
+}
+
+// Output the system refuses (here a full disk) is no result: each command
+// that only reads said it was done (exit 0, or 1 for its finding) with
+// nothing delivered. An import that wrote its file says so.
+TEST_F(CliProgram, OutputThatCannotBeWrittenIsNoResult) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const std::string file = Sample(), preset = Preset();
+    const auto toFullDisk = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", VelkinCliPath()};
+        shell.insert(shell.end(), args.begin(), args.end());
+        return RunProgram("/bin/sh", shell, fs::path(file).parent_path());
+    };
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"list", file},
+             std::vector<std::string>{"list", file, "--json"},
+             std::vector<std::string>{"get", file, "Driver", "Driver Name"},
+             std::vector<std::string>{"diff", file, preset},
+             std::vector<std::string>{"check", file, "--json"},
+             std::vector<std::string>{"import", "--from", preset, file, "--dry-run"},
+         }) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const ProgramResult r = toFullDisk(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("the output could not be written"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(file), SampleBytes());
+    }
+    const ProgramResult r = toFullDisk({"import", "--from", preset, file});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("the output could not be written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("was changed"), std::string::npos) << r.err;
+    EXPECT_NE(ReadBytes(file), SampleBytes());
 }
 #endif
 

@@ -83,6 +83,31 @@ TEST(CodePage, ACharacterThePageLacksIsRefusedNotReplaced) {
     EXPECT_EQ(Page("windows-1252").FromUtf8("not UTF-8: \xE9"), std::nullopt);
 }
 
+// Bytes that look like UTF-8 but are none: a code point past U+10FFFF, a
+// five-byte form, half of a UTF-16 pair, an overlong form. Read, each is
+// U+FFFD (how many of them each makes is the converter's choice; JSON
+// refuses anything else); given, none has bytes in any page. The UTF-8
+// page let the first three through both ways, and JSON of them threw.
+TEST(CodePage, SequencesNoUtf8HoldsAreNeitherReadNorStored) {
+    const std::string r = U8(u8"\uFFFD");
+    for (const char* bytes : {"\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80",
+                              "\xED\xA0\x80", "\xC0\xAF"}) {
+        const std::string bad = bytes;
+        SCOPED_TRACE(testing::PrintToString(bad));
+        for (const char* name : {"utf-8", "windows-1252"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Page(name).FromUtf8("a" + bad + "x"), std::nullopt);
+        }
+        std::string middle = Page("utf-8").ToUtf8("a" + bad + "x");
+        ASSERT_GE(middle.size(), 2 + r.size());
+        EXPECT_EQ(middle.front(), 'a');
+        EXPECT_EQ(middle.back(), 'x');
+        middle = middle.substr(1, middle.size() - 2);
+        for (std::size_t at = 0; at < middle.size(); at += r.size())
+            EXPECT_EQ(middle.substr(at, r.size()), r) << testing::PrintToString(middle);
+    }
+}
+
 TEST(CodePage, OnlyTheNamedPagesAreKnown) {
     for (const char* name : {"windows-1250", "WINDOWS-1258", "utf-8", "UTF-8"})
         EXPECT_TRUE(CodePage::Named(name).has_value()) << name;
