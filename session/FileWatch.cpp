@@ -19,7 +19,7 @@ bool SameButForChangeTime(const FileStamp& a, const FileStamp& b) {
 
 }  // namespace
 
-FileWatch::State FileWatch::Probe(bool withContent) const {
+FileWatch::State FileWatch::Probe(bool withContent, const State* known) const {
     State state;
     if (!m_native)
         return state;
@@ -28,7 +28,10 @@ FileWatch::State FileWatch::Probe(bool withContent) const {
         return state;
     state.exists = true;
     state.stamp = facts.stamp;
-    state.readOnly = facts.readOnly || RefusesWriting(*m_native);
+    state.refused = known && known->exists && known->stamp == facts.stamp
+                        ? known->refused
+                        : RefusesWriting(*m_native);
+    state.readOnly = facts.readOnly || state.refused;
     if (withContent) {
         std::string bytes;
         FileStamp read;
@@ -65,7 +68,7 @@ void FileWatch::Accept() {
 FileWatch::Change FileWatch::Check() {
     if (!m_native)
         return Change::None;
-    State now = Probe(false);
+    State now = Probe(false, &m_known);
     if (!now.exists) {
         const bool was = m_known.exists;
         Take(now, false);
@@ -79,7 +82,7 @@ FileWatch::Change FileWatch::Check() {
     if (moved || m_compareNext) {
         // Only the change time moved, or the stamp cannot be trusted yet: the
         // bytes tell a rewrite from a change of the metadata.
-        now = Probe(true);
+        now = Probe(true, &m_known);
         if (now.contentHash != m_known.contentHash) {
             Take(now, false);
             return Change::Changed;

@@ -43,11 +43,17 @@ private:
     struct State {
         bool exists = false;
         bool readOnly = false;
+        bool refused = false;  // the system refused to open it for writing
         FileStamp stamp;
         std::size_t contentHash = 0;  // of the bytes the stamp belongs to
     };
     // The state now; the content's hash only when wanted (a read of the file).
-    State Probe(bool withContent) const;
+    // Whether the system lets the file be written is asked only when the
+    // stamp moved since `known` (a change of mode, attributes or rights
+    // moves it): the question opens the file to write, which a game opening
+    // its profile at that moment without sharing would be refused, and which
+    // file watchers of other programs report as a write.
+    State Probe(bool withContent, const State* known = nullptr) const;
     void Take(const State& state, bool ownWrite);
 
     std::optional<std::filesystem::path> m_native;

@@ -4,6 +4,11 @@
 // is created again; the session's own writes are not taken for another's.
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 #include "SessionTestSupport.h"
 #include "session/FileWatch.h"
 
@@ -78,6 +83,40 @@ TEST_F(SessionTest, TheReadOnlyMarkAloneIsNoRewrite) {
     EXPECT_EQ(session->CheckFile(), News::Status);
     EXPECT_EQ(session->StatusLine(), plr + "  |  no unsaved changes");
 }
+
+#ifndef _WIN32
+// A look that finds nothing changed opens nothing for writing: such an open
+// is refused to a game that opens its profile without sharing at that
+// moment, and other programs' file watchers report its close as a write.
+TEST_F(SessionTest, ALookThatFindsNoChangeOpensTheFileForNoWrite) {
+    velkin::FileWatch watch;
+    watch.Watch(plr);
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(::inotify_add_watch(events, plr.c_str(), IN_CLOSE_WRITE), 0);
+    const auto writesClosed = [&] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(events, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                count += (event->mask & IN_CLOSE_WRITE) != 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(watch.Check(), Change::None);
+    EXPECT_EQ(writesClosed(), 0);
+
+    // Once the mode changes, whether it can be written is asked again.
+    MarkReadOnly(plr, true);
+    watch.Check();
+    EXPECT_EQ(writesClosed(), geteuid() == 0 ? 1 : 0) << "root may write it all the same";
+    ::close(events);
+}
+#endif
 
 TEST_F(SessionTest, TheSessionsOwnWritesAreNoOtherProgramsChange) {
     StartWithFile();
