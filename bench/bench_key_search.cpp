@@ -7,16 +7,9 @@
 
 #include "player/KeySearch.h"
 #include "player/PlrFile.h"
+#include "SamplePath.h"
 
 namespace {
-
-std::string SamplePath() {
-#ifdef _WIN32
-    return std::string("Z:") + VELKIN_SAMPLE;  // Wine's drive Z: is the Unix root
-#else
-    return VELKIN_SAMPLE;
-#endif
-}
 
 CZr_PlrFile& Sample() {
     static CZr_PlrFile file(SamplePath().c_str());

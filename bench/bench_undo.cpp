@@ -14,20 +14,13 @@
 #include <vector>
 
 #include "session/EditorSession.h"
+#include "SamplePath.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::size_t kValues = 200;
-
-std::string SamplePath() {
-#ifdef _WIN32
-    return std::string("Z:") + VELKIN_SAMPLE;  // Wine's drive Z: is the Unix root
-#else
-    return VELKIN_SAMPLE;
-#endif
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

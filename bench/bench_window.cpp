@@ -14,12 +14,9 @@
 #include "editor/VelkinDlg.h"
 #include "editor/WindowLayout.h"
 #include "editor/resource.h"
+#include "SamplePath.h"
 
 namespace {
-
-std::string SamplePath() {
-    return std::string("Z:") + VELKIN_SAMPLE;  // Wine's drive Z: is the Unix root
-}
 
 // The messages waiting now, handled as the program's loop would: a window
 // left without its loop piles up the system's events and slows every call.
