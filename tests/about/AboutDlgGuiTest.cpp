@@ -13,6 +13,7 @@
 #include "about/CreditsLogic.h"
 #include "about/resource.h"
 #include "tests/about/GuiSupport.h"
+#include "ControlRect.h"
 
 namespace {
 
@@ -71,13 +72,6 @@ RECT Mapped(HWND dialog, RECT units) {
     return units;
 }
 
-RECT ItemRect(HWND dialog, HWND item) {
-    RECT r;
-    GetWindowRect(item, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
     CAboutDlg dlg;
     // Targets are set before any window exists.
@@ -104,11 +98,11 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
 
         // The maker link shrank around its centre, the mail link kept its left edge.
         const RECT maker0 = Mapped(hwnd, {66, 187, 66 + 238, 187 + 10});
-        const RECT maker1 = ItemRect(hwnd, d.MakerLink().Handle());
+        const RECT maker1 = testsupport::ControlRect(hwnd, d.MakerLink().Handle());
         EXPECT_LE(std::abs((maker0.left + maker0.right) - (maker1.left + maker1.right)), 1);
         EXPECT_LT(maker1.right - maker1.left, maker0.right - maker0.left);
         const RECT mail0 = Mapped(hwnd, {242, 211, 242 + 94, 211 + 8});
-        EXPECT_EQ(ItemRect(hwnd, d.MailLink().Handle()).left, mail0.left);
+        EXPECT_EQ(testsupport::ControlRect(hwnd, d.MailLink().Handle()).left, mail0.left);
 
         // Steps 30 and 1 from here on.
         const about::StarField before = d.Credits().Stars();

@@ -3,6 +3,7 @@
 // under Wine; message pumping comes from the shared test support (Pump.h).
 #include <windows.h>
 
+#include "ControlRect.h"
 #include "Pump.h"
 
 namespace abouttest {
@@ -30,12 +31,7 @@ public:
     HWND Handle() const { return m_hwnd; }
     HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
     // A control's window rectangle in the dialog's client coordinates.
-    RECT ItemRect(int id) const {
-        RECT r{};
-        GetWindowRect(Item(id), &r);
-        MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
+    RECT ItemRect(int id) const { return testsupport::ControlRect(m_hwnd, Item(id)); }
 
 private:
     static INT_PTR CALLBACK Proc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

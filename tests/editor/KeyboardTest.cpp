@@ -13,6 +13,7 @@
 #include "GuiTestSupport.h"
 #include "editor/resource.h"
 #include "winui/Dialog.h"
+#include "ControlRect.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ std::string ClassOf(HWND hwnd) {
     char name[32] = {};
     GetClassNameA(hwnd, name, sizeof name);
     return name;
-}
-
-RECT Place(HWND dialog, HWND control) {
-    RECT rect;
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 // The mnemonic of a menu text, lower case; 0 when it has none.
@@ -114,11 +108,11 @@ TEST(Keyboard, TheTabStopsFollowTheReadingOrder) {
     ASSERT_NE(dialog, nullptr);
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     ASSERT_NE(first, nullptr);
-    RECT previous = Place(dialog, first);
+    RECT previous = testsupport::ControlRect(dialog, first);
     int stops = 1;
     for (HWND item = GetNextDlgTabItem(dialog, first, FALSE); item && item != first;
          item = GetNextDlgTabItem(dialog, item, FALSE), ++stops) {
-        const RECT place = Place(dialog, item);
+        const RECT place = testsupport::ControlRect(dialog, item);
         const bool sameLine = place.top == previous.top;
         EXPECT_TRUE(place.top > previous.top || (sameLine && place.left > previous.left))
             << "control " << GetDlgCtrlID(item) << " comes before what precedes it on screen";

@@ -16,6 +16,7 @@
 #include "GuiTestSupport.h"
 #include "editor/resource.h"
 #include "winui/Dialog.h"
+#include "ControlRect.h"
 
 namespace {
 
@@ -277,9 +278,7 @@ void ExpectControls(int templateId, HWND dialog, const std::vector<Control>& exp
         // The live control, in template order, where the dialog units put it.
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(static_cast<WORD>(GetDlgCtrlID(child)), static_cast<WORD>(c.id));
-        RECT actual;
-        GetWindowRect(child, &actual);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+        const RECT actual = testsupport::ControlRect(dialog, child);
         RECT place{c.x, c.y, c.cx, c.cy};  // origin and size, mapped each on its own
         MapDialogRect(dialog, &place);
         EXPECT_EQ(actual.left, place.left);

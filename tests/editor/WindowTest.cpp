@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "ControlRect.h"
 
 using guitest::WriteFileText;
 
@@ -28,10 +29,7 @@ std::vector<Placed> Controls(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char name[32] = {};
         GetClassNameA(child, name, sizeof name);
-        RECT rect;
-        GetWindowRect(child, &rect);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-        controls.push_back({GetDlgCtrlID(child), name, rect});
+        controls.push_back({GetDlgCtrlID(child), name, testsupport::ControlRect(dialog, child)});
     }
     return controls;
 }
@@ -82,10 +80,7 @@ RECT WindowRect(HWND hwnd) {
 }
 
 RECT ChildRect(HWND dialog, int id) {
-    RECT rect;
-    GetWindowRect(GetDlgItem(dialog, id), &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return testsupport::ControlRect(dialog, GetDlgItem(dialog, id));
 }
 
 void Resize(HWND hwnd, int width, int height) {
