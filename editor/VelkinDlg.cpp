@@ -163,9 +163,14 @@ bool CVelkinDlg::OnInitDialog() {
     // A file named on the command line comes instead of the last one.
     if (!m_startFile.empty()) {
         OpenFile(m_startFile);
-    } else if (const std::filesystem::path last = m_session->FileToReopen(); !last.empty()) {
-        m_session->Load(last);
+    } else {
+        // The last file is opened as any file is: one that cannot be is said
+        // and forgotten, and no file is open.
+        const velkin::EditorSession::Reopened reopened = m_session->ReopenLast();
+        if (!reopened.problem.empty())
+            TellCannotOpen(reopened.problem);
         ShowFile();
+        Tell(reopened.settings);
     }
     PlaceWindow();
     return true;

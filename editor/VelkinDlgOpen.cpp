@@ -7,7 +7,7 @@
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "profile/FileRead.h"
-#include "profile/LongPath.h"
+#include "profile/OpenCheck.h"
 #include "profile/PathText.h"
 #include "session/RecentFiles.h"
 #include "session/Settings.h"
@@ -33,68 +33,21 @@ fs::path FullPath(const fs::path& path) {
     return got > 0 && got < buffer.size() ? fs::path(std::wstring(buffer.data(), got)) : path;
 }
 
-std::string SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message = length && text ? winui::Utf8(std::wstring_view(text, length)) : "";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.'))
-        message.pop_back();
-    return message.empty() ? "system error " + std::to_string(error) : message;
-}
-
-bool IsMissing(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
-}
-
-// Why the path cannot be opened as a player file, or "" when it can: it must
-// be a file that can be read. (The model itself would take any path and show
-// every key as absent.) A device or a pipe is refused before it is opened,
-// so that none can hold the program.
-std::string CannotOpen(const fs::path& path) {
-    const velkin::FileFacts facts = velkin::Examine(path);
-    switch (facts.kind) {
-        case velkin::FileKind::Folder:
-            return "This is a folder, not a file.";
-        case velkin::FileKind::Other:
-            return "This is not an ordinary file (a device or a pipe).";
-        case velkin::FileKind::Missing:
-            return "There is no such file.";
-        case velkin::FileKind::Unreachable:
-        case velkin::FileKind::Regular:
-            break;
-    }
-    HANDLE file = CreateFileW(velkin::SystemPath(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return IsMissing(error) ? "There is no such file."
-                                : "The file cannot be read: " + SystemMessage(error) + ".";
-    }
-    // A device that the look at its name did not show as one (NUL).
-    const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
-    CloseHandle(file);
-    return onDisk ? "" : "This is not an ordinary file (a device or a pipe).";
-}
-
 }  // namespace
+
+void CVelkinDlg::TellCannotOpen(const std::string& text) {
+    // At start the window is not on screen yet: a box owned by a hidden
+    // window can end up behind others.
+    if (!IsWindowVisible(Handle()))
+        ShowWindow(Handle(), SW_SHOW);
+    winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 bool CVelkinDlg::OpenFile(const fs::path& path) {
     const fs::path full = FullPath(path);
-    const std::string problem = CannotOpen(full);
+    const std::string problem = velkin::WhyCannotOpen(full);
     if (!problem.empty()) {
-        // At start the window is not on screen yet: a box owned by a hidden
-        // window can end up behind others.
-        if (!IsWindowVisible(Handle()))
-            ShowWindow(Handle(), SW_SHOW);
-        winui::ShowMessageBox(Handle(),
-                              "Velkin cannot open\n" + velkin::PathForMessage(full) + "\n\n" + problem,
-                              winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
+        TellCannotOpen(velkin::EditorSession::CannotOpenText(full, problem));
         return false;
     }
     // Asked only when the open can go ahead.

@@ -368,6 +368,13 @@ Document::KeyParts Document::PartsOf(std::uint32_t lineStart) const {
             Trim(std::string_view(value, static_cast<std::size_t>(valueEnd - value)))};
 }
 
+std::string_view Document::WholeValueAt(std::string_view value) const {
+    // From where the value starts to the line's CR or LF, NULs included.
+    const char* begin = value.data();
+    const char* end = FindLineBreak(begin, m_bytes.data() + m_bytes.size());
+    return Trim(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+}
+
 Document::HeaderNames Document::NamesOf(std::uint32_t headerStart) const {
     const std::string_view text = LineAt(m_bytes, headerStart).text;
     // The name runs to the first ']'; a name running to the last ']' is
@@ -465,6 +472,21 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
     return PartsOf(m_keys[*line].lineStart).value;
 }
 
+std::optional<std::string_view> Document::WholeValue(std::string_view section,
+                                                     std::string_view key) const {
+    if (m_encoding == Encoding::Utf16 || !m_usable)
+        return std::nullopt;
+    const std::optional<std::size_t> s = FindSection(section);
+    const std::optional<std::uint32_t> line = s ? FindKey(*s, key) : std::nullopt;
+    if (!line)
+        return std::nullopt;
+    const std::string_view bytes = m_bytes;
+    const std::size_t value = Find(bytes.substr(m_keys[*line].lineStart), '=') +
+                              m_keys[*line].lineStart + 1;
+    const std::size_t end = std::min(bytes.find(m_lineEnd, value), bytes.size());
+    return Trim(bytes.substr(value, end - value));
+}
+
 std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& edits) const {
     // Where each edit lands, worked out against this image: a new value for
     // an existing line, or a key added to an existing or a new section.
@@ -533,9 +555,10 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         const std::vector<Added>* added = nullptr;  // keys added
         bool lineEndFirst = false;                  // the section's last line lacks its ending
         bool blankAfter = false;                    // keeps a '/' at its end off the "//"
+        char closeQuote = 0;                        // written after the value
         std::size_t Size(std::size_t lineEnd) const {
             if (!added)
-                return value.size() + blankAfter;
+                return value.size() + blankAfter + (closeQuote != 0);
             std::size_t size = lineEndFirst ? lineEnd : 0;
             for (const Added& a : *added)
                 size += a.key.size() + 1 + a.value.size() + lineEnd;
@@ -548,12 +571,30 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     for (const auto& [index, value] : replaced) {
         const KeyParts parts = PartsOf(m_keys[index].lineStart);
         // Only the value changes: the blanks, the quotes and the comment
-        // around it stay as they are.
-        const ValueShape shape = ShapeOf(parts.value);
-        const auto at = static_cast<std::uint32_t>(parts.value.data() - m_bytes.data());
+        // around it stay as they are. The old value is the whole of it, to
+        // its comment or the line's end: a read stops at a NUL, a write
+        // replaces what lies beyond it too, so no part of the old value is
+        // left behind the new one.
+        const std::string_view whole = WholeValueAt(parts.value);
+        ValueShape shape = ShapeOf(whole);
+        std::uint32_t tail = 0;  // old bytes after the closing quote that go
+        if (!shape.quoted && whole.size() != parts.value.size()) {
+            // Quotes a read sees close before the NUL: they stay, and what
+            // follows them up to the comment or the line's end goes.
+            const ValueShape read = ShapeOf(parts.value);
+            if (read.quoted && Trim(parts.value.substr(read.end + 1)).empty()) {
+                std::size_t rest = std::min(whole.find("//", read.end + 1), whole.size());
+                while (rest > read.end + 1 && IsBlank(whole[rest - 1]))
+                    --rest;
+                shape = read;
+                tail = static_cast<std::uint32_t>(rest - read.end);
+            }
+        }
+        const auto at = static_cast<std::uint32_t>(whole.data() - m_bytes.data());
         Change change{at + shape.begin, at + shape.end, 0, value};
-        if (shape.quoted && value.size() >= 2 && IsQuote(value.front()) &&
-            value.back() == value.front()) {
+        const bool ownQuotes = shape.quoted && value.size() >= 2 && IsQuote(value.front()) &&
+                               value.back() == value.front();
+        if (ownQuotes) {
             // A value that brings its own quotes takes the place of the old ones.
             --change.at;
             ++change.end;
@@ -561,9 +602,14 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         const std::string_view old = Slice(change.at, change.end);
         if (old == value || (!shape.quoted && old == Trim(value)))
             continue;  // stored already (a bare value up to blanks a read trims)
+        if (tail != 0) {
+            change.end = at + shape.end + tail;
+            if (!ownQuotes)
+                change.closeQuote = whole[shape.end];
+        }
         // "x/" right before "// c" would make "x/// c", read as "x".
         change.blankAfter = !shape.quoted && value.ends_with('/') &&
-                            parts.value.substr(shape.end).starts_with("//");
+                            whole.substr(shape.end).starts_with("//");
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
@@ -600,6 +646,8 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
             }
         } else {
             out.append(change.value);
+            if (change.closeQuote != 0)
+                out.append(1, change.closeQuote);
             if (change.blankAfter)
                 out.append(1, ' ');
         }

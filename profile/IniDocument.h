@@ -70,6 +70,12 @@ public:
     // The stored value of the key (trimmed, quotes kept), or none when the
     // file has no such key in the first section of that name.
     std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
+    // The same key's value to the end of its line as the file ends its lines
+    // (trimmed, quotes kept), with every NUL, and a CR or LF alone in a file
+    // whose lines end otherwise, inside it: a value that must be taken whole
+    // or refused (a path), never cut where a read stops.
+    std::optional<std::string_view> WholeValue(std::string_view section,
+                                               std::string_view key) const;
 
     // A key line as it stands: the section's name (trimmed, to the header's
     // first ']'; empty before any header), the key as spelled (trimmed) and
@@ -148,6 +154,9 @@ private:
     // Drops the records of a file that cannot be a profile.
     void Refuse();
     KeyParts PartsOf(std::uint32_t lineStart) const;
+    // A value of PartsOf as a write replaces it: on to the line's end, past
+    // any NUL (trimmed).
+    std::string_view WholeValueAt(std::string_view value) const;
     std::string_view KeyAt(std::uint32_t lineStart) const;
     HeaderNames NamesOf(std::uint32_t headerStart) const;
     std::uint32_t EndKey(std::size_t section) const;

@@ -9,6 +9,7 @@
 #include "model/InvalidArgument.h"
 #include "model/KeyEntry.h"
 #include "profile/CodePage.h"
+#include "profile/OpenCheck.h"
 #include "profile/PathText.h"
 #include "session/RecentFiles.h"
 
@@ -117,6 +118,35 @@ void EditorSession::Load(const std::filesystem::path& path) {
     m_watch.Watch(path);
     m_file = std::make_unique<CZr_PlrFile>(path);
     m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
+}
+
+EditorSession::Reopened EditorSession::ReopenLast() {
+    const std::filesystem::path last = FileToReopen();
+    if (last.empty())
+        return {};
+    if (const std::string problem = WhyCannotOpen(last); !problem.empty()) {
+        Close();
+        m_settings.lastFile.clear();
+        return {CannotOpenText(last, problem), SaveSettings(EditorSettings::LastFile)};
+    }
+    Load(last);
+    return {};
+}
+
+std::string EditorSession::CannotOpenText(const std::filesystem::path& path,
+                                          const std::string& problem) {
+    std::string shown;
+    for (const char c : PathForMessage(path)) {
+        if (c == '\0')
+            shown += "<NUL>";
+        else if (c == '\r')
+            shown += "<CR>";
+        else if (c == '\n')
+            shown += "<LF>";
+        else
+            shown += c;
+    }
+    return "Velkin cannot open\n" + shown + "\n\n" + problem;
 }
 
 EditorSession::Opened EditorSession::Open(const std::filesystem::path& path) {

@@ -74,9 +74,22 @@ public:
     // The file to open at start when no other is named: Last File while the
     // option asks for it, otherwise none (empty).
     std::filesystem::path FileToReopen() const;
-    // Opens the file as it is, asking nothing and remembering it nowhere (the
-    // last file at start; one that is gone shows every key as absent).
+    // Opens the file as it is, asking nothing and remembering it nowhere.
     void Load(const std::filesystem::path& path);
+    // At start, with no file named: FileToReopen() opened as Load opens it,
+    // after the check every open makes (WhyCannotOpen). One that cannot be
+    // opened is not: no file is open, it is taken off Last File, and
+    // `problem` is the text that tells the user (CannotOpenText).
+    struct [[nodiscard]] Reopened {
+        std::string problem;
+        SettingsSaved settings;
+    };
+    Reopened ReopenLast();
+    // "Velkin cannot open", the path in full and why: the message of every
+    // open refused. A NUL or a line break in the path shows as <NUL>, <CR>
+    // or <LF>, so that nothing of it is hidden.
+    static std::string CannotOpenText(const std::filesystem::path& path,
+                                      const std::string& problem);
     struct [[nodiscard]] Opened {
         bool opened = false;
         SettingsSaved settings;

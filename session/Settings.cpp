@@ -1,5 +1,6 @@
 #include "session/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -86,6 +87,19 @@ std::string ReadText(const char* section, const std::string& key,
     return std::string(velkin::ini::Unquote(raw));
 }
 
+// Last File's whole text: a path holding a NUL or a line break (which no
+// name holds) is taken whole, so that it is refused, never cut at it and
+// another file opened.
+std::string ReadWholeText(const char* section, const char* key,
+                          const std::filesystem::path& path) {
+    std::string bytes;
+    if (!velkin::ProfileReadFile(path, bytes))
+        return {};
+    const velkin::ini::Document document(std::move(bytes));
+    const std::optional<std::string_view> whole = document.WholeValue(section, key);
+    return whole ? std::string(velkin::ini::Unquote(*whole)) : std::string();
+}
+
 }  // namespace
 
 EditorSettings EditorSettings::Load(const std::filesystem::path& path) {
@@ -96,7 +110,7 @@ EditorSettings EditorSettings::Load(const std::filesystem::path& path) {
         settings.*flag.member =
             velkin::ProfileReadInt(kOptionsSection, flag.key, flag.byDefault ? 1 : 0, path) != 0;
     }
-    settings.lastFile = PathOfSettingText(ReadText(kOptionsSection, kLastFileKey, path))
+    settings.lastFile = PathOfSettingText(ReadWholeText(kOptionsSection, kLastFileKey, path))
                             .value_or(std::filesystem::path());
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
         if (std::optional<std::filesystem::path> file =
@@ -178,5 +192,23 @@ std::optional<std::filesystem::path> PathOfSettingText(std::string_view text) {
     // A name starting with '*' was never a file: "***" and its kin mean none.
     if (text.empty() || text.front() == '*')
         return std::nullopt;
-    return velkin::NativePath(std::string(text).c_str());
+    if (text.find('\0') == std::string_view::npos)
+        return velkin::NativePath(std::string(text).c_str());
+    // Kept with its NULs: such a path names no file, and is refused whole.
+    std::filesystem::path::string_type whole;
+    for (std::size_t at = 0;;) {
+        const std::size_t nul = std::min(text.find('\0', at), text.size());
+        if (nul > at) {
+            const std::optional<std::filesystem::path> part =
+                velkin::NativePath(std::string(text.substr(at, nul - at)).c_str());
+            if (!part)
+                return std::nullopt;
+            whole += part->native();
+        }
+        if (nul == text.size())
+            break;
+        whole.push_back(std::filesystem::path::value_type{});
+        at = nul + 1;
+    }
+    return std::filesystem::path(whole);
 }

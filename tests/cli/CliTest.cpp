@@ -233,6 +233,21 @@ TEST_F(CliProgram, SetChangesExactlyTheLinesOfItsKeysInOneWrite) {
     }
 }
 
+// A read stops at a NUL; the write replaces the whole old value, to its
+// comment: it wrote `Driver Name=Probe Value<NUL>se Close"`, the opening
+// quote gone and the rest of the old value kept, and exited 0.
+TEST_F(CliProgram, SetReplacesTheWholeValueOfALineHoldingANul) {
+    const std::string before("[Driver]\r\nDriver Name=\"Jo\0se Close\" // c\r\nNationality=X\r\n",
+                             57);
+    const std::string file = Make("nul.plr", before);
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Jo\n");
+    const ProgramResult r = Cli({"set", file, "Driver", "Driver Name", "Probe Value"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(file),
+              "[Driver]\r\nDriver Name=\"Probe Value\" // c\r\nNationality=X\r\n");
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Probe Value\n");
+}
+
 // A catalogue key is added spelled as the catalogue spells it, after its
 // section's last line; a missing section at the end.
 TEST_F(CliProgram, SetAddsMissingKeysAndSectionsAsTheEditorDoes) {

@@ -35,6 +35,15 @@ std::string FileWith(const std::string& line) {
     return file.append(line).append("\r\nB=1\r\n");
 }
 
+// A line with '@' standing for a NUL byte.
+std::string Nul(std::string line) {
+    for (char& c : line) {
+        if (c == '@')
+            c = '\0';
+    }
+    return line;
+}
+
 TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
     struct Row {
         const char* what;
@@ -70,8 +79,27 @@ TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
         {"a comment right after '='", "A=// c", "v", "A=v// c", "v", "c"},
         {"a value ending in '/' right before the comment", "A=1// c", "x/", "A=x/ // c", "x/", "c"},
         {"an unclosed quote is a part of the value", "A=\"abc // c", "v", "A=v // c", "v", "c"},
-        {"NUL and what follows it stay", std::string("A=1\0junk", 8), "2",
-         std::string("A=2\0junk", 8), "2", ""},
+        // A read stops at a NUL; a write replaces the whole old value, past
+        // it, to the comment or the line's end, by the same rule.
+        {"NUL inside a bare value", Nul("A=1@junk"), "2", "A=2", "2", ""},
+        {"NUL inside a bare value before a comment", Nul("A=1@junk // c"), "2", "A=2 // c", "2",
+         "c"},
+        {"NUL before the quotes", Nul("Driver Name=@\"Jose Close\""), "Probe Value",
+         "Driver Name=Probe Value", "Probe Value", ""},
+        {"NUL inside the quotes", Nul("Driver Name=\"Jo@se Close\""), "Probe Value",
+         "Driver Name=\"Probe Value\"", "Probe Value", ""},
+        {"NUL inside the quotes before a comment", Nul("Driver Name=\"Jo@se Close\" // c"),
+         "Probe Value", "Driver Name=\"Probe Value\" // c", "Probe Value", "c"},
+        {"NUL after the quotes", Nul("Driver Name=\"Jose Close\"@se\""), "Probe Value",
+         "Driver Name=\"Probe Value\"", "Probe Value", ""},
+        {"NUL after the quotes before a comment", Nul("Driver Name=\"Jose\" @x // c"), "Sam",
+         "Driver Name=\"Sam\" // c", "Sam", "c"},
+        {"NUL after the quotes, a value with its own", Nul("A=\"1\"@x"), "\"2\"", "A=\"2\"",
+         "2", ""},
+        {"NUL inside the comment", Nul("Driver Name=\"Jose\" // sh@own"), "Sam",
+         Nul("Driver Name=\"Sam\" // sh@own"), "Sam", "sh"},
+        {"NUL inside the comment of a bare value", Nul("A=1 // o@ne"), "2", Nul("A=2 // o@ne"),
+         "2", "o"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -1,6 +1,10 @@
 // The session's open file, its unsaved edits and the question before they
 // go, its settings (read once, failures to store them reported) and the
 // model's confirmations asked through the host.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 
 #include "SessionTestSupport.h"
@@ -358,4 +362,82 @@ TEST_F(SessionTest, TheWindowsPlaceIsStoredInKeysOfItsOwnAndOlderFilesStillRead)
         << "nothing new, nothing written";
     ASSERT_TRUE(session->WindowPlaced({100, 50, 900, 650, true}).Ok());
     EXPECT_EQ(LineValue(settings, "Maximized"), "1");
+}
+
+// The last file at start is opened as any file is: one that cannot be is
+// refused with the message every open gives, the path named in full (a NUL
+// or a line break in it shown, never cut at: the part before it names a
+// real profile here), taken off Last File, and no file is open, so no save
+// can make a file there.
+TEST_F(SessionTest, ALastFileThatCannotBeOpenedIsRefusedForgottenAndNoFileIsOpen) {
+    const std::string gone = Path("gone.plr");
+    const std::string loop = Path("loop.plr");
+#ifdef _WIN32
+    const std::string device = "NUL";
+    // Held by a handle that shares nothing: the open is refused.
+    const std::string held = CopyProfile("held.plr");
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string unreadable = held;
+#else
+    const std::string device = "/dev/null";
+    // A link that names itself: root too is refused it.
+    std::filesystem::create_symlink(loop, loop);
+    const std::string unreadable = loop;
+#endif
+    const std::string noName =
+        "The path holds a NUL character or a line break, which no file name holds.";
+    struct Case {
+        const char* name;
+        std::string stored;  // Last File's bytes in the settings file
+        std::string shown;   // the path as the message names it
+        std::string reason;  // "" for a file that opens
+    };
+    const Case cases[] = {
+        {"gone", gone, gone, "There is no such file."},
+        {"folder", scratch.Path().string(), scratch.Path().string(),
+         "This is a folder, not a file."},
+        {"device", device, device, "This is not an ordinary file (a device or a pipe)."},
+        {"NUL", plr + std::string(1, '\0') + ".old", plr + "<NUL>.old", noName},
+        {"line feed alone", plr + "\n.old", plr + "<LF>.old", noName},
+        {"carriage return alone", plr + "\r.old", plr + "<CR>.old", noName},
+        {"unreadable", unreadable, unreadable, "The file cannot be read: "},
+        {"a profile", plr, plr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteBytes(settings,
+                                "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n"
+                                "Last File=" + c.stored + "\r\n[Recent Files]\r\nFile1=" + plr +
+                                    "\r\n");
+        Start();
+        const velkin::EditorSession::Reopened reopened = session->ReopenLast();
+        EXPECT_TRUE(reopened.settings.Ok()) << reopened.settings.problem;
+        if (c.reason.empty()) {
+            EXPECT_EQ(reopened.problem, "");
+            EXPECT_TRUE(session->FileOpen());
+            EXPECT_EQ(session->FilePath(), plr);
+            EXPECT_EQ(EditorSettings::Load(settings).lastFile, plr);
+            continue;
+        }
+        const std::string head = "Velkin cannot open\n" + c.shown + "\n\n" + c.reason;
+        EXPECT_EQ(reopened.problem.substr(0, head.size()), head);
+        EXPECT_FALSE(session->FileOpen());
+        EXPECT_EQ(session->StatusLine(), "");
+        // Forgotten: the next start opens nothing; the recent files stay.
+        const EditorSettings stored = EditorSettings::Load(settings);
+        EXPECT_EQ(stored.lastFile, "");
+        EXPECT_EQ(stored.recentFiles, std::vector<std::filesystem::path>{plr});
+        EXPECT_EQ(LineValue(settings, "Last File"), "***");
+        Start();
+        EXPECT_EQ(session->ReopenLast().problem, "");
+        EXPECT_FALSE(session->FileOpen());
+    }
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_EQ(testsupport::ReadBytes(plr), original);
+    EXPECT_TRUE(host.shown.empty());
+#ifdef _WIN32
+    CloseHandle(holder);
+#endif
 }
