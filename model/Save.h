@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "profile/ProfileAccess.h"
 
 class CZr_Section;
 
@@ -52,6 +55,8 @@ public:
     const SaveQuestion* NextQuestion();
     // Answers the question NextQuestion gave last.
     void Answer(bool yes);
+    // Steps of the caller's own in the write (a backup right before it).
+    void SetWriteSteps(WriteSteps steps) { m_steps = std::move(steps); }
 
 private:
     friend class StagedFile;
@@ -75,6 +80,7 @@ private:
     bool Accepted(const Part& part, const Key& key) const;
 
     std::filesystem::path m_path;
+    WriteSteps m_steps;
     std::vector<Part> m_parts;
     std::vector<Key> m_keys;
     // Where the questions stand, and the one given last.

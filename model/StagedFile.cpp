@@ -125,6 +125,7 @@ SaveReport StagedFile::Save(SavePlan& plan) {
     report.path = m_path;
     report.results.reserve(plan.m_keys.size());
     ProfileWriteBatch batch(m_path);
+    batch.SetSteps(plan.m_steps);
     struct Pending {
         CZr_Section* section;
         std::int32_t index;

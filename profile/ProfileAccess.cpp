@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -244,9 +245,30 @@ void PauseBeforeTry(int round, std::chrono::steady_clock::time_point deadline) {
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
 }
 
+// Runs the caller's step before the replacement without the cache's lock
+// (a backup writes through it); false with the step's reason.
+bool StepBeforeReplace(const WriteSteps& steps, std::unique_lock<std::mutex>& lock,
+                       std::string* reason) {
+    if (!steps.beforeReplace)
+        return true;
+    std::string why;
+    lock.unlock();
+    bool go = false;
+    try {
+        go = steps.beforeReplace(why);
+    } catch (...) {
+        lock.lock();
+        throw;
+    }
+    lock.lock();
+    return go || Fail(reason, why);
+}
+
 bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, bool durable,
-           bool force, std::string* reason) {
+           bool force, const WriteSteps& steps, std::unique_lock<std::mutex>& lock,
+           std::string* reason) {
     ParseCache& cache = ParseCache::Instance();
+    bool stepTaken = false;
     // A write builds only on a whole, settled file: while another program
     // writes it, the write starts over from the new content, for about a
     // second, and then gives up without writing anything.
@@ -289,6 +311,16 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
                                     ": its first bytes would read as a byte-order mark.");
         if (rewrite->bytes.size() > kMaxProfileSize)
             return Fail(reason, TooLarge(path));
+        if (!stepTaken && steps.beforeReplace) {
+            // Every check passed: the caller's step, then the checks again,
+            // on the file as it is after it (without the lock, the file may
+            // have changed).
+            stepTaken = true;
+            if (!StepBeforeReplace(steps, lock, reason))
+                return false;
+            --round;
+            continue;
+        }
 
         FileStamp after;
         std::string failure;
@@ -530,8 +562,8 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
             text.remove_prefix(edit.section + edit.key + edit.value);
         }
         ParseCache& cache = ParseCache::Instance();
-        std::lock_guard lock(cache.Mutex());
-        return Write(edits, m_path, durable, m_force, reason);
+        std::unique_lock lock(cache.Mutex());
+        return Write(edits, m_path, durable, m_force, m_steps, lock, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {
@@ -589,20 +621,29 @@ bool ProfileReadFile(const char* path, std::string& bytes, std::string* reason) 
     }
 }
 
-bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::string* reason) {
+bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::string* reason,
+                        const WriteSteps& steps) {
     try {
         ParseCache& cache = ParseCache::Instance();
-        std::lock_guard lock(cache.Mutex());
+        std::unique_lock lock(cache.Mutex());
         if (!UsablePath(path, reason))
             return false;
         fs::path target;
-        const FileFacts facts = ExamineFinal(path, target);
-        if (facts.kind == FileKind::Folder || facts.kind == FileKind::Other)
-            return Fail(reason, Quoted(path) + " is not an ordinary file.");
-        if (facts.kind == FileKind::Regular && facts.readOnly)
-            return Fail(reason, "The file " + Quoted(path) + " is read-only.");
-        if (bytes.size() > kMaxProfileSize)
-            return Fail(reason, TooLarge(path));
+        FileFacts facts;
+        const auto check = [&] {
+            facts = ExamineFinal(path, target);
+            if (facts.kind == FileKind::Folder || facts.kind == FileKind::Other)
+                return Fail(reason, Quoted(path) + " is not an ordinary file.");
+            if (facts.kind == FileKind::Regular && facts.readOnly)
+                return Fail(reason, "The file " + Quoted(path) + " is read-only.");
+            if (bytes.size() > kMaxProfileSize)
+                return Fail(reason, TooLarge(path));
+            return true;
+        };
+        if (!check())
+            return false;
+        if (steps.beforeReplace && (!StepBeforeReplace(steps, lock, reason) || !check()))
+            return false;
         cache.Drop(path);
         FileStamp after;
         std::string failure;

@@ -61,8 +61,10 @@
 // shows them.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velkin {
@@ -116,6 +118,18 @@ std::string WhyValueCannotBeStored(std::string_view value);
 // comment.
 std::string WhyNotAProfile(std::string_view bytes, const std::filesystem::path& path);
 
+// What a caller adds to a write of a profile (a batch's commit, a
+// replacement of the whole file), at its place in the write.
+struct WriteSteps {
+    // Called once, after every check that can refuse the write (the file
+    // not a profile, its encoding, its size, read-only, its folder, another
+    // program writing it) and right before the file is replaced: the
+    // editor's backup, so that a write refused leaves none. False refuses
+    // the write with `reason`, and nothing is written. The write's lock is
+    // not held meanwhile: the step may read and write other files.
+    std::function<bool(std::string& reason)> beforeReplace;
+};
+
 // True when the value is in the file afterwards. On failure the file is
 // unchanged and *reason (when given) holds a sentence a user can read.
 // One write is a batch of one edit.
@@ -154,6 +168,8 @@ public:
     // power cut too leaves the old content or the new; it costs a flush of
     // the disk's cache (a few milliseconds), which only measurements skip.
     [[nodiscard]] bool Commit(std::string* reason = nullptr, bool durable = true) const;
+    // Steps of the caller's own in the commit's write.
+    void SetSteps(WriteSteps steps) { m_steps = std::move(steps); }
 
     // Writes even a file that is not a profile (see the contract above): the
     // editor's own settings file, or a user who insists.
@@ -163,6 +179,7 @@ private:
     std::filesystem::path m_path;
     std::string m_pathProblem;  // why the ANSI text named no path
     bool m_force = false;
+    WriteSteps m_steps;
     // Every name and value in one text, each edit its three lengths in it:
     // a batch of 816 edits makes a few allocations, not thousands.
     struct Edit {
@@ -184,7 +201,8 @@ bool ProfileReadFile(const std::string&, std::string&, std::string* = nullptr) =
 // atomic replacement, as a write replaces it: the file holds the old content
 // or the new, never a part. False, with the file unchanged, and a reason.
 [[nodiscard]] bool ProfileReplaceFile(const std::filesystem::path& path, const std::string& bytes,
-                                      std::string* reason = nullptr);
+                                      std::string* reason = nullptr,
+                                      const WriteSteps& steps = {});
 [[nodiscard]] bool ProfileReplaceFile(const char* path, const std::string& bytes,
                                       std::string* reason = nullptr);
 bool ProfileReplaceFile(const std::string&, const std::string&, std::string* = nullptr) = delete;

@@ -215,15 +215,27 @@ private:
     const BackupStore& Store();
 
     // Before any write to the open file: asks before creating again a file
-    // another program removed, and backs the file up (the first time in the
-    // run, or every time). False when nothing is to be written.
-    bool PrepareToWrite(bool backUpEveryTime);
+    // another program removed. False when nothing is to be written.
+    bool PrepareToWrite();
+    // The backup of a write, made by the write itself once every check that
+    // can refuse it has passed, right before the file is replaced (the
+    // first write of the file in the run, or every time): what it did.
+    struct BackupTaken {
+        std::filesystem::path made;  // the backup made, if any
+        bool noted = false;          // the file was noted as backed up in this run
+        bool declined = false;       // no backup, and the user chose not to save
+    };
+    WriteSteps BackupStep(bool everyTime, BackupTaken& taken);
+    // After the write: one not made leaves no backup, and the next write
+    // backs the file up (or asks) again.
+    void AfterBackupStep(const BackupTaken& taken, bool written);
     // After a write (made or failed): the file's state is taken as ours and
     // its values read again; the write's failures are told.
     void AfterWrite(const SaveReport& report);
-    // The model's two writes, and the only calls of them.
+    // The model's two writes, and the only calls of them, with their backup.
     SaveReport WriteOneKey(std::int32_t section, std::int32_t key, const std::string& value);
     SaveReport WriteAllStaged();
+    SaveReport SaveWithBackup(SavePlan& plan);
     // The save's questions, one at a time, to the host.
     void AskSaveQuestions(SavePlan& plan);
 

@@ -1,10 +1,12 @@
 // The session's writes: Save Current Key, Save All Modified, the backup
 // before the first write of a run, restoring a backup, and the watch on the
 // open file that tells our own writes from other programs' changes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "profile/CodePage.h"
+#include "profile/Folders.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 #include "session/EditorSession.h"
@@ -67,58 +69,98 @@ SaveReport EditorSession::WriteOneKey(std::int32_t section, std::int32_t key,
     const Writing writing(m_writing);
     SavePlan plan = m_file->PlanWriteKey(section, key, value.c_str());
     AskSaveQuestions(plan);
-    return m_file->Save(plan);
+    return SaveWithBackup(plan);
 }
 
 SaveReport EditorSession::WriteAllStaged() {
     const Writing writing(m_writing);
     SavePlan plan = m_file->PlanSaveAll();
     AskSaveQuestions(plan);
-    return m_file->Save(plan);
+    return SaveWithBackup(plan);
+}
+
+SaveReport EditorSession::SaveWithBackup(SavePlan& plan) {
+    BackupTaken taken;
+    plan.SetWriteSteps(BackupStep(false, taken));
+    SaveReport report = m_file->Save(plan);
+    const bool written =
+        std::any_of(report.results.begin(), report.results.end(), [](const WriteResult& result) {
+            return result.outcome == WriteResult::Outcome::Written;
+        });
+    AfterBackupStep(taken, written);
+    // The user chose not to save without a backup: nothing to tell.
+    if (taken.declined)
+        std::erase_if(report.results, [](const WriteResult& result) {
+            return result.outcome == WriteResult::Outcome::Failed;
+        });
+    return report;
 }
 
 void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::string& value) {
     // Staged first: a write that is not made (no backup, no answer) leaves
     // the value staged rather than lost.
     Stage(section, key, value);
-    if (PrepareToWrite(false))
+    if (PrepareToWrite())
         AfterWrite(WriteOneKey(section, key, value));
 }
 
 void EditorSession::SaveAll() {
     if (!m_file)
         return;
-    // Nothing staged, nothing to back up (the confirmation option still asks
+    // Nothing staged, nothing to ask (the confirmation option still asks
     // its questions, as it always did).
-    if (m_file->UnsavedCount() > 0 && !PrepareToWrite(false))
+    if (m_file->UnsavedCount() > 0 && !PrepareToWrite())
         return;
     AfterWrite(WriteAllStaged());
 }
 
-bool EditorSession::PrepareToWrite(bool backUpEveryTime) {
+bool EditorSession::PrepareToWrite() {
     if (!m_file)
         return false;
-    const std::filesystem::path& path = m_file->FilePath();
     if (m_vanished) {
-        const std::string text = PathForMessage(path) +
+        const std::string text = PathForMessage(m_file->FilePath()) +
                                  " is gone: another program deleted or renamed it.\n\n"
                                  "Create it again? It will hold only the values saved now.";
         if (!m_host.AskYesNo(text))
             return false;
         m_vanished = false;
     }
-    const std::filesystem::path::string_type key = BackupKey(path);
-    if (!backUpEveryTime && m_backedUp.count(key))
-        return true;
-    std::string reason;
-    if (!Store().Make(path, m_clock(), nullptr, &reason)) {
-        const std::string text = "Velkin could not make a backup of " + PathForMessage(path) +
-                                 ":\n" + reason + "\n\nSave without a backup?";
-        if (!m_host.AskYesNo(text))
-            return false;
-    }
-    m_backedUp.insert(key);
     return true;
+}
+
+WriteSteps EditorSession::BackupStep(bool everyTime, BackupTaken& taken) {
+    WriteSteps steps;
+    const std::filesystem::path path = m_file->FilePath();
+    steps.beforeReplace = [this, everyTime, path, &taken](std::string& reason) {
+        const std::filesystem::path::string_type key = BackupKey(path);
+        if (!everyTime && m_backedUp.count(key))
+            return true;
+        std::string why;
+        if (Store().Make(path, m_clock(), &taken.made, &why)) {
+            taken.noted = m_backedUp.insert(key).second;
+            return true;
+        }
+        const std::string text = "Velkin could not make a backup of " + PathForMessage(path) +
+                                 ":\n" + why + "\n\nSave without a backup?";
+        // Yes is for this save: the next one tries its backup again.
+        if (m_host.AskYesNo(text))
+            return true;
+        taken.declined = true;
+        reason = "No backup of it could be made, and it was not to be saved without one.";
+        return false;
+    };
+    return steps;
+}
+
+void EditorSession::AfterBackupStep(const BackupTaken& taken, bool written) {
+    if (written)
+        return;
+    // A backup is there for a write that was made; a write refused after it
+    // (the disk full, the folder locked) takes it back.
+    if (!taken.made.empty())
+        RemoveFile(taken.made);
+    if (taken.noted && m_file)
+        m_backedUp.erase(BackupKey(m_file->FilePath()));
 }
 
 void EditorSession::AfterWrite(const SaveReport& report) {
@@ -150,18 +192,23 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
         m_host.Warn("Velkin could not read the backup " + PathForMessage(backup) + ":\n" + reason);
         return Restore::NotDone;
     }
-    // The file as it is now is backed up too: a restore can be undone.
-    if (!QueryKeepOrDiscard() || !PrepareToWrite(true))
+    if (!QueryKeepOrDiscard() || !PrepareToWrite())
         return Restore::NotDone;
     const std::filesystem::path path = m_file->FilePath();
     bool restored = false;
+    BackupTaken taken;
     {
         const Writing writing(m_writing);
-        restored = ProfileReplaceFile(path, bytes, &reason);
+        // The file as it is now is backed up too, right before it is
+        // replaced: a restore can be undone.
+        restored = ProfileReplaceFile(path, bytes, &reason, BackupStep(true, taken));
     }
+    AfterBackupStep(taken, restored);
     if (restored) {
         // Saved or given up in the question: the file is now the backup.
         m_file->UnstageAll();
+    } else if (taken.declined) {
+        return Restore::NotDone;
     } else {
         m_host.Warn("Velkin could not restore " + PathForMessage(path) + ":\n" + reason);
     }

@@ -162,7 +162,10 @@ TEST_F(BackupsTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     EXPECT_TRUE(host.shown.empty());
 }
 
-TEST_F(BackupsTest, WithoutABackupTheSaveAsksAndNoSavesNothing) {
+// Yes to "Save without a backup?" is for that save: it turned backups off
+// for the file for the rest of the run, so a save after the cause had gone
+// wrote with no backup and no question.
+TEST_F(BackupsTest, WithoutABackupTheSaveAsksNoSavesNothingAndYesCoversThatSaveOnly) {
     testsupport::WriteBytes(Path("backups"), "no folder here");
     StartWithFile();
     Stage("Driver", "Driver Name", "Risky");
@@ -181,11 +184,80 @@ TEST_F(BackupsTest, WithoutABackupTheSaveAsksAndNoSavesNothing) {
     EXPECT_EQ(FileValue("Driver Name"), "Risky");
     EXPECT_EQ(session->UnsavedCount(), 0u);
 
-    // Answered for this run: the next save does not ask again.
+    EXPECT_FALSE(fs::exists(BackupFolder()));
+
+    // Yes was for that save: the next one asks again.
     Stage("TRACK", "Track Description", "Later");
+    host.twoWay = {true};
     session->SaveAll();
     EXPECT_EQ(FileValue("Track Description"), "Later");
-    EXPECT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"YesNo", "YesNo", "YesNo"}));
+
+    // Once a backup can be made, the next save makes it, and asks nothing.
+    fs::remove(Path("backups"));
+    const std::string before = testsupport::ReadBytes(plr);
+    Stage("Driver", "Driver Name", "Safe");
+    session->SaveAll();
+    EXPECT_EQ(FileValue("Driver Name"), "Safe");
+    EXPECT_EQ(host.shown.size(), 3u);
+    const std::vector<std::string> backups = FilesIn(BackupFolder());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(testsupport::ReadBytes(JoinPath(BackupFolder(), backups[0])), before);
+}
+
+// The backup is made by the save itself, after every check that can refuse
+// it: a save refused leaves no backup. It made one first, then was refused
+// (a copy of a binary file, of an image, of UTF-16 text, of a read-only
+// file), so that the backups filled with copies of files never written.
+TEST_F(BackupsTest, ASaveRefusedLeavesNoBackup) {
+    std::string image("\x89PNG\r\n\x1A\n", 8);
+    for (int i = 0; i < 800; ++i)
+        image += static_cast<char>((i * 7919) % 251 == 0 ? '=' : (i * 131) % 256);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("[Driver]\r\nDriver Name=Alex\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string large = "[Driver]\r\n" + std::string(17 << 20, ';') + "\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool readOnly;
+        const char* reason;  // in the warning; "" for a save that is made
+    };
+    const Case cases[] = {
+        {"not a profile", image, false, "is not a profile"},
+        {"UTF-16", utf16, false, "UTF-16"},
+        {"too large", large, false, "too large to be a profile"},
+        {"read-only", original, true, "is read-only"},
+        {"a profile", original, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("backups"));
+        fs::permissions(plr, fs::perms::owner_write, fs::perm_options::add);
+        testsupport::WriteBytes(plr, c.bytes);
+        if (c.readOnly)
+            fs::permissions(plr, fs::perms::owner_write | fs::perms::group_write |
+                                     fs::perms::others_write,
+                            fs::perm_options::remove);
+        host.shown.clear();
+        StartWithFile();
+        const auto [s, k] = Address("Driver", "Driver Name");
+        session->SaveKey(s, k, "Probe Value");
+        if (*c.reason == '\0') {
+            EXPECT_EQ(FilesIn(BackupFolder()).size(), 1u);
+            EXPECT_TRUE(host.shown.empty());
+            continue;
+        }
+        EXPECT_TRUE(FilesIn(BackupFolder()).empty());
+        EXPECT_TRUE(testsupport::ReadBytes(plr) == c.bytes);
+        ASSERT_EQ(Kinds(), std::vector<std::string>{"Warn"});
+        EXPECT_NE(host.shown[0].text.find(c.reason), std::string::npos) << host.shown[0].text;
+        EXPECT_EQ(session->UnsavedCount(), 1u);
+        EXPECT_TRUE(session->Backups().empty());
+    }
+    fs::permissions(plr, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst) {
