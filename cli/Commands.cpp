@@ -117,10 +117,22 @@ bool Exists(const path& file, std::string& reason) {
     return false;
 }
 
+// Reads the file's keys for a command that only reads: false, with the
+// reason, for a file that cannot be read, and for one that is not a profile
+// unless forced.
+bool ReadKeys(const path& file, bool force, ProfileKeys& keys, std::string& reason) {
+    if (!ReadProfileKeys(file, keys, &reason))
+        return false;
+    if (force || keys.NotAProfile().empty())
+        return true;
+    reason = keys.NotAProfile() + " (--force reads it all the same.)";
+    return false;
+}
+
 }  // namespace
 
 int List(const path& file, const std::optional<std::string>& sectionText, bool all, bool json,
-         Streams io) {
+         bool force, Streams io) {
     std::string reason;
     std::optional<std::string> section;
     if (sectionText) {
@@ -129,7 +141,7 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
             return Fail(io, "list", reason, kExitUsage);
     }
     ProfileKeys keys;
-    if (!ReadProfileKeys(file, keys, &reason))
+    if (!ReadKeys(file, force, keys, reason))
         return Fail(io, "list", reason, kExitFile);
     std::span<const ProfileKey> listed =
         all ? std::span<const ProfileKey>(keys.All()) : keys.Catalogue();
@@ -154,7 +166,8 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
     return kExitOk;
 }
 
-int Get(const path& file, const std::string& sectionText, const std::string& keyText, Streams io) {
+int Get(const path& file, const std::string& sectionText, const std::string& keyText, bool force,
+        Streams io) {
     std::string reason;
     const std::optional<std::string> section = InCodePage(sectionText, "The section name", reason);
     const std::optional<std::string> key =
@@ -162,7 +175,7 @@ int Get(const path& file, const std::string& sectionText, const std::string& key
     if (!key)
         return Fail(io, "get", reason, kExitUsage);
     ProfileKeys keys;
-    if (!ReadProfileKeys(file, keys, &reason))
+    if (!ReadKeys(file, force, keys, reason))
         return Fail(io, "get", reason, kExitFile);
     const ProfileKey* found = keys.Find(*section, *key);
     if (!found || !found->value)
@@ -211,11 +224,12 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force, Str
     return kExitOk;
 }
 
-int Diff(const path& fileA, const path& fileB, bool json, Streams io) {
-    std::vector<ComparisonRow> rows;
+int Diff(const path& fileA, const path& fileB, bool json, bool force, Streams io) {
+    ProfileKeys a, b;
     std::string reason;
-    if (!CompareProfiles(fileA, fileB, rows, &reason))
+    if (!ReadKeys(fileA, force, a, reason) || !ReadKeys(fileB, force, b, reason))
         return Fail(io, "diff", reason, kExitFile);
+    const std::vector<ComparisonRow> rows = CompareProfiles(a, b);
     if (json)
         io.out << DiffJson(rows);
     else
@@ -223,10 +237,10 @@ int Diff(const path& fileA, const path& fileB, bool json, Streams io) {
     return rows.empty() ? kExitOk : kExitNo;
 }
 
-int Check(const path& file, bool json, Streams io) {
+int Check(const path& file, bool json, bool force, Streams io) {
     ProfileKeys keys;
     std::string reason;
-    if (!ReadProfileKeys(file, keys, &reason))
+    if (!ReadKeys(file, force, keys, reason))
         return Fail(io, "check", reason, kExitFile);
     std::vector<ValueProblem> problems;
     for (const ProfileKey& key : keys.Catalogue()) {

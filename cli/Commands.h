@@ -31,14 +31,18 @@ struct Streams {
 
 using std::filesystem::path;
 
+// The four readers refuse a file that is not a profile (kExitFile, the
+// reason a write would give) unless forced: what they would print of it is
+// no setting.
 int List(const path& file, const std::optional<std::string>& section, bool all, bool json,
-         Streams io);
-int Get(const path& file, const std::string& section, const std::string& key, Streams io);
+         bool force, Streams io);
+int Get(const path& file, const std::string& section, const std::string& key, bool force,
+        Streams io);
 // edits: section, key, value, section, key, value, ... force: write a file
 // that is not a profile all the same.
 int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io);
-int Diff(const path& fileA, const path& fileB, bool json, Streams io);
-int Check(const path& file, bool json, Streams io);
+int Diff(const path& fileA, const path& fileB, bool json, bool force, Streams io);
+int Check(const path& file, bool json, bool force, Streams io);
 int Import(const path& other, const path& file, const std::vector<std::string>& sections,
            bool dryRun, bool force, Streams io);
 

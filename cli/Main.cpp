@@ -128,12 +128,14 @@ int Run(std::vector<std::string> arguments) {
     list->add_flag("--json", json,
                    "One JSON array of objects: section, key, type, value, comment, inCatalogue "
                    "and the range.");
+    list->add_flag("--force", force, "Read the file even when it is not a profile.");
 
     CLI::App* get = app.add_subcommand(
         "get", "The key's value and a newline; exit code 1 when the file lacks the key.");
     get->add_option("FILE", file, "The profile.")->required();
     get->add_option("SECTION", section, "The section's name.")->required();
     get->add_option("KEY", key, "The key's name.")->required();
+    get->add_flag("--force", force, "Read the file even when it is not a profile.");
 
     CLI::App* set = app.add_subcommand(
         "set",
@@ -158,6 +160,7 @@ int Run(std::vector<std::string> arguments) {
     diff->add_option("FILE_A", file, "The first profile.")->required();
     diff->add_option("FILE_B", fileB, "The second profile.")->required();
     diff->add_flag("--json", json, "One JSON array of the rows as objects.");
+    diff->add_flag("--force", force, "Read the files even when they are not profiles.");
 
     CLI::App* check = app.add_subcommand(
         "check",
@@ -165,6 +168,7 @@ int Run(std::vector<std::string> arguments) {
         "TAB <key> TAB <value> TAB <what is wrong>; exit code 1 when any.");
     check->add_option("FILE", file, "The profile.")->required();
     check->add_flag("--json", json, "One JSON array of the rows as objects.");
+    check->add_flag("--force", force, "Read the file even when it is not a profile.");
 
     CLI::App* import = app.add_subcommand(
         "import",
@@ -237,15 +241,15 @@ int Run(std::vector<std::string> arguments) {
     if (command == list) {
         const std::optional<std::string> only =
             listSection->count() ? std::optional<std::string>(section) : std::nullopt;
-        code = List(PathArgument(file), only, all, json, io);
+        code = List(PathArgument(file), only, all, json, force, io);
     } else if (command == get) {
-        code = Get(PathArgument(file), section, key, io);
+        code = Get(PathArgument(file), section, key, force, io);
     } else if (command == set) {
         code = Set(PathArgument(file), edits, force, io);
     } else if (command == diff) {
-        code = Diff(PathArgument(file), PathArgument(fileB), json, io);
+        code = Diff(PathArgument(file), PathArgument(fileB), json, force, io);
     } else if (command == check) {
-        code = Check(PathArgument(file), json, io);
+        code = Check(PathArgument(file), json, force, io);
     } else {
         code = Import(PathArgument(other), PathArgument(file), sections, dryRun, force, io);
     }

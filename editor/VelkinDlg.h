@@ -64,6 +64,8 @@ private:
     bool ConfirmYesNo(const std::string& text, const std::string& caption) override;
     bool ConfirmOkCancel(const std::string& text, const std::string& caption) override;
     void Tell(const velkin::SettingsSaved& saved);
+    // The title, and the save commands enabled while the file is a profile.
+    void ShowSaving();
     // An open refused (EditorSession::CannotOpenText), told over the window.
     void TellCannotOpen(const std::string& text);
     // The session's question before unsaved edits go, and what its answer

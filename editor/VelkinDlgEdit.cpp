@@ -52,7 +52,7 @@ void CVelkinDlg::StagePendingEdit() {
 }
 
 void CVelkinDlg::OnSaveCurrentKey() {
-    if (!m_session->FileOpen() || !IsModified(m_newValueEdit))
+    if (!m_session->CanSave() || !IsModified(m_newValueEdit))
         return;
     m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList), NewValueText());
     OnKeySelChange();
@@ -70,7 +70,7 @@ void CVelkinDlg::OnRevert() {
 }
 
 void CVelkinDlg::OnSaveAllModified() {
-    if (!m_session->FileOpen())
+    if (!m_session->CanSave())
         return;
     m_session->SaveAll();
     ShowValues();

@@ -19,6 +19,8 @@ namespace {
 
 // Commands that need an open file: enabled only while one is.
 constexpr int kFileButtons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL, IDC_REVERT};
+// Of those, the ones that write the file: enabled only while it is a profile.
+constexpr int kSaveButtons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL};
 constexpr UINT kFileMenuItems[] = {ID_FILE_SAVE_PLR, ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES,
                                    ID_FILE_RESTORE_BACKUP};
 
@@ -97,10 +99,6 @@ void CVelkinDlg::ShowFile() {
         for (const char* name = file->FirstSectionName(); name; name = file->NextSectionName())
             SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
-    // The title names the file: wide, for any name.
-    const std::string title =
-        file ? m_baseTitle + " - " + velkin::PathForMessage(file->FilePath().filename()) : m_baseTitle;
-    winui::SetWindowTextUtf8(Handle(), title);
     for (int id : kFileButtons)
         EnableWindow(Item(id), file != nullptr);
     if (HMENU menu = GetMenu(Handle())) {
@@ -197,7 +195,28 @@ void CVelkinDlg::UpdateStatus() {
     const std::string text = m_session->StatusLine();
     if (winui::WindowTextUtf8(Item(IDC_STATUS)) != text)
         winui::SetWindowTextUtf8(Item(IDC_STATUS), text);
+    ShowSaving();
     UpdateEditMenu();
+}
+
+void CVelkinDlg::ShowSaving() {
+    // The title names the file (wide, for any name), and says so when it is
+    // no profile, which no save writes.
+    const CZr_PlrFile* file = m_session->PlrFile();
+    const bool canSave = m_session->CanSave();
+    std::string title = m_baseTitle;
+    if (file)
+        title += " - " + velkin::PathForMessage(file->FilePath().filename());
+    if (file && !canSave)
+        title += std::string(" - ") + velkin::EditorSession::kNotAProfileText;
+    if (winui::WindowTextUtf8(Handle()) != title)
+        winui::SetWindowTextUtf8(Handle(), title);
+    for (int id : kSaveButtons) {
+        if ((IsWindowEnabled(Item(id)) != FALSE) != canSave)
+            EnableWindow(Item(id), canSave ? TRUE : FALSE);
+    }
+    if (HMENU menu = GetMenu(Handle()))
+        EnableMenuItem(menu, ID_FILE_SAVE_PLR, MF_BYCOMMAND | (canSave ? MF_ENABLED : MF_GRAYED));
 }
 
 void CVelkinDlg::UpdateMarks() {

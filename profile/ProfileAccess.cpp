@@ -155,6 +155,11 @@ std::string NotAProfile(ini::Shape shape, const fs::path& path) {
     return file + " is not a profile: none of its lines is a section header such as [Driver].";
 }
 
+std::string Utf16Text(const fs::path& path) {
+    return "The file " + Quoted(path) +
+           " is stored as UTF-16 text, which this editor cannot change without damaging it.";
+}
+
 std::string BeingWritten(const fs::path& path) {
     return "The profile " + Quoted(path) +
            " is being written by another program; nothing was changed, try again.";
@@ -292,9 +297,7 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
             continue;
         const ini::Document& doc = *base.doc;
         if (doc.TextEncoding() == ini::Encoding::Utf16)
-            return Fail(reason, "The file " + Quoted(path) +
-                                    " is stored as UTF-16 text, which this editor cannot change "
-                                    "without damaging it.");
+            return Fail(reason, Utf16Text(path));
         if (!force) {
             if (std::string why = NotAProfile(doc.BytesShape(), path); !why.empty())
                 return Fail(reason, std::move(why));
@@ -438,6 +441,27 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 
 std::string WhyNotAProfile(std::string_view bytes, const fs::path& path) {
     return NotAProfile(ini::ProfileShape(bytes), path);
+}
+
+std::string WhyNotAProfileFile(const fs::path& path) {
+    try {
+        if (!UsablePath(path, nullptr))
+            return {};
+        ParseCache& cache = ParseCache::Instance();
+        std::lock_guard lock(cache.Mutex());
+        const Look look = cache.Current(path);
+        if (look.status == LookStatus::TooLarge)
+            return TooLarge(path);
+        if (look.status != LookStatus::Ok)
+            return {};
+        if (look.doc->TextEncoding() == ini::Encoding::Utf16)
+            return Utf16Text(path);
+        if (!look.doc->Usable())
+            return TooLarge(path);
+        return NotAProfile(look.doc->BytesShape(), path);
+    } catch (const std::exception&) {
+        return {};  // the reads that follow say what is wrong
+    }
 }
 
 std::string WhyValueCannotBeStored(std::string_view value) {

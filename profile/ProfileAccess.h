@@ -117,6 +117,11 @@ std::string WhyValueCannotBeStored(std::string_view value);
 // comment line holding NUL and other bytes, as the games write it, is a
 // comment.
 std::string WhyNotAProfile(std::string_view bytes, const std::filesystem::path& path);
+// Why the file at path is none a write takes without being forced, as the
+// sentence that write would give: not a profile (WhyNotAProfile), stored as
+// UTF-16 text, or too large to be a profile. Empty for a profile, and for a
+// file that is missing or cannot be read (the reads say so themselves).
+std::string WhyNotAProfileFile(const std::filesystem::path& path);
 
 // What a caller adds to a write of a profile (a batch's commit, a
 // replacement of the whole file), at its place in the write.

@@ -11,6 +11,7 @@
 #include "profile/CodePage.h"
 #include "profile/OpenCheck.h"
 #include "profile/PathText.h"
+#include "profile/ProfileAccess.h"
 #include "session/RecentFiles.h"
 
 namespace velkin {
@@ -118,6 +119,11 @@ void EditorSession::Load(const std::filesystem::path& path) {
     m_watch.Watch(path);
     m_file = std::make_unique<CZr_PlrFile>(path);
     m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
+    LookAtProfile();
+}
+
+void EditorSession::LookAtProfile() {
+    m_notAProfile = m_file ? WhyNotAProfileFile(m_file->FilePath()) : std::string();
 }
 
 EditorSession::Reopened EditorSession::ReopenLast() {
@@ -165,6 +171,7 @@ void EditorSession::Close() {
     m_watch.Stop();
     m_vanished = false;
     m_notice.clear();
+    m_notAProfile.clear();
 }
 
 bool EditorSession::Vanished(const std::filesystem::path& path) {
@@ -299,6 +306,8 @@ std::string EditorSession::StatusLine() const {
     text += PathForMessage(m_file->FilePath());
     if (m_watch.ReadOnly())
         text += std::string(kStatusSeparator) + "read-only";
+    if (!m_notAProfile.empty())
+        text += std::string(kStatusSeparator) + kNotAProfileText;
     return text + kStatusSeparator + CountText(UnsavedCount());
 }
 

@@ -71,6 +71,13 @@ public:
     // Empty when no file is open.
     const std::filesystem::path& FilePath() const;
 
+    // Whether the open file may be saved: it is open and it is a profile a
+    // write takes (WhyNotAProfileFile), as far as its last reading showed.
+    bool CanSave() const { return m_file != nullptr && m_notAProfile.empty(); }
+    // What the status line and the title say of a file that is no profile.
+    static constexpr const char* kNotAProfileText =
+        "not a profile: shown as far as it can be read; Velkin will not write it";
+
     // The file to open at start when no other is named: Last File while the
     // option asks for it, otherwise none (empty).
     std::filesystem::path FileToReopen() const;
@@ -190,12 +197,14 @@ public:
         Reread,  // another program changed the file: its values were read again
     };
     FileNews CheckFile();
-    // "[notice  |  ]<path>[  |  read-only]  |  <n> unsaved changes"; "" with
-    // no file open.
+    // "[notice  |  ]<path>[  |  read-only][  |  not a profile: ...]  |  <n>
+    // unsaved changes"; "" with no file open.
     std::string StatusLine() const;
 
 private:
     std::string Name() const;
+    // After every reading of the open file: whether it is a profile a write takes.
+    void LookAtProfile();
     // The undo history's side (SessionHistory.cpp): what a key holds now,
     // the state it is to take back, a change recorded as one step, and the
     // look at the history after every reading of the file.
@@ -250,6 +259,7 @@ private:
     // Profiles backed up in this run, ASCII letters in lower case.
     std::set<std::filesystem::path::string_type> m_backedUp;
     std::string m_notice;  // what happened to the file, for the status line
+    std::string m_notAProfile;  // why the open file is none a write takes
     bool m_vanished = false;
     bool m_writing = false;
     UndoHistory m_history;

@@ -174,6 +174,7 @@ void EditorSession::AfterWrite(const SaveReport& report) {
     }
     // What the file holds now, whatever reached it.
     m_file->ReloadFromFile();
+    LookAtProfile();
     HistoryAfterReread();
     if (!report.Failures().empty())
         m_host.Warn(FailuresText(report));
@@ -235,6 +236,7 @@ EditorSession::FileNews EditorSession::CheckFile() {
     }
     m_vanished = false;
     m_file->ReloadFromFile();
+    LookAtProfile();
     HistoryAfterReread();
     m_notice = Name() + " was changed by another program; the values shown were re-read.";
     return FileNews::Reread;

@@ -593,17 +593,22 @@ TEST_F(CliProgram, UnknownCommandIsNamed) {
     EXPECT_EQ(ReadBytes(Sample()), SampleBytes());
 }
 
-// A file that is not a profile (here bytes of an image) is listed as far as
-// it can be read, but neither written nor imported from, unless --force: a
-// set used to append a section to it, and an import listed what it seemed
-// to hold.
-TEST_F(CliProgram, FileThatIsNotAProfileIsReadButWrittenOnlyWithForce) {
+std::string ImageBytes() {
     std::string image("\x89PNG\r\n\x1A\n", 8);
     for (int i = 0; i < 800; ++i)
         image += static_cast<char>((i * 7919) % 251 == 0 ? '=' : (i * 131) % 256);
+    return image;
+}
+
+// A file that is not a profile (here bytes of an image) is listed as far as
+// it can be read with --force, but neither written nor imported from, unless
+// --force: a set used to append a section to it, and an import listed what
+// it seemed to hold.
+TEST_F(CliProgram, FileThatIsNotAProfileIsReadButWrittenOnlyWithForce) {
+    const std::string image = ImageBytes();
     const std::string file = Make("image.plr", image);
-    EXPECT_EQ(Cli({"list", file}).code, 0);
-    EXPECT_EQ(Cli({"check", file}).code, 0);
+    EXPECT_EQ(Cli({"list", file, "--force"}).code, 0);
+    EXPECT_EQ(Cli({"check", file, "--force"}).code, 0);
 
     ProgramResult r = Cli({"set", file, "Driver", "Driver Name", "Sam"});
     EXPECT_EQ(r.code, 3);
@@ -621,7 +626,69 @@ TEST_F(CliProgram, FileThatIsNotAProfileIsReadButWrittenOnlyWithForce) {
     r = Cli({"set", file, "Driver", "Driver Name", "Sam", "--force"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadBytes(file).substr(0, image.size()), image);
-    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Sam\n");
+    EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name", "--force"}).out, "Sam\n");
+}
+
+// The readers say at once that a file is no profile: `check` on an image
+// exited 0 and `diff` printed a row of "(absent)" per catalogue key. Each
+// exits 3 with the reason a write gives; --force reads what can be read.
+// UTF-16 text and a file too large to be a profile hold nothing any reader
+// finds, forced or not.
+TEST_F(CliProgram, ReadersRefuseAFileThatIsNotAProfileUnlessForced) {
+    std::string binary;
+    for (int i = 0; i < 4000; ++i)
+        binary += static_cast<char>((i * 2654435761u) >> 13);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("[Driver]\r\nDriver Name=Alex\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string sample = Sample();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+        bool forceReads;
+    };
+    const Case cases[] = {
+        {"an image", ImageBytes(), "is not a profile: most of its lines", true},
+        {"binary", binary, "is not a profile: most of its lines", true},
+        {"no section", "Driver Name=Alex\r\nNationality=X\r\n",
+         "is not a profile: none of its lines is a section header", true},
+        {"UTF-16", utf16, "UTF-16", false},
+        {"too large", "[Driver]\r\n" + std::string(17 << 20, ';') + "\r\n",
+         "too large to be a profile", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Make("odd.plr", c.bytes);
+        const std::vector<std::vector<std::string>> commands = {
+            {"list", file},  {"list", file, "--json"},          {"get", file, "Driver", "Driver Name"},
+            {"check", file}, {"diff", file, sample},            {"diff", sample, file},
+        };
+        for (const std::vector<std::string>& args : commands) {
+            SCOPED_TRACE(args[0] + " " + args[1]);
+            ProgramResult r = Cli(args);
+            EXPECT_EQ(r.code, 3);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+            std::vector<std::string> forced = args;
+            forced.push_back("--force");
+            r = Cli(forced);
+            if (c.forceReads) {
+                EXPECT_NE(r.code, 3) << r.err;
+                EXPECT_EQ(r.err.find("not a profile"), std::string::npos) << r.err;
+            } else {
+                EXPECT_EQ(r.code, 3);
+            }
+        }
+        EXPECT_TRUE(ReadBytes(file) == c.bytes);
+    }
+    // A profile reads as before (the sample holds values out of range).
+    EXPECT_EQ(Cli({"check", sample}).code, 1);
+    EXPECT_EQ(Cli({"diff", sample, sample}).code, 0);
+    EXPECT_EQ(Cli({"get", sample, "Driver", "Driver Name"}).out, "Alex Marlowe\n");
 }
 
 #ifndef _WIN32

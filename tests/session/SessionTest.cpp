@@ -441,3 +441,52 @@ TEST_F(SessionTest, ALastFileThatCannotBeOpenedIsRefusedForgottenAndNoFileIsOpen
     CloseHandle(holder);
 #endif
 }
+
+// A file that is no profile is said at once, on opening: it opened with
+// every value empty and no word, and only a save explained. Saving is off
+// for it, and on again once another program makes it a profile.
+TEST_F(SessionTest, AFileThatIsNoProfileIsSaidAtOnceAndCannotBeSaved) {
+    std::string image("\x89PNG\r\n\x1A\n", 8);
+    for (int i = 0; i < 800; ++i)
+        image += static_cast<char>((i * 7919) % 251 == 0 ? '=' : (i * 131) % 256);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("[Driver]\r\nDriver Name=Alex\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string said = std::string("  |  ") + velkin::EditorSession::kNotAProfileText;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool profile;
+    };
+    const Case cases[] = {
+        {"an image", image, false},
+        {"no section", "Driver Name=Alex\r\n", false},
+        {"UTF-16", utf16, false},
+        {"too large", "[Driver]\r\n" + std::string(17 << 20, ';') + "\r\n", false},
+        {"a profile", original, true},
+        {"empty", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteBytes(plr, c.bytes);
+        StartWithFile();
+        EXPECT_EQ(session->CanSave(), c.profile);
+        EXPECT_EQ(session->StatusLine(),
+                  plr + (c.profile ? "" : said) + "  |  no unsaved changes");
+    }
+    EXPECT_EQ(std::string(velkin::EditorSession::kNotAProfileText),
+              "not a profile: shown as far as it can be read; Velkin will not write it");
+
+    // Made a profile by another program: read again, and it may be saved.
+    testsupport::WriteBytes(plr, image);
+    StartWithFile();
+    ASSERT_FALSE(session->CanSave());
+    testsupport::WriteBytes(plr, original);
+    EXPECT_EQ(session->CheckFile(), velkin::EditorSession::FileNews::Reread);
+    EXPECT_TRUE(session->CanSave());
+    EXPECT_EQ(session->StatusLine().find(said), std::string::npos) << session->StatusLine();
+    session->Close();
+    EXPECT_FALSE(session->CanSave());
+}
