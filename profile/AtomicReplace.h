@@ -4,6 +4,7 @@
 // process. The bytes go to a temporary file beside the target (see
 // TempFiles.h), which is then renamed over it.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ struct BuiltOn {
     std::string_view bytes;  // and those bytes
 };
 
+// The points of a replacement at which a test may stop it as a kill would.
+enum class ReplaceStep {
+    Created,    // the temporary file exists, empty
+    Written,    // it holds the new bytes, not yet flushed
+    Flushed,    // flushed, its modes carried over; the rename is next
+    Exchanged,  // natively, exchanged with the target: it holds the old bytes
+};
+
 struct ReplaceOptions {
     // The bytes reach the disk before the rename (fsync / FlushFileBuffers),
     // so that after a power cut the file holds the old content or the new.
@@ -51,6 +60,11 @@ struct ReplaceOptions {
     // state the last look finds unchanged, since a change of attributes,
     // mode or owner moves the stamp.
     std::optional<FileFacts> target;
+    // Tests only: asked at each step; true stops the replacement there as a
+    // kill would, with nothing after it (no clean-up), and it fails.
+    std::function<bool(ReplaceStep)> stopAt;
+
+    bool StopsAt(ReplaceStep step) const { return stopAt && stopAt(step); }
 
     // `target` where it may stand for a look at the target now, else null.
     const FileFacts* TargetLook() const {

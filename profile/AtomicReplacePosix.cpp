@@ -114,14 +114,18 @@ bool SameFileAsRead(const struct stat& out, const FileStamp& read) {
            Nanoseconds(out.st_mtim) == read.modified;
 }
 
-enum class Rename { Done, TargetChanged, Unsupported, Failed };
+enum class Rename { Done, TargetChanged, Unsupported, Failed, Stopped };
+
+ReplaceResult Stopped(std::string& failure) {
+    return Fail(failure, "it was stopped at a test's seam.");
+}
 
 #ifdef __linux__
 // The new file takes the target's name in one exchange, and the file that
 // came out is looked at: another program's file that replaced or changed the
 // target after the last look is put back at once instead of being lost.
 Rename ExchangeChecked(const fs::path& temp, const fs::path& target, int tempFd,
-                       const BuiltOn& built) {
+                       const BuiltOn& built, const ReplaceOptions& options) {
     if (built.missing) {
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
             return Rename::Done;
@@ -131,6 +135,8 @@ Rename ExchangeChecked(const fs::path& temp, const fs::path& target, int tempFd,
     }
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
         return errno == EINVAL || errno == ENOSYS ? Rename::Unsupported : Rename::Failed;
+    if (options.StopsAt(ReplaceStep::Exchanged))
+        return Rename::Stopped;
     // Within a clock tick of the read, a rewrite of the same size keeps the
     // modification time: then the bytes tell.
     struct stat out {};
@@ -201,6 +207,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (temp.Get() < 0)
         return Fail(failure, std::string("no temporary file could be created in its folder (") +
                                  std::strerror(errno) + ").");
+    if (options.StopsAt(ReplaceStep::Created))
+        return Stopped(failure);
     const auto abandon = [&](std::string text) {
         temp.Close();
         ::unlink(tempPath.c_str());
@@ -210,6 +218,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (!WriteAll(temp.Get(), bytes))
         return abandon(std::string("writing failed (") + std::strerror(errno) +
                        "; the disk may be full).");
+    if (options.StopsAt(ReplaceStep::Written))
+        return Stopped(failure);
     if (exists) {
         // Root keeps the owner; anyone else keeps at least a group they are in.
         if (::fchown(temp.Get(), static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0)
@@ -223,6 +233,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (options.durable && ::fsync(temp.Get()) != 0)
         return abandon(std::string("writing failed (") + std::strerror(errno) +
                        "; the disk may be full).");
+    if (options.StopsAt(ReplaceStep::Flushed))
+        return Stopped(failure);
     // Our file as we leave it: a size or modification time other than this
     // once it has the target's name is another program's write into it.
     struct stat ours {};
@@ -236,9 +248,11 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
             return ReplaceResult::TargetChanged;
         }
 #ifdef __linux__
-        renamed = ExchangeChecked(tempPath, target, temp.Get(), *options.builtOn);
+        renamed = ExchangeChecked(tempPath, target, temp.Get(), *options.builtOn, options);
 #endif
     }
+    if (renamed == Rename::Stopped)
+        return Stopped(failure);
     if (renamed == Rename::TargetChanged) {
         temp.Close();
         return ReplaceResult::TargetChanged;

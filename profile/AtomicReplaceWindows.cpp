@@ -172,6 +172,13 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (temp == INVALID_HANDLE_VALUE)
         return Fail(failure, "no temporary file could be created in its folder (" +
                                  SystemMessage(error) + ").");
+    // A kill closes the handle and leaves the file.
+    const auto stopped = [&] {
+        CloseHandle(temp);
+        return Fail(failure, "it was stopped at a test's seam.");
+    };
+    if (options.StopsAt(ReplaceStep::Created))
+        return stopped();
     const auto abandon = [&](std::string text) {
         if (temp != INVALID_HANDLE_VALUE)
             CloseHandle(temp);
@@ -189,6 +196,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                            "; the disk may be full).");
         done += written;
     }
+    if (options.StopsAt(ReplaceStep::Written))
+        return stopped();
     if (exists) {
         const auto created = static_cast<std::uint64_t>(old.stamp.identity);
         FILETIME time{static_cast<DWORD>(created), static_cast<DWORD>(created >> 32)};
@@ -197,6 +206,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (options.durable && !FlushFileBuffers(temp))
         return abandon("writing failed (" + SystemMessage(GetLastError()) +
                        "; the disk may be full).");
+    if (options.StopsAt(ReplaceStep::Flushed))
+        return stopped();
 
     // A file that was missing must still be missing: no replacing then.
     const bool replace = !options.builtOn || !options.builtOn->missing;

@@ -331,6 +331,7 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
         options.durable = durable;
         options.builtOn = base.builtOn;
         options.target = base.facts;
+        options.stopAt = steps.stopAt;
         switch (ReplaceFileContent(base.target, rewrite->bytes, options, after, failure)) {
             case ReplaceResult::Replaced:
                 break;
@@ -673,6 +674,7 @@ bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::str
         std::string failure;
         ReplaceOptions options;
         options.target = facts;
+        options.stopAt = steps.stopAt;
         if (ReplaceFileContent(target, bytes, options, after, failure) != ReplaceResult::Replaced)
             return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
         // Our own bytes: a write that follows builds on them at once.

@@ -67,6 +67,8 @@
 #include <utility>
 #include <vector>
 
+#include "profile/AtomicReplace.h"
+
 namespace velkin {
 
 inline constexpr std::int32_t kProfileBufferSize = 512;
@@ -133,6 +135,9 @@ struct WriteSteps {
     // the write with `reason`, and nothing is written. The write's lock is
     // not held meanwhile: the step may read and write other files.
     std::function<bool(std::string& reason)> beforeReplace;
+    // Tests only: stops the replacement at a step as a kill would
+    // (ReplaceOptions::stopAt).
+    std::function<bool(ReplaceStep)> stopAt;
 };
 
 // True when the value is in the file afterwards. On failure the file is

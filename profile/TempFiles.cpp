@@ -110,6 +110,44 @@ std::optional<std::uint32_t> TempWriterOf(const std::filesystem::path& target,
     return process;
 }
 
+std::optional<std::filesystem::path> TempTargetOf(const std::filesystem::path& name) {
+    const NameString temp = name.filename().native();
+    if (temp.size() <= kSuffixLength)
+        return std::nullopt;
+    const std::filesystem::path target = temp.substr(0, temp.size() - kSuffixLength);
+    if (!TempWriterOf(target, temp))
+        return std::nullopt;
+    return target;
+}
+
+int RemoveInterruptedTemps(
+    const std::filesystem::path& folder,
+    const std::function<std::optional<std::uint32_t>(const std::filesystem::path&)>& writerOf,
+    std::int64_t now) {
+#ifdef _WIN32
+    constexpr std::int64_t kTicksPerSecond = 10'000'000;  // FILETIME's 100 ns
+#else
+    constexpr std::int64_t kTicksPerSecond = 1'000'000'000;
+#endif
+    const std::uint32_t self = CurrentProcessId();
+    int removed = 0;
+    for (const FolderEntry& entry : ListFolder(folder)) {
+        if (entry.folder)
+            continue;
+        const std::optional<std::uint32_t> writer = writerOf(entry.name);
+        if (!writer || (*writer != self && ProcessIsRunning(*writer)))
+            continue;
+        const std::filesystem::path path = folder / entry.name;
+        const FileFacts facts = Examine(path);
+        if (facts.kind != FileKind::Regular ||
+            now - facts.stamp.modified <= kLeftoverAgeSeconds * kTicksPerSecond)
+            continue;
+        if (RemoveFile(path))
+            ++removed;
+    }
+    return removed;
+}
+
 std::uint32_t CurrentProcessId() {
 #ifdef _WIN32
     return static_cast<std::uint32_t>(GetCurrentProcessId());

@@ -8,6 +8,7 @@
 // remove.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,26 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target, std::uint
 // The writer's process ID when name is one of target's temporary names.
 std::optional<std::uint32_t> TempWriterOf(const std::filesystem::path& target,
                                           const std::filesystem::path& name);
+
+// The name of the target a temporary name was made for, when it holds that
+// name whole (its hash is that name's); none for any other name.
+std::optional<std::filesystem::path> TempTargetOf(const std::filesystem::path& name);
+
+// How long after its last change a temporary file of a writer that is gone
+// is taken for a leftover: a write takes milliseconds.
+inline constexpr int kLeftoverAgeSeconds = 10;
+
+// Removes from `folder` the temporary files of this program's replacements
+// that a kill or a power cut stopped in the middle: the files for which
+// `writerOf` gives a writer (a temporary name of a target it accepts), whose
+// writer is no longer running (or is this process, which writes one file at
+// a time and is not writing now), last changed more than kLeftoverAgeSeconds
+// before `now` (StampClockNow). Another program's file, and the temporary
+// file of a write under way, stay. Returns how many went.
+int RemoveInterruptedTemps(
+    const std::filesystem::path& folder,
+    const std::function<std::optional<std::uint32_t>(const std::filesystem::path&)>& writerOf,
+    std::int64_t now);
 
 std::uint32_t CurrentProcessId();
 bool ProcessIsRunning(std::uint32_t id);

@@ -12,6 +12,7 @@
 #include "profile/Folders.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
+#include "profile/TempFiles.h"
 
 namespace {
 
@@ -171,7 +172,10 @@ bool BackupStore::Make(const fs::path& profilePath, const velkin::LocalTime& now
             continue;
         }
         const fs::path target = FreeName(folder, now);
-        if (!velkin::ProfileReplaceFile(target, bytes, &why)) {
+        velkin::WriteSteps steps;
+        if (m_stopAt)
+            steps.stopAt = [&](velkin::ReplaceStep step) { return m_stopAt(target, step); };
+        if (!velkin::ProfileReplaceFile(target, bytes, &why, steps)) {
             failures += why + "\n";
             continue;
         }
@@ -186,6 +190,25 @@ bool BackupStore::Make(const fs::path& profilePath, const velkin::LocalTime& now
     if (reason)
         *reason = failures;
     return false;
+}
+
+int BackupStore::RemoveInterrupted(const fs::path& profilePath, std::int64_t now) const {
+    int removed = 0;
+    for (const fs::path& folder : Folders(profilePath)) {
+        if (folder.empty())
+            continue;
+        removed += velkin::RemoveInterruptedTemps(
+            folder,
+            [&](const fs::path& name) -> std::optional<std::uint32_t> {
+                const std::optional<fs::path> target = velkin::TempTargetOf(name);
+                const std::optional<std::string> text = target ? AsciiName(*target) : std::nullopt;
+                if (!text || !ParseName(*text))
+                    return std::nullopt;
+                return velkin::TempWriterOf(folder / *target, name);
+            },
+            now);
+    }
+    return removed;
 }
 
 std::vector<BackupInfo> BackupStore::List(const fs::path& profilePath) const {

@@ -10,8 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "profile/AtomicReplace.h"
 
 namespace velkin {
 
@@ -55,7 +59,18 @@ public:
     // second is empty when there is no local application data folder.
     std::vector<std::filesystem::path> Folders(const std::filesystem::path& profilePath) const;
 
+    // Removes from the profile's backup folders what backups that a kill
+    // stopped in the middle left: the temporary files of backup names
+    // (velkin::RemoveInterruptedTemps), nothing else. `now`: StampClockNow.
+    int RemoveInterrupted(const std::filesystem::path& profilePath, std::int64_t now) const;
+
+    // Tests only: stops the write of a backup (its target given) at a step,
+    // as a kill would (velkin::ReplaceOptions::stopAt).
+    using StopAt = std::function<bool(const std::filesystem::path&, velkin::ReplaceStep)>;
+    void StopWritesAt(StopAt stopAt) { m_stopAt = std::move(stopAt); }
+
 private:
     std::filesystem::path m_settingsFolder;
     std::filesystem::path m_localAppData;
+    StopAt m_stopAt;
 };

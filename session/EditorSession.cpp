@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "player/ProfileImport.h"
+#include "profile/AtomicReplace.h"
 #include "profile/FileRead.h"
+#include "profile/TempFiles.h"
 #include "model/InvalidArgument.h"
 #include "model/KeyEntry.h"
 #include "profile/CodePage.h"
@@ -54,7 +56,8 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
       m_settingsPath(std::move(setup.settingsPath)),
       m_settings(EditorSettings::Load(m_settingsPath)),
       m_localAppData(std::move(setup.localAppData)),
-      m_clock(std::move(setup.clock)) {}
+      m_clock(std::move(setup.clock)),
+      m_stopWritesAt(std::move(setup.stopWritesAt)) {}
 
 EditorSession::~EditorSession() = default;
 
@@ -66,9 +69,11 @@ SettingsSaved EditorSession::SaveSettings(unsigned groups) {
 }
 
 const BackupStore& EditorSession::Store() {
-    if (!m_backups)
+    if (!m_backups) {
         m_backups.emplace(m_settingsPath.parent_path(),
                           m_localAppData ? m_localAppData() : std::filesystem::path());
+        m_backups->StopWritesAt(m_stopWritesAt);
+    }
     return *m_backups;
 }
 
@@ -112,8 +117,24 @@ SettingsSaved EditorSession::WindowPlaced(const WindowPlace& place) {
     return SaveSettings(EditorSettings::Window);
 }
 
+void EditorSession::RemoveLeftovers(const std::filesystem::path& path) {
+    const std::int64_t now = StampClockNow();
+    // Beside the file its links lead to, where its writes put them.
+    const std::filesystem::path target = FinalTarget(path);
+    RemoveInterruptedTemps(
+        FolderOf(target), [&](const std::filesystem::path& name) { return TempWriterOf(target, name); },
+        now);
+    // The backups' folders. Until a backup is made in this run, only the
+    // usual one: the other asks the system for a folder, once needed.
+    if (m_backups)
+        m_backups->RemoveInterrupted(path, now);
+    else
+        BackupStore(m_settingsPath.parent_path(), {}).RemoveInterrupted(path, now);
+}
+
 void EditorSession::Load(const std::filesystem::path& path) {
     Close();
+    RemoveLeftovers(path);
     // The watch looks first: a change made between its look and the read
     // below is then seen at its next look, not taken for what was read.
     m_watch.Watch(path);

@@ -48,6 +48,9 @@ public:
         std::function<std::filesystem::path()> localAppData;
         // The local time backups are named after.
         std::function<LocalTime()> clock;
+        // Tests only: stops a write of a profile or of a backup (its target
+        // given) at a step, as a kill would (ReplaceOptions::stopAt).
+        BackupStore::StopAt stopWritesAt;
     };
 
     EditorSession(Setup setup, SessionHost& host);
@@ -205,6 +208,9 @@ private:
     std::string Name() const;
     // After every reading of the open file: whether it is a profile a write takes.
     void LookAtProfile();
+    // On opening a file: what writes of it and of its backups that a kill
+    // stopped left beside it and in its backups folder goes.
+    void RemoveLeftovers(const std::filesystem::path& path);
     // The undo history's side (SessionHistory.cpp): what a key holds now,
     // the state it is to take back, a change recorded as one step, and the
     // look at the history after every reading of the file.
@@ -254,6 +260,7 @@ private:
     std::function<std::filesystem::path()> m_localAppData;
     std::optional<BackupStore> m_backups;  // made at the first need
     std::function<LocalTime()> m_clock;
+    BackupStore::StopAt m_stopWritesAt;
     std::unique_ptr<CZr_PlrFile> m_file;
     FileWatch m_watch;
     // Profiles backed up in this run, ASCII letters in lower case.

@@ -131,6 +131,10 @@ bool EditorSession::PrepareToWrite() {
 WriteSteps EditorSession::BackupStep(bool everyTime, BackupTaken& taken) {
     WriteSteps steps;
     const std::filesystem::path path = m_file->FilePath();
+    if (m_stopWritesAt) {
+        const std::filesystem::path target = FinalTarget(path);
+        steps.stopAt = [this, target](ReplaceStep step) { return m_stopWritesAt(target, step); };
+    }
     steps.beforeReplace = [this, everyTime, path, &taken](std::string& reason) {
         const std::filesystem::path::string_type key = BackupKey(path);
         if (!everyTime && m_backedUp.count(key))

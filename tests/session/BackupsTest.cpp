@@ -1,11 +1,14 @@
 // Backups: their names (a clash of one second numbered), the twenty newest
 // kept and nobody else's files touched, the fallback folder, the backup
 // before the first write of a run, and restoring one.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 
 #include "SessionTestSupport.h"
+#include "profile/AtomicReplace.h"
+#include "profile/TempFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -299,4 +302,101 @@ TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst
               0u)
         << host.shown[2].text;
     EXPECT_EQ(testsupport::ReadBytes(plr), original);
+}
+
+// A kill in the middle of a save or of its backup left a temporary file for
+// good: beside the profile until the next save, in the backups folder for
+// ever (the next backup has another name). Each write is stopped at each of
+// its steps through the seam a kill would hit; opening the profile again
+// removes what was left, and only that.
+TEST_F(BackupsTest, AWriteStoppedAtAnyStepLeavesNothingOnceTheProfileIsOpenedAgain) {
+    using velkin::ReplaceStep;
+    // The temporary-looking names in a folder.
+    const auto temps = [](const std::string& folder) {
+        std::vector<std::string> names = FilesIn(folder);
+        std::erase_if(names, [](const std::string& name) {
+            return name.find(".~vk") == std::string::npos && !name.ends_with(".tmp");
+        });
+        return names;
+    };
+    const auto age = [](const fs::path& file, std::chrono::minutes by) {
+        fs::last_write_time(file, fs::last_write_time(file) - by);
+    };
+    for (const ReplaceStep step : {ReplaceStep::Created, ReplaceStep::Written,
+                                   ReplaceStep::Flushed, ReplaceStep::Exchanged}) {
+        for (const bool ofBackup : {false, true}) {
+            SCOPED_TRACE(std::string(ofBackup ? "backup, step " : "save, step ") +
+                         std::to_string(static_cast<int>(step)));
+            session.reset();
+            fs::remove_all(Path("backups"));
+            testsupport::WriteBytes(plr, original);
+            bool stopped = false;
+            stopWritesAt = [&](const fs::path& target, ReplaceStep at) {
+                const bool backup = target.parent_path() == fs::path(BackupFolder());
+                if (at != step || backup != ofBackup || stopped)
+                    return false;
+                stopped = true;
+                return true;
+            };
+            // A backup stopped is one not made: the save asks, and is not made.
+            host.twoWay = {false};
+            StartWithFile();
+            const auto [s, k] = Address("Driver", "Driver Name");
+            session->SaveKey(s, k, "Probe Value");
+            host.twoWay.clear();
+            if (!stopped) {
+                // No such step in this write here (an exchange on Windows, or
+                // for a backup, which is a new file): it went through.
+                EXPECT_EQ(FileValue("Driver Name"), "Probe Value");
+                EXPECT_TRUE(temps(scratch.Path().string()).empty());
+                continue;
+            }
+            // A save that failed after its backup (as on a full disk) takes
+            // the backup back.
+            EXPECT_TRUE(session->Backups().empty());
+            const std::string folder = ofBackup ? BackupFolder() : scratch.Path().string();
+            std::vector<std::string> left = temps(folder);
+            ASSERT_EQ(left.size(), 1u) << "the seam left what a kill leaves";
+            age(fs::path(folder) / left[0], std::chrono::minutes(1));
+
+            // Beside them: names of other programs, a temporary name of ours
+            // for a file that is no backup, and one of a write under way.
+            fs::create_directories(BackupFolder());
+            const std::vector<fs::path> others = {
+                Path("test.plr.tmp"),
+                Path("test.plr.~vk0123456789abcdef-01234567.tmp"),
+                velkin::TempNameFor(fs::path(BackupFolder()) / "notes.txt", 1),
+                JoinPath(BackupFolder(), "2026-12-01 09-05-07.plr.tmp"),
+            };
+            for (const fs::path& other : others) {
+                testsupport::WriteBytes(other, "someone's");
+                age(other, std::chrono::minutes(1));
+            }
+            const fs::path underWay = velkin::TempNameFor(plr, 7);
+            testsupport::WriteBytes(underWay, "being written");
+            age(underWay, std::chrono::minutes(-60));  // changed just now, as far as the sweep sees
+
+            session.reset();
+            stopWritesAt = {};
+            StartWithFile();
+            std::vector<std::string> kept;
+            for (const fs::path& other : others)
+                kept.push_back(other.filename().string());
+            kept.push_back(underWay.filename().string());
+            std::vector<std::string> found = temps(scratch.Path().string());
+            const std::vector<std::string> inBackups = temps(BackupFolder());
+            found.insert(found.end(), inBackups.begin(), inBackups.end());
+            std::sort(found.begin(), found.end());
+            std::sort(kept.begin(), kept.end());
+            EXPECT_EQ(found, kept);
+            for (const BackupInfo& backup : session->Backups())
+                EXPECT_EQ(backup.path.extension(), ".plr") << backup.path;
+            // The profile is whole: as it was, or with the value.
+            EXPECT_TRUE(testsupport::ReadBytes(plr) == original ||
+                        FileValue("Driver Name") == "Probe Value");
+            for (const fs::path& other : others)
+                fs::remove(other);
+            fs::remove(underWay);
+        }
+    }
 }

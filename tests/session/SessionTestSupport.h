@@ -69,6 +69,7 @@ protected:
     FakeHost host;
     velkin::LocalTime now{2026, 12, 1, 9, 5, 7};
     std::string localAppData;  // none unless a test gives one before Start
+    BackupStore::StopAt stopWritesAt;  // none unless a test gives one before Start
     std::unique_ptr<velkin::EditorSession> session;
 
     std::string Path(const std::string& name) const { return (scratch / name).string(); }
@@ -83,7 +84,7 @@ protected:
     velkin::EditorSession& Start() {
         session = std::make_unique<velkin::EditorSession>(
             velkin::EditorSession::Setup{settings, [this] { return localAppData; },
-                                         [this] { return now; }},
+                                         [this] { return now; }, stopWritesAt},
             host);
         return *session;
     }
