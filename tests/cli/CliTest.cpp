@@ -239,7 +239,7 @@ TEST_F(CliProgram, SetChangesExactlyTheLinesOfItsKeysInOneWrite) {
 TEST_F(CliProgram, SetReplacesTheWholeValueOfALineHoldingANul) {
     const std::string before("[Driver]\r\nDriver Name=\"Jo\0se Close\" // c\r\nNationality=X\r\n",
                              57);
-    const std::string file = Make("nul.plr", before);
+    const std::string file = Make("zero byte.plr", before);
     EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out, "Jo\n");
     const ProgramResult r = Cli({"set", file, "Driver", "Driver Name", "Probe Value"});
     EXPECT_EQ(r.code, 0) << r.err;

@@ -179,15 +179,18 @@ TEST_F(EditorTest, StartUpFollowsTheSettingsFile) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EditorTest, ReopeningAVanishedLastFileShowsEmptySections) {
+// A vanished last file is refused as any open of it is (it was shown with
+// every value empty, and a save made it anew).
+TEST_F(EditorTest, ReopeningAVanishedLastFileIsRefusedAndNoFileIsOpen) {
     EditorSettings reopen;
     reopen.openLastAtStartup = true;
     reopen.lastFile = folder.File("gone.plr");
     SaveSettings(reopen);
     Start();
-    ASSERT_TRUE(dialog->Session().FileOpen());
-    ShowKey("Driver", "Driver Name");
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "");
+    EXPECT_FALSE(dialog->Session().FileOpen());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("There is no such file."), std::string::npos);
+    EXPECT_EQ(ui->Count(IDC_SECTION_LIST), 0);
     EXPECT_FALSE(guitest::FileExists(folder.File("gone.plr")));
 }
 

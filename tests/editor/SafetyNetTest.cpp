@@ -212,7 +212,7 @@ TEST_F(SafetyNetTest, WhereTheSettingsFolderCannotBeWrittenBackupsGoToLocalAppDa
     EXPECT_EQ(listed[0].path, fallback + "\\" + backups[0]);
 }
 
-TEST_F(SafetyNetTest, WithoutABackupTheSaveAsksAndNoSavesNothing) {
+TEST_F(SafetyNetTest, WithoutABackupTheSaveAsksNoSavesNothingAndYesIsForThatSave) {
     WriteFileText(folder.File("backups"), "no folder here");
     WriteFileText(folder.File("local"), "nor here");
     const EnvironmentScope local("LOCALAPPDATA", folder.File("local"));
@@ -236,10 +236,12 @@ TEST_F(SafetyNetTest, WithoutABackupTheSaveAsksAndNoSavesNothing) {
     EXPECT_EQ(FileValue("Driver Name"), "Risky");
     EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
 
-    // Answered for this run: the next save does not ask again.
+    // Yes was for that save: the next one asks again.
     Stage("TRACK", "Track Description", "Later");
+    boxes.Answer(IDYES);
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_EQ(boxes.shown.size(), 2u);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_NE(boxes.shown[2].text.find("\n\nSave without a backup?"), std::string::npos);
     EXPECT_EQ(FileValue("Track Description"), "Later");
 }
 
