@@ -255,8 +255,10 @@ TEST_F(BackupsTest, ASaveRefusedLeavesNoBackup) {
         }
         EXPECT_TRUE(FilesIn(BackupFolder()).empty());
         EXPECT_TRUE(testsupport::ReadBytes(plr) == c.bytes);
-        ASSERT_EQ(Kinds(), std::vector<std::string>{"Warn"});
-        EXPECT_NE(host.shown[0].text.find(c.reason), std::string::npos) << host.shown[0].text;
+        EXPECT_EQ(Kinds(), std::vector<std::string>{"Warn"});
+        if (Kinds() == std::vector<std::string>{"Warn"}) {
+            EXPECT_NE(host.shown[0].text.find(c.reason), std::string::npos) << host.shown[0].text;
+        }
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_TRUE(session->Backups().empty());
     }
