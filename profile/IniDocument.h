@@ -114,7 +114,8 @@ public:
     // one before. An existing line keeps its shape and only its value
     // changes: the key as spelled, the blanks, a quote pair a read drops
     // (the new value is written inside it, unless it brings its own), and a
-    // "//" comment with the blanks before it all stay. A missing key is added
+    // "//" comment with the blanks before it all stay; the old value runs to
+    // that comment or the line's end, past any NUL. A missing key is added
     // as Key=value after its section's last non-blank line, a missing section
     // at the end. Several edits of one key leave the last. None when the file
     // already stores those values (a bare one up to blanks a read trims).

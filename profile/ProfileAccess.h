@@ -22,9 +22,11 @@
 // - Write: changes only the value on that key's line: the key as spelled, the
 //   blanks, a quote pair a read drops (the value goes inside it, unless it
 //   brings its own quotes) and a "//" comment with the blanks before it all
-//   stay, unlike the platform's write, which drops quotes and comment. A
-//   missing key is appended as Key=value after the section's last non-blank
-//   line, a missing section at the end; a missing file is created. Writing
+//   stay, unlike the platform's write, which drops quotes and comment. The
+//   old value runs to its comment or the line's end, past any NUL a read
+//   stops at, so none of it is left behind the new one. A missing key is
+//   appended as Key=value after the section's last non-blank line, a
+//   missing section at the end; a missing file is created. Writing
 //   the value already stored leaves the file untouched.
 // - A write builds only on a whole, settled file, and is atomic: the new
 //   content goes to a temporary file that replaces the file (through its
