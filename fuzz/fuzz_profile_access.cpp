@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/KeyText.h"
+#include "profile/IniDocument.h"
 #include "profile/ProfileAccess.h"
 
 namespace {
@@ -127,10 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(count >= 0 && count < velkin::kProfileBufferSize && buffer[count] == '\0',
           "read count and terminator");
     (void)velkin::ProfileReadInt(section.c_str(), key.c_str(), 0, path.c_str());
-    // A line without quotes or a comment is written bare, as the platform writes it.
-    std::string old;
+    // A line without quotes or a comment is written bare, as the platform
+    // writes it. The write takes the line's whole value, past a NUL a read
+    // stops at: so does this look at it.
+    const velkin::ini::Document image{std::string(file)};
+    const std::optional<std::string_view> keyName = velkin::ini::NormalKeyName(key);
+    const std::optional<std::string_view> whole =
+        keyName ? image.WholeValue(velkin::ini::NormalSectionName(section), *keyName)
+                : std::nullopt;
+    const std::string_view old = whole ? whole->substr(0, whole->find_first_of("\r\n")) : "";
     const bool bare =
-        !velkin::ProfileReadRawValue(section.c_str(), key.c_str(), path.c_str(), old) ||
+        !whole ||
         (old.find_first_of("\"'") == std::string::npos && old.find("//") == std::string::npos);
 
     velkin::ProfileWriteBatch batch(path.c_str());
