@@ -304,6 +304,15 @@ TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst
               0u)
         << host.shown[2].text;
     EXPECT_EQ(testsupport::ReadBytes(plr), original);
+
+    // A restore refused (the file read-only) makes no backup of the file.
+    fs::permissions(plr, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    host.shown.clear();
+    EXPECT_EQ(session->RestoreBackup(first), velkin::EditorSession::Restore::Failed);
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"Warn"});
+    EXPECT_EQ(session->Backups().size(), 2u);
+    fs::permissions(plr, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A kill in the middle of a save or of its backup left a temporary file for
