@@ -2,6 +2,7 @@
 // as the states of its keys before and after, Undo and Redo giving them
 // back, the history's look at the file after every reading of it, and the
 // steps and toggles of the arrow keys and Space.
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -195,8 +196,17 @@ std::optional<std::string> EditorSession::StepValue(std::int32_t section, std::i
     if (!m_file || !m_file->GetEntryCopy(section, key, entry) ||
         entry.m_type != KeyType::WholeNumber)
         return std::nullopt;
-    const std::string value = std::to_string(
-        Stepped(text, entry.m_value, entry.m_range.intMin, entry.m_range.intMax, delta));
+    // A limit the catalogue does not declare is none: the 32 bits the game
+    // reads the value into are the only bounds, and a key holding no number
+    // steps from 0.
+    using Range = catalogue::Range;
+    const Range& range = entry.m_range;
+    const bool knowsMin = range.Knows(Range::kIntMin);
+    const std::int64_t min = knowsMin ? range.intMin : std::numeric_limits<std::int32_t>::min();
+    const std::int64_t max =
+        range.Knows(Range::kIntMax) ? range.intMax : std::numeric_limits<std::int32_t>::max();
+    const std::string held = knowsMin || WholeNumberIn(entry.m_value) ? entry.m_value : "0";
+    const std::string value = std::to_string(Stepped(text, held, min, max, delta));
     Stage(section, key, value);
     return value;
 }

@@ -331,18 +331,22 @@ TEST_F(CliProgram, DiffPrintsTheRowsThatDifferAndExitsOneWhenAny) {
 }
 
 TEST_F(CliProgram, CheckReportsValuesThatDoNotFitTheirTypeAndRange) {
+    // The sample as the game writes it: its port numbers, hours and rates
+    // are beyond no range the catalogue declares.
     ProgramResult r = Cli({"check", Sample()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+
+    // Only declared limits are limits; the type's form always counts.
+    r = Cli({"check", Make("ranges.plr",
+                           "[Driving Aids]\r\nSteering Help Functionality=9\r\n"
+                           "Antilock Brake=3\r\nMoTeC Minimum Time=20\r\n"
+                           "[Multiplayer Options]\r\nClient Port Start=34297\r\n"
+                           "[Race Conditions]\r\nRace Start Hour=15\r\n")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out,
-              "Race Conditions\tRace Timer\t3600\tOutside the range 0 to 1\n"
-              "Race Conditions\tRace Start Hour\t14\tOutside the range 0 to 1\n"
-              "Graphic Options\tMax Visible Vehicles\t20\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tNet Data Rate\t8000\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tNet Data Rate Max=\t64000\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tMax MP Players\t24\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tClient Port Start\t54297\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tHost Port Start\t54397\tOutside the range 0 to 1\n"
-              "Options\tKey Repeat Rate\t12\tOutside the range 0 to 1\n");
+              "Driving Aids\tSteering Help Functionality\t9\tOutside the range 0 to 5\n"
+              "Driving Aids\tAntilock Brake\t3\tNot 0 or 1\n");
 
     // Unknown keys are not checked, absent ones have nothing to check.
     const std::string odd = Make("odd.plr",
