@@ -369,7 +369,7 @@ TEST_F(UndoTest, AStepIsBoundOnlyByADeclaredRange) {
     const auto [s, k] = Address("Options", "Key Repeat Rate");  // holds 5, no range declared
     EXPECT_EQ(session->StepValue(s, k, "5", 10), "15");
     EXPECT_EQ(session->StepValue(s, k, "0", -1), "-1");
-    EXPECT_EQ(session->StepValue(s, k, "none", 1), "6");  // from the file's 5
+    EXPECT_EQ(session->StepValue(s, k, "none", 1), "0");  // from the -1 staged
     EXPECT_EQ(session->StepValue(s, k, "2147483647", 1), "2147483647");
     EXPECT_EQ(Step("Steering Help Functionality", "5", 1), "5");  // declared 0 to 5
 }
