@@ -7,6 +7,7 @@
 #include "model/InvalidArgument.h"
 #include "model/KeyLookup.h"
 #include "model/KeyText.h"
+#include "model/ValueCheck.h"
 #include "profile/AsciiCase.h"
 #include "profile/IniDocument.h"
 #include "profile/ProfileAccess.h"
@@ -65,6 +66,15 @@ bool CZr_Section::CopyEntry(std::int32_t index, CZr_KeyEntry& target) const {
     target.m_comment.assign(TextOf(entry.comment));
     target.m_range = entry.key->range;
     target.m_type = entry.key->type;
+    target.m_origin = entry.key->origin;
+    target.m_description.assign(entry.key->description);
+    if (entry.key->origin == KeyOrigin::Inferred) {
+        // From the value the file holds; a key the file lacks yet (added,
+        // staged) from the value staged.
+        target.m_type = velkin::InferKeyType(entry.value.length > 0 || !entry.staged
+                                                 ? TextOf(entry.value)
+                                                 : std::string_view(*entry.staged));
+    }
     return true;
 }
 
@@ -200,7 +210,17 @@ std::int32_t CZr_Section::AddKey(std::string_view name, const velkin::ini::Docum
     held->info.keyIndex = static_cast<std::int32_t>(m_entries.size());
     held->info.section = m_name;
     held->info.name = held->name;
-    held->info.type = KeyType::TextString;
+    // What a `*.keys` line says of it, else what its value says.
+    if (const KeyInfo* described = velkin::catalogue::FindDescribed(m_name, name)) {
+        held->info.type = described->type;
+        held->info.range = described->range;
+        held->info.origin = KeyOrigin::KeysFile;
+        held->description.assign(described->description);
+        held->info.description = held->description;
+    } else {
+        held->info.type = KeyType::TextString;
+        held->info.origin = KeyOrigin::Inferred;
+    }
     m_entries.push_back({&held->info, {}, {}, std::nullopt});
     m_heldKeys.push_back(std::move(held));
     const std::int32_t index = HighestKeyIndex();

@@ -113,6 +113,7 @@ private:
     // A key held by the section: its name and description, at a fixed place.
     struct HeldKey {
         std::string name;
+        std::string description;
         velkin::catalogue::KeyInfo info;
     };
 

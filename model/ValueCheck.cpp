@@ -192,6 +192,23 @@ std::string ValidValuesText(const CZr_KeyEntry& entry) {
     return "";
 }
 
+KeyType InferKeyType(std::string_view value) {
+    value = ini::Trim(value);
+    if (value == "0" || value == "1")
+        return KeyType::Boolean;
+    if (Integer(value))
+        return KeyType::WholeNumber;
+    if (value.find('.') != std::string_view::npos && Number(value))
+        return KeyType::DecimalNumber;
+    const bool drive = value.size() >= 2 && value[1] == ':' &&
+                       ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
+    if (value.ends_with('\\'))
+        return KeyType::DirectoryPath;
+    if (drive || value.find('\\') != std::string_view::npos)
+        return KeyType::FilePath;
+    return KeyType::TextString;
+}
+
 const std::string& KeyInformation(const CZr_KeyEntry& entry) {
     return entry.m_description.empty() ? entry.m_comment : entry.m_description;
 }

@@ -33,6 +33,12 @@ bool ValueIsFault(const CZr_KeyEntry& entry);
 // from its value alone that any value is stored as typed.
 std::string ValidValuesText(const CZr_KeyEntry& entry);
 
+// The type a key neither the catalogue nor a `*.keys` line describes takes
+// from its value: "0" or "1" Boolean, an integer Whole Number, a number with
+// a decimal point Decimal Number, a path ending in '\\' Directory Path, one
+// with a drive ("C:") or a '\\' File Path, anything else Text String.
+KeyType InferKeyType(std::string_view value);
+
 // What Key Information shows: the description a `*.keys` line gives, else
 // the comment the file holds.
 const std::string& KeyInformation(const CZr_KeyEntry& entry);

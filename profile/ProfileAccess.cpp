@@ -116,25 +116,10 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
         return "No section or key was named for the value.";
     if (!value)
         return "No value was given for the key.";
-    const std::string_view sectionName = ini::NormalSectionName(section);
-    if (HasLineBreak(section))
-        return "The section name holds a line break, which a profile file cannot store.";
-    if (sectionName.empty())
-        return "The section name is empty: a key without a section would stand before the "
-               "file's first section.";
-    if (sectionName.find(']') != std::string_view::npos)
-        return "The section name " + QuotedName(section) +
-               " holds ']', which ends a section's header: the section could not be found "
-               "again.";
-    if (HasLineBreak(key))
-        return "The key name holds a line break, which a profile file cannot store.";
-    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
-    if (!keyName)
-        return "The key name " + QuotedName(key) +
-               " cannot be stored in a profile file: it would not be found again.";
-    if (keyName->empty())
-        return "The key name is empty: a line without a name before its '=' is no key.";
-    return WhyValueCannotBeStored(value);
+    std::string refused = velkin::WhySectionNameCannotBeStored(section);
+    if (refused.empty())
+        refused = velkin::WhyKeyNameCannotBeStored(key);
+    return refused.empty() ? WhyValueCannotBeStored(value) : refused;
 }
 
 // WhyNotAProfile, from what the bytes were found to be.
@@ -406,6 +391,34 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 
 std::string WhyNotAProfile(std::string_view bytes, const fs::path& path) {
     return NotAProfile(ini::ProfileShape(bytes), path);
+}
+
+std::string WhySectionNameCannotBeStored(std::string_view section) {
+    const std::string text(section);
+    const std::string_view sectionName = ini::NormalSectionName(section);
+    if (HasLineBreak(section))
+        return "The section name holds a line break, which a profile file cannot store.";
+    if (sectionName.empty())
+        return "The section name is empty: a key without a section would stand before the "
+               "file's first section.";
+    if (sectionName.find(']') != std::string_view::npos)
+        return "The section name " + QuotedName(text.c_str()) +
+               " holds ']', which ends a section's header: the section could not be found "
+               "again.";
+    return {};
+}
+
+std::string WhyKeyNameCannotBeStored(std::string_view key) {
+    const std::string text(key);
+    if (HasLineBreak(key))
+        return "The key name holds a line break, which a profile file cannot store.";
+    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
+    if (!keyName)
+        return "The key name " + QuotedName(text.c_str()) +
+               " cannot be stored in a profile file: it would not be found again.";
+    if (keyName->empty())
+        return "The key name is empty: a line without a name before its '=' is no key.";
+    return {};
 }
 
 std::string WhyValueCannotBeStored(std::string_view value) {

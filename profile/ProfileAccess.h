@@ -107,6 +107,11 @@ bool ProfileReadRawValue(const char*, const char*, const std::string&, std::stri
 // can read; empty when it can be. The check a write makes, for a field that
 // says it while the value is typed.
 std::string WhyValueCannotBeStored(std::string_view value);
+// The same for a section's name (empty, holding ']' or a line break) and a
+// key's (empty, starting with '[' or ';', holding '=' before its end or a
+// line break).
+std::string WhySectionNameCannotBeStored(std::string_view section);
+std::string WhyKeyNameCannotBeStored(std::string_view key);
 
 // Why the bytes of the file at path are not a profile, as the sentence a
 // write refusing the file gives; empty when they are one, or hold nothing

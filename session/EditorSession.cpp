@@ -2,6 +2,9 @@
 // import and status line. Saving, backups and the watch: SessionSaving.cpp.
 #include "session/EditorSession.h"
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/KeysFile.h"
+
 #include <utility>
 
 #include "player/ProfileImport.h"
@@ -52,7 +55,20 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
       m_settingsPath(std::move(setup.settingsPath)),
       m_settings(EditorSettings::Load(m_settingsPath)),
       m_localAppData(std::move(setup.localAppData)),
-      m_clock(std::move(setup.clock)) {}
+      m_clock(std::move(setup.clock)) {
+    // What the `*.keys` files beside the settings file say of keys, before
+    // any file is opened; their bad lines are told once, all together.
+    const catalogue::KeysRead read =
+        catalogue::ReadKeysFolder(catalogue::KeysFolderBeside(m_settingsPath));
+    catalogue::UseDescriptions(read.keys);
+    if (!read.problems.empty()) {
+        std::string text = "These lines of the key descriptions could not be read and were "
+                           "skipped:";
+        for (const catalogue::KeysProblem& problem : read.problems)
+            text += "\n" + problem.Text();
+        m_host.Warn(text);
+    }
+}
 
 EditorSession::~EditorSession() = default;
 
