@@ -42,6 +42,7 @@ CZr_Section::CZr_Section(std::string_view name, std::span<const KeyInfo> keys) :
     m_entries.reserve(keys.size());
     for (const KeyInfo& key : keys)
         m_entries.push_back({&key, {}, {}, std::nullopt});
+    m_given = m_entries.size();
 }
 
 CZr_Section::CZr_Section(std::string_view name)
@@ -138,6 +139,11 @@ bool CZr_Section::ReadInto(Entry& entry, std::optional<std::string_view> text, s
     return true;
 }
 
+bool CZr_Section::InFile(std::int32_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < m_entries.size() &&
+           m_entries[static_cast<std::size_t>(index)].inFile;
+}
+
 void CZr_Section::Read(velkin::KeyLookup* file) {
     // Every key looked up once; the texts then placed in one allocation.
     static thread_local std::vector<std::optional<std::string_view>> shown;
@@ -153,7 +159,7 @@ void CZr_Section::Read(velkin::KeyLookup* file) {
     std::string texts;
     texts.reserve(length);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        ReadInto(m_entries[i], shown[i], texts, TextOf(m_entries[i].comment));
+        m_entries[i].inFile = ReadInto(m_entries[i], shown[i], texts, TextOf(m_entries[i].comment));
     m_texts = std::move(texts);
 }
 
@@ -165,6 +171,7 @@ bool CZr_Section::ReadKey(std::int32_t index, const velkin::ini::Document* file)
     const std::string oldComment(TextOf(entry.comment));
     const bool present =
         ReadInto(entry, ShownText(file, m_name, entry.key->name), m_texts, oldComment);
+    entry.inFile = present;
     Compact();
     return present;
 }
@@ -187,23 +194,38 @@ void CZr_Section::Compact() {
     m_texts = std::move(texts);
 }
 
+namespace {
+
+// A held key's name as its index knows it: normal, ASCII letters folded.
+std::string Folded(std::string_view normal) {
+    std::string folded(normal);
+    for (char& c : folded)
+        c = velkin::FoldAscii(c);
+    return folded;
+}
+
+}  // namespace
+
 std::int32_t CZr_Section::FindKey(std::string_view name) const {
     const std::optional<std::string_view> wanted = velkin::ini::NormalKeyName(name);
     if (!wanted || wanted->empty())
         return kNone;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    for (std::size_t i = 0; i < m_given; ++i) {
         const std::optional<std::string_view> held =
             velkin::ini::NormalKeyName(m_entries[i].key->name);
         if (held && velkin::EqualFoldedAscii(*held, *wanted))
             return static_cast<std::int32_t>(i);
     }
-    return kNone;
+    const auto held = m_heldIndex.find(Folded(*wanted));
+    return held == m_heldIndex.end() ? kNone : held->second;
 }
 
 std::int32_t CZr_Section::AddKey(std::string_view name, const velkin::ini::Document* file) {
     const std::optional<std::string_view> normal = velkin::ini::NormalKeyName(name);
-    if (!m_holdsKeys || !normal || normal->empty())
+    if (!normal || normal->empty())
         return kNone;
+    if (const std::int32_t existing = FindKey(name); existing != kNone)
+        return existing;
     auto held = std::make_unique<HeldKey>();
     held->name.assign(name);
     held->info.sectionIndex = -1;
@@ -221,29 +243,39 @@ std::int32_t CZr_Section::AddKey(std::string_view name, const velkin::ini::Docum
         held->info.type = KeyType::TextString;
         held->info.origin = KeyOrigin::Inferred;
     }
-    m_entries.push_back({&held->info, {}, {}, std::nullopt});
+    const std::uint32_t end = static_cast<std::uint32_t>(m_texts.size());
+    m_entries.push_back({&held->info, {end, 0}, {end, 0}, std::nullopt});
     m_heldKeys.push_back(std::move(held));
     const std::int32_t index = HighestKeyIndex();
-    ReadKey(index, file);  // a key the file lacks starts empty
+    m_heldIndex.emplace(Folded(*normal), index);
+    if (file)
+        ReadKey(index, file);  // a key the file lacks starts empty
     return index;
 }
 
 void CZr_Section::DropUnstaged() {
-    if (!m_holdsKeys)
-        return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (!m_entries[i].staged)
+    std::size_t kept = m_given;
+    bool dropped = false;
+    for (std::size_t i = m_given; i < m_entries.size(); ++i) {
+        if (!m_entries[i].staged && !m_entries[i].inFile) {
+            dropped = true;
             continue;
+        }
         if (kept != i) {
             m_entries[kept] = std::move(m_entries[i]);
-            m_heldKeys[kept] = std::move(m_heldKeys[i]);
-            m_heldKeys[kept]->info.keyIndex = static_cast<std::int32_t>(kept);
+            m_heldKeys[kept - m_given] = std::move(m_heldKeys[i - m_given]);
+            m_heldKeys[kept - m_given]->info.keyIndex = static_cast<std::int32_t>(kept);
         }
         ++kept;
     }
+    if (!dropped)
+        return;
     m_entries.resize(kept);
-    m_heldKeys.resize(kept);
+    m_heldKeys.resize(kept - m_given);
+    m_heldIndex.clear();
+    for (std::size_t i = m_given; i < m_entries.size(); ++i)
+        m_heldIndex.emplace(Folded(*velkin::ini::NormalKeyName(m_entries[i].key->name)),
+                            static_cast<std::int32_t>(i));
     Compact();
 }
 

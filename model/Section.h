@@ -4,8 +4,9 @@
 // for it, if any. Memory only: StagedFile.h reads and writes the file.
 //
 // A section's keys are the catalogue's (their names and ranges are views
-// into it), or keys named one by one and held by the section itself (keys
-// outside the catalogue, staged by an import). The texts of all keys live in
+// into it), then keys named one by one and held by the section itself: the
+// keys of the file outside the catalogue, and those staged for it (by an
+// import, or added). The texts of all keys live in
 // one buffer of the section: reading a section of 310 keys makes a handful of
 // allocations, not one or more per key.
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -51,7 +53,13 @@ public:
     std::string_view Name() const { return m_name; }
     // -1 for a section without keys.
     std::int32_t HighestKeyIndex() const { return static_cast<std::int32_t>(m_entries.size()) - 1; }
+    // A section outside the catalogue: every key of it is held.
     bool HoldsItsKeys() const { return m_holdsKeys; }
+    // The keys given at construction (the catalogue's) come first: indices
+    // below this; the held keys follow.
+    std::int32_t GivenKeyCount() const { return static_cast<std::int32_t>(m_given); }
+    // The file holds the key (as last read).
+    bool InFile(std::int32_t index) const;
 
     // A copy of the key; false, and the target left as it was, outside the
     // keys. The target's m_modified is left as it was too.
@@ -83,11 +91,14 @@ public:
     // The key so named, names compared as a reader compares them; kNone
     // when the section has none.
     std::int32_t FindKey(std::string_view name) const;
-    // For a section holding its keys: adds a key of that name (as a text
-    // key) and reads it from the file. kNone, nothing added, for a name no
-    // line can hold or a section holding catalogue keys.
+    // Adds a held key of that name after the others and reads it from the
+    // file (null: reads nothing, the key starts empty, for a caller that
+    // reads the whole section next). Its type and range are a `*.keys`
+    // line's, or else inferred from its value. The key already there when
+    // the section has one so named; kNone, nothing added, for a name no line
+    // can hold.
     [[nodiscard]] std::int32_t AddKey(std::string_view name, const velkin::ini::Document* file);
-    // For a section holding its keys: forgets the keys that are not staged.
+    // Forgets the held keys that are neither staged nor in the file.
     void DropUnstaged();
 
     // Key names one by one, from the first; after the last, false, and the
@@ -109,6 +120,7 @@ private:
         Text value;    // the file's value
         Text comment;  // the last comment the file gave
         std::optional<std::string> staged;
+        bool inFile = false;
     };
     // A key held by the section: its name and description, at a fixed place.
     struct HeldKey {
@@ -131,7 +143,10 @@ private:
     std::string m_name;
     std::vector<Entry> m_entries;
     std::string m_texts;
-    std::vector<std::unique_ptr<HeldKey>> m_heldKeys;  // a section holding its keys: one per entry
+    // One per entry from m_given on, and where each stands by its folded name.
+    std::vector<std::unique_ptr<HeldKey>> m_heldKeys;
+    std::unordered_map<std::string, std::int32_t> m_heldIndex;
+    std::size_t m_given = 0;
     bool m_holdsKeys = false;
     bool m_confirmEachWrite = false;
     std::int32_t m_keyCursor = 0;

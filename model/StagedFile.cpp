@@ -1,10 +1,13 @@
 #include "model/StagedFile.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <optional>
 #include <utility>
 
 #include "model/KeyLookup.h"
+#include "profile/AsciiCase.h"
 #include "profile/IniDocument.h"
 #include "profile/ProfileAccess.h"
 #include "profile/ProfileImage.h"
@@ -30,22 +33,69 @@ void StagedFile::WithImage(Read&& read) const {
 
 void StagedFile::ReadAll(const Image& image) {
     std::optional<KeyLookup> lookup;
-    if (image.doc)
+    if (image.doc) {
+        AdoptFileKeys(*image.doc);
         lookup.emplace(*image.doc);
+    }
     for (auto& section : m_sections)
         section->Read(lookup ? &*lookup : nullptr);
+    DropGoneKeys();
     m_version = image.version;
     m_mixed = false;
+}
+
+void StagedFile::AdoptFileKeys(const ini::Document& doc) {
+    // Sections by their folded names, the first of a name standing.
+    const auto folded = [](std::string_view name) {
+        std::string text(ini::NormalSectionName(name));
+        for (char& c : text)
+            c = FoldAscii(c);
+        return text;
+    };
+    std::unordered_map<std::string, CZr_Section*> byName;
+    for (auto& section : m_sections)
+        byName.emplace(folded(section->Name()), section.get());
+    for (const ini::Document::KeyLine& line : doc.KeyLines()) {
+        const std::optional<std::string_view> key = ini::NormalKeyName(line.key);
+        if (!key || key->empty())
+            continue;
+        const std::string_view sectionName = ini::NormalSectionName(line.section);
+        // Only the line a read of its key finds: not a later line of the
+        // key, nor one of a repeated section.
+        const std::optional<std::string_view> raw = doc.RawValue(sectionName, *key);
+        if (!raw || raw->data() != line.value.data())
+            continue;
+        auto [at, added] = byName.emplace(folded(line.section), nullptr);
+        if (added) {
+            if (line.section.size() > CZr_Section::kMaxNameLength) {
+                byName.erase(at);
+                continue;  // a header no section of the editor takes
+            }
+            m_sections.push_back(std::make_unique<CZr_Section>(line.section));
+            at->second = m_sections.back().get();
+        }
+        CZr_Section& section = *at->second;
+        if (section.FindKey(line.key) == CZr_Section::kNone)
+            (void)section.AddKey(line.key, nullptr);
+    }
+}
+
+void StagedFile::DropGoneKeys() {
+    for (auto& section : m_sections)
+        section->DropUnstaged();
+    DropEmptySections();
 }
 
 void StagedFile::AddSections(std::vector<std::unique_ptr<CZr_Section>> sections) {
     const std::size_t first = m_sections.size();
     for (auto& section : sections)
         m_sections.push_back(std::move(section));
-    const bool anyKeys =
-        std::any_of(m_sections.begin() + static_cast<std::ptrdiff_t>(first), m_sections.end(),
-                    [](const auto& section) { return section->HighestKeyIndex() >= 0; });
     WithImage([&](const Image& image) {
+        if (first == 0 && image.doc)
+            AdoptFileKeys(*image.doc);
+        const bool anyKeys =
+            std::any_of(m_sections.begin() + static_cast<std::ptrdiff_t>(first), m_sections.end(),
+                        [](const auto& section) { return section->HighestKeyIndex() >= 0; });
         std::optional<KeyLookup> lookup;
         if (image.doc && anyKeys)
             lookup.emplace(*image.doc);

@@ -520,10 +520,10 @@ TEST(Section, KeyNameIterationListsEveryEntryThenStartsOver) {
     EXPECT_STREQ(small, "nnnnnnn");
 }
 
-// A section whose keys are all gone (keys outside the catalogue, saved or
-// unstaged) is empty in every way.
+// A section whose keys are all gone (keys outside the catalogue the file
+// lacks, unstaged) is empty in every way.
 TEST(Section, EmptiedSectionHasNoKeys) {
-    const ScratchFile plr("[S]\r\nA=1\r\n");
+    const ScratchFile plr("[S]\r\n");
     velkin::StagedFile file(plr.Path());
     std::vector<std::unique_ptr<CZr_Section>> sections;
     sections.push_back(std::make_unique<CZr_Section>("S"));
@@ -531,7 +531,7 @@ TEST(Section, EmptiedSectionHasNoKeys) {
     CZr_Section& section = file.Section(0);
     ASSERT_EQ(file.AddKey(section, "A"), 0);
     ASSERT_EQ(file.AddKey(section, "B"), 1);
-    EXPECT_EQ(EntryAt(section, 0)->m_value, "1");
+    EXPECT_EQ(file.AddKey(section, " a "), 0);  // the key it holds already
     section.DropUnstaged();
 
     EXPECT_EQ(section.HighestKeyIndex(), -1);
