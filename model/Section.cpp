@@ -87,12 +87,30 @@ std::string_view CZr_Section::KeyName(std::int32_t index) const {
 
 void CZr_Section::StageValue(std::int32_t index, std::string_view value) {
     CheckIndex(index);
-    m_entries[static_cast<std::size_t>(index)].staged.emplace(value);
+    Entry& entry = m_entries[static_cast<std::size_t>(index)];
+    entry.staged.emplace(value);
+    entry.removal = false;
+}
+
+bool CZr_Section::StageRemoval(std::int32_t index) {
+    CheckIndex(index);
+    Entry& entry = m_entries[static_cast<std::size_t>(index)];
+    if (!entry.inFile)
+        return false;
+    entry.staged.emplace(TextOf(entry.value));
+    entry.removal = true;
+    return true;
+}
+
+bool CZr_Section::RemovalStaged(std::int32_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < m_entries.size() &&
+           m_entries[static_cast<std::size_t>(index)].removal;
 }
 
 void CZr_Section::Unstage(std::int32_t index) {
     CheckIndex(index);
     m_entries[static_cast<std::size_t>(index)].staged.reset();
+    m_entries[static_cast<std::size_t>(index)].removal = false;
 }
 
 bool CZr_Section::IsStaged(std::int32_t index) const {

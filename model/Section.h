@@ -70,7 +70,12 @@ public:
     // Stages a value; the file is not touched. Outside the keys, the
     // invalid-argument error before anything changes.
     void StageValue(std::int32_t index, std::string_view value);
-    // Forgets a staged value: the key shows the file's value again.
+    // Stages the removal of the key's line (its value stays as the file's
+    // until saved); false, nothing staged, for a key the file lacks.
+    // Outside the keys, the invalid-argument error.
+    bool StageRemoval(std::int32_t index);
+    bool RemovalStaged(std::int32_t index) const;
+    // Forgets a staged value or removal: the key shows the file's value again.
     void Unstage(std::int32_t index);
     bool IsStaged(std::int32_t index) const;
     // The value staged for the key; null when none is.
@@ -119,8 +124,9 @@ private:
         const velkin::catalogue::KeyInfo* key;
         Text value;    // the file's value
         Text comment;  // the last comment the file gave
-        std::optional<std::string> staged;
+        std::optional<std::string> staged;  // a removal stages the file's value
         bool inFile = false;
+        bool removal = false;
     };
     // A key held by the section: its name and description, at a fixed place.
     struct HeldKey {

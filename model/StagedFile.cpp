@@ -202,8 +202,13 @@ SaveReport StagedFile::Save(SavePlan& plan) {
                 continue;
             }
             // Key names are followed by a NUL (Section.h).
-            if (!batch.Set(section.SectionName(), section.KeyName(key.index).data(), value->c_str(),
-                           &result.reason)) {
+            const bool written =
+                section.RemovalStaged(key.index)
+                    ? batch.Remove(section.SectionName(), section.KeyName(key.index).data(),
+                                   &result.reason)
+                    : batch.Set(section.SectionName(), section.KeyName(key.index).data(),
+                                value->c_str(), &result.reason);
+            if (!written) {
                 result.outcome = WriteResult::Outcome::Refused;
                 if (result.reason.empty())
                     result.reason = kNoReason;

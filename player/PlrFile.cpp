@@ -128,6 +128,20 @@ bool CZr_PlrFile::StageExtraValue(std::string_view section, std::string_view key
     return true;
 }
 
+bool CZr_PlrFile::StageRemoval(std::int32_t section, std::int32_t key) {
+    return CheckedSection(section).StageRemoval(key);
+}
+
+bool CZr_PlrFile::IsRemovalStaged(std::int32_t section, std::int32_t key) const {
+    const CZr_Section* known = SectionAt(section);
+    return known && known->RemovalStaged(key);
+}
+
+bool CZr_PlrFile::StageRemovalNamed(std::string_view section, std::string_view key) {
+    const auto found = FindKey(section, key);
+    return found && StageRemoval(found->first, found->second);
+}
+
 void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {
     m_confirmEachWrite = confirm;
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s)
@@ -179,7 +193,8 @@ std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
                 continue;
             changes.push_back({known ? static_cast<std::int32_t>(s) : UnsavedChange::kNoIndex,
                                known ? k : UnsavedChange::kNoIndex, section.SectionName(),
-                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged});
+                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged,
+                               section.RemovalStaged(k)});
         }
     }
     return changes;

@@ -23,6 +23,8 @@ struct UnsavedChange {
     std::string keyName;
     std::string fileValue;
     std::string newValue;
+    // The key's line is to go (newValue is then the file's value).
+    bool remove = false;
 };
 
 // One opened .plr file: the twelve catalogue sections in fixed order, then
@@ -72,6 +74,13 @@ public:
     // through its entry. False, nothing staged, for a name no file can hold.
     [[nodiscard]] bool StageExtraValue(std::string_view section, std::string_view key,
                                        const std::string& value);
+    // Stages the removal of the key's line: saved, that line goes and
+    // nothing else (a catalogue key then shows absent, another is no longer
+    // listed). False, nothing staged, for a key the file does not hold.
+    [[nodiscard]] bool StageRemoval(std::int32_t section, std::int32_t key);
+    bool IsRemovalStaged(std::int32_t section, std::int32_t key) const;
+    // The same by names, for a key staged once under them.
+    [[nodiscard]] bool StageRemovalNamed(std::string_view section, std::string_view key);
     void SetConfirmEachWrite(bool confirm);
 
     // Saving, in two steps (model/Save.h): the plan says what to ask, the

@@ -530,6 +530,21 @@ bool ProfileWriteBatch::Set(const char* section, const char* key, const char* va
     return true;
 }
 
+bool ProfileWriteBatch::Remove(const char* section, const char* key, std::string* reason) {
+    if (!section || !key)
+        return Fail(reason, "No section or key was named for the value.");
+    if (std::string why = WhyKeyNameCannotBeStored(key); !why.empty())
+        return Fail(reason, why);
+    if (HasLineBreak(section))
+        return Fail(reason, "The section name holds a line break, which a profile file cannot store.");
+    const std::string_view sectionName = ini::NormalSectionName(section);
+    const std::string_view keyName = *ini::NormalKeyName(key);
+    m_text.append(sectionName).append(keyName);
+    m_edits.push_back({static_cast<std::uint32_t>(sectionName.size()),
+                       static_cast<std::uint32_t>(keyName.size()), 0, true});
+    return true;
+}
+
 bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
     if (!m_pathProblem.empty())
         return Fail(reason, m_pathProblem);
@@ -539,7 +554,7 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         std::string_view text = m_text;
         for (const Edit& edit : m_edits) {
             edits.push_back({text.substr(0, edit.section), text.substr(edit.section, edit.key),
-                             text.substr(edit.section + edit.key, edit.value)});
+                             text.substr(edit.section + edit.key, edit.value), edit.remove});
             text.remove_prefix(edit.section + edit.key + edit.value);
         }
         ParseCache& cache = ParseCache::Instance();

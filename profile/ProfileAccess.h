@@ -149,6 +149,11 @@ public:
     // or holds '=' before its end or a line break.
     [[nodiscard]] bool Set(const char* section, const char* key, const char* value,
                            std::string* reason = nullptr);
+    // Takes the key's line out of the file (the line a read of it finds,
+    // with its line ending; nothing else moves). The section may be empty:
+    // the keys before the file's first section. Refused, with a reason, for
+    // a key name no line can hold. A key the file lacks changes nothing.
+    [[nodiscard]] bool Remove(const char* section, const char* key, std::string* reason = nullptr);
     std::size_t Size() const { return m_edits.size(); }
     bool Empty() const { return m_edits.empty(); }
 
@@ -172,6 +177,7 @@ private:
     // a batch of 816 edits makes a few allocations, not thousands.
     struct Edit {
         std::uint32_t section, key, value;
+        bool remove = false;
     };
     std::string m_text;
     std::vector<Edit> m_edits;

@@ -5,6 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/KeysFile.h"
 
+#include <tuple>
 #include <utility>
 
 #include "player/ProfileImport.h"
@@ -12,7 +13,9 @@
 #include "model/InvalidArgument.h"
 #include "model/KeyEntry.h"
 #include "profile/CodePage.h"
+#include "profile/IniDocument.h"
 #include "profile/PathText.h"
+#include "profile/ProfileAccess.h"
 #include "session/RecentFiles.h"
 
 namespace velkin {
@@ -205,9 +208,16 @@ bool EditorSession::QueryKeepOrDiscard() {
     return m_file->UnsavedCount() == 0;
 }
 
+HistoryKey EditorSession::KeyAt(std::int32_t section, std::int32_t key) const {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (File().IsCatalogueKey(section, key) || !File().GetEntryCopy(section, key, entry))
+        return HistoryKey::Catalogue(section, key);
+    return HistoryKey::Extra(entry.m_section, entry.m_name);
+}
+
 void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::string& value) {
     Recorded(
-        {HistoryKey::Catalogue(section, key)},
+        {KeyAt(section, key)},
         [&] { File().StageValue(section, key, value.c_str()); },
         "Change of " + KeyName(File(), section, key));
 }
@@ -215,9 +225,62 @@ void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::str
 bool EditorSession::Revert(std::int32_t section, std::int32_t key) {
     bool reverted = false;
     Recorded(
-        {HistoryKey::Catalogue(section, key)}, [&] { reverted = File().RevertKey(section, key); },
+        {KeyAt(section, key)}, [&] { reverted = File().RevertKey(section, key); },
         "Revert of " + KeyName(File(), section, key));
     return reverted;
+}
+
+std::string EditorSession::WhyKeyCannotBeAdded(const std::string& section, const std::string& key,
+                                               const std::string& value) {
+    std::string why = WhySectionNameCannotBeStored(section);
+    if (why.empty() && ini::NormalSectionName(section).size() > CZr_Section::kMaxNameLength)
+        why = "The section name is longer than " + std::to_string(CZr_Section::kMaxNameLength) +
+              " characters, more than the editor reads.";
+    if (why.empty())
+        why = WhyKeyNameCannotBeStored(key);
+    if (why.empty())
+        why = WhyValueCannotBeStored(value);
+    return why;
+}
+
+EditorSession::AddedKey EditorSession::AddKey(const std::string& section, const std::string& key,
+                                              const std::string& value) {
+    AddedKey added;
+    added.reason = WhyKeyCannotBeAdded(section, key, value);
+    if (!added.reason.empty())
+        return added;
+    if (const auto there = File().FindKey(section, key)) {
+        added.outcome = AddedKey::Outcome::Exists;
+        std::tie(added.section, added.key) = *there;
+        return added;
+    }
+    bool staged = false;
+    Recorded(
+        {HistoryKey::Extra(section, key)},
+        [&] { staged = File().StageExtraValue(section, key, value); },
+        "Addition of " + ProfileTextForMessage(key));
+    const auto there = File().FindKey(section, key);
+    if (!staged || !there) {
+        added.reason = "The key could not be added.";
+        return added;
+    }
+    added.outcome = AddedKey::Outcome::Added;
+    std::tie(added.section, added.key) = *there;
+    return added;
+}
+
+bool EditorSession::CanRemove(std::int32_t section, std::int32_t key) const {
+    return m_file && m_file->InFile(section, key) && !m_file->IsRemovalStaged(section, key);
+}
+
+bool EditorSession::RemoveKey(std::int32_t section, std::int32_t key) {
+    if (!CanRemove(section, key))
+        return false;
+    bool removed = false;
+    Recorded(
+        {KeyAt(section, key)}, [&] { removed = File().StageRemoval(section, key); },
+        "Removal of " + KeyName(File(), section, key));
+    return removed;
 }
 
 std::vector<UnsavedChange> EditorSession::UnsavedChanges() const {

@@ -38,10 +38,11 @@ public:
             if (!m_file.GetEntryCopy(key.section, key.key, entry))
                 return {};
             // A copy of an entry leaves its staged mark behind.
-            return {m_file.IsStaged(key.section, key.key), entry.m_value, entry.m_fileValue};
+            return {m_file.IsStaged(key.section, key.key), entry.m_value, entry.m_fileValue,
+                    m_file.IsRemovalStaged(key.section, key.key)};
         }
         if (const UnsavedChange* staged = Staged(key))
-            return {true, staged->newValue, staged->fileValue};
+            return {true, staged->newValue, staged->fileValue, staged->remove};
         std::string fileValue;
         if (m_file.StageExtraValue(key.sectionName, key.keyName, "")) {
             m_extras.reset();
@@ -51,7 +52,7 @@ public:
                             key.keyName, "", ""});
             m_extras.reset();
         }
-        return {false, fileValue, fileValue};
+        return {false, fileValue, fileValue, false};
     }
 
     // After the caller changed what is staged.
@@ -101,7 +102,13 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
     const KeyState now = reader(key);
     const KeyTarget target = TargetFor(wanted, now.fileValue, savedSince);
     CZr_PlrFile& file = File();
-    if (target.stage && !(now.staged && now.value == target.value)) {
+    if (target.removal && !now.removal) {
+        if (key.InCatalogue())
+            (void)file.StageRemoval(key.section, key.key);
+        else
+            (void)file.StageRemovalNamed(key.sectionName, key.keyName);
+    } else if (target.stage && !target.removal &&
+               !(now.staged && !now.removal && now.value == target.value)) {
         // A key outside the catalogue was staged once under the same
         // names, so it can be again.
         if (key.InCatalogue())
@@ -216,7 +223,7 @@ bool EditorSession::ToggleValue(std::int32_t section, std::int32_t key) {
     if (!m_file || !m_file->GetEntryCopy(section, key, entry) || !IsOnOff(entry))
         return false;
     Recorded(
-        {HistoryKey::Catalogue(section, key)},
+        {KeyAt(section, key)},
         [&] { File().StageValue(section, key, Toggled(entry.m_value).c_str()); },
         "Toggle of " + entry.m_name);
     return true;
