@@ -67,8 +67,9 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
     if (!read.problems.empty()) {
         std::string text = "These lines of the key descriptions could not be read and were "
                            "skipped:";
+        // Appended piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
         for (const catalogue::KeysProblem& problem : read.problems)
-            text += "\n" + problem.Text();
+            text.append(1, '\n').append(problem.Text());
         m_host.Warn(text);
     }
 }
