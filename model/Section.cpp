@@ -228,11 +228,24 @@ std::int32_t CZr_Section::FindKey(std::string_view name) const {
     const std::optional<std::string_view> wanted = velkin::ini::NormalKeyName(name);
     if (!wanted || wanted->empty())
         return kNone;
-    for (std::size_t i = 0; i < m_given; ++i) {
+    if (m_given > 0 && m_givenIndex.empty()) {
+        m_givenIndex.reserve(m_given);
+        for (std::size_t i = 0; i < m_given; ++i) {
+            const std::string_view name = m_entries[i].key->name;
+            m_givenIndex.emplace_back(
+                velkin::catalogue::NameHash({}, velkin::ini::NormalKeyName(name).value_or(name)),
+                static_cast<std::int32_t>(i));
+        }
+        std::sort(m_givenIndex.begin(), m_givenIndex.end());
+    }
+    const std::uint64_t hash = velkin::catalogue::NameHash({}, *wanted);
+    for (auto it = std::lower_bound(m_givenIndex.begin(), m_givenIndex.end(),
+                                    std::pair<std::uint64_t, std::int32_t>(hash, 0));
+         it != m_givenIndex.end() && it->first == hash; ++it) {
         const std::optional<std::string_view> held =
-            velkin::ini::NormalKeyName(m_entries[i].key->name);
+            velkin::ini::NormalKeyName(m_entries[static_cast<std::size_t>(it->second)].key->name);
         if (held && velkin::EqualFoldedAscii(*held, *wanted))
-            return static_cast<std::int32_t>(i);
+            return it->second;
     }
     const auto held = m_heldIndex.find(Folded(*wanted));
     return held == m_heldIndex.end() ? kNone : held->second;

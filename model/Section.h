@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -60,6 +61,11 @@ public:
     std::int32_t GivenKeyCount() const { return static_cast<std::int32_t>(m_given); }
     // The file holds the key (as last read).
     bool InFile(std::int32_t index) const;
+    // The key is one of those given at construction.
+    bool Gives(const velkin::catalogue::KeyInfo& key) const {
+        return key.keyIndex >= 0 && static_cast<std::size_t>(key.keyIndex) < m_given &&
+               m_entries[static_cast<std::size_t>(key.keyIndex)].key == &key;
+    }
 
     // A copy of the key; false, and the target left as it was, outside the
     // keys. The target's m_modified is left as it was too.
@@ -153,6 +159,10 @@ private:
     std::vector<std::unique_ptr<HeldKey>> m_heldKeys;
     std::unordered_map<std::string, std::int32_t> m_heldIndex;
     std::size_t m_given = 0;
+    // The given keys by the hash of their normal names (catalogue::NameHash),
+    // sorted; made on the first FindKey, as a walk over 310 names for each of
+    // a file's lines would cost more than the rest of an open.
+    mutable std::vector<std::pair<std::uint64_t, std::int32_t>> m_givenIndex;
     bool m_holdsKeys = false;
     bool m_confirmEachWrite = false;
     std::int32_t m_keyCursor = 0;

@@ -34,8 +34,8 @@ void StagedFile::WithImage(Read&& read) const {
 void StagedFile::ReadAll(const Image& image) {
     std::optional<KeyLookup> lookup;
     if (image.doc) {
-        AdoptFileKeys(*image.doc);
         lookup.emplace(*image.doc);
+        AdoptFileKeys(lookup->Lines());
     }
     for (auto& section : m_sections)
         section->Read(lookup ? &*lookup : nullptr);
@@ -44,37 +44,72 @@ void StagedFile::ReadAll(const Image& image) {
     m_mixed = false;
 }
 
-void StagedFile::AdoptFileKeys(const ini::Document& doc) {
-    // Sections by their folded names, the first of a name standing.
+void StagedFile::AdoptFileKeys(const std::vector<ini::Document::KeyLine>& lines) {
+    // Sections by their folded names, the first of a name standing, and the
+    // header whose lines a read of that name finds: the first of the name
+    // (its name's view identifies it; the keys before any header have none).
     const auto folded = [](std::string_view name) {
         std::string text(ini::NormalSectionName(name));
         for (char& c : text)
             c = FoldAscii(c);
         return text;
     };
-    std::unordered_map<std::string, CZr_Section*> byName;
+    struct Place {
+        CZr_Section* section = nullptr;
+        const char* header = nullptr;
+        bool headerKnown = false;
+        std::int32_t next = 0;  // the given key a file in catalogue order holds next
+    };
+    std::unordered_map<std::string, Place> byName;
     for (auto& section : m_sections)
-        byName.emplace(folded(section->Name()), section.get());
-    for (const ini::Document::KeyLine& line : doc.KeyLines()) {
+        byName.emplace(folded(section->Name()), Place{section.get()});
+    std::string name;
+    const char* lastHeader = nullptr;
+    Place* place = nullptr;
+    for (const ini::Document::KeyLine& line : lines) {
+        if (line.section.empty() && line.section.data() != nullptr)
+            continue;  // a "[]" header: no read finds its keys
         const std::optional<std::string_view> key = ini::NormalKeyName(line.key);
         if (!key || key->empty())
             continue;
-        const std::string_view sectionName = ini::NormalSectionName(line.section);
-        // Only the line a read of its key finds: not a later line of the
-        // key, nor one of a repeated section.
-        const std::optional<std::string_view> raw = doc.RawValue(sectionName, *key);
-        if (!raw || raw->data() != line.value.data())
-            continue;
-        auto [at, added] = byName.emplace(folded(line.section), nullptr);
-        if (added) {
+        if (!place || line.section.data() != lastHeader) {
+            lastHeader = line.section.data();
+            name = folded(line.section);
+            place = &byName[name];
+            if (!place->headerKnown) {
+                place->header = lastHeader;
+                place->headerKnown = true;
+            }
+        }
+        if (place->header != lastHeader)
+            continue;  // a repeated section: a read finds the first one's keys
+        if (!place->section) {
             if (line.section.size() > CZr_Section::kMaxNameLength) {
-                byName.erase(at);
-                continue;  // a header no section of the editor takes
+                place->header = nullptr;  // a header no section of the editor takes
+                continue;
             }
             m_sections.push_back(std::make_unique<CZr_Section>(line.section));
-            at->second = m_sections.back().get();
+            place->section = m_sections.back().get();
         }
-        CZr_Section& section = *at->second;
+        // A catalogue key its section gives is there (found through the
+        // catalogue's own index); of another, only the first line: a read
+        // finds that one.
+        CZr_Section& section = *place->section;
+        if (place->next < section.GivenKeyCount()) {
+            // Files hold a section's keys in catalogue order: the next one is
+            // the likely line, and a look at it spares a search.
+            const std::string_view given = section.KeyName(place->next);
+            const std::optional<std::string_view> normal = ini::NormalKeyName(given);
+            if (normal && EqualFoldedAscii(*normal, *key)) {
+                ++place->next;
+                continue;
+            }
+        }
+        const catalogue::KeyInfo* known = catalogue::FindKey(line.section, line.key);
+        if (known && section.Gives(*known)) {
+            place->next = known->keyIndex + 1;
+            continue;
+        }
         if (section.FindKey(line.key) == CZr_Section::kNone)
             (void)section.AddKey(line.key, nullptr);
     }
@@ -91,13 +126,15 @@ void StagedFile::AddSections(std::vector<std::unique_ptr<CZr_Section>> sections)
     for (auto& section : sections)
         m_sections.push_back(std::move(section));
     WithImage([&](const Image& image) {
-        if (first == 0 && image.doc)
-            AdoptFileKeys(*image.doc);
+        std::optional<KeyLookup> lookup;
+        if (first == 0 && image.doc) {
+            lookup.emplace(*image.doc);
+            AdoptFileKeys(lookup->Lines());
+        }
         const bool anyKeys =
             std::any_of(m_sections.begin() + static_cast<std::ptrdiff_t>(first), m_sections.end(),
                         [](const auto& section) { return section->HighestKeyIndex() >= 0; });
-        std::optional<KeyLookup> lookup;
-        if (image.doc && anyKeys)
+        if (image.doc && anyKeys && !lookup)
             lookup.emplace(*image.doc);
         for (std::size_t i = first; i < m_sections.size(); ++i)
             m_sections[i]->Read(lookup ? &*lookup : nullptr);

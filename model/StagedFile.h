@@ -17,11 +17,9 @@
 
 #include "model/Save.h"
 #include "model/Section.h"
+#include "profile/IniDocument.h"
 
 namespace velkin {
-namespace ini {
-class Document;
-}
 
 class StagedFile {
 public:
@@ -77,7 +75,7 @@ private:
     // section of its name) that no section holds yet becomes a held key of
     // the section so named, made after the others when there is none.
     // Nothing is read: the caller reads the sections next.
-    void AdoptFileKeys(const ini::Document& doc);
+    void AdoptFileKeys(const std::vector<ini::Document::KeyLine>& lines);
     // After a read: the held keys that are neither staged nor in the file
     // any more go, and the sections left without keys.
     void DropGoneKeys();
