@@ -138,10 +138,7 @@ void CVelkinDlg::ShowCurrentKey() {
 void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
     // "Key Value from file" shows the file's value, never a staged one or one
     // whose write failed.
-    if (entry.m_type == KeyType::Boolean)
-        SetItemText(IDC_STORED_VALUE, entry.m_fileValue == "1" ? "True" : "False");
-    else
-        SetItemText(IDC_STORED_VALUE, entry.m_fileValue.c_str());
+    SetItemText(IDC_STORED_VALUE, velkin::StoredValueText(entry).c_str());
     SetItemText(IDC_KEY_INFO, velkin::KeyInformation(entry).c_str());
 }
 

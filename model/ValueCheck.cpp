@@ -209,6 +209,17 @@ KeyType InferKeyType(std::string_view value) {
     return KeyType::TextString;
 }
 
+std::string StoredValueText(const CZr_KeyEntry& entry) {
+    const std::string& stored = entry.m_fileValue;
+    if (entry.m_type != KeyType::Boolean)
+        return stored;
+    if (stored == "1")
+        return "True";
+    if (stored.empty() || CheckValue(entry.m_type, entry.m_range, stored).empty())
+        return "False";
+    return stored;
+}
+
 const std::string& KeyInformation(const CZr_KeyEntry& entry) {
     return entry.m_description.empty() ? entry.m_comment : entry.m_description;
 }

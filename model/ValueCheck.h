@@ -39,6 +39,11 @@ std::string ValidValuesText(const CZr_KeyEntry& entry);
 // with a drive ("C:") or a '\\' File Path, anything else Text String.
 KeyType InferKeyType(std::string_view value);
 
+// What Key Value from file shows: for a Boolean key "True" for a value of
+// exactly "1", "False" for another value of the type's form or none; a value
+// that breaks the form (3, "yes") as stored. Other types: as stored.
+std::string StoredValueText(const CZr_KeyEntry& entry);
+
 // What Key Information shows: the description a `*.keys` line gives, else
 // the comment the file holds.
 const std::string& KeyInformation(const CZr_KeyEntry& entry);

@@ -164,6 +164,26 @@ TEST(ValueCheck, TheCatalogueDeclaresOnlyTheRangesItsRowsName) {
     }
 }
 
+// A Boolean key's stored value: True or False while it has the type's form,
+// else as the game wrote it, so that the validity line's word can be seen.
+TEST(ValueCheck, ABooleanValueBreakingItsFormIsShownAsStored) {
+    const struct {
+        KeyType type;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {KeyType::Boolean, "1", "True"},   {KeyType::Boolean, "0", "False"},
+        {KeyType::Boolean, "", "False"},   {KeyType::Boolean, " 1", "False"},
+        {KeyType::Boolean, "3", "3"},      {KeyType::Boolean, "true", "true"},
+        {KeyType::WholeNumber, "1", "1"},  {KeyType::TextString, "", ""},
+    };
+    for (const auto& c : cases) {
+        CZr_KeyEntry entry("S", "K", c.type);
+        entry.m_fileValue = c.stored;
+        EXPECT_EQ(velkin::StoredValueText(entry), c.shown) << "\"" << c.stored << "\"";
+    }
+}
+
 TEST(ValueCheck, AKeyKnownFromItsValueAloneTakesAnyValue) {
     CZr_KeyEntry entry("Mods", "Pack Size", KeyType::WholeNumber);
     entry.m_origin = KeyOrigin::Inferred;
