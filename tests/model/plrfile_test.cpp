@@ -693,3 +693,30 @@ TEST(PlrFile, ExtraKeysAreConfirmedOneByOneInTheirSections) {
     EXPECT_EQ(ChangeTexts(file),
               (std::vector<std::string>{"-1,-1 [League] Server Name:  -> Fast Lane"}));
 }
+
+// With confirmation on, a removal is confirmed in its own words; declined,
+// the line stays and so does the staged removal, which a later save makes.
+TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
+    const ScratchFile plr(kWithUnknownKeys);
+    CZr_PlrFile file(plr.Path().c_str());
+    file.SetConfirmEachWrite(true);
+    const auto mystery = file.FindKey("Driver", "Mystery");
+    ASSERT_TRUE(mystery);
+    ASSERT_TRUE(file.StageRemoval(mystery->first, mystery->second));
+    std::deque<bool> answers = {true, true, false};  // TRACK, Driver, then the removal declined
+    answers.insert(answers.end(), 10, true);
+    ScriptedAnswers prompt(answers);
+    const velkin::SaveReport report = prompt.SaveAll(file);
+    ASSERT_EQ(prompt.asked.size(), 13u);
+    EXPECT_NE(prompt.asked[2].text.find("About to remove Entry Mystery, under key Driver, from file "),
+              std::string::npos)
+        << prompt.asked[2].text;
+    EXPECT_EQ(plr.Bytes(), kWithUnknownKeys);
+    EXPECT_TRUE(file.IsRemovalStaged(mystery->first, mystery->second));
+
+    file.SetConfirmEachWrite(false);
+    EXPECT_TRUE(AllWritten(ScriptedAnswers().SaveAll(file)));
+    EXPECT_EQ(plr.Bytes(), "[Driver]\r\nDriver Name=\"Alex\" // shown\r\n\r\n"
+                           "[Sound Options]\r\nMusic Volume=\"0.5\"\r\n\r\n");
+    EXPECT_FALSE(file.FindKey("Driver", "Mystery"));
+}
