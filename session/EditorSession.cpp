@@ -244,12 +244,24 @@ std::string EditorSession::WhyKeyCannotBeAdded(const std::string& section, const
     return why;
 }
 
-EditorSession::AddedKey EditorSession::AddKey(const std::string& section, const std::string& key,
+EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
+                                              const std::string& keyText,
                                               const std::string& value) {
     AddedKey added;
-    added.reason = WhyKeyCannotBeAdded(section, key, value);
+    added.reason = WhyKeyCannotBeAdded(sectionText, keyText, value);
     if (!added.reason.empty())
         return added;
+    // Named as the history will name the key later: a section the file has
+    // as it is spelt there, the key without the blanks around it.
+    std::string section(ini::Trim(sectionText));
+    const std::string key(ini::Trim(keyText));
+    CZr_PlrFile& file = File();
+    for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName()) {
+        if (SameSection(name, section)) {
+            section = name;
+            break;
+        }
+    }
     if (const auto there = File().FindKey(section, key)) {
         added.outcome = AddedKey::Outcome::Exists;
         std::tie(added.section, added.key) = *there;

@@ -8,6 +8,7 @@
 #include "SessionTestSupport.h"
 #include "model/ValueCheck.h"
 #include "player/KeySearch.h"
+#include "profile/IniDocument.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
     const AddCase cases[] = {
         {"at the end of its section", "Mods", "New Key", "5",
          With("Label=blue sky\r\n", "Label=blue sky\r\nNew Key=5\r\n")},
-        {"in a catalogue section", "driver", "Helmet", "red",
+        {"in a catalogue section", " driver ", "Helmet ", "red",
          With("Mystery=second\r\n", "Mystery=second\r\nHelmet=red\r\n")},
         {"in a new section at the end", "Brand New", "K", "v", kProfile + "[Brand New]\r\nK=v\r\n"},
         {"after the only key of a section", "Solo", "Second", "2",
@@ -239,11 +240,17 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
         ASSERT_EQ(added.outcome, velkin::EditorSession::AddedKey::Outcome::Added) << added.reason;
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
         ASSERT_TRUE(session->File().GetEntryCopy(added.section, added.key, entry));
-        EXPECT_EQ(entry.m_name, c.key);
+        EXPECT_EQ(entry.m_name, velkin::ini::Trim(c.key));
         EXPECT_EQ(entry.m_value, c.value);
         EXPECT_TRUE(session->File().IsStaged(added.section, added.key));
         EXPECT_EQ(session->UnsavedCount(), 1u);
-        EXPECT_EQ(session->UndoText(), std::string("Undo Addition of ") + c.key);
+        EXPECT_EQ(session->UndoText(), "Undo Addition of " + std::string(velkin::ini::Trim(c.key)));
+        // Staged again by its place, it is the same key to the history.
+        session->Stage(added.section, added.key, "other");
+        ASSERT_TRUE(session->Undo());
+        ASSERT_TRUE(session->File().GetEntryCopy(added.section, added.key, entry));
+        EXPECT_EQ(entry.m_value, c.value);
+        EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(Bytes(), kProfile) << "staging writes nothing";
 
         // Undone, the key is gone; redone, it is back.
