@@ -4,6 +4,7 @@
 // of one already parsed, natively and under Wine.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,16 +53,27 @@ std::string LargeProfile() {
     return bytes;
 }
 
-std::filesystem::path Folder() {
-    static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "velkin-bench-large";
-        std::filesystem::create_directories(path);
+// The copies, in a folder of the run's own, removed when the program ends.
+struct Copies {
+    std::filesystem::path folder;
+    Copies() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("velkin-bench-large-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(folder);
         const std::string bytes = LargeProfile();
         for (int i = 0; i < kCopies; ++i)
-            std::ofstream(path / ("large" + std::to_string(i) + ".plr"), std::ios::binary) << bytes;
-        return path;
-    }();
-    return folder;
+            std::ofstream(folder / ("large" + std::to_string(i) + ".plr"), std::ios::binary) << bytes;
+    }
+    ~Copies() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+std::filesystem::path Folder() {
+    static const Copies copies;
+    return copies.folder;
 }
 
 std::string Copy(int i) {
