@@ -26,6 +26,7 @@ using IndexEntry = std::pair<std::uint64_t, std::uint32_t>;
 struct Built {
     std::string names;  // every section and key name, each followed by a NUL
     std::vector<KeyInfo> keys;
+    std::vector<std::pair<KeyType, Range>> asBuilt;  // each key's type and range from its row
     std::array<SectionInfo, kSectionCount> sections;
     std::vector<IndexEntry> index;  // (NameHash, position in keys), sorted
 };
@@ -58,7 +59,8 @@ Built Build() {
         first[static_cast<std::size_t>(s)] = built.keys.size();
         built.sections[static_cast<std::size_t>(s)].name = section;
         ExpandRows(table.rows, [&](const KeyDecl& key) {
-            built.keys.push_back({s, key.index, section, keep(key.name), key.type, key.range});
+            built.keys.push_back({s, key.index, section, keep(key.name), key.type, key.range,
+                                  KeyOrigin::Catalogue, {}});
         });
     }
     for (std::size_t s = 0; s < kSectionCount; ++s) {
@@ -67,6 +69,9 @@ Built Build() {
             std::span<const KeyInfo>(built.keys).subspan(first[s], end - first[s]);
     }
 
+    built.asBuilt.reserve(built.keys.size());
+    for (const KeyInfo& key : built.keys)
+        built.asBuilt.emplace_back(key.type, key.range);
     built.index.reserve(built.keys.size());
     for (std::size_t i = 0; i < built.keys.size(); ++i) {
         const KeyInfo& key = built.keys[i];
@@ -78,9 +83,30 @@ Built Build() {
     return built;
 }
 
-const Built& TheCatalogue() {
-    static const Built built = Build();
+// Built once; only UseDescriptions changes it afterwards.
+Built& Mutable() {
+    static Built built = Build();
     return built;
+}
+
+const Built& TheCatalogue() {
+    return Mutable();
+}
+
+// The `*.keys` lines' keys the catalogue lacks, with their own texts.
+struct Described {
+    std::vector<KeyDescription> texts;  // names and descriptions the views point into
+    std::vector<KeyInfo> keys;
+    std::vector<IndexEntry> index;
+};
+
+Described& TheDescribed() {
+    static Described described;
+    return described;
+}
+
+std::uint64_t HashOf(std::string_view section, std::string_view key) {
+    return NameHash(ini::NormalSectionName(section), ini::NormalKeyName(key).value_or(key));
 }
 
 }  // namespace
@@ -114,6 +140,69 @@ const KeyInfo* FindKey(std::string_view section, std::string_view key) {
         const KeyInfo& candidate = built.keys[it->second];
         if (EqualFoldedAscii(ini::NormalSectionName(candidate.section), sectionName) &&
             EqualFoldedAscii(*ini::NormalKeyName(candidate.name), *keyName))
+            return &candidate;
+    }
+    return nullptr;
+}
+
+void UseDescriptions(std::span<const KeyDescription> keys) {
+    Built& built = Mutable();
+    for (std::size_t i = 0; i < built.keys.size(); ++i) {
+        built.keys[i].type = built.asBuilt[i].first;
+        built.keys[i].range = built.asBuilt[i].second;
+        built.keys[i].origin = KeyOrigin::Catalogue;
+        built.keys[i].description = {};
+    }
+    Described& described = TheDescribed();
+    described = Described{};
+    described.texts.assign(keys.begin(), keys.end());
+    // A later line on the same key stands: its texts are the ones kept.
+    for (const KeyDescription& text : described.texts) {
+        if (const KeyInfo* known = FindKey(text.section, text.key)) {
+            KeyInfo& key = built.keys[static_cast<std::size_t>(known - built.keys.data())];
+            key.type = text.type;
+            key.range = text.range;
+            key.origin = KeyOrigin::KeysFile;
+            key.description = text.text;
+            continue;
+        }
+        const std::uint64_t hash = HashOf(text.section, text.key);
+        const KeyInfo info{-1, -1, text.section, text.key, text.type, text.range,
+                           KeyOrigin::KeysFile, text.text};
+        bool replaced = false;
+        for (const auto& [h, at] : described.index) {
+            KeyInfo& other = described.keys[at];
+            if (h == hash && EqualFoldedAscii(ini::NormalSectionName(other.section),
+                                              ini::NormalSectionName(text.section)) &&
+                EqualFoldedAscii(ini::NormalKeyName(other.name).value_or(other.name),
+                                 ini::NormalKeyName(text.key).value_or(text.key))) {
+                other = info;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            described.index.emplace_back(hash, static_cast<std::uint32_t>(described.keys.size()));
+            described.keys.push_back(info);
+        }
+    }
+    std::sort(described.index.begin(), described.index.end());
+}
+
+const KeyInfo* FindDescribed(std::string_view section, std::string_view key) {
+    const Described& described = TheDescribed();
+    if (described.keys.empty())
+        return nullptr;
+    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
+    if (!keyName || keyName->empty() || FindKey(section, key))
+        return nullptr;
+    const std::string_view sectionName = ini::NormalSectionName(section);
+    const std::uint64_t hash = NameHash(sectionName, *keyName);
+    auto it = std::lower_bound(described.index.begin(), described.index.end(), IndexEntry{hash, 0});
+    for (; it != described.index.end() && it->first == hash; ++it) {
+        const KeyInfo& candidate = described.keys[it->second];
+        if (EqualFoldedAscii(ini::NormalSectionName(candidate.section), sectionName) &&
+            EqualFoldedAscii(ini::NormalKeyName(candidate.name).value_or(candidate.name), *keyName))
             return &candidate;
     }
     return nullptr;

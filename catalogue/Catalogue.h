@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalogue/KeyTypes.h"
+#include "catalogue/KeysFile.h"
 
 namespace velkin::catalogue {
 
@@ -23,6 +24,10 @@ struct KeyInfo {
     std::string_view name;
     KeyType type = KeyType::TextString;
     Range range;
+    // The catalogue's own, or a `*.keys` line's (UseDescriptions) with its
+    // description.
+    KeyOrigin origin = KeyOrigin::Catalogue;
+    std::string_view description;
 };
 
 struct SectionInfo {
@@ -43,6 +48,19 @@ const KeyInfo* KeyAt(std::int32_t section, std::int32_t key);
 // (blanks around them and ASCII case ignored, a key's trailing '=' run too);
 // null when the catalogue has none.
 const KeyInfo* FindKey(std::string_view section, std::string_view key);
+
+// What `*.keys` files say of keys (KeysFile.h) takes effect: a line on a key
+// of the catalogue replaces its type and range and gives its description; a
+// line on another key makes it known to FindDescribed. Each call replaces
+// what an earlier one gave (an empty list brings the catalogue back as
+// built). Called before files are opened: the keys FindDescribed gave
+// before are no longer valid after it.
+void UseDescriptions(std::span<const KeyDescription> keys);
+
+// The `*.keys` line's key so named (names compared as FindKey compares
+// them) when the catalogue lacks it; null otherwise. sectionIndex and
+// keyIndex are -1.
+const KeyInfo* FindDescribed(std::string_view section, std::string_view key);
 
 // A hash of a section and key name already normalised (ini::NormalSectionName,
 // ini::NormalKeyName) that ignores ASCII case: equal names hash equal.

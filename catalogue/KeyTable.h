@@ -21,21 +21,24 @@ inline constexpr KeyType D = KeyType::DecimalNumber;
 inline constexpr KeyType X = KeyType::FixedValueInteger;
 inline constexpr KeyType P = KeyType::DirectoryPath;
 
-// Ranges as the rows name them; a row without one has Range{}.
+// Ranges as the rows name them; a row without one has Range{}, which knows
+// no limit. A row naming a maximum names the range from 0 to it, as the
+// catalogue's lists read ("0 to 5"): both its limits are known.
 constexpr Range Ints(std::int32_t min, std::int32_t max) {
-    return {min, max, 0.0, 1.0, 5};
+    return {min, max, 0.0, 1.0, 5, Range::kIntMin | Range::kIntMax};
 }
 constexpr Range IntMax(std::int32_t max) {
     return Ints(0, max);
 }
 constexpr Range Dbls(double min, double max, std::int32_t decimals = 5) {
-    return {0, 1, min, max, decimals};
+    return {0, 1, min, max, decimals, Range::kDblMin | Range::kDblMax};
 }
 constexpr Range DblMax(double max, std::int32_t decimals = 5) {
     return Dbls(0.0, max, decimals);
 }
+// The decimal places alone: the limits stay unknown.
 constexpr Range Decimals(std::int32_t decimals) {
-    return Dbls(0.0, 1.0, decimals);
+    return {0, 1, 0.0, 1.0, decimals, 0};
 }
 
 // Which of the nine prefix tags ("CURNT" ... "DSCHL") a tagged family runs

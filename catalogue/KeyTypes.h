@@ -16,6 +16,14 @@ enum class KeyType : std::int32_t {
 
 inline constexpr std::int32_t kKeyTypeCount = 7;
 
+// Where what is known of a key comes from: the built-in catalogue, a line of
+// a `*.keys` file, or, for a key neither describes, its stored value.
+enum class KeyOrigin : std::uint8_t {
+    Catalogue,
+    KeysFile,
+    Inferred,
+};
+
 // Display name of a type ("Boolean" ... "Directory Path"); nullptr for a code
 // outside the seven.
 const char* KeyTypeName(KeyType type);
@@ -24,13 +32,26 @@ namespace velkin::catalogue {
 
 // The range of a key, one value: the whole-number limits (whole numbers),
 // the decimal limits and the decimal places (decimal numbers). Every key has
-// one; the defaults are those of a key whose row names none.
+// one; the defaults are those of a key whose row names none. A limit is a
+// limit only where it was declared (`known`): a default is no knowledge of
+// the key, and a value beyond it is no fault.
 struct Range {
+    // The limits declared, one bit each.
+    enum Known : std::uint8_t {
+        kIntMin = 1,
+        kIntMax = 2,
+        kDblMin = 4,
+        kDblMax = 8,
+    };
+
     std::int32_t intMin = 0;
     std::int32_t intMax = 1;
     double dblMin = 0.0;
     double dblMax = 1.0;
     std::int32_t decimals = 5;
+    std::uint8_t known = 0;
+
+    constexpr bool Knows(Known limit) const { return (known & limit) != 0; }
 
     constexpr bool operator==(const Range&) const = default;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/KeysFile.h"
 #include "cli/Json.h"
 #include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
@@ -132,7 +134,7 @@ bool ReadKeys(const path& file, bool force, ProfileKeys& keys, std::string& reas
 }  // namespace
 
 int List(const path& file, const std::optional<std::string>& sectionText, bool all, bool json,
-         bool force, Streams io) {
+         bool force, Streams io, bool types) {
     std::string reason;
     std::optional<std::string> section;
     if (sectionText) {
@@ -161,8 +163,12 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
         io.out << ListJson(kept);
         return kExitOk;
     }
-    for (const ProfileKey& key : kept)
-        io.out << key.section << '\t' << key.key << '\t' << key.value.value_or("") << '\n';
+    for (const ProfileKey& key : kept) {
+        io.out << key.section << '\t' << key.key << '\t' << key.value.value_or("");
+        if (types)
+            io.out << '\t' << KeyTypeName(TypeOf(key));
+        io.out << '\n';
+    }
     return kExitOk;
 }
 
@@ -243,9 +249,11 @@ int Check(const path& file, bool json, bool force, Streams io) {
     if (!ReadKeys(file, force, keys, reason))
         return Fail(io, "check", reason, kExitFile);
     std::vector<ValueProblem> problems;
-    for (const ProfileKey& key : keys.Catalogue()) {
-        if (!key.value)
-            continue;  // nothing stored, nothing to check
+    // The keys whose type is known (the catalogue's, and those a `*.keys`
+    // line describes); a key known from its value alone fits it.
+    for (const ProfileKey& key : keys.All()) {
+        if (!key.value || (!key.catalogue && !key.described))
+            continue;  // nothing stored, or nothing known, to check
         std::string problem = CheckValue(EntryOf(key), *key.value);
         if (!problem.empty())
             problems.push_back({&key, std::move(problem)});
@@ -258,6 +266,23 @@ int Check(const path& file, bool json, bool force, Streams io) {
                    << p.problem << '\n';
     }
     return problems.empty() ? kExitOk : kExitNo;
+}
+
+int CatalogueCheck(const path& file, Streams io) {
+    catalogue::KeysRead read;
+    std::string reason;
+    if (!catalogue::ReadKeysFile(file, read, &reason))
+        return Fail(io, "catalogue check", reason, kExitFile);
+    for (const catalogue::KeysProblem& problem : read.problems)
+        io.out << problem.Text() << '\n';
+    return read.problems.empty() ? kExitOk : kExitUsage;
+}
+
+void UseKeysFolder(const path& folder, Streams io) {
+    const catalogue::KeysRead read = catalogue::ReadKeysFolder(folder);
+    for (const catalogue::KeysProblem& problem : read.problems)
+        io.err << "velkin-cli: " << problem.Text() << " (the line is skipped)\n";
+    catalogue::UseDescriptions(read.keys);
 }
 
 int Import(const path& other, const path& file, const std::vector<std::string>& sectionTexts,

@@ -1,5 +1,5 @@
 #pragma once
-// The six commands of velkin-cli, with their arguments already parsed. Each
+// The commands of velkin-cli, with their arguments already parsed. Each
 // writes its output and messages to the streams given and returns the
 // program's exit code.
 //
@@ -33,9 +33,10 @@ using std::filesystem::path;
 
 // The four readers refuse a file that is not a profile (kExitFile, the
 // reason a write would give) unless forced: what they would print of it is
-// no setting.
+// no setting. types: each plain line of List ends in a fourth field, the type
+// the key takes.
 int List(const path& file, const std::optional<std::string>& section, bool all, bool json,
-         bool force, Streams io);
+         bool force, Streams io, bool types = false);
 int Get(const path& file, const std::string& section, const std::string& key, bool force,
         Streams io);
 // edits: section, key, value, section, key, value, ... force: write a file
@@ -43,6 +44,13 @@ int Get(const path& file, const std::string& section, const std::string& key, bo
 int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io);
 int Diff(const path& fileA, const path& fileB, bool json, bool force, Streams io);
 int Check(const path& file, bool json, bool force, Streams io);
+// One `*.keys` file: nothing printed and kExitOk when every line reads,
+// otherwise one "<file>:<line>: <reason>" line per bad line and kExitUsage;
+// kExitFile when the file cannot be read.
+int CatalogueCheck(const path& file, Streams io);
+// What the `*.keys` files of the folder say takes effect; every bad line is
+// reported once on the error stream.
+void UseKeysFolder(const path& folder, Streams io);
 int Import(const path& other, const path& file, const std::vector<std::string>& sections,
            bool dryRun, bool force, Streams io);
 

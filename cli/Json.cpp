@@ -65,12 +65,25 @@ std::string Document(const Items& items, MakeRow row) {
 
 }  // namespace
 
+// Where the type a key takes comes from, for the keys whose type is not the
+// catalogue's own: "keys file" or "value".
+const char* TypeFrom(KeyOrigin origin) {
+    return origin == KeyOrigin::KeysFile ? "keys file" : "value";
+}
+
 std::string ListJson(std::span<const ProfileKey> keys) {
     return Document(keys, [](const ProfileKey& key) {
-        return Row(key.section, key.key, key.catalogue,
-                   {{"value", TextOrNull(key.value)},
-                    {"comment", Text(key.comment)},
-                    {"inCatalogue", key.catalogue != nullptr}});
+        const CatalogueInfo* info = key.catalogue ? key.catalogue : key.described;
+        Json object = Row(key.section, key.key, info,
+                          {{"value", TextOrNull(key.value)},
+                           {"comment", Text(key.comment)},
+                           {"inCatalogue", key.catalogue != nullptr}});
+        // Every key takes a type: the catalogue's, a `*.keys` line's, or
+        // the one its value suggests.
+        object["type"] = KeyTypeName(TypeOf(key));
+        if (OriginOf(key) != KeyOrigin::Catalogue)
+            object["typeFrom"] = TypeFrom(OriginOf(key));
+        return object;
     });
 }
 

@@ -115,9 +115,15 @@ int Run(std::vector<std::string> arguments) {
                              "windows-1258, or utf-8";
         });
 
+    std::string catalogues = "catalogues";
+    app.add_option("--catalogues", catalogues,
+                   "The folder of *.keys files that describe keys the catalogue lacks (by "
+                   "default \"catalogues\" in the current folder, where the editor keeps its "
+                   "settings file).");
+
     std::string file, fileB, section, key, other;
     std::vector<std::string> edits, sections;
-    bool all = false, json = false, dryRun = false, force = false;
+    bool all = false, json = false, dryRun = false, force = false, types = false;
 
     CLI::App* list = app.add_subcommand(
         "list", "One line per catalogue key, in catalogue order: <section> TAB <key> TAB <value>.");
@@ -125,6 +131,9 @@ int Run(std::vector<std::string> arguments) {
     CLI::Option* listSection =
         list->add_option("--section", section, "Only the keys of this section.");
     list->add_flag("--all", all, "Then the keys of the file that are not in the catalogue.");
+    list->add_flag("--types", types,
+                   "End each line with a fourth field: the type the key takes (the "
+                   "catalogue's, a *.keys file's, or the one its value suggests).");
     list->add_flag("--json", json,
                    "One JSON array of objects: section, key, type, value, comment, inCatalogue "
                    "and the range.");
@@ -170,6 +179,15 @@ int Run(std::vector<std::string> arguments) {
     check->add_flag("--json", json, "One JSON array of the rows as objects.");
     check->add_flag("--force", force, "Read the file even when it is not a profile.");
 
+    CLI::App* catalogueCommand =
+        app.add_subcommand("catalogue", "Works with *.keys files, which describe keys.");
+    catalogueCommand->require_subcommand(1);
+    CLI::App* catalogueCheck = catalogueCommand->add_subcommand(
+        "check",
+        "Checks one *.keys file: exit code 0 when every line reads, else 2 and one "
+        "<file>:<line>: <reason> line per line that does not.");
+    catalogueCheck->add_option("FILE", file, "The *.keys file.")->required();
+
     CLI::App* import = app.add_subcommand(
         "import",
         "Writes into FILE, in one atomic replacement, OTHER's values of the keys that "
@@ -189,8 +207,8 @@ int Run(std::vector<std::string> arguments) {
         if (std::none_of(commands.begin(), commands.end(),
                          [&](const CLI::App* c) { return c->get_name() == argv[1]; })) {
             err << "velkin-cli: \"" << argv[1]
-                << "\" is not a command; the commands are list, get, set, diff, check and "
-                   "import.\n\n"
+                << "\" is not a command; the commands are list, get, set, diff, check, import "
+                   "and catalogue.\n\n"
                 << app.help();
             return kExitUsage;
         }
@@ -238,10 +256,15 @@ int Run(std::vector<std::string> arguments) {
     ConsoleStream output(stdout, json ? ConsoleStream::Text::Utf8 : ConsoleStream::Text::Profile);
     const Streams io{output.Stream(), err};
     int code = kExitOk;
+    if (command == catalogueCommand) {
+        // Its bad lines are its output, not a usage error.
+        return CatalogueCheck(PathArgument(file), io);
+    }
+    UseKeysFolder(PathArgument(catalogues), io);
     if (command == list) {
         const std::optional<std::string> only =
             listSection->count() ? std::optional<std::string>(section) : std::nullopt;
-        code = List(PathArgument(file), only, all, json, force, io);
+        code = List(PathArgument(file), only, all, json, force, io, types);
     } else if (command == get) {
         code = Get(PathArgument(file), section, key, force, io);
     } else if (command == set) {

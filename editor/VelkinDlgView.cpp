@@ -24,39 +24,8 @@ constexpr int kSaveButtons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL};
 constexpr UINT kFileMenuItems[] = {ID_FILE_SAVE_PLR, ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES,
                                    ID_FILE_RESTORE_BACKUP};
 
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return text;
-}
-
 bool IsPathType(KeyType type) {
     return type == KeyType::FilePath || type == KeyType::DirectoryPath;
-}
-
-// What the valid-values field says for each type; a type outside the seven
-// says nothing.
-std::string ValidValuesText(const CZr_KeyEntry& entry) {
-    switch (entry.m_type) {
-        case KeyType::Boolean:
-            return "True / False value.  0= false, 1 = true";
-        case KeyType::WholeNumber:
-            return Format("Valid range is %d to %d", entry.m_range.intMin, entry.m_range.intMax);
-        case KeyType::TextString:
-            return "Text string";
-        case KeyType::FilePath:
-            return "Path and Filename (ie: C:\\directory\\filename.ext)";
-        case KeyType::DecimalNumber:
-            return Format("Valid range is %f to %f, %d decimal places", entry.m_range.dblMin,
-                          entry.m_range.dblMax, entry.m_range.decimals);
-        case KeyType::FixedValueInteger:
-            return "Fixed value integers";
-        case KeyType::DirectoryPath:
-            return "Directory path (ie: C:\\directory1\\directory2)";
-    }
-    return "";
 }
 
 bool FieldModified(HWND edit) {
@@ -160,18 +129,15 @@ void CVelkinDlg::ShowCurrentKey() {
     const char* typeName = KeyTypeName(entry.m_type);
     SetItemText(IDC_KEY_TYPE, typeName ? typeName : "");
     ShowWindow(Item(IDC_BROWSE), IsPathType(entry.m_type) ? SW_SHOW : SW_HIDE);
-    SetItemText(IDC_VALID_VALUES, ValidValuesText(entry).c_str());
+    SetItemText(IDC_VALID_VALUES, velkin::ValidValuesText(entry).c_str());
     UpdateEditMenu();
 }
 
 void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
     // "Key Value from file" shows the file's value, never a staged one or one
     // whose write failed.
-    if (entry.m_type == KeyType::Boolean)
-        SetItemText(IDC_STORED_VALUE, entry.m_fileValue == "1" ? "True" : "False");
-    else
-        SetItemText(IDC_STORED_VALUE, entry.m_fileValue.c_str());
-    SetItemText(IDC_KEY_INFO, entry.m_comment.c_str());
+    SetItemText(IDC_STORED_VALUE, velkin::StoredValueText(entry).c_str());
+    SetItemText(IDC_KEY_INFO, velkin::KeyInformation(entry).c_str());
 }
 
 void CVelkinDlg::ShowValues() {
@@ -252,7 +218,7 @@ void CVelkinDlg::UpdateMarks() {
         if (file && file->GetEntryCopy(m_sectionIndex, i, entry)) {
             row.name = entry.m_name;
             row.value = entry.m_value;
-            row.warning = !velkin::CheckValue(entry, entry.m_value).empty();
+            row.warning = velkin::ValueIsFault(entry);
         }
         if (m_keyRows[static_cast<std::size_t>(i)] != row) {
             m_keyRows[static_cast<std::size_t>(i)] = std::move(row);

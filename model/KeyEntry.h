@@ -23,6 +23,9 @@ public:
     std::string m_section;
     velkin::catalogue::Range m_range;
     KeyType m_type;
+    KeyOrigin m_origin = KeyOrigin::Catalogue;
+    // What a `*.keys` line says of the key; empty for the others.
+    std::string m_description;
     // A value is staged and not yet saved. Copies made by the model leave
     // the target's own mark as it was.
     bool m_modified = false;

@@ -97,7 +97,12 @@ std::optional<std::string_view> KeyLookup::Find(std::string_view key) {
         return std::nullopt;
     const std::uint32_t hash = FoldedHash(key);
     // A line already passed may hold the key: it comes first in the file.
+    // Past a few thousand lines every bit is set: the index answers then, as
+    // a walk over them all for each key would cost the square of a long
+    // section's keys.
     if (m_passed.test(hash % m_passed.size())) {
+        if (m_passedHashes.size() > kLookAhead * 16)
+            return FindIndexed(key, hash);
         for (std::size_t i = 0; i < m_passedHashes.size(); ++i) {
             if (m_passedHashes[i] == hash && EqualFoldedAscii(m_lines[m_begin + i].key, key))
                 return m_lines[m_begin + i].value;

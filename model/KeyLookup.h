@@ -31,6 +31,9 @@ public:
     // none when the section lacks the key.
     std::optional<std::string_view> Find(std::string_view key);
 
+    // Every key line of the file, in file order (ini::Document::KeyLines).
+    const std::vector<ini::Document::KeyLine>& Lines() const { return m_lines; }
+
 private:
     // Every answer from the file's own search: names holding ']' or none.
     bool UseFileSearch() const { return m_fileSearch; }

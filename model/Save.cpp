@@ -26,6 +26,19 @@ std::string ConfirmationText(std::string_view value, std::string_view key, std::
     return text;
 }
 
+// The same for a key whose line is to go.
+std::string RemovalText(std::string_view key, std::string_view section,
+                        const std::filesystem::path& path) {
+    std::string text = "About to remove Entry ";
+    text.append(ProfileTextForMessage(key));
+    text += ", under key ";
+    text.append(ProfileTextForMessage(section));
+    text += ", from file ";
+    text += PathForMessage(path);
+    text += ". \n\rClick OK to remove its line from the file.  Cancel aborts";
+    return text;
+}
+
 }  // namespace
 
 bool SavePlan::ConfirmsKeys(const Part& part) {
@@ -55,8 +68,11 @@ const SaveQuestion* SavePlan::NextQuestion() {
             if (key.answer || !value)
                 continue;
             m_question = {SaveQuestion::Kind::OkCancel,
-                          ConfirmationText(*value, part.section->KeyName(key.index),
-                                           part.section->Name(), m_path),
+                          part.section->RemovalStaged(key.index)
+                              ? RemovalText(part.section->KeyName(key.index),
+                                            part.section->Name(), m_path)
+                              : ConfirmationText(*value, part.section->KeyName(key.index),
+                                                 part.section->Name(), m_path),
                           kConfirmCaption};
             m_pending = &key.answer;
             return &m_question;

@@ -7,6 +7,7 @@
 #include "model/InvalidArgument.h"
 #include "model/KeyLookup.h"
 #include "model/KeyText.h"
+#include "model/ValueCheck.h"
 #include "profile/AsciiCase.h"
 #include "profile/IniDocument.h"
 #include "profile/ProfileAccess.h"
@@ -41,6 +42,7 @@ CZr_Section::CZr_Section(std::string_view name, std::span<const KeyInfo> keys) :
     m_entries.reserve(keys.size());
     for (const KeyInfo& key : keys)
         m_entries.push_back({&key, {}, {}, std::nullopt});
+    m_given = m_entries.size();
 }
 
 CZr_Section::CZr_Section(std::string_view name)
@@ -65,6 +67,15 @@ bool CZr_Section::CopyEntry(std::int32_t index, CZr_KeyEntry& target) const {
     target.m_comment.assign(TextOf(entry.comment));
     target.m_range = entry.key->range;
     target.m_type = entry.key->type;
+    target.m_origin = entry.key->origin;
+    target.m_description.assign(entry.key->description);
+    if (entry.key->origin == KeyOrigin::Inferred) {
+        // From the value the file holds; a key the file lacks yet (added,
+        // staged) from the value staged.
+        target.m_type = velkin::InferKeyType(entry.value.length > 0 || !entry.staged
+                                                 ? TextOf(entry.value)
+                                                 : std::string_view(*entry.staged));
+    }
     return true;
 }
 
@@ -76,12 +87,30 @@ std::string_view CZr_Section::KeyName(std::int32_t index) const {
 
 void CZr_Section::StageValue(std::int32_t index, std::string_view value) {
     CheckIndex(index);
-    m_entries[static_cast<std::size_t>(index)].staged.emplace(value);
+    Entry& entry = m_entries[static_cast<std::size_t>(index)];
+    entry.staged.emplace(value);
+    entry.removal = false;
+}
+
+bool CZr_Section::StageRemoval(std::int32_t index) {
+    CheckIndex(index);
+    Entry& entry = m_entries[static_cast<std::size_t>(index)];
+    if (!entry.inFile)
+        return false;
+    entry.staged.emplace(TextOf(entry.value));
+    entry.removal = true;
+    return true;
+}
+
+bool CZr_Section::RemovalStaged(std::int32_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < m_entries.size() &&
+           m_entries[static_cast<std::size_t>(index)].removal;
 }
 
 void CZr_Section::Unstage(std::int32_t index) {
     CheckIndex(index);
     m_entries[static_cast<std::size_t>(index)].staged.reset();
+    m_entries[static_cast<std::size_t>(index)].removal = false;
 }
 
 bool CZr_Section::IsStaged(std::int32_t index) const {
@@ -128,6 +157,11 @@ bool CZr_Section::ReadInto(Entry& entry, std::optional<std::string_view> text, s
     return true;
 }
 
+bool CZr_Section::InFile(std::int32_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < m_entries.size() &&
+           m_entries[static_cast<std::size_t>(index)].inFile;
+}
+
 void CZr_Section::Read(velkin::KeyLookup* file) {
     // Every key looked up once; the texts then placed in one allocation.
     static thread_local std::vector<std::optional<std::string_view>> shown;
@@ -143,7 +177,7 @@ void CZr_Section::Read(velkin::KeyLookup* file) {
     std::string texts;
     texts.reserve(length);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        ReadInto(m_entries[i], shown[i], texts, TextOf(m_entries[i].comment));
+        m_entries[i].inFile = ReadInto(m_entries[i], shown[i], texts, TextOf(m_entries[i].comment));
     m_texts = std::move(texts);
 }
 
@@ -155,6 +189,7 @@ bool CZr_Section::ReadKey(std::int32_t index, const velkin::ini::Document* file)
     const std::string oldComment(TextOf(entry.comment));
     const bool present =
         ReadInto(entry, ShownText(file, m_name, entry.key->name), m_texts, oldComment);
+    entry.inFile = present;
     Compact();
     return present;
 }
@@ -177,53 +212,101 @@ void CZr_Section::Compact() {
     m_texts = std::move(texts);
 }
 
+namespace {
+
+// A held key's name as its index knows it: normal, ASCII letters folded.
+std::string Folded(std::string_view normal) {
+    std::string folded(normal);
+    for (char& c : folded)
+        c = velkin::FoldAscii(c);
+    return folded;
+}
+
+}  // namespace
+
 std::int32_t CZr_Section::FindKey(std::string_view name) const {
     const std::optional<std::string_view> wanted = velkin::ini::NormalKeyName(name);
     if (!wanted || wanted->empty())
         return kNone;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const std::optional<std::string_view> held =
-            velkin::ini::NormalKeyName(m_entries[i].key->name);
-        if (held && velkin::EqualFoldedAscii(*held, *wanted))
-            return static_cast<std::int32_t>(i);
+    if (m_given > 0 && m_givenIndex.empty()) {
+        m_givenIndex.reserve(m_given);
+        for (std::size_t i = 0; i < m_given; ++i) {
+            const std::string_view name = m_entries[i].key->name;
+            m_givenIndex.emplace_back(
+                velkin::catalogue::NameHash({}, velkin::ini::NormalKeyName(name).value_or(name)),
+                static_cast<std::int32_t>(i));
+        }
+        std::sort(m_givenIndex.begin(), m_givenIndex.end());
     }
-    return kNone;
+    const std::uint64_t hash = velkin::catalogue::NameHash({}, *wanted);
+    for (auto it = std::lower_bound(m_givenIndex.begin(), m_givenIndex.end(),
+                                    std::pair<std::uint64_t, std::int32_t>(hash, 0));
+         it != m_givenIndex.end() && it->first == hash; ++it) {
+        const std::optional<std::string_view> held =
+            velkin::ini::NormalKeyName(m_entries[static_cast<std::size_t>(it->second)].key->name);
+        if (held && velkin::EqualFoldedAscii(*held, *wanted))
+            return it->second;
+    }
+    const auto held = m_heldIndex.find(Folded(*wanted));
+    return held == m_heldIndex.end() ? kNone : held->second;
 }
 
 std::int32_t CZr_Section::AddKey(std::string_view name, const velkin::ini::Document* file) {
     const std::optional<std::string_view> normal = velkin::ini::NormalKeyName(name);
-    if (!m_holdsKeys || !normal || normal->empty())
+    if (!normal || normal->empty())
         return kNone;
+    if (const std::int32_t existing = FindKey(name); existing != kNone)
+        return existing;
     auto held = std::make_unique<HeldKey>();
     held->name.assign(name);
     held->info.sectionIndex = -1;
     held->info.keyIndex = static_cast<std::int32_t>(m_entries.size());
     held->info.section = m_name;
     held->info.name = held->name;
-    held->info.type = KeyType::TextString;
-    m_entries.push_back({&held->info, {}, {}, std::nullopt});
+    // What a `*.keys` line says of it, else what its value says.
+    if (const KeyInfo* described = velkin::catalogue::FindDescribed(m_name, name)) {
+        held->info.type = described->type;
+        held->info.range = described->range;
+        held->info.origin = KeyOrigin::KeysFile;
+        held->description.assign(described->description);
+        held->info.description = held->description;
+    } else {
+        held->info.type = KeyType::TextString;
+        held->info.origin = KeyOrigin::Inferred;
+    }
+    const std::uint32_t end = static_cast<std::uint32_t>(m_texts.size());
+    m_entries.push_back({&held->info, {end, 0}, {end, 0}, std::nullopt});
     m_heldKeys.push_back(std::move(held));
     const std::int32_t index = HighestKeyIndex();
-    ReadKey(index, file);  // a key the file lacks starts empty
+    m_heldIndex.emplace(Folded(*normal), index);
+    if (file)
+        ReadKey(index, file);  // a key the file lacks starts empty
     return index;
 }
 
 void CZr_Section::DropUnstaged() {
-    if (!m_holdsKeys)
-        return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (!m_entries[i].staged)
+    std::size_t kept = m_given;
+    bool dropped = false;
+    for (std::size_t i = m_given; i < m_entries.size(); ++i) {
+        if (!m_entries[i].staged && !m_entries[i].inFile) {
+            dropped = true;
             continue;
+        }
         if (kept != i) {
             m_entries[kept] = std::move(m_entries[i]);
-            m_heldKeys[kept] = std::move(m_heldKeys[i]);
-            m_heldKeys[kept]->info.keyIndex = static_cast<std::int32_t>(kept);
+            m_heldKeys[kept - m_given] = std::move(m_heldKeys[i - m_given]);
+            m_heldKeys[kept - m_given]->info.keyIndex = static_cast<std::int32_t>(kept);
         }
         ++kept;
     }
+    if (!dropped)
+        return;
     m_entries.resize(kept);
-    m_heldKeys.resize(kept);
+    m_heldKeys.resize(kept - m_given);
+    m_heldIndex.clear();
+    for (std::size_t i = m_given; i < m_entries.size(); ++i)
+        m_heldIndex.emplace(Folded(*velkin::ini::NormalKeyName(m_entries[i].key->name)),
+                            static_cast<std::int32_t>(i));
     Compact();
 }
 

@@ -4,8 +4,9 @@
 // for it, if any. Memory only: StagedFile.h reads and writes the file.
 //
 // A section's keys are the catalogue's (their names and ranges are views
-// into it), or keys named one by one and held by the section itself (keys
-// outside the catalogue, staged by an import). The texts of all keys live in
+// into it), then keys named one by one and held by the section itself: the
+// keys of the file outside the catalogue, and those staged for it (by an
+// import, or added). The texts of all keys live in
 // one buffer of the section: reading a section of 310 keys makes a handful of
 // allocations, not one or more per key.
 #include <cstddef>
@@ -15,6 +16,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -51,7 +54,18 @@ public:
     std::string_view Name() const { return m_name; }
     // -1 for a section without keys.
     std::int32_t HighestKeyIndex() const { return static_cast<std::int32_t>(m_entries.size()) - 1; }
+    // A section outside the catalogue: every key of it is held.
     bool HoldsItsKeys() const { return m_holdsKeys; }
+    // The keys given at construction (the catalogue's) come first: indices
+    // below this; the held keys follow.
+    std::int32_t GivenKeyCount() const { return static_cast<std::int32_t>(m_given); }
+    // The file holds the key (as last read).
+    bool InFile(std::int32_t index) const;
+    // The key is one of those given at construction.
+    bool Gives(const velkin::catalogue::KeyInfo& key) const {
+        return key.keyIndex >= 0 && static_cast<std::size_t>(key.keyIndex) < m_given &&
+               m_entries[static_cast<std::size_t>(key.keyIndex)].key == &key;
+    }
 
     // A copy of the key; false, and the target left as it was, outside the
     // keys. The target's m_modified is left as it was too.
@@ -62,7 +76,12 @@ public:
     // Stages a value; the file is not touched. Outside the keys, the
     // invalid-argument error before anything changes.
     void StageValue(std::int32_t index, std::string_view value);
-    // Forgets a staged value: the key shows the file's value again.
+    // Stages the removal of the key's line (its value stays as the file's
+    // until saved); false, nothing staged, for a key the file lacks.
+    // Outside the keys, the invalid-argument error.
+    bool StageRemoval(std::int32_t index);
+    bool RemovalStaged(std::int32_t index) const;
+    // Forgets a staged value or removal: the key shows the file's value again.
     void Unstage(std::int32_t index);
     bool IsStaged(std::int32_t index) const;
     // The value staged for the key; null when none is.
@@ -83,11 +102,14 @@ public:
     // The key so named, names compared as a reader compares them; kNone
     // when the section has none.
     std::int32_t FindKey(std::string_view name) const;
-    // For a section holding its keys: adds a key of that name (as a text
-    // key) and reads it from the file. kNone, nothing added, for a name no
-    // line can hold or a section holding catalogue keys.
+    // Adds a held key of that name after the others and reads it from the
+    // file (null: reads nothing, the key starts empty, for a caller that
+    // reads the whole section next). Its type and range are a `*.keys`
+    // line's, or else inferred from its value. The key already there when
+    // the section has one so named; kNone, nothing added, for a name no line
+    // can hold.
     [[nodiscard]] std::int32_t AddKey(std::string_view name, const velkin::ini::Document* file);
-    // For a section holding its keys: forgets the keys that are not staged.
+    // Forgets the held keys that are neither staged nor in the file.
     void DropUnstaged();
 
     // Key names one by one, from the first; after the last, false, and the
@@ -108,11 +130,14 @@ private:
         const velkin::catalogue::KeyInfo* key;
         Text value;    // the file's value
         Text comment;  // the last comment the file gave
-        std::optional<std::string> staged;
+        std::optional<std::string> staged;  // a removal stages the file's value
+        bool inFile = false;
+        bool removal = false;
     };
     // A key held by the section: its name and description, at a fixed place.
     struct HeldKey {
         std::string name;
+        std::string description;
         velkin::catalogue::KeyInfo info;
     };
 
@@ -130,7 +155,14 @@ private:
     std::string m_name;
     std::vector<Entry> m_entries;
     std::string m_texts;
-    std::vector<std::unique_ptr<HeldKey>> m_heldKeys;  // a section holding its keys: one per entry
+    // One per entry from m_given on, and where each stands by its folded name.
+    std::vector<std::unique_ptr<HeldKey>> m_heldKeys;
+    std::unordered_map<std::string, std::int32_t> m_heldIndex;
+    std::size_t m_given = 0;
+    // The given keys by the hash of their normal names (catalogue::NameHash),
+    // sorted; made on the first FindKey, as a walk over 310 names for each of
+    // a file's lines would cost more than the rest of an open.
+    mutable std::vector<std::pair<std::uint64_t, std::int32_t>> m_givenIndex;
     bool m_holdsKeys = false;
     bool m_confirmEachWrite = false;
     std::int32_t m_keyCursor = 0;

@@ -1,10 +1,13 @@
 #include "model/StagedFile.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <optional>
 #include <utility>
 
 #include "model/KeyLookup.h"
+#include "profile/AsciiCase.h"
 #include "profile/IniDocument.h"
 #include "profile/ProfileAccess.h"
 #include "profile/ProfileImage.h"
@@ -30,24 +33,108 @@ void StagedFile::WithImage(Read&& read) const {
 
 void StagedFile::ReadAll(const Image& image) {
     std::optional<KeyLookup> lookup;
-    if (image.doc)
+    if (image.doc) {
         lookup.emplace(*image.doc);
+        AdoptFileKeys(lookup->Lines());
+    }
     for (auto& section : m_sections)
         section->Read(lookup ? &*lookup : nullptr);
+    DropGoneKeys();
     m_version = image.version;
     m_mixed = false;
+}
+
+void StagedFile::AdoptFileKeys(const std::vector<ini::Document::KeyLine>& lines) {
+    // Sections by their folded names, the first of a name standing, and the
+    // header whose lines a read of that name finds: the first of the name
+    // (its name's view identifies it; the keys before any header have none).
+    const auto folded = [](std::string_view name) {
+        std::string text(ini::NormalSectionName(name));
+        for (char& c : text)
+            c = FoldAscii(c);
+        return text;
+    };
+    struct Place {
+        CZr_Section* section = nullptr;
+        const char* header = nullptr;
+        bool headerKnown = false;
+        std::int32_t next = 0;  // the given key a file in catalogue order holds next
+    };
+    std::unordered_map<std::string, Place> byName;
+    for (auto& section : m_sections)
+        byName.emplace(folded(section->Name()), Place{section.get()});
+    std::string name;
+    const char* lastHeader = nullptr;
+    Place* place = nullptr;
+    for (const ini::Document::KeyLine& line : lines) {
+        if (line.section.empty() && line.section.data() != nullptr)
+            continue;  // a "[]" header: no read finds its keys
+        const std::optional<std::string_view> key = ini::NormalKeyName(line.key);
+        if (!key || key->empty())
+            continue;
+        if (!place || line.section.data() != lastHeader) {
+            lastHeader = line.section.data();
+            name = folded(line.section);
+            place = &byName[name];
+            if (!place->headerKnown) {
+                place->header = lastHeader;
+                place->headerKnown = true;
+            }
+        }
+        if (place->header != lastHeader)
+            continue;  // a repeated section: a read finds the first one's keys
+        if (!place->section) {
+            if (line.section.size() > CZr_Section::kMaxNameLength) {
+                place->header = nullptr;  // a header no section of the editor takes
+                continue;
+            }
+            m_sections.push_back(std::make_unique<CZr_Section>(line.section));
+            place->section = m_sections.back().get();
+        }
+        // A catalogue key its section gives is there (found through the
+        // catalogue's own index); of another, only the first line: a read
+        // finds that one.
+        CZr_Section& section = *place->section;
+        if (place->next < section.GivenKeyCount()) {
+            // Files hold a section's keys in catalogue order: the next one is
+            // the likely line, and a look at it spares a search.
+            const std::string_view given = section.KeyName(place->next);
+            const std::optional<std::string_view> normal = ini::NormalKeyName(given);
+            if (normal && EqualFoldedAscii(*normal, *key)) {
+                ++place->next;
+                continue;
+            }
+        }
+        const catalogue::KeyInfo* known = catalogue::FindKey(line.section, line.key);
+        if (known && section.Gives(*known)) {
+            place->next = known->keyIndex + 1;
+            continue;
+        }
+        if (section.FindKey(line.key) == CZr_Section::kNone)
+            (void)section.AddKey(line.key, nullptr);
+    }
+}
+
+void StagedFile::DropGoneKeys() {
+    for (auto& section : m_sections)
+        section->DropUnstaged();
+    DropEmptySections();
 }
 
 void StagedFile::AddSections(std::vector<std::unique_ptr<CZr_Section>> sections) {
     const std::size_t first = m_sections.size();
     for (auto& section : sections)
         m_sections.push_back(std::move(section));
-    const bool anyKeys =
-        std::any_of(m_sections.begin() + static_cast<std::ptrdiff_t>(first), m_sections.end(),
-                    [](const auto& section) { return section->HighestKeyIndex() >= 0; });
     WithImage([&](const Image& image) {
         std::optional<KeyLookup> lookup;
-        if (image.doc && anyKeys)
+        if (first == 0 && image.doc) {
+            lookup.emplace(*image.doc);
+            AdoptFileKeys(lookup->Lines());
+        }
+        const bool anyKeys =
+            std::any_of(m_sections.begin() + static_cast<std::ptrdiff_t>(first), m_sections.end(),
+                        [](const auto& section) { return section->HighestKeyIndex() >= 0; });
+        if (image.doc && anyKeys && !lookup)
             lookup.emplace(*image.doc);
         for (std::size_t i = first; i < m_sections.size(); ++i)
             m_sections[i]->Read(lookup ? &*lookup : nullptr);
@@ -153,8 +240,13 @@ SaveReport StagedFile::Save(SavePlan& plan) {
                 continue;
             }
             // Key names are followed by a NUL (Section.h).
-            if (!batch.Set(section.SectionName(), section.KeyName(key.index).data(), value->c_str(),
-                           &result.reason)) {
+            const bool written =
+                section.RemovalStaged(key.index)
+                    ? batch.Remove(section.SectionName(), section.KeyName(key.index).data(),
+                                   &result.reason)
+                    : batch.Set(section.SectionName(), section.KeyName(key.index).data(),
+                                value->c_str(), &result.reason);
+            if (!written) {
                 result.outcome = WriteResult::Outcome::Refused;
                 if (result.reason.empty())
                     result.reason = kNoReason;

@@ -17,6 +17,7 @@
 
 #include "model/Save.h"
 #include "model/Section.h"
+#include "profile/IniDocument.h"
 
 namespace velkin {
 
@@ -30,7 +31,10 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
 
     // Takes the sections, in order, and reads every key of them from one
-    // look at the file.
+    // look at the file. The first sections taken also take every key of the
+    // file that no section gives (those of the catalogue's sections after
+    // them, in file order), and the file's other sections follow them in
+    // file order: see AdoptFileKeys.
     void AddSections(std::vector<std::unique_ptr<CZr_Section>> sections);
     std::size_t SectionCount() const { return m_sections.size(); }
     CZr_Section& Section(std::size_t index) { return *m_sections[index]; }
@@ -67,6 +71,14 @@ private:
     template <class Read>
     void WithImage(Read&& read) const;
     void ReadAll(const Image& image);
+    // Every key line a read finds (the first of its key, in the first
+    // section of its name) that no section holds yet becomes a held key of
+    // the section so named, made after the others when there is none.
+    // Nothing is read: the caller reads the sections next.
+    void AdoptFileKeys(const std::vector<ini::Document::KeyLine>& lines);
+    // After a read: the held keys that are neither staged nor in the file
+    // any more go, and the sections left without keys.
+    void DropGoneKeys();
 
     std::filesystem::path m_path;
     std::vector<std::unique_ptr<CZr_Section>> m_sections;

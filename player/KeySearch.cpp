@@ -37,7 +37,7 @@ std::vector<std::string> Words(std::string_view query) {
 void KeySearch::Index(CZr_PlrFile& file) {
     m_keys.clear();
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    for (std::int32_t s = 0; s < CZr_PlrFile::kSectionCount; ++s) {
+    for (std::int32_t s = 0; s < file.SectionCount(); ++s) {
         const std::int32_t highest = file.HighestKeyIndex(s);
         for (std::int32_t k = 0; k <= highest; ++k) {
             if (!file.GetEntryCopy(s, k, entry))

@@ -31,7 +31,7 @@ const char* CZr_PlrFile::FirstSectionName() {
 }
 
 const char* CZr_PlrFile::NextSectionName() {
-    if (m_sectionCursor >= kSectionCount)
+    if (m_sectionCursor >= SectionCount())
         return nullptr;
     return m_file.Section(static_cast<std::size_t>(m_sectionCursor++)).SectionName();
 }
@@ -64,7 +64,39 @@ void CZr_PlrFile::StageValue(std::int32_t section, std::int32_t key, const char*
 }
 
 bool CZr_PlrFile::RevertKey(std::int32_t section, std::int32_t key) {
-    return m_file.RevertKey(CheckedSection(section), key);
+    const bool present = m_file.RevertKey(CheckedSection(section), key);
+    if (!present)
+        DropUnstagedExtras();  // a key staged for the file alone goes with its value
+    return present;
+}
+
+std::int32_t CZr_PlrFile::SectionCount() const {
+    return static_cast<std::int32_t>(m_file.SectionCount());
+}
+
+bool CZr_PlrFile::IsCatalogueKey(std::int32_t section, std::int32_t key) const {
+    const CZr_Section* known = SectionAt(section);
+    return known && section < kSectionCount && key >= 0 && key < known->GivenKeyCount();
+}
+
+bool CZr_PlrFile::InFile(std::int32_t section, std::int32_t key) const {
+    const CZr_Section* known = SectionAt(section);
+    return known && known->InFile(key);
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> CZr_PlrFile::FindKey(
+    std::string_view section, std::string_view key) const {
+    if (const velkin::catalogue::KeyInfo* known = velkin::catalogue::FindKey(section, key))
+        return std::pair(known->sectionIndex, known->keyIndex);
+    for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
+        if (!velkin::SameSection(m_file.Section(s).Name(), section))
+            continue;
+        const std::int32_t index = m_file.Section(s).FindKey(key);
+        if (index == CZr_Section::kNone)
+            return std::nullopt;
+        return std::pair(static_cast<std::int32_t>(s), index);
+    }
+    return std::nullopt;
 }
 
 bool CZr_PlrFile::StageExtraValue(std::string_view section, std::string_view key,
@@ -94,6 +126,20 @@ bool CZr_PlrFile::StageExtraValue(std::string_view section, std::string_view key
     }
     extra->StageValue(index, value);
     return true;
+}
+
+bool CZr_PlrFile::StageRemoval(std::int32_t section, std::int32_t key) {
+    return CheckedSection(section).StageRemoval(key);
+}
+
+bool CZr_PlrFile::IsRemovalStaged(std::int32_t section, std::int32_t key) const {
+    const CZr_Section* known = SectionAt(section);
+    return known && known->RemovalStaged(key);
+}
+
+bool CZr_PlrFile::StageRemovalNamed(std::string_view section, std::string_view key) {
+    const auto found = FindKey(section, key);
+    return found && StageRemoval(found->first, found->second);
 }
 
 void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {
@@ -131,10 +177,14 @@ velkin::WriteResult CZr_PlrFile::WriteKey(std::int32_t section, std::int32_t key
 
 std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
     std::vector<UnsavedChange> changes;
+    // The catalogue's keys first, then the others.
+    for (const bool catalogueKeys : {true, false})
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
         const CZr_Section& section = m_file.Section(s);
-        const bool known = s < kSectionCount;
-        for (std::int32_t k = 0; k <= section.HighestKeyIndex(); ++k) {
+        const std::int32_t given = s < kSectionCount ? section.GivenKeyCount() : 0;
+        for (std::int32_t k = catalogueKeys ? 0 : given;
+             k <= section.HighestKeyIndex() && (!catalogueKeys || k < given); ++k) {
+            const bool known = catalogueKeys;
             const std::string* staged = section.StagedValue(k);
             if (!staged)
                 continue;
@@ -143,7 +193,8 @@ std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
                 continue;
             changes.push_back({known ? static_cast<std::int32_t>(s) : UnsavedChange::kNoIndex,
                                known ? k : UnsavedChange::kNoIndex, section.SectionName(),
-                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged});
+                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged,
+                               section.RemovalStaged(k)});
         }
     }
     return changes;
@@ -163,12 +214,7 @@ bool CZr_PlrFile::IsStaged(std::int32_t section, std::int32_t key) const {
 
 bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
     const CZr_Section* known = SectionAt(section);
-    if (!known)
-        return false;
-    if (known->StagedCount() > 0)
-        return true;
-    const CZr_Section* extra = FindExtraSection(known->Name());
-    return extra && extra->StagedCount() > 0;
+    return known && known->StagedCount() > 0;
 }
 
 void CZr_PlrFile::Unstage(const UnsavedChange& change) {
@@ -197,22 +243,22 @@ void CZr_PlrFile::ReloadFromFile() {
 }
 
 CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section) {
-    if (section < 0 || section >= kSectionCount) {
+    if (section < 0 || section >= SectionCount()) {
         const std::string what = "section index " + std::to_string(section) + " outside 0 to " +
-                                 std::to_string(kSectionCount - 1);
+                                 std::to_string(SectionCount() - 1);
         throw CZr_InvalidArgument(what.c_str());
     }
     return m_file.Section(static_cast<std::size_t>(section));
 }
 
 const CZr_Section* CZr_PlrFile::SectionAt(std::int32_t section) const {
-    if (section < 0 || section >= kSectionCount)
+    if (section < 0 || section >= SectionCount())
         return nullptr;
     return &m_file.Section(static_cast<std::size_t>(section));
 }
 
 CZr_Section* CZr_PlrFile::FindExtraSection(std::string_view name) const {
-    for (std::size_t s = kSectionCount; s < m_file.SectionCount(); ++s) {
+    for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
         const CZr_Section& section = m_file.Section(s);
         if (velkin::SameSection(section.Name(), name))
             return const_cast<CZr_Section*>(&section);
@@ -221,7 +267,7 @@ CZr_Section* CZr_PlrFile::FindExtraSection(std::string_view name) const {
 }
 
 void CZr_PlrFile::DropUnstagedExtras() {
-    for (std::size_t s = kSectionCount; s < m_file.SectionCount(); ++s)
+    for (std::size_t s = 0; s < m_file.SectionCount(); ++s)
         m_file.Section(s).DropUnstaged();
     m_file.DropEmptySections();
 }

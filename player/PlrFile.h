@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/KeyEntry.h"
@@ -21,11 +23,17 @@ struct UnsavedChange {
     std::string keyName;
     std::string fileValue;
     std::string newValue;
+    // The key's line is to go (newValue is then the file's value).
+    bool remove = false;
 };
 
-// One opened .plr file: the twelve catalogue sections in fixed order, and the
-// editor's only way to reach them. Keys outside the catalogue, staged by an
-// import, are held in sections of their own after the twelve.
+// One opened .plr file: the twelve catalogue sections in fixed order, then
+// the file's other sections in file order (named as the file names them),
+// and the editor's only way to reach them. A section's keys are the
+// catalogue's, in catalogue order, then the file's other keys of it in file
+// order; keys staged for the file alone (an import, an added key) follow.
+// A key outside the catalogue takes its type from a `*.keys` line, or else
+// from its value; it is edited, staged, reverted and saved as any other.
 class CZr_PlrFile {
 public:
     explicit CZr_PlrFile(std::filesystem::path filePath);
@@ -39,6 +47,16 @@ public:
 
     const char* FirstSectionName();
     const char* NextSectionName();
+    // The twelve, then the file's others.
+    std::int32_t SectionCount() const;
+    // A key of the catalogue (not one outside it held beside them).
+    bool IsCatalogueKey(std::int32_t section, std::int32_t key) const;
+    // The file held the key when it was last read.
+    bool InFile(std::int32_t section, std::int32_t key) const;
+    // Where the key so named stands (names matched as a reader matches
+    // them); none when no section holds it.
+    std::optional<std::pair<std::int32_t, std::int32_t>> FindKey(std::string_view section,
+                                                                 std::string_view key) const;
 
     std::int32_t HighestKeyIndex(std::int32_t section);
     const char* FirstKeyName(std::int32_t section);
@@ -56,6 +74,13 @@ public:
     // through its entry. False, nothing staged, for a name no file can hold.
     [[nodiscard]] bool StageExtraValue(std::string_view section, std::string_view key,
                                        const std::string& value);
+    // Stages the removal of the key's line: saved, that line goes and
+    // nothing else (a catalogue key then shows absent, another is no longer
+    // listed). False, nothing staged, for a key the file does not hold.
+    [[nodiscard]] bool StageRemoval(std::int32_t section, std::int32_t key);
+    bool IsRemovalStaged(std::int32_t section, std::int32_t key) const;
+    // The same by names, for a key staged once under them.
+    [[nodiscard]] bool StageRemovalNamed(std::string_view section, std::string_view key);
     void SetConfirmEachWrite(bool confirm);
 
     // Saving, in two steps (model/Save.h): the plan says what to ask, the

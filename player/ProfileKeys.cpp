@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/KeyText.h"
+#include "model/ValueCheck.h"
 #include "profile/AsciiCase.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
@@ -122,7 +123,8 @@ bool ReadProfileKeys(const std::filesystem::path& path, ProfileKeys& keys, std::
         const std::optional<std::string_view> raw = file->RawValue(names->section, names->key);
         if (!raw || raw->data() != line.value.data())
             continue;
-        ProfileKey key{line.section, line.key, std::nullopt, {}, nullptr};
+        ProfileKey key{line.section, line.key, std::nullopt, {}, nullptr,
+                       catalogue::FindDescribed(names->section, names->key)};
         Fill(key, *raw);
         if (key.value) {
             keys.m_index.emplace_back(names->Hash(),
@@ -161,12 +163,26 @@ std::optional<std::string> ShownValue(std::string_view stored) {
     return key.value;
 }
 
+KeyType TypeOf(const ProfileKey& key) {
+    if (const CatalogueInfo* info = key.catalogue ? key.catalogue : key.described)
+        return info->type;
+    return InferKeyType(key.value.value_or(""));
+}
+
+KeyOrigin OriginOf(const ProfileKey& key) {
+    if (const CatalogueInfo* info = key.catalogue ? key.catalogue : key.described)
+        return info->origin;
+    return KeyOrigin::Inferred;
+}
+
 CZr_KeyEntry EntryOf(const ProfileKey& key) {
-    CZr_KeyEntry entry(key.section, key.key,
-                       key.catalogue ? key.catalogue->type : KeyType::TextString,
-                       key.catalogue ? key.catalogue->range : catalogue::Range{});
+    const CatalogueInfo* info = key.catalogue ? key.catalogue : key.described;
+    CZr_KeyEntry entry(key.section, key.key, TypeOf(key), info ? info->range : catalogue::Range{});
     entry.m_value = key.value.value_or("");
     entry.m_comment = key.comment;
+    entry.m_origin = OriginOf(key);
+    if (info)
+        entry.m_description = info->description;
     return entry;
 }
 

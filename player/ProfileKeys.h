@@ -31,7 +31,15 @@ struct ProfileKey {
     std::optional<std::string> value;  // as the editor shows it; none when the file lacks the key
     std::string_view comment;          // after the "//", trimmed; empty when there is none
     const CatalogueInfo* catalogue = nullptr;  // null for a key found only in the file
+    // For a key found only in the file: what a `*.keys` line says of it
+    // (catalogue::FindDescribed); null when none does.
+    const CatalogueInfo* described = nullptr;
 };
+
+// The type the key takes: the catalogue's (or the `*.keys` line's that
+// replaces it), else the `*.keys` line's, else the one its value suggests.
+KeyType TypeOf(const ProfileKey& key);
+KeyOrigin OriginOf(const ProfileKey& key);
 
 class ProfileKeys {
 public:
@@ -96,8 +104,9 @@ bool SameKeyName(std::string_view a, std::string_view b);
 // trimmed. None for the reader's "***", which reads as an absent key.
 std::optional<std::string> ShownValue(std::string_view stored);
 
-// A key as the model's entry holds it (name, value, comment, type, range),
-// for the checks made on entries.
+// A key as the model's entry holds it (name, value, comment, type, range,
+// where they come from and a `*.keys` description), for the checks made on
+// entries.
 CZr_KeyEntry EntryOf(const ProfileKey& key);
 
 }  // namespace velkin

@@ -512,9 +512,17 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         }
         keys.push_back({edit.key, edit.value});
     };
+    std::vector<std::uint32_t> removed;  // key lines that go
     for (const Edit& edit : edits) {
         const std::optional<std::size_t> found = FindSection(edit.section);
         const Section* s = found ? &m_sections[*found] : nullptr;
+        if (edit.remove) {
+            if (s) {
+                if (const std::optional<std::uint32_t> line = FindKey(*found, edit.key))
+                    removed.push_back(*line);
+            }
+            continue;
+        }
         if (!s) {
             auto it = std::find_if(
                 newSections.begin(), newSections.end(),
@@ -542,6 +550,11 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
             replaced[i].first = UINT32_MAX;  // overtaken by the next
     }
     std::erase_if(replaced, [](const auto& r) { return r.first == UINT32_MAX; });
+    std::sort(removed.begin(), removed.end());
+    removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+    std::erase_if(replaced, [&](const auto& r) {
+        return std::binary_search(removed.begin(), removed.end(), r.first);
+    });
 
     // The changes in file order: a replaced value by its start, keys added to
     // a section at its insertion point. Where both stand at one place (the
@@ -613,7 +626,14 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
-    const bool linesOnly = addedTo.empty() && newSections.empty();
+    for (const std::uint32_t index : removed) {
+        // The whole line, its ending with it: the lines around stay as they are.
+        const std::uint32_t start = m_keys[index].lineStart;
+        std::size_t end = m_bytes.find('\n', start);
+        end = end == std::string::npos ? m_bytes.size() : end + 1;
+        changes.push_back({start, static_cast<std::uint32_t>(end), 0, {}});
+    }
+    const bool linesOnly = addedTo.empty() && newSections.empty() && removed.empty();
     for (const auto& [section, keys] : addedTo) {
         const std::uint32_t at = section->insertAt & kOffsetMask;
         Change change{at, at, 1, {}, &keys, (section->insertAt & kNeedsLineEnd) != 0};

@@ -89,11 +89,13 @@ public:
     // sections included (no read finds those); none for UTF-16 text.
     std::vector<KeyLine> KeyLines() const;
 
-    // One key = value to set; names must be normal (see above).
+    // One key = value to set; names must be normal (see above). With
+    // `remove`, the key's line goes instead (its value is not used).
     struct Edit {
         std::string_view section;
         std::string_view key;
         std::string_view value;
+        bool remove = false;
     };
 
     // The file's bytes after edits, and how they came from these.
@@ -117,8 +119,11 @@ public:
     // "//" comment with the blanks before it all stay; the old value runs to
     // that comment or the line's end, past any NUL. A missing key is added
     // as Key=value after its section's last non-blank line, a missing section
-    // at the end. Several edits of one key leave the last. None when the file
-    // already stores those values (a bare one up to blanks a read trims).
+    // at the end. Several edits of one key leave the last. A removal takes
+    // out the line a read of the key finds, its line ending with it, and
+    // nothing else; it outweighs a value set for the same key, and one of a
+    // key the file lacks changes nothing. None when the file already stores
+    // those values (a bare one up to blanks a read trims).
     std::optional<Rewrite> WithEdits(const std::vector<Edit>& edits) const;
 
     // Becomes the image of the rewrite's bytes: offsets moved along for a

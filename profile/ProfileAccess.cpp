@@ -117,25 +117,10 @@ std::string RefusedEdit(const char* section, const char* key, const char* value)
         return "No section or key was named for the value.";
     if (!value)
         return "No value was given for the key.";
-    const std::string_view sectionName = ini::NormalSectionName(section);
-    if (HasLineBreak(section))
-        return "The section name holds a line break, which a profile file cannot store.";
-    if (sectionName.empty())
-        return "The section name is empty: a key without a section would stand before the "
-               "file's first section.";
-    if (sectionName.find(']') != std::string_view::npos)
-        return "The section name " + QuotedName(section) +
-               " holds ']', which ends a section's header: the section could not be found "
-               "again.";
-    if (HasLineBreak(key))
-        return "The key name holds a line break, which a profile file cannot store.";
-    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
-    if (!keyName)
-        return "The key name " + QuotedName(key) +
-               " cannot be stored in a profile file: it would not be found again.";
-    if (keyName->empty())
-        return "The key name is empty: a line without a name before its '=' is no key.";
-    return WhyValueCannotBeStored(value);
+    std::string refused = velkin::WhySectionNameCannotBeStored(section);
+    if (refused.empty())
+        refused = velkin::WhyKeyNameCannotBeStored(key);
+    return refused.empty() ? WhyValueCannotBeStored(value) : refused;
 }
 
 // WhyNotAProfile, from what the bytes were found to be.
@@ -465,6 +450,34 @@ std::string WhyNotAProfileFile(const fs::path& path) {
     }
 }
 
+std::string WhySectionNameCannotBeStored(std::string_view section) {
+    const std::string text(section);
+    const std::string_view sectionName = ini::NormalSectionName(section);
+    if (HasLineBreak(section))
+        return "The section name holds a line break, which a profile file cannot store.";
+    if (sectionName.empty())
+        return "The section name is empty: a key without a section would stand before the "
+               "file's first section.";
+    if (sectionName.find(']') != std::string_view::npos)
+        return "The section name " + QuotedName(text.c_str()) +
+               " holds ']', which ends a section's header: the section could not be found "
+               "again.";
+    return {};
+}
+
+std::string WhyKeyNameCannotBeStored(std::string_view key) {
+    const std::string text(key);
+    if (HasLineBreak(key))
+        return "The key name holds a line break, which a profile file cannot store.";
+    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
+    if (!keyName)
+        return "The key name " + QuotedName(text.c_str()) +
+               " cannot be stored in a profile file: it would not be found again.";
+    if (keyName->empty())
+        return "The key name is empty: a line without a name before its '=' is no key.";
+    return {};
+}
+
 std::string WhyValueCannotBeStored(std::string_view value) {
     if (HasLineBreak(value))
         return "The value holds a line break, which a profile file cannot store.";
@@ -574,6 +587,21 @@ bool ProfileWriteBatch::Set(const char* section, const char* key, const char* va
     return true;
 }
 
+bool ProfileWriteBatch::Remove(const char* section, const char* key, std::string* reason) {
+    if (!section || !key)
+        return Fail(reason, "No section or key was named for the value.");
+    if (std::string why = WhyKeyNameCannotBeStored(key); !why.empty())
+        return Fail(reason, why);
+    if (HasLineBreak(section))
+        return Fail(reason, "The section name holds a line break, which a profile file cannot store.");
+    const std::string_view sectionName = ini::NormalSectionName(section);
+    const std::string_view keyName = *ini::NormalKeyName(key);
+    m_text.append(sectionName).append(keyName);
+    m_edits.push_back({static_cast<std::uint32_t>(sectionName.size()),
+                       static_cast<std::uint32_t>(keyName.size()), 0, true});
+    return true;
+}
+
 bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
     if (!m_pathProblem.empty())
         return Fail(reason, m_pathProblem);
@@ -583,7 +611,7 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         std::string_view text = m_text;
         for (const Edit& edit : m_edits) {
             edits.push_back({text.substr(0, edit.section), text.substr(edit.section, edit.key),
-                             text.substr(edit.section + edit.key, edit.value)});
+                             text.substr(edit.section + edit.key, edit.value), edit.remove});
             text.remove_prefix(edit.section + edit.key + edit.value);
         }
         ParseCache& cache = ParseCache::Instance();

@@ -113,6 +113,11 @@ bool ProfileReadRawValue(const char*, const char*, const std::string&, std::stri
 // can read; empty when it can be. The check a write makes, for a field that
 // says it while the value is typed.
 std::string WhyValueCannotBeStored(std::string_view value);
+// The same for a section's name (empty, holding ']' or a line break) and a
+// key's (empty, starting with '[' or ';', holding '=' before its end or a
+// line break).
+std::string WhySectionNameCannotBeStored(std::string_view section);
+std::string WhyKeyNameCannotBeStored(std::string_view key);
 
 // Why the bytes of the file at path are not a profile, as the sentence a
 // write refusing the file gives; empty when they are one, or hold nothing
@@ -170,6 +175,11 @@ public:
     // or holds '=' before its end or a line break.
     [[nodiscard]] bool Set(const char* section, const char* key, const char* value,
                            std::string* reason = nullptr);
+    // Takes the key's line out of the file (the line a read of it finds,
+    // with its line ending; nothing else moves). The section may be empty:
+    // the keys before the file's first section. Refused, with a reason, for
+    // a key name no line can hold. A key the file lacks changes nothing.
+    [[nodiscard]] bool Remove(const char* section, const char* key, std::string* reason = nullptr);
     std::size_t Size() const { return m_edits.size(); }
     bool Empty() const { return m_edits.empty(); }
 
@@ -196,6 +206,7 @@ private:
     // a batch of 816 edits makes a few allocations, not thousands.
     struct Edit {
         std::uint32_t section, key, value;
+        bool remove = false;
     };
     std::string m_text;
     std::vector<Edit> m_edits;

@@ -2,6 +2,10 @@
 // import and status line. Saving, backups and the watch: SessionSaving.cpp.
 #include "session/EditorSession.h"
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/KeysFile.h"
+
+#include <tuple>
 #include <utility>
 
 #include "player/ProfileImport.h"
@@ -12,6 +16,7 @@
 #include "model/KeyEntry.h"
 #include "profile/CodePage.h"
 #include "profile/OpenCheck.h"
+#include "profile/IniDocument.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 #include "session/RecentFiles.h"
@@ -57,7 +62,21 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
       m_settings(EditorSettings::Load(m_settingsPath)),
       m_localAppData(std::move(setup.localAppData)),
       m_clock(std::move(setup.clock)),
-      m_stopWritesAt(std::move(setup.stopWritesAt)) {}
+      m_stopWritesAt(std::move(setup.stopWritesAt)) {
+    // What the `*.keys` files beside the settings file say of keys, before
+    // any file is opened; their bad lines are told once, all together.
+    const catalogue::KeysRead read =
+        catalogue::ReadKeysFolder(catalogue::KeysFolderBeside(m_settingsPath));
+    catalogue::UseDescriptions(read.keys);
+    if (!read.problems.empty()) {
+        std::string text = "These lines of the key descriptions could not be read and were "
+                           "skipped:";
+        // Appended piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+        for (const catalogue::KeysProblem& problem : read.problems)
+            text.append(1, '\n').append(problem.Text());
+        m_host.Warn(text);
+    }
+}
 
 EditorSession::~EditorSession() = default;
 
@@ -247,9 +266,16 @@ bool EditorSession::QueryKeepOrDiscard() {
     return m_file->UnsavedCount() == 0;
 }
 
+HistoryKey EditorSession::KeyAt(std::int32_t section, std::int32_t key) const {
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (File().IsCatalogueKey(section, key) || !File().GetEntryCopy(section, key, entry))
+        return HistoryKey::Catalogue(section, key);
+    return HistoryKey::Extra(entry.m_section, entry.m_name);
+}
+
 void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::string& value) {
     Recorded(
-        {HistoryKey::Catalogue(section, key)},
+        {KeyAt(section, key)},
         [&] { File().StageValue(section, key, value.c_str()); },
         "Change of " + KeyName(File(), section, key));
 }
@@ -257,9 +283,74 @@ void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::str
 bool EditorSession::Revert(std::int32_t section, std::int32_t key) {
     bool reverted = false;
     Recorded(
-        {HistoryKey::Catalogue(section, key)}, [&] { reverted = File().RevertKey(section, key); },
+        {KeyAt(section, key)}, [&] { reverted = File().RevertKey(section, key); },
         "Revert of " + KeyName(File(), section, key));
     return reverted;
+}
+
+std::string EditorSession::WhyKeyCannotBeAdded(const std::string& section, const std::string& key,
+                                               const std::string& value) {
+    std::string why = WhySectionNameCannotBeStored(section);
+    if (why.empty() && ini::NormalSectionName(section).size() > CZr_Section::kMaxNameLength)
+        why = "The section name is longer than " + std::to_string(CZr_Section::kMaxNameLength) +
+              " characters, more than the editor reads.";
+    if (why.empty())
+        why = WhyKeyNameCannotBeStored(key);
+    if (why.empty())
+        why = WhyValueCannotBeStored(value);
+    return why;
+}
+
+EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
+                                              const std::string& keyText,
+                                              const std::string& value) {
+    AddedKey added;
+    added.reason = WhyKeyCannotBeAdded(sectionText, keyText, value);
+    if (!added.reason.empty())
+        return added;
+    // Named as the history will name the key later: a section the file has
+    // as it is spelt there, the key without the blanks around it.
+    std::string section(ini::Trim(sectionText));
+    const std::string key(ini::Trim(keyText));
+    CZr_PlrFile& file = File();
+    for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName()) {
+        if (SameSection(name, section)) {
+            section = name;
+            break;
+        }
+    }
+    if (const auto there = File().FindKey(section, key)) {
+        added.outcome = AddedKey::Outcome::Exists;
+        std::tie(added.section, added.key) = *there;
+        return added;
+    }
+    bool staged = false;
+    Recorded(
+        {HistoryKey::Extra(section, key)},
+        [&] { staged = File().StageExtraValue(section, key, value); },
+        "Addition of " + ProfileTextForMessage(key));
+    const auto there = File().FindKey(section, key);
+    if (!staged || !there) {
+        added.reason = "The key could not be added.";
+        return added;
+    }
+    added.outcome = AddedKey::Outcome::Added;
+    std::tie(added.section, added.key) = *there;
+    return added;
+}
+
+bool EditorSession::CanRemove(std::int32_t section, std::int32_t key) const {
+    return m_file && m_file->InFile(section, key) && !m_file->IsRemovalStaged(section, key);
+}
+
+bool EditorSession::RemoveKey(std::int32_t section, std::int32_t key) {
+    if (!CanRemove(section, key))
+        return false;
+    bool removed = false;
+    Recorded(
+        {KeyAt(section, key)}, [&] { removed = File().StageRemoval(section, key); },
+        "Removal of " + KeyName(File(), section, key));
+    return removed;
 }
 
 std::vector<UnsavedChange> EditorSession::UnsavedChanges() const {

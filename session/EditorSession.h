@@ -137,6 +137,34 @@ public:
     std::vector<UnsavedChange> UnsavedChanges() const;
     void Unstage(const std::vector<UnsavedChange>& changes);
 
+    // ---- keys added and removed ----
+    // Why a key of these names and this value cannot be added, in the words
+    // a save would refuse it with (a value holding "//" or a line break, a
+    // section name that is empty or holds ']', a key name that is empty or
+    // holds '='...); empty when it can be.
+    static std::string WhyKeyCannotBeAdded(const std::string& section, const std::string& key,
+                                           const std::string& value);
+    struct AddedKey {
+        enum class Outcome {
+            Added,    // staged as an unsaved edit, one step of the history
+            Exists,   // the section has a key so named: nothing staged, it is there to select
+            Refused,  // the names or the value cannot be stored: reason says why
+        };
+        Outcome outcome = Outcome::Refused;
+        std::int32_t section = -1;  // where the key stands (Added and Exists)
+        std::int32_t key = -1;
+        std::string reason;
+    };
+    // Adds the key, staged with its value: saved, it is written as Key=value
+    // at the end of its section, or in a new [Section] at the end of the file.
+    AddedKey AddKey(const std::string& section, const std::string& key, const std::string& value);
+    // Whether the key's line can be removed: the file holds it, and its
+    // removal is not staged already.
+    bool CanRemove(std::int32_t section, std::int32_t key) const;
+    // Stages the removal of the key's line, one step of the history; false,
+    // nothing staged, where CanRemove says no.
+    bool RemoveKey(std::int32_t section, std::int32_t key);
+
     // ---- quick edits (SessionHistory.cpp) ----
     // Whether the key is a whole number (its value steps) or ranges from 0
     // to 1 (its value toggles).
@@ -211,6 +239,9 @@ private:
     // On opening a file: what writes of it and of its backups that a kill
     // stopped left beside it and in its backups folder goes.
     void RemoveLeftovers(const std::filesystem::path& path);
+    // The history's name of a key: its place for a catalogue key, its names
+    // for another (whose place moves as the file gains and loses keys).
+    HistoryKey KeyAt(std::int32_t section, std::int32_t key) const;
     // The undo history's side (SessionHistory.cpp): what a key holds now,
     // the state it is to take back, a change recorded as one step, and the
     // look at the history after every reading of the file.

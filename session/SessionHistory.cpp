@@ -2,6 +2,7 @@
 // as the states of its keys before and after, Undo and Redo giving them
 // back, the history's look at the file after every reading of it, and the
 // steps and toggles of the arrow keys and Space.
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -37,10 +38,11 @@ public:
             if (!m_file.GetEntryCopy(key.section, key.key, entry))
                 return {};
             // A copy of an entry leaves its staged mark behind.
-            return {m_file.IsStaged(key.section, key.key), entry.m_value, entry.m_fileValue};
+            return {m_file.IsStaged(key.section, key.key), entry.m_value, entry.m_fileValue,
+                    m_file.IsRemovalStaged(key.section, key.key)};
         }
         if (const UnsavedChange* staged = Staged(key))
-            return {true, staged->newValue, staged->fileValue};
+            return {true, staged->newValue, staged->fileValue, staged->remove};
         std::string fileValue;
         if (m_file.StageExtraValue(key.sectionName, key.keyName, "")) {
             m_extras.reset();
@@ -50,7 +52,7 @@ public:
                             key.keyName, "", ""});
             m_extras.reset();
         }
-        return {false, fileValue, fileValue};
+        return {false, fileValue, fileValue, false};
     }
 
     // After the caller changed what is staged.
@@ -100,7 +102,13 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
     const KeyState now = reader(key);
     const KeyTarget target = TargetFor(wanted, now.fileValue, savedSince);
     CZr_PlrFile& file = File();
-    if (target.stage && !(now.staged && now.value == target.value)) {
+    if (target.removal && !now.removal) {
+        if (key.InCatalogue())
+            (void)file.StageRemoval(key.section, key.key);
+        else
+            (void)file.StageRemovalNamed(key.sectionName, key.keyName);
+    } else if (target.stage && !target.removal &&
+               !(now.staged && !now.removal && now.value == target.value)) {
         // A key outside the catalogue was staged once under the same
         // names, so it can be again.
         if (key.InCatalogue())
@@ -195,8 +203,17 @@ std::optional<std::string> EditorSession::StepValue(std::int32_t section, std::i
     if (!m_file || !m_file->GetEntryCopy(section, key, entry) ||
         entry.m_type != KeyType::WholeNumber)
         return std::nullopt;
-    const std::string value = std::to_string(
-        Stepped(text, entry.m_value, entry.m_range.intMin, entry.m_range.intMax, delta));
+    // A limit the catalogue does not declare is none: the 32 bits the game
+    // reads the value into are the only bounds, and a key holding no number
+    // steps from 0.
+    using Range = catalogue::Range;
+    const Range& range = entry.m_range;
+    const bool knowsMin = range.Knows(Range::kIntMin);
+    const std::int64_t min = knowsMin ? range.intMin : std::numeric_limits<std::int32_t>::min();
+    const std::int64_t max =
+        range.Knows(Range::kIntMax) ? range.intMax : std::numeric_limits<std::int32_t>::max();
+    const std::string held = knowsMin || WholeNumberIn(entry.m_value) ? entry.m_value : "0";
+    const std::string value = std::to_string(Stepped(text, held, min, max, delta));
     Stage(section, key, value);
     return value;
 }
@@ -206,7 +223,7 @@ bool EditorSession::ToggleValue(std::int32_t section, std::int32_t key) {
     if (!m_file || !m_file->GetEntryCopy(section, key, entry) || !IsOnOff(entry))
         return false;
     Recorded(
-        {HistoryKey::Catalogue(section, key)},
+        {KeyAt(section, key)},
         [&] { File().StageValue(section, key, Toggled(entry.m_value).c_str()); },
         "Toggle of " + entry.m_name);
     return true;

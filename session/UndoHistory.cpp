@@ -8,8 +8,8 @@ namespace velkin {
 
 KeyTarget TargetFor(const KeyState& wanted, const std::string& fileNow, bool savedSince) {
     if (!savedSince && fileNow == wanted.fileValue)
-        return {wanted.staged, wanted.value};
-    return {wanted.value != fileNow, wanted.value};
+        return {wanted.staged, wanted.value, wanted.staged && wanted.removal};
+    return {wanted.value != fileNow, wanted.value, false};
 }
 
 void UndoHistory::Add(const HistoryStep& step) {

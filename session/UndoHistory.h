@@ -39,6 +39,7 @@ struct KeyState {
     bool staged = false;
     std::string value;      // the staged value; the file's when nothing is staged
     std::string fileValue;  // what the file held then
+    bool removal = false;   // what is staged is the removal of the key's line
     bool operator==(const KeyState&) const = default;
 };
 
@@ -61,13 +62,15 @@ struct HistoryStep {
 struct KeyTarget {
     bool stage = false;  // false: unstaged, the key shows the file's value
     std::string value;   // the value to stage
+    bool removal = false;  // the removal of the key's line to stage instead
     bool operator==(const KeyTarget&) const = default;
 };
 
 // While the file holds what it held then, and no save of the key came
 // since: exactly that state. After a save, the value the key showed then,
 // staged as an unsaved edit unless the file holds it now (a save is never
-// undone by writing).
+// undone by writing). A removal comes back only while the file holds what
+// it held then.
 KeyTarget TargetFor(const KeyState& wanted, const std::string& fileNow, bool savedSince = false);
 
 class UndoHistory {

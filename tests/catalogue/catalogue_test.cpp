@@ -333,3 +333,23 @@ TEST(Catalogue, SameNameInTwoSectionsStaysIndependent) {
         }
     }
 }
+
+// A range is known exactly where a row names one: a key whose limits differ
+// from the defaults knows both limits of that kind, every other key none
+// (decimal places alone declare no limit).
+TEST(Catalogue, ARangeIsKnownExactlyWhereARowNamesOne) {
+    using velkin::catalogue::Range;
+    int known = 0;
+    for (const velkin::catalogue::KeyInfo& key : velkin::catalogue::AllKeys()) {
+        SCOPED_TRACE(std::string(key.section) + " / " + std::string(key.name));
+        const Range& r = key.range;
+        const bool ints = r.intMin != 0 || r.intMax != 1;
+        const bool dbls = r.dblMin != 0.0 || r.dblMax != 1.0;
+        EXPECT_EQ(r.Knows(Range::kIntMin), ints);
+        EXPECT_EQ(r.Knows(Range::kIntMax), ints);
+        EXPECT_EQ(r.Knows(Range::kDblMin), dbls);
+        EXPECT_EQ(r.Knows(Range::kDblMax), dbls);
+        known += ints || dbls;
+    }
+    EXPECT_EQ(known, 30 + 8 + 9);  // 30 rows of one key naming a range, two tagged families
+}

@@ -12,6 +12,7 @@
 
 #include "CatalogueTestSupport.h"
 #include "player/PlrFile.h"
+#include "player/ProfileKeys.h"
 
 using namespace cattest;
 
@@ -78,12 +79,22 @@ TEST(RealProfile, OpeningShowsEveryCatalogueKeyWithItsValueAndComment) {
     ASSERT_EQ(expected.size(), 816u);
     const std::string path = DataPath(kFixture);
     CZr_PlrFile file(path.c_str());
-    std::int32_t listed = 0;
-    for (std::int32_t s = 0; s < kSections; ++s) {
-        for (const char* name = file.FirstKeyName(s); name; name = file.NextKeyName(s))
+    // The catalogue's 816 keys, then every other key a reader finds in the
+    // file, in its sections and in the file's others: as many as the
+    // command-line tool lists.
+    std::int32_t listed = 0, catalogueKeys = 0;
+    for (std::int32_t s = 0; s < file.SectionCount(); ++s) {
+        std::int32_t k = 0;
+        for (const char* name = file.FirstKeyName(s); name; name = file.NextKeyName(s), ++k) {
             ++listed;
+            catalogueKeys += file.IsCatalogueKey(s, k);
+        }
     }
-    EXPECT_EQ(listed, 816);
+    EXPECT_EQ(catalogueKeys, 816);
+    velkin::ProfileKeys keys;
+    ASSERT_TRUE(velkin::ReadProfileKeys(path, keys));
+    EXPECT_EQ(static_cast<std::size_t>(listed), keys.All().size());
+    EXPECT_GT(keys.All().size(), 816u);
 
     std::int32_t wrong = 0;
     for (const auto& [at, shown] : expected) {

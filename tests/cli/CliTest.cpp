@@ -167,8 +167,9 @@ TEST_F(CliProgram, ListJsonHoldsTypesRangesCommentsAndDecodedText) {
                               "value": "1", "comment": "", "inCatalogue": true})"));
     EXPECT_EQ(find("Driver", "Nationality")["value"], nullptr);
     EXPECT_EQ(find("Mods", "Pack"),
-              Json::parse(R"({"section": "Mods", "key": "Pack", "type": null, "value": "On",
-                              "comment": "needs the pack", "inCatalogue": false})"));
+              Json::parse(R"({"section": "Mods", "key": "Pack", "type": "Text String",
+                              "value": "On", "comment": "needs the pack", "inCatalogue": false,
+                              "typeFrom": "value"})"));
 
     EXPECT_EQ(Cli({"get", file, "Driver", "Driver Name"}).out,
               "Ren\xE9"
@@ -346,18 +347,22 @@ TEST_F(CliProgram, DiffPrintsTheRowsThatDifferAndExitsOneWhenAny) {
 }
 
 TEST_F(CliProgram, CheckReportsValuesThatDoNotFitTheirTypeAndRange) {
+    // The sample as the game writes it: its port numbers, hours and rates
+    // are beyond no range the catalogue declares.
     ProgramResult r = Cli({"check", Sample()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+
+    // Only declared limits are limits; the type's form always counts.
+    r = Cli({"check", Make("ranges.plr",
+                           "[Driving Aids]\r\nSteering Help Functionality=9\r\n"
+                           "Antilock Brake=3\r\nMoTeC Minimum Time=20\r\n"
+                           "[Multiplayer Options]\r\nClient Port Start=34297\r\n"
+                           "[Race Conditions]\r\nRace Start Hour=15\r\n")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out,
-              "Race Conditions\tRace Timer\t3600\tOutside the range 0 to 1\n"
-              "Race Conditions\tRace Start Hour\t14\tOutside the range 0 to 1\n"
-              "Graphic Options\tMax Visible Vehicles\t20\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tNet Data Rate\t8000\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tNet Data Rate Max=\t64000\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tMax MP Players\t24\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tClient Port Start\t54297\tOutside the range 0 to 1\n"
-              "Multiplayer Options\tHost Port Start\t54397\tOutside the range 0 to 1\n"
-              "Options\tKey Repeat Rate\t12\tOutside the range 0 to 1\n");
+              "Driving Aids\tSteering Help Functionality\t9\tOutside the range 0 to 5\n"
+              "Driving Aids\tAntilock Brake\t3\tNot 0 or 1\n");
 
     // Unknown keys are not checked, absent ones have nothing to check.
     const std::string odd = Make("odd.plr",
@@ -586,7 +591,8 @@ TEST_F(CliProgram, UnknownCommandIsNamed) {
         EXPECT_EQ(r.out, "");
         std::string said = "velkin-cli: \"";
         said.append(args[0]).append(
-            "\" is not a command; the commands are list, get, set, diff, check and import.\n");
+            "\" is not a command; the commands are list, get, set, diff, check, import and "
+            "catalogue.\n");
         EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Usage: velkin-cli [OPTIONS] SUBCOMMAND"), std::string::npos);
     }
@@ -685,8 +691,8 @@ TEST_F(CliProgram, ReadersRefuseAFileThatIsNotAProfileUnlessForced) {
         }
         EXPECT_TRUE(ReadBytes(file) == c.bytes);
     }
-    // A profile reads as before (the sample holds values out of range).
-    EXPECT_EQ(Cli({"check", sample}).code, 1);
+    // A profile reads as before (every value of the sample fits its type and known range).
+    EXPECT_EQ(Cli({"check", sample}).code, 0);
     EXPECT_EQ(Cli({"diff", sample, sample}).code, 0);
     EXPECT_EQ(Cli({"get", sample, "Driver", "Driver Name"}).out, "Alex Marlowe\n");
 }
@@ -765,3 +771,67 @@ TEST_F(CliProgram, HelpOnEveryCommandAndVersionOnTheProgram) {
 }
 
 }  // namespace
+
+// `catalogue check`: silent and 0 for a file whose every line reads, else 2
+// and every bad line by its number; 3 for a file that cannot be read.
+TEST_F(CliProgram, CatalogueCheckListsEveryBadLine) {
+    ProgramResult r = Cli({"catalogue", "check",
+                           testsupport::SourcePath("samples/catalogues/example.keys").string()});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+
+    const std::string file = Make("bad.keys",
+                                  "# two bad lines\r\nMods\tPack\tW\t..9\tgood\r\n"
+                                  "Mods\tPack\tZ\t-\tbad type\r\nMods\tOnly four\tB\t-\r\n");
+    r = Cli({"catalogue", "check", file});
+    EXPECT_EQ(r.code, 2);
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_NE(lines[0].find("bad.keys:3: the type \"Z\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("bad.keys:4: a line has five fields"), std::string::npos) << lines[1];
+    EXPECT_EQ(r.err, "");
+
+    EXPECT_EQ(Cli({"catalogue", "check", Missing()}).code, 3);
+    EXPECT_EQ(Cli({"catalogue", "bogus"}).code, 2);
+}
+
+// The `*.keys` files of the folder named: a described key takes its type
+// and range in list and check, one replaces a catalogue key's, a bad line
+// is reported once on stderr and skipped; --types shows the type each key
+// takes, the plain list stays three fields.
+TEST_F(CliProgram, KeysFilesGiveTypesAndRangesToListAndCheck) {
+    const std::string profile =
+        Make("p.plr",
+             "[Multiplayer Options]\r\nClient Port Start=80\r\nHost Port Start=54397\r\n"
+             "[Mods]\r\nPack Size=65 // how many\r\nLabel=blue\r\nRoot=C:\\Games\\\r\n");
+    fs::create_directory(fs::path(Missing()).parent_path() / "keys");
+    const std::string folder = (fs::path(Make("keys/ports.keys",
+                                              "Multiplayer Options\tClient Port Start\tW\t1025..\t"
+                                              "range is 1025 - 65535\n"
+                                              "Mods\tPack Size\tW\t..64\tmod packs\nbroken line\n"))
+                                    .parent_path())
+                                   .string();
+    ProgramResult r = Cli({"--catalogues", folder, "check", profile});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "Multiplayer Options\tClient Port Start\t80\tLess than 1025\n"
+              "Mods\tPack Size\t65\tMore than 64\n");
+    EXPECT_NE(r.err.find("ports.keys:3: "), std::string::npos) << r.err;
+    EXPECT_EQ(Cli({"check", profile}).code, 0);  // without the descriptions: no range known
+
+    r = Cli({"--catalogues", folder, "list", profile, "--all", "--section", "Mods", "--types"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "Mods\tPack Size\t65\tWhole Number\nMods\tLabel\tblue\tText String\n"
+              "Mods\tRoot\tC:\\Games\\\tDirectory Path\n");
+    r = Cli({"--catalogues", folder, "list", profile, "--all", "--section", "Mods"});
+    EXPECT_EQ(r.out, "Mods\tPack Size\t65\nMods\tLabel\tblue\nMods\tRoot\tC:\\Games\\\n");
+
+    r = Cli({"--catalogues", folder, "list", profile, "--all", "--json", "--section", "Mods"});
+    const Json keys = Json::parse(r.out);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0], Json::parse(R"({"section": "Mods", "key": "Pack Size", "type": "Whole Number",
+                                       "value": "65", "comment": "how many", "inCatalogue": false,
+                                       "min": 0, "max": 64, "typeFrom": "keys file"})"));
+    EXPECT_EQ(keys[1]["typeFrom"], "value");
+}

@@ -109,3 +109,24 @@ TEST(KeyLookup, KeysInFileOrderWithOthersBetween) {
         EXPECT_FALSE(lookup.Find("Key 40"));
     }
 }
+
+// A section of thousands of keys, asked in file order and then again out of
+// it: past the walk's memory of passed lines, every answer still the one
+// RawValue gives (the first line of a key), none for a key it lacks.
+TEST(KeyLookup, ALongSectionAskedAgainOutOfOrder) {
+    std::string text = "[Big]\r\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "Key " + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    text += "key 7=later line\r\n";
+    const velkin::ini::Document doc(text);
+    velkin::KeyLookup lookup(doc);
+    lookup.BeginSection("Big");
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(lookup.Find("Key " + std::to_string(i)), std::to_string(i));
+    for (const char* key : {"Key 7", "KEY 2999", "Key 1500", "Key 3000", "Key 0"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(lookup.Find(key), doc.RawValue("Big", key));
+    }
+    EXPECT_EQ(lookup.Find("Key 7"), "7");
+    EXPECT_EQ(lookup.Find("Key 3000"), std::nullopt);
+}

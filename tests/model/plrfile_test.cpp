@@ -560,9 +560,9 @@ std::vector<std::string> ChangeTexts(const CZr_PlrFile& file) {
 }  // namespace
 
 // Guards the bookkeeping of keys outside the catalogue: counted, listed after
-// the catalogue's with the file's value beside the new one, marking the
-// section of the same name, one change per key however it is spelled, and
-// gone when unstaged.
+// the catalogue's (in the order of their sections) with the file's value
+// beside the new one, marking their section, one change per key however it
+// is spelled, and gone when unstaged unless the file holds them.
 TEST(PlrFile, ExtraKeysAreStagedListedAndUnstagedAsNames) {
     const ScratchFile plr(kWithUnknownKeys);
     CZr_PlrFile file(plr.Path().c_str());
@@ -578,9 +578,9 @@ TEST(PlrFile, ExtraKeysAreStagedListedAndUnstagedAsNames) {
     EXPECT_EQ(file.UnsavedCount(), 4u);
     EXPECT_EQ(ChangeTexts(file), (std::vector<std::string>{
                                      "1,3 [Driver] Driver Name: Alex -> Sam",
+                                     "-1,-1 [Driver] Mystery: old -> new",
                                      "-1,-1 [Sound Options] Crowd Murmur:  -> 0.25",
                                      "-1,-1 [League] Server Name:  -> Fast Lane",
-                                     "-1,-1 [Driver] Mystery: old -> new",
                                  }));
     EXPECT_TRUE(file.SectionHasStaged(kSound));
     EXPECT_FALSE(file.IsStaged(kSound, 0));
@@ -592,15 +592,15 @@ TEST(PlrFile, ExtraKeysAreStagedListedAndUnstagedAsNames) {
             << "[league]\r\nServer Name=Old\r\n";
     }
     file.ReloadFromFile();
-    EXPECT_EQ(file.UnsavedChanges()[2].fileValue, "Old");
-    EXPECT_EQ(file.UnsavedChanges()[2].newValue, "Fast Lane");
+    EXPECT_EQ(file.UnsavedChanges()[3].fileValue, "Old");
+    EXPECT_EQ(file.UnsavedChanges()[3].newValue, "Fast Lane");
 
-    file.Unstage(file.UnsavedChanges()[1]);
+    file.Unstage(file.UnsavedChanges()[2]);
     EXPECT_EQ(file.UnsavedCount(), 3u);
     EXPECT_FALSE(file.SectionHasStaged(kSound));
     // Staged again, the key starts over from the file.
     EXPECT_TRUE(file.StageExtraValue("Sound Options", "Crowd Murmur", "0.75"));
-    EXPECT_EQ(ChangeTexts(file).back(), "-1,-1 [Sound Options] Crowd Murmur:  -> 0.75");
+    EXPECT_EQ(ChangeTexts(file)[2], "-1,-1 [Sound Options] Crowd Murmur:  -> 0.75");
 
     file.UnstageAll();
     EXPECT_EQ(file.UnsavedCount(), 0u);
@@ -660,29 +660,31 @@ TEST(PlrFile, ExtraKeysStayStagedWhenTheReplacementFails) {
     EXPECT_EQ(ReadKey(plr.Path(), "League", "Server Name"), "Fast Lane");
 }
 
-// With confirmation on, the sections of the other keys ask as the twelve do,
-// after them: the section's question, then one confirmation per key. A key
-// refused stays staged.
-TEST(PlrFile, ExtraKeysAreConfirmedOneByOneAfterTheCataloguesSections) {
+// With confirmation on, a key outside the catalogue is confirmed in its
+// section as the catalogue's keys are, and a section the catalogue lacks
+// asks as the twelve do, after them: the section's question, then one
+// confirmation per key. A key refused stays staged.
+TEST(PlrFile, ExtraKeysAreConfirmedOneByOneInTheirSections) {
     const ScratchFile plr(kWithUnknownKeys);
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
     ASSERT_TRUE(file.StageExtraValue("Sound Options", "Crowd Murmur", "0.25"));
     ASSERT_TRUE(file.StageExtraValue("League", "Server Name", "Fast Lane"));
-    std::deque<bool> answers(12, true);
-    answers.insert(answers.end(), {true, true, true, false});  // League's key refused
+    std::deque<bool> answers(14, true);
+    answers.push_back(false);  // League's key refused
     ScriptedAnswers prompt(answers);
     const velkin::SaveReport report = prompt.SaveAll(file);
 
-    ASSERT_EQ(prompt.asked.size(), 16u);
-    EXPECT_TRUE(prompt.asked[12].yesNo);
-    EXPECT_EQ(prompt.asked[12].text, "Confirm Each changed item?");
-    EXPECT_FALSE(prompt.asked[13].yesNo);
-    EXPECT_NE(prompt.asked[13].text.find(":0.25 to Entry Crowd Murmur, under key Sound Options "),
+    ASSERT_EQ(prompt.asked.size(), 15u);
+    EXPECT_TRUE(prompt.asked[6].yesNo);
+    EXPECT_EQ(prompt.asked[6].text, "Confirm Each changed item?");
+    EXPECT_FALSE(prompt.asked[7].yesNo);
+    EXPECT_NE(prompt.asked[7].text.find(":0.25 to Entry Crowd Murmur, under key Sound Options "),
               std::string::npos)
-        << prompt.asked[13].text;
-    EXPECT_TRUE(prompt.asked[14].yesNo);
-    EXPECT_NE(prompt.asked[15].text.find("under key League "), std::string::npos);
+        << prompt.asked[7].text;
+    EXPECT_TRUE(prompt.asked[13].yesNo);
+    EXPECT_EQ(prompt.asked[13].text, "Confirm Each changed item?");
+    EXPECT_NE(prompt.asked[14].text.find("under key League "), std::string::npos);
     EXPECT_EQ(ReadKey(plr.Path(), "Sound Options", "Crowd Murmur"), "0.25");
     EXPECT_EQ(ReadKey(plr.Path(), "League", "Server Name"), "***");
     EXPECT_EQ(Outcomes(report),
@@ -690,4 +692,31 @@ TEST(PlrFile, ExtraKeysAreConfirmedOneByOneAfterTheCataloguesSections) {
                                                          velkin::WriteResult::Outcome::Declined}));
     EXPECT_EQ(ChangeTexts(file),
               (std::vector<std::string>{"-1,-1 [League] Server Name:  -> Fast Lane"}));
+}
+
+// With confirmation on, a removal is confirmed in its own words; declined,
+// the line stays and so does the staged removal, which a later save makes.
+TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
+    const ScratchFile plr(kWithUnknownKeys);
+    CZr_PlrFile file(plr.Path().c_str());
+    file.SetConfirmEachWrite(true);
+    const auto mystery = file.FindKey("Driver", "Mystery");
+    ASSERT_TRUE(mystery);
+    ASSERT_TRUE(file.StageRemoval(mystery->first, mystery->second));
+    std::deque<bool> answers = {true, true, false};  // TRACK, Driver, then the removal declined
+    answers.insert(answers.end(), 10, true);
+    ScriptedAnswers prompt(answers);
+    const velkin::SaveReport report = prompt.SaveAll(file);
+    ASSERT_EQ(prompt.asked.size(), 13u);
+    EXPECT_NE(prompt.asked[2].text.find("About to remove Entry Mystery, under key Driver, from file "),
+              std::string::npos)
+        << prompt.asked[2].text;
+    EXPECT_EQ(plr.Bytes(), kWithUnknownKeys);
+    EXPECT_TRUE(file.IsRemovalStaged(mystery->first, mystery->second));
+
+    file.SetConfirmEachWrite(false);
+    EXPECT_TRUE(AllWritten(ScriptedAnswers().SaveAll(file)));
+    EXPECT_EQ(plr.Bytes(), "[Driver]\r\nDriver Name=\"Alex\" // shown\r\n\r\n"
+                           "[Sound Options]\r\nMusic Volume=\"0.5\"\r\n\r\n");
+    EXPECT_FALSE(file.FindKey("Driver", "Mystery"));
 }

@@ -45,7 +45,8 @@ public:
             m_names.push_back(key.first);
         for (std::size_t i = 0; i < keys.size(); ++i)
             m_keys.push_back({0, static_cast<std::int32_t>(i), name, m_names[i], keys[i].second,
-                              i < ranges.size() ? ranges[i] : Range{}});
+                              i < ranges.size() ? ranges[i] : Range{},
+                              KeyOrigin::Catalogue, {}});
         std::vector<std::unique_ptr<CZr_Section>> sections;
         sections.push_back(std::make_unique<CZr_Section>(name, m_keys));
         file.AddSections(std::move(sections));
@@ -519,10 +520,10 @@ TEST(Section, KeyNameIterationListsEveryEntryThenStartsOver) {
     EXPECT_STREQ(small, "nnnnnnn");
 }
 
-// A section whose keys are all gone (keys outside the catalogue, saved or
-// unstaged) is empty in every way.
+// A section whose keys are all gone (keys outside the catalogue the file
+// lacks, unstaged) is empty in every way.
 TEST(Section, EmptiedSectionHasNoKeys) {
-    const ScratchFile plr("[S]\r\nA=1\r\n");
+    const ScratchFile plr("[S]\r\n");
     velkin::StagedFile file(plr.Path());
     std::vector<std::unique_ptr<CZr_Section>> sections;
     sections.push_back(std::make_unique<CZr_Section>("S"));
@@ -530,7 +531,7 @@ TEST(Section, EmptiedSectionHasNoKeys) {
     CZr_Section& section = file.Section(0);
     ASSERT_EQ(file.AddKey(section, "A"), 0);
     ASSERT_EQ(file.AddKey(section, "B"), 1);
-    EXPECT_EQ(EntryAt(section, 0)->m_value, "1");
+    EXPECT_EQ(file.AddKey(section, " a "), 0);  // the key it holds already
     section.DropUnstaged();
 
     EXPECT_EQ(section.HighestKeyIndex(), -1);

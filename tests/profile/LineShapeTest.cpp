@@ -4,7 +4,9 @@
 // timing screens` became `Driver Name=Sam Q`, and the editor showed no
 // comment for the key from then on. What the editor's reader makes of the
 // line afterwards is the value written.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ProfileTestFiles.h"
 #include "profile/IniDocument.h"
@@ -127,6 +129,64 @@ TEST_F(LineShape, AddedKeyIsPlain) {
     ASSERT_TRUE(batch.Set("T", "C", "3"));
     ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA=\"2\" // one\r\nB=two words\r\n[T]\r\nC=3\r\n");
+}
+
+}  // namespace
+}  // namespace velkin::testing
+
+namespace velkin::testing {
+namespace {
+
+// A removal takes out the line a read of the key finds, its ending with it,
+// and nothing else; with edits in the same batch each lands as alone.
+TEST(LineRemoval, OnlyTheKeysLineGoes) {
+    struct Row {
+        const char* what;
+        std::string before;
+        std::vector<ini::Document::Edit> edits;
+        std::string after;  // "" : nothing to write
+    };
+    const Row rows[] = {
+        {"a line between others", "[S]\r\nA=1\r\nB=2 // c\r\nC=3\r\n", {{"S", "B", "", true}},
+         "[S]\r\nA=1\r\nC=3\r\n"},
+        {"the last line, without its ending", "[S]\r\nA=1\r\nB=2", {{"S", "b", "", true}},
+         "[S]\r\nA=1\r\n"},
+        {"the first of two lines of a key", "[S]\r\nA=1\r\nA=2\r\n", {{"S", "A", "", true}},
+         "[S]\r\nA=2\r\n"},
+        {"a key before the first section", "K=0\n[S]\nA=1\n", {{"", "K", "", true}},
+         "[S]\nA=1\n"},
+        {"the only key of a section: the header stays", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n",
+         {{"T", "B", "", true}}, "[S]\r\nA=1\r\n[T]\r\n"},
+        {"a key the file lacks", "[S]\r\nA=1\r\n", {{"S", "Z", "", true}, {"Q", "Z", "", true}},
+         ""},
+        {"a removal outweighs a value set", "[S]\r\nA=1\r\nB=2\r\n",
+         {{"S", "A", "5"}, {"S", "A", "", true}}, "[S]\r\nB=2\r\n"},
+        {"with a value set and a key added", "[S]\r\nA=1\r\nB=2\r\n",
+         {{"S", "B", "", true}, {"S", "A", "9"}, {"S", "New", "x"}},
+         "[S]\r\nA=9\r\nNew=x\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ini::Document doc(row.before);
+        const std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(row.edits);
+        if (row.after.empty()) {
+            EXPECT_FALSE(rewrite);
+            continue;
+        }
+        ASSERT_TRUE(rewrite);
+        EXPECT_EQ(rewrite->bytes, row.after);
+    }
+}
+
+TEST_F(LineShape, ABatchRemovesAKeysLineAndRefusesANameNoLineHolds) {
+    const std::string path = Make("p.plr", "[S]\r\nA=1 // one\r\nB=2\r\n");
+    ProfileWriteBatch batch(path.c_str());
+    std::string reason;
+    EXPECT_FALSE(batch.Remove("S", "a=b", &reason));
+    EXPECT_NE(reason.find("cannot be stored"), std::string::npos) << reason;
+    ASSERT_TRUE(batch.Remove("S", "A", &reason)) << reason;
+    ASSERT_TRUE(batch.Commit(&reason)) << reason;
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nB=2\r\n");
 }
 
 }  // namespace

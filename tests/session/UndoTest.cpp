@@ -361,3 +361,15 @@ TEST_F(UndoTest, AToggleFlipsKeysFrom0To1AndNoOthers) {
     ASSERT_NE(throttle, staged.end());
     EXPECT_EQ(throttle->newValue, "0");
 }
+
+// A whole number whose range the catalogue does not declare steps beyond
+// the defaults 0 to 1, both ways; a declared range still stops the step.
+TEST_F(UndoTest, AStepIsBoundOnlyByADeclaredRange) {
+    StartWithFile();
+    const auto [s, k] = Address("Options", "Key Repeat Rate");  // holds 5, no range declared
+    EXPECT_EQ(session->StepValue(s, k, "5", 10), "15");
+    EXPECT_EQ(session->StepValue(s, k, "0", -1), "-1");
+    EXPECT_EQ(session->StepValue(s, k, "none", 1), "0");  // from the -1 staged
+    EXPECT_EQ(session->StepValue(s, k, "2147483647", 1), "2147483647");
+    EXPECT_EQ(Step("Steering Help Functionality", "5", 1), "5");  // declared 0 to 5
+}
