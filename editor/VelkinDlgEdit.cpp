@@ -52,9 +52,11 @@ void CVelkinDlg::StagePendingEdit() {
 }
 
 void CVelkinDlg::OnSaveCurrentKey() {
-    if (!m_session->FileOpen() || !IsModified(m_newValueEdit))
+    // The session takes the field's text as typing stages it, then writes the
+    // key's staged value, typed since the key was shown or not.
+    if (!m_session->FileOpen() || Selection(m_keyList) < 0)
         return;
-    m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList), NewValueText());
+    m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList));
     OnKeySelChange();
     UpdateMarks();
     UpdateStatus();
@@ -70,6 +72,8 @@ void CVelkinDlg::OnRevert() {
 }
 
 void CVelkinDlg::OnSaveAllModified() {
+    // Ctrl+S and Alt+S come here from the new-value field too: the session
+    // stages its text first.
     if (!m_session->FileOpen())
         return;
     m_session->SaveAll();

@@ -23,6 +23,9 @@ public:
     std::string m_section;
     velkin::catalogue::Range m_range;
     KeyType m_type;
+    // The file held the key when it was last read; when not, the game uses
+    // its own value and m_fileValue is empty.
+    bool m_inFile = true;
     // A value is staged and not yet saved. Copies made by the model leave
     // the target's own mark as it was.
     bool m_modified = false;

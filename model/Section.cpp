@@ -40,7 +40,7 @@ std::optional<std::string_view> ShownText(const velkin::ini::Document* file,
 CZr_Section::CZr_Section(std::string_view name, std::span<const KeyInfo> keys) : m_name(name) {
     m_entries.reserve(keys.size());
     for (const KeyInfo& key : keys)
-        m_entries.push_back({&key, {}, {}, std::nullopt});
+        m_entries.push_back({&key, {}, {}, std::nullopt, false});
 }
 
 CZr_Section::CZr_Section(std::string_view name)
@@ -63,6 +63,7 @@ bool CZr_Section::CopyEntry(std::int32_t index, CZr_KeyEntry& target) const {
     target.m_fileValue.assign(TextOf(entry.value));
     target.m_value.assign(entry.staged ? std::string_view(*entry.staged) : TextOf(entry.value));
     target.m_comment.assign(TextOf(entry.comment));
+    target.m_inFile = entry.inFile;
     target.m_range = entry.key->range;
     target.m_type = entry.key->type;
     return true;
@@ -109,6 +110,7 @@ bool CZr_Section::ReadInto(Entry& entry, std::optional<std::string_view> text, s
         texts.append(part);
         return placed;
     };
+    entry.inFile = text.has_value();
     if (!text) {
         entry.value = {static_cast<std::uint32_t>(texts.size()), 0};
         entry.comment = append(oldComment);
@@ -201,7 +203,7 @@ std::int32_t CZr_Section::AddKey(std::string_view name, const velkin::ini::Docum
     held->info.section = m_name;
     held->info.name = held->name;
     held->info.type = KeyType::TextString;
-    m_entries.push_back({&held->info, {}, {}, std::nullopt});
+    m_entries.push_back({&held->info, {}, {}, std::nullopt, false});
     m_heldKeys.push_back(std::move(held));
     const std::int32_t index = HighestKeyIndex();
     ReadKey(index, file);  // a key the file lacks starts empty

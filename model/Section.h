@@ -109,6 +109,7 @@ private:
         Text value;    // the file's value
         Text comment;  // the last comment the file gave
         std::optional<std::string> staged;
+        bool inFile = false;  // the file held the key at its last read
     };
     // A key held by the section: its name and description, at a fixed place.
     struct HeldKey {

@@ -115,4 +115,22 @@ std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
     return CheckValue(entry.m_type, entry.m_range, text);
 }
 
+bool FitsType(KeyType type, std::string_view text) {
+    text = ini::Trim(text);
+    switch (type) {
+        case KeyType::Boolean:
+            return text == "0" || text == "1";
+        case KeyType::WholeNumber:
+        case KeyType::FixedValueInteger:
+            return Integer(text).has_value();
+        case KeyType::DecimalNumber:
+            return Number(text).has_value();
+        case KeyType::TextString:
+        case KeyType::FilePath:
+        case KeyType::DirectoryPath:
+            return true;
+    }
+    return true;
+}
+
 }  // namespace velkin

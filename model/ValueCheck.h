@@ -22,4 +22,10 @@ namespace velkin {
 std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_view text);
 std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text);
 
+// Whether the text is of the key's type at all, whatever its range: a
+// Boolean's "0" or "1", a whole number, a decimal number (any number of
+// decimal places). Text and paths fit always. A value that does not is one
+// the game may not read; one outside its range the game clamps.
+bool FitsType(KeyType type, std::string_view text);
+
 }  // namespace velkin
