@@ -178,6 +178,8 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
                 break;
             handled = true;
             CheckFile();
+            // The words on work just done last a few seconds.
+            UpdateStatus();
             return TRUE;
         case WM_ACTIVATE:
             // Back in the window: the game may have written meanwhile. The

@@ -80,6 +80,9 @@ private:
     // it unless the field holds typed text), the marks and the status line.
     void ShowValues();
     void UpdateStatus();
+    // Each command enabled only when it acts, as the session says: after each
+    // keystroke, selection and change of what is staged.
+    void UpdateCommands();
     // The marks of staged keys and sections, the Keys list's values (staged
     // or the file's, and whether they fit) and the sections' counts of
     // unsaved edits; rows that changed are drawn again.

@@ -44,7 +44,7 @@ void CVelkinDlg::OnImport() {
     CImportDlg dialog(Handle(), std::move(rows), *other);
     if (dialog.DoModal() != IDOK)
         return;
-    const std::string refused = m_session->StageImport(dialog.Chosen());
+    const std::string refused = m_session->StageImport(dialog.Chosen(), *other);
     if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
         ShowCurrentKey();
     UpdateMarks();

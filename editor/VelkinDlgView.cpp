@@ -17,10 +17,9 @@
 
 namespace {
 
-// Commands that need an open file: enabled only while one is.
-constexpr int kFileButtons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL, IDC_REVERT};
-constexpr UINT kFileMenuItems[] = {ID_FILE_SAVE_PLR, ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES,
-                                   ID_FILE_RESTORE_BACKUP};
+// Menu commands that need an open file: enabled only while one is. The
+// others follow the session's word on what acts (UpdateCommands).
+constexpr UINT kFileMenuItems[] = {ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES, ID_FILE_RESTORE_BACKUP};
 
 template <class... Args>
 std::string Format(const char* format, Args... args) {
@@ -101,8 +100,6 @@ void CVelkinDlg::ShowFile() {
     const std::string title =
         file ? m_baseTitle + " - " + velkin::PathForMessage(file->FilePath().filename()) : m_baseTitle;
     winui::SetWindowTextUtf8(Handle(), title);
-    for (int id : kFileButtons)
-        EnableWindow(Item(id), file != nullptr);
     if (HMENU menu = GetMenu(Handle())) {
         for (UINT id : kFileMenuItems)
             EnableMenuItem(menu, id, MF_BYCOMMAND | (file ? MF_ENABLED : MF_GRAYED));
@@ -117,6 +114,7 @@ void CVelkinDlg::ClearKeyFields() {
         SetItemText(id, "");
     m_keyShown = false;
     UpdateEditMenu();
+    UpdateCommands();
 }
 
 void CVelkinDlg::OnSectionSelChange() {
@@ -164,6 +162,7 @@ void CVelkinDlg::ShowCurrentKey() {
     ShowWindow(Item(IDC_BROWSE), IsPathType(entry.m_type) ? SW_SHOW : SW_HIDE);
     SetItemText(IDC_VALID_VALUES, ValidValuesText(entry).c_str());
     UpdateEditMenu();
+    UpdateCommands();
 }
 
 void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
@@ -198,6 +197,32 @@ void CVelkinDlg::UpdateStatus() {
     if (winui::WindowTextUtf8(Item(IDC_STATUS)) != text)
         winui::SetWindowTextUtf8(Item(IDC_STATUS), text);
     UpdateEditMenu();
+    UpdateCommands();
+}
+
+void CVelkinDlg::UpdateCommands() {
+    if (!m_session)
+        return;
+    const bool key = m_keyShown && Selection(m_keyList) >= 0;
+    const velkin::EditorSession::Enabled enabled =
+        m_session->EnabledCommands(key ? m_sectionIndex : -1, key ? m_keyIndex : -1);
+    const std::pair<int, bool> controls[] = {{IDC_NEW_VALUE, enabled.newValue},
+                                             {IDC_SAVE_CURRENT_KEY, enabled.saveKey},
+                                             {IDC_REVERT, enabled.revert},
+                                             {IDC_SAVE_ALL, enabled.saveAll}};
+    for (const auto& [id, on] : controls) {
+        HWND control = Item(id);
+        if ((IsWindowEnabled(control) != FALSE) == on)
+            continue;
+        // A control that loses its use while it has the focus hands it to the
+        // Keys list: the keyboard is never left on a disabled control.
+        if (!on && GetFocus() == control)
+            SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_keyList), TRUE);
+        EnableWindow(control, on);
+    }
+    if (HMENU menu = GetMenu(Handle()))
+        EnableMenuItem(menu, ID_FILE_SAVE_PLR,
+                       MF_BYCOMMAND | (enabled.saveAll ? MF_ENABLED : MF_GRAYED));
 }
 
 void CVelkinDlg::UpdateMarks() {
