@@ -199,7 +199,9 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
             SetTextColor(dc, selected ? ink : GetSysColor(COLOR_GRAYTEXT));
             FillRect(dc, &leader, m_dots);
         }
-        SetTextColor(dc, look.warning ? (selected ? kWarningSelected : kWarning) : ink);
+        SetTextColor(dc, look.warning ? (selected ? kWarningSelected : kWarning)
+                         : look.faint && !selected ? GetSysColor(COLOR_GRAYTEXT)
+                                                   : ink);
         const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
                                 rect.bottom};
         Text(dc, look.value, valueRect, marked && m_bold);
@@ -211,6 +213,6 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
     if (m_observer) {
         m_observer({static_cast<int>(item.CtlID), static_cast<int>(item.itemID), name,
                     std::string(look.value), valueLeft, marked, hasValue && look.warning,
-                    look.count});
+                    hasValue && look.faint, look.count});
     }
 }

@@ -27,6 +27,7 @@ struct RowLook {
     std::string_view value;  // in the value column; none when empty
     int valueColumn = 0;     // where values start, from the row's left edge
     bool warning = false;    // the value does not fit its key's type or range
+    bool faint = false;      // the value is a note, not a value: drawn grey
     std::size_t count = 0;   // drawn at the row's right end; none when 0
 };
 
@@ -39,6 +40,7 @@ struct DrawnRow {
     int valueLeft = 0;  // where the value was drawn, from the row's left edge
     bool bold = false;
     bool warning = false;
+    bool faint = false;
     std::size_t count = 0;
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 // How often the open file's stamp is looked at: another program's change
 // shows within about a second, for the cost of one metadata query.
-constexpr UINT_PTR kFileWatchTimer = 0x5AFE;
+constexpr UINT_PTR kFileWatchTimer = CVelkinDlg::kWatchTimer;
 constexpr UINT kFileWatchPeriodMs = 500;
 
 std::filesystem::path CurrentDirectory() {
@@ -154,7 +154,7 @@ bool CVelkinDlg::OnInitDialog() {
     // The settings path is fixed now: the file dialogs move the current directory later.
     velkin::SessionHost& host = *this;
     m_session = std::make_unique<velkin::EditorSession>(
-        velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow, {}},
+        velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow, m_ticks},
         host);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();

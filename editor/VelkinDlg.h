@@ -7,8 +7,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,6 +40,13 @@ public:
     // The file named on the command line, opened at start instead of the
     // last file. Set before the dialog is created.
     void SetStartFile(const std::filesystem::path& path) { m_startFile = path; }
+    // The steady clock the status line's words last by (tests); the
+    // system's unless set before the dialog is created.
+    void SetTicks(std::function<std::chrono::steady_clock::time_point()> ticks) {
+        m_ticks = std::move(ticks);
+    }
+    // The timer that looks at the open file and refreshes the status line.
+    static constexpr UINT_PTR kWatchTimer = 0x5AFE;
 
     // The session the dialog shows (once created), and the key shown: for
     // the tests' eyes.
@@ -172,6 +181,7 @@ private:
     HWND m_newValueEdit = nullptr;
     std::string m_baseTitle;
     std::filesystem::path m_startFile;
+    std::function<std::chrono::steady_clock::time_point()> m_ticks;
     std::int32_t m_sectionIndex = 0;
     std::int32_t m_keyIndex = 0;
     bool m_keyShown = false;  // the key fields show a key of the open file
@@ -182,6 +192,7 @@ private:
         std::string name;
         std::string value;
         bool warning = false;
+        bool absent = false;  // the file lacks the key and nothing is typed or staged
         bool operator==(const KeyRow&) const = default;
     };
     std::vector<KeyRow> m_keyRows;

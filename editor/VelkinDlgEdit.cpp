@@ -27,7 +27,8 @@ void SetModified(HWND edit) {
 void CVelkinDlg::OnNewValueKillFocus() {
     // The field also loses the focus when the ended dialog goes away: nothing
     // is staged then, and no error box appears at the end.
-    if (Ended() || !m_session->FileOpen() || !IsModified(m_newValueEdit))
+    // With no key shown there is nothing to stage the text for.
+    if (Ended() || !m_session->FileOpen() || !m_keyShown || !IsModified(m_newValueEdit))
         return;
     m_session->Stage(Selection(m_sectionList), Selection(m_keyList), NewValueText());
     OnKeySelChange();
@@ -41,7 +42,9 @@ void CVelkinDlg::OnNewValueKillFocus() {
 void CVelkinDlg::OnNewValueChange() {
     if (!m_session)
         return;
-    // Typed text counts as an unsaved change from its first character.
+    // Typed text counts as an unsaved change from its first character, and
+    // its key's row shows it.
+    UpdateMarks();
     UpdateStatus();
     UpdateValidity();
 }
@@ -63,7 +66,7 @@ void CVelkinDlg::OnSaveCurrentKey() {
 }
 
 void CVelkinDlg::OnRevert() {
-    if (!m_session->FileOpen())
+    if (!m_session->FileOpen() || !m_keyShown || Selection(m_keyList) < 0)
         return;
     m_session->Revert(Selection(m_sectionList), Selection(m_keyList));
     OnKeySelChange();

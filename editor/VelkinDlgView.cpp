@@ -29,6 +29,10 @@ std::string Format(const char* format, Args... args) {
     return text;
 }
 
+// A key's row and its information when the file lacks it.
+constexpr const char* kNotInFile = "(not in the file)";
+constexpr const char* kNotInFileInfo = "Not in the file: the game uses its own value.";
+
 bool IsPathType(KeyType type) {
     return type == KeyType::FilePath || type == KeyType::DirectoryPath;
 }
@@ -172,7 +176,10 @@ void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
         SetItemText(IDC_STORED_VALUE, entry.m_fileValue == "1" ? "True" : "False");
     else
         SetItemText(IDC_STORED_VALUE, entry.m_fileValue.c_str());
-    SetItemText(IDC_KEY_INFO, entry.m_comment.c_str());
+    std::string info = entry.m_comment;
+    if (!entry.m_inFile)
+        info = info.empty() ? kNotInFileInfo : std::string(kNotInFileInfo) + "\r\n" + info;
+    SetItemText(IDC_KEY_INFO, info.c_str());
 }
 
 void CVelkinDlg::ShowValues() {
@@ -250,16 +257,25 @@ void CVelkinDlg::UpdateMarks() {
     const int keys = static_cast<int>(SendMessageA(m_keyList, LB_GETCOUNT, 0, 0));
     m_keyRows.resize(static_cast<std::size_t>(keys));
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    // The shown key's row follows the field as it is typed.
+    const bool typing = m_keyShown && FieldModified(m_newValueEdit);
     for (int i = 0; i < keys; ++i) {
-        marks::SetMarked(m_keyList, i, file && file->IsStaged(m_sectionIndex, i));
-        // The value held: the staged one, else the file's; checked as the
-        // validity line checks typed text.
+        bool marked = file && file->IsStaged(m_sectionIndex, i);
+        // The value held: the typed one, else the staged one, else the
+        // file's; checked as the validity line checks typed text.
         KeyRow row;
         if (file && file->GetEntryCopy(m_sectionIndex, i, entry)) {
             row.name = entry.m_name;
-            row.value = entry.m_value;
-            row.warning = !velkin::CheckValue(entry, entry.m_value).empty();
+            std::string value = entry.m_value;
+            if (typing && i == m_keyIndex) {
+                value = NewValueText();
+                marked = marked || value != entry.m_fileValue;
+            }
+            row.absent = !entry.m_inFile && !marked;
+            row.warning = !row.absent && !velkin::CheckValue(entry, value).empty();
+            row.value = row.absent ? kNotInFile : std::move(value);
         }
+        marks::SetMarked(m_keyList, i, marked);
         if (m_keyRows[static_cast<std::size_t>(i)] != row) {
             m_keyRows[static_cast<std::size_t>(i)] = std::move(row);
             RedrawItem(m_keyList, i);
@@ -288,6 +304,7 @@ void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) const {
         look.name = m_keyRows[index].name;
         look.value = m_keyRows[index].value;
         look.warning = m_keyRows[index].warning;
+        look.faint = m_keyRows[index].absent;
         look.valueColumn = m_valueColumn;
     } else if (item.CtlID == IDC_SECTION_LIST && index < m_sectionCounts.size()) {
         look.count = m_sectionCounts[index];
@@ -301,7 +318,11 @@ void CVelkinDlg::UpdateValidity() {
     std::string words;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     CZr_PlrFile* file = m_session->PlrFile();
-    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry)) {
+    // A key the file lacks shows an empty value the game never reads: no
+    // word on it until something is typed.
+    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry) &&
+        (entry.m_inFile || file->IsStaged(m_sectionIndex, m_keyIndex) ||
+         FieldModified(m_newValueEdit))) {
         const std::string typed = NewValueText();
         words = velkin::WhyValueCannotBeStored(typed);
         if (words.empty())

@@ -293,7 +293,8 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
                              "[Sound Options] SoundFX Volume: 0.89000 -> 0.50000",
                              "[Sound Options] Music Volume: 0.74000 -> 0.00000",
                          }));
-    EXPECT_EQ(Status(), sample + "  |  2 unsaved changes");
+    EXPECT_EQ(Status(), "Staged 2 values from quiet-sound.plr");
+    EXPECT_EQ(CountLine(), sample + "  |  2 unsaved changes");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "0.00000");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "0.74000");
     const std::vector<std::string> keys = ui->Items(IDC_KEY_LIST);
@@ -318,7 +319,7 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
         window.Click(IDC_SELECT_ALL);
         window.Close(IDOK);
     }));
-    EXPECT_EQ(Status(), sample + "  |  4 unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  4 unsaved changes");
     ExpectBytes(sample, original);
 
     ui->Click(IDC_SAVE_ALL);
@@ -330,7 +331,7 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
         expected =
             Replaced(expected, LineOf(original, name), WithValue(LineOf(original, name), value));
     ExpectBytes(sample, expected);
-    EXPECT_EQ(Status(), sample + "  |  no unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  no unsaved changes");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "0.00000");
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -386,7 +387,7 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
                              "[Driver] Driver Name: Alex Marlowe -> Sam Racer",
                              "[League] Server Name:  -> Fast Lane",
                          }));
-    EXPECT_EQ(Status(), sample + "  |  2 unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  2 unsaved changes");
     const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
     for (int i = 0; i < ui->Count(IDC_SECTION_LIST); ++i)
         EXPECT_EQ(marks::IsMarked(ui->Item(IDC_SECTION_LIST), i), sections[i] == "Driver");
@@ -396,7 +397,7 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     ExpectBytes(sample, Replaced(original, LineOf(original, "Driver Name"),
                                  WithValue(LineOf(original, "Driver Name"), "Sam Racer")) +
                             "[League]\r\nServer Name=Fast Lane\r\n");
-    EXPECT_EQ(Status(), sample + "  |  no unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  no unsaved changes");
     EXPECT_TRUE(boxes.shown.empty());
 }
 

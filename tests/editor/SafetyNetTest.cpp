@@ -361,7 +361,7 @@ TEST_F(SafetyNetTest, AnotherProgramsChangeShowsWhileAStagedValueStaysStaged) {
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(FileValue("Driver Name"), "Mine");
     EXPECT_EQ(FileLine("Nationality"), "\"NZL\"");
-    EXPECT_EQ(Status(), StatusOf("no unsaved changes"));
+    EXPECT_EQ(CountLine(), StatusOf("no unsaved changes"));
 }
 
 TEST_F(SafetyNetTest, ActivatingTheWindowLooksAtTheFileAtOnce) {
@@ -397,7 +397,7 @@ TEST_F(SafetyNetTest, ADeletedFileIsReportedAndASaveAsksBeforeCreatingItAgain) {
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(ReadFileText(plr), "[Driver]\r\nDriver Name=Again\r\n");
-    EXPECT_EQ(Status(), StatusOf("no unsaved changes"));
+    EXPECT_EQ(CountLine(), StatusOf("no unsaved changes"));
 }
 
 // ---- what the window says ----
@@ -431,7 +431,8 @@ TEST_F(SafetyNetTest, TitleAndStatusLineSayWhatIsOpenReadOnlyAndUnsaved) {
         << Status();
 
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_EQ(Status(), StatusOf("no unsaved changes"));
+    EXPECT_EQ(Status().rfind("Saved 3 keys to test.plr at ", 0), 0u) << Status();
+    EXPECT_EQ(CountLine(), StatusOf("no unsaved changes"));
     const std::string other = folder.CopyFixture("other.plr");
     picker.answers.push_back(other);
     ui->Click(IDC_OPEN_PLR);

@@ -94,7 +94,7 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
         {"Brake Help", "true", false, true},  // a Boolean is 0 or 1
         {"Spin Recovery", "2", false, true},
         {"Antilock Brake", "", false, false},  // empty in the file: nothing to show
-        {"Autopit", "", false, false},         // not in the file
+        {"Autopit", "(not in the file)", false, false},  // drawn grey
         {"Manual Shift Override Time", "0.5000", false,
          false},  // the blank before its comment is the line's
         {"Data Acquisition Rate", "500", true, true},
@@ -109,6 +109,7 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
         EXPECT_EQ(row.value, c.value);
         EXPECT_EQ(row.bold, c.bold);
         EXPECT_EQ(row.warning, c.warning);
+        EXPECT_EQ(row.faint, std::string(c.key) == "Autopit");
         if (!row.value.empty())
             columns.insert(row.valueLeft);
     }
@@ -169,4 +170,60 @@ TEST_F(ValuesTest, AMisfitValueIsDrawnInTheWarningColourInItsColumn) {
     EXPECT_EQ(misfitName.warning, misfit.warning) << "the name is not in the warning colour";
     EXPECT_GT(fits.any, 0) << "the fitting value is drawn";
     EXPECT_EQ(fits.warning, 0);
+}
+
+// Guards a row that kept the file's value while the field changed: the
+// shown key's row follows the field at each keystroke, bold where it
+// differs from the file's value, in the warning colour where it does not fit.
+TEST_F(ValuesTest, TheShownKeysRowFollowsEachKeystroke) {
+    ui->SelectSection("Driving Aids");
+    ui->SelectKey("Data Acquisition Rate");  // 10 in the file, 0 to 100
+    ui->Focus(IDC_NEW_VALUE);
+    HWND edit = ui->Item(IDC_NEW_VALUE);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    struct Step {
+        char key;
+        const char* value;
+        bool bold;
+        bool warning;
+    };
+    const Step steps[] = {
+        {'1', "1", true, false},    {'0', "10", false, false},  // the file's value again
+        {'0', "100", true, false},  {'0', "1000", true, true},  // outside the range
+        {'\b', "100", true, false}, {'x', "100x", true, true},  // not a whole number
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(step.key), 1);
+        ASSERT_EQ(ui->Text(IDC_NEW_VALUE), step.value);
+        Redraw();
+        const DrawnRow& row = Key("Data Acquisition Rate");
+        EXPECT_EQ(row.value, step.value);
+        EXPECT_EQ(row.bold, step.bold);
+        EXPECT_EQ(row.warning, step.warning);
+    }
+    EXPECT_EQ(dialog->Session().File().UnsavedCount(), 0u) << "typing stages nothing";
+}
+
+// A key the file lacks: the row says so in grey, Key Information begins with
+// what it means, and the validity line keeps quiet until something is typed.
+TEST_F(ValuesTest, AKeyTheFileLacksSaysSoAndIsNotWarnedAboutUntilTyped) {
+    ui->SelectSection("Driving Aids");
+    ui->SelectKey("Autopit");  // a Boolean the file lacks
+    Redraw();
+    EXPECT_EQ(Key("Autopit").value, "(not in the file)");
+    EXPECT_TRUE(Key("Autopit").faint);
+    EXPECT_FALSE(Key("Autopit").warning);
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "False");
+    EXPECT_EQ(ui->Text(IDC_KEY_INFO).rfind("Not in the file: the game uses its own value.", 0),
+              0u);
+    EXPECT_EQ(ui->Text(IDC_VALIDITY), "");
+
+    ui->Type("2");
+    Redraw();
+    EXPECT_EQ(ui->Text(IDC_VALIDITY), "Not 0 or 1");
+    EXPECT_EQ(Key("Autopit").value, "2");
+    EXPECT_FALSE(Key("Autopit").faint);
+    EXPECT_TRUE(Key("Autopit").bold);
+    EXPECT_TRUE(Key("Autopit").warning);
 }
