@@ -3,6 +3,7 @@
 // file" shows the file's value; a staged value shows in the new-value field.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "EditorFixture.h"
@@ -410,4 +411,64 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_EQ(FileValue("Driver Name"), "Blocked");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Blocked");
     EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+}
+
+// Text in a number key used to be written without a word: one question
+// first, No the default; No writes nothing and keeps the value staged, Yes
+// writes it. A value of the right type outside its range is never asked about.
+TEST_F(EditorTest, TextInANumberKeyIsAskedAboutBeforeItIsSaved) {
+    StartWithFile();
+    ShowKey("Driving Aids", "Data Acquisition Rate");
+    ui->Type("abc");
+    boxes.Answer(IDNO);
+    ASSERT_TRUE(guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_NEW_VALUE), 'S', true));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "These values do not fit their keys' types and the game may not read them:\n\n"
+              "Driving Aids / Data Acquisition Rate = abc\n\nSave them anyway?");
+    EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+    EXPECT_EQ(boxes.shown[0].flags & (MB_TYPEMASK | MB_DEFMASK),
+              static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(FileValue("Data Acquisition Rate"), "10");
+    EXPECT_EQ(dialog->Session().File().UnsavedCount(), 1u);
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "abc");
+
+    boxes.Answer(IDYES);
+    ui->Click(IDC_SAVE_CURRENT_KEY);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(FileValue("Data Acquisition Rate"), "abc");
+
+    ui->Type("999");  // outside 0 to 100: information only
+    ui->Command(IDOK);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(FileValue("Data Acquisition Rate"), "999");
+}
+
+// The status line says what a save did, for a few seconds, then shows the
+// file and its count again.
+TEST_F(EditorTest, TheStatusLineSaysWhatASaveDidUntilItsWordsLapse) {
+    StartWithFile();
+    ui->Command(ID_ACCEL_SAVE);
+    EXPECT_EQ(ui->Text(IDC_STATUS), "Nothing to save");
+    EXPECT_EQ(CountLine(), plr + "  |  no unsaved changes");
+
+    ShowKey("Driver", "Driver Name");
+    ui->Type("Bea");
+    ui->Tab();
+    ShowKey("TRACK", "Track Description");
+    ui->Type("Road");
+    ui->Command(ID_ACCEL_SAVE);
+    const std::string words = ui->Text(IDC_STATUS);
+    const std::string head = "Saved 2 keys to test.plr at ";
+    ASSERT_EQ(words.rfind(head, 0), 0u) << words;
+    const std::string at = words.substr(head.size());  // HH:MM
+    ASSERT_EQ(at.size(), 5u) << words;
+    EXPECT_TRUE(isdigit(at[0]) && isdigit(at[1]) && at[2] == ':' && isdigit(at[3]) &&
+                isdigit(at[4]))
+        << words;
+    // The timer comes before the words lapse: they stay.
+    SendMessageA(dialog->Handle(), WM_TIMER, CVelkinDlg::kWatchTimer, 0);
+    EXPECT_EQ(ui->Text(IDC_STATUS), words);
+    EXPECT_EQ(CountLine(), plr + "  |  no unsaved changes");
+    EXPECT_TRUE(boxes.shown.empty());
 }
