@@ -135,6 +135,31 @@ int MarkedListPainter::WidestName(HWND list) const {
     return widest;
 }
 
+int MarkedListPainter::WidestName(const std::vector<std::string>& names) const {
+    // The screen's DC is asked for only when a name was never measured.
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    const bool bold = m_bold != nullptr;
+    int widest = 0;
+    for (const std::string& name : names) {
+        const auto found = m_widths[bold ? 1 : 0].find(name);
+        if (found != m_widths[bold ? 1 : 0].end()) {
+            widest = std::max(widest, found->second);
+            continue;
+        }
+        if (!dc) {
+            dc = GetDC(nullptr);
+            old = SelectObject(dc, bold ? m_bold : m_normal);
+        }
+        widest = std::max(widest, Width(dc, name, bold));
+    }
+    if (dc) {
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+    return widest;
+}
+
 void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const {
     HDC dc = item.hDC;
     const RECT rect = item.rcItem;

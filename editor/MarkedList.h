@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace marks {
 
@@ -57,6 +58,9 @@ public:
     void FitItemHeight(HWND list) const;
     // The widest of the list's names, as drawn in bold.
     int WidestName(HWND list) const;
+    // The same for names the caller holds: no message to the list, and a
+    // name measured before costs a look-up.
+    int WidestName(const std::vector<std::string>& names) const;
     // The room a value needs at the least, and the gap after the widest
     // name: a few characters of the font.
     int ValueRoom() const { return 8 * m_charWidth; }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/KeyRows.h"
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
 #include "editor/WindowLayout.h"
@@ -98,7 +99,7 @@ private:
     void UpdateMarks();
     // Where the Keys list's values start, for its names and its width now.
     void UpdateValueColumn();
-    void DrawItem(const DRAWITEMSTRUCT& item) const;
+    void DrawItem(const DRAWITEMSTRUCT& item);
     void UpdateValidity();
     std::int32_t Selection(HWND list) const;
     // The new value as typed: at most its first 511 characters.
@@ -188,14 +189,7 @@ private:
 
     // What the Keys list shows beside each name, and the count of unsaved
     // edits of each section.
-    struct KeyRow {
-        std::string name;
-        std::string value;
-        bool warning = false;
-        bool absent = false;  // the file lacks the key and nothing is typed or staged
-        bool operator==(const KeyRow&) const = default;
-    };
-    std::vector<KeyRow> m_keyRows;
+    KeyRows m_keyRows;
     std::vector<std::size_t> m_sectionCounts;
     int m_widestKeyName = 0;
     int m_valueColumn = 0;

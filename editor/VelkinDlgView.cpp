@@ -29,8 +29,7 @@ std::string Format(const char* format, Args... args) {
     return text;
 }
 
-// A key's row and its information when the file lacks it.
-constexpr const char* kNotInFile = "(not in the file)";
+// A key's information when the file lacks it.
 constexpr const char* kNotInFileInfo = "Not in the file: the game uses its own value.";
 
 bool IsPathType(KeyType type) {
@@ -91,7 +90,7 @@ void CVelkinDlg::ShowFile() {
     m_search.Enable(file != nullptr);
     SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
-    m_keyRows.clear();
+    m_keyRows.Clear();
     m_sectionCounts.clear();
     ClearKeyFields();
     m_sectionIndex = 0;
@@ -129,18 +128,37 @@ void CVelkinDlg::OnSectionSelChange() {
     ClearKeyFields();
     m_sectionIndex = section;
     const std::int32_t highest = file->HighestKeyIndex(section);
+    // The old section's keys go at once, drawn empty before the new ones come.
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
-    // Every name comes in the same buffer: append each before fetching the next.
+    m_keyRows.Clear();
+    UpdateWindow(m_keyList);
+    // Filled unseen, then drawn once: each row added to a list that draws
+    // would update its scroll bar and invalidate a rectangle of its own
+    // (under Wine that grew with the square of the rows).
+    SendMessageA(m_keyList, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(m_keyList, LB_INITSTORAGE, static_cast<WPARAM>(highest + 1), 32 * (highest + 1));
+    // Every name comes in the same buffer: kept before fetching the next.
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(highest + 1));
     const char* name = file->FirstKeyName(section);
-    SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+    names.emplace_back(name ? name : "");
     for (std::int32_t i = 0; i < highest; ++i) {
         name = file->NextKeyName(section);
-        SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+        names.emplace_back(name ? name : "");
     }
-    m_keyRows.clear();
-    m_widestKeyName = m_painter->WidestName(m_keyList);
+    for (const std::string& each : names)
+        SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(each.c_str()));
+    m_widestKeyName = m_painter->WidestName(names);
     UpdateValueColumn();
-    UpdateMarks();
+    // The rows' values are worked out as they are drawn; only the marks now.
+    m_keyRows.Start(file, section, static_cast<std::size_t>(highest + 1));
+    // A fresh list's items are unmarked: only the staged ones are set.
+    for (std::int32_t i = 0; i <= highest; ++i) {
+        if (file->IsStaged(section, i))
+            SendMessageA(m_keyList, LB_SETITEMDATA, static_cast<WPARAM>(i), 1);
+    }
+    SendMessageA(m_keyList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_keyList, nullptr, TRUE);
 }
 
 void CVelkinDlg::OnKeySelChange() {
@@ -254,33 +272,27 @@ void CVelkinDlg::UpdateMarks() {
     }
     m_sectionCounts = std::move(counts);
 
+    // The key rows: worked out again, those that changed drawn again (only
+    // those in view cost a redraw), a changed mark also set on the item.
     const int keys = static_cast<int>(SendMessageA(m_keyList, LB_GETCOUNT, 0, 0));
-    m_keyRows.resize(static_cast<std::size_t>(keys));
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    const int top = static_cast<int>(SendMessageA(m_keyList, LB_GETTOPINDEX, 0, 0));
+    const int height = static_cast<int>(SendMessageA(m_keyList, LB_GETITEMHEIGHT, 0, 0));
+    RECT client = {};
+    GetClientRect(m_keyList, &client);
+    const int bottom = top + (height > 0 ? client.bottom / height + 1 : keys);
     // The shown key's row follows the field as it is typed.
     const bool typing = m_keyShown && FieldModified(m_newValueEdit);
-    for (int i = 0; i < keys; ++i) {
-        bool marked = file && file->IsStaged(m_sectionIndex, i);
-        // The value held: the typed one, else the staged one, else the
-        // file's; checked as the validity line checks typed text.
-        KeyRow row;
-        if (file && file->GetEntryCopy(m_sectionIndex, i, entry)) {
-            row.name = entry.m_name;
-            std::string value = entry.m_value;
-            if (typing && i == m_keyIndex) {
-                value = NewValueText();
-                marked = marked || value != entry.m_fileValue;
-            }
-            row.absent = !entry.m_inFile && !marked;
-            row.warning = !row.absent && !velkin::CheckValue(entry, value).empty();
-            row.value = row.absent ? kNotInFile : std::move(value);
-        }
-        marks::SetMarked(m_keyList, i, marked);
-        if (m_keyRows[static_cast<std::size_t>(i)] != row) {
-            m_keyRows[static_cast<std::size_t>(i)] = std::move(row);
-            RedrawItem(m_keyList, i);
-        }
-    }
+    m_keyRows.Refresh(file, m_sectionIndex, static_cast<std::size_t>(keys),
+                      typing ? m_keyIndex : -1,
+                      typing ? std::optional<std::string>(NewValueText()) : std::nullopt,
+                      [&](std::size_t index, bool markChanged) {
+                          const int i = static_cast<int>(index);
+                          if (markChanged)
+                              SendMessageA(m_keyList, LB_SETITEMDATA, index,
+                                           m_keyRows.Row(file, index).marked ? 1 : 0);
+                          if (i >= top && i <= bottom)
+                              RedrawItem(m_keyList, i);
+                      });
 }
 
 void CVelkinDlg::UpdateValueColumn() {
@@ -297,14 +309,15 @@ void CVelkinDlg::UpdateValueColumn() {
     }
 }
 
-void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) const {
+void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) {
     RowLook look;
     const std::size_t index = item.itemID;
-    if (item.CtlID == IDC_KEY_LIST && index < m_keyRows.size()) {
-        look.name = m_keyRows[index].name;
-        look.value = m_keyRows[index].value;
-        look.warning = m_keyRows[index].warning;
-        look.faint = m_keyRows[index].absent;
+    if (item.CtlID == IDC_KEY_LIST && index < m_keyRows.Size()) {
+        const KeyRow& row = m_keyRows.Row(m_session->PlrFile(), index);
+        look.name = row.name;
+        look.value = row.value;
+        look.warning = row.warning;
+        look.faint = row.absent;
         look.valueColumn = m_valueColumn;
     } else if (item.CtlID == IDC_SECTION_LIST && index < m_sectionCounts.size()) {
         look.count = m_sectionCounts[index];
