@@ -160,6 +160,24 @@ int MarkedListPainter::WidestName(const std::vector<std::string>& names) const {
     return widest;
 }
 
+bool MarkedListPainter::ValueCut(std::string_view value, bool bold, int valueColumn,
+                                 int rowWidth) const {
+    bold = bold && m_bold;
+    const auto found = m_widths[bold ? 1 : 0].find(std::string(value));
+    int width = 0;
+    if (found != m_widths[bold ? 1 : 0].end()) {
+        width = found->second;
+    } else {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bold ? m_bold : m_normal);
+        width = Width(dc, value, bold);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+    // The room Draw gives a value: from its column to the row's end, less the pad.
+    return width > rowWidth - kPad - valueColumn;
+}
+
 void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const {
     HDC dc = item.hDC;
     const RECT rect = item.rcItem;

@@ -68,6 +68,9 @@ public:
     // Room before every name, so that marked and plain names line up.
     static constexpr int kGutter = 10;
 
+    // Whether a value drawn from valueColumn in a row rowWidth wide is cut.
+    bool ValueCut(std::string_view value, bool bold, int valueColumn, int rowWidth) const;
+
     // Draws one item, as asked by WM_DRAWITEM.
     void Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const;
 

@@ -196,6 +196,12 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             DrawItem(*item);
             return TRUE;
         }
+        case WM_NOTIFY:
+            if (lParam && m_keyTip.OnNotify(*reinterpret_cast<const NMHDR*>(lParam))) {
+                handled = true;
+                return TRUE;
+            }
+            break;
         case WM_SIZE:
             OnSize();
             break;
@@ -267,4 +273,5 @@ void CVelkinDlg::OnDestroy() {
     m_smallIcon = nullptr;
     m_newValueKeys.Detach();
     m_keyListKeys.Detach();
+    m_keyTip.Detach();
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/KeyListTip.h"
 #include "editor/KeyRows.h"
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
@@ -56,6 +57,8 @@ public:
     std::int32_t KeyIndex() const { return m_keyIndex; }
     // The lists' painter, whose drawing a test can watch.
     MarkedListPainter& Painter() const { return *m_painter; }
+    // The tip over the Keys list, whose text a test can read.
+    const KeyListTip& KeyTip() const { return m_keyTip; }
 
 protected:
     bool OnInitDialog() override;
@@ -99,6 +102,8 @@ private:
     void UpdateMarks();
     // Where the Keys list's values start, for its names and its width now.
     void UpdateValueColumn();
+    // A row's whole value when the list cuts it, for the tip; else "".
+    std::string CutValue(int row);
     void DrawItem(const DRAWITEMSTRUCT& item);
     void UpdateValidity();
     std::int32_t Selection(HWND list) const;
@@ -201,6 +206,7 @@ private:
     std::optional<WindowPlace> m_startPlace;
     winui::Subclass m_newValueKeys;
     winui::Subclass m_keyListKeys;
+    KeyListTip m_keyTip;
     std::string m_undoText;
     std::string m_redoText;
 

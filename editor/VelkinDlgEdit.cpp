@@ -5,6 +5,7 @@
 #include "about/AboutDlg.h"
 #include "editor/OptionsDlg.h"
 #include "editor/VelkinDlg.h"
+#include "editor/WaitCursor.h"
 #include "editor/resource.h"
 #include "model/KeyEntry.h"
 #include "profile/PathText.h"
@@ -59,7 +60,10 @@ void CVelkinDlg::OnSaveCurrentKey() {
     // key's staged value, typed since the key was shown or not.
     if (!m_session->FileOpen() || Selection(m_keyList) < 0)
         return;
-    m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList));
+    {
+        const WaitCursor busy;
+        m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList));
+    }
     OnKeySelChange();
     UpdateMarks();
     UpdateStatus();
@@ -79,7 +83,10 @@ void CVelkinDlg::OnSaveAllModified() {
     // stages its text first.
     if (!m_session->FileOpen())
         return;
-    m_session->SaveAll();
+    {
+        const WaitCursor busy;
+        m_session->SaveAll();
+    }
     ShowValues();
 }
 

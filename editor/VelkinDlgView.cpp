@@ -131,6 +131,7 @@ void CVelkinDlg::OnSectionSelChange() {
     // The old section's keys go at once, drawn empty before the new ones come.
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
     m_keyRows.Clear();
+    m_keyTip.Forget();
     UpdateWindow(m_keyList);
     // Filled unseen, then drawn once: each row added to a list that draws
     // would update its scroll bar and invalidate a rectangle of its own

@@ -227,3 +227,41 @@ TEST_F(ValuesTest, AKeyTheFileLacksSaysSoAndIsNotWarnedAboutUntilTyped) {
     EXPECT_TRUE(Key("Autopit").bold);
     EXPECT_TRUE(Key("Autopit").warning);
 }
+
+// A value the list cuts ("Vehicles\Car1.v...") shows whole in the tip of its
+// row; a value shown whole has no tip, nor has a cut one once the window
+// gives it the room.
+TEST_F(ValuesTest, ACutValueShowsWholeInItsRowsTip) {
+    const auto hover = [this](const std::string& key) {
+        HWND list = ui->Item(IDC_KEY_LIST);
+        const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(key.c_str()));
+        RECT row = {};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&row));
+        SendMessageA(list, WM_MOUSEMOVE, 0,
+                     MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2));
+        return dialog->KeyTip().Text();
+    };
+    ShowWindow(ui->Hwnd(), SW_RESTORE);  // the designed size
+    ui->SelectSection("Driver");
+    Redraw();
+    ASSERT_NE(Key("Profile Vehicle File").value, "");
+    struct Case {
+        const char* key;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"Profile Vehicle File", "Vehicles\\Car1.veh"},  // cut in the row
+        {"Starting Driver", ""},                          // "0", whole
+        {"Vehicle File", ""},                             // not in the file
+        {"Profile Vehicle File", "Vehicles\\Car1.veh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(hover(c.key), c.tip);
+    }
+    ShowWindow(ui->Hwnd(), SW_MAXIMIZE);
+    hover("Starting Driver");
+    EXPECT_EQ(hover("Profile Vehicle File"), "") << "whole in the maximised window";
+}
