@@ -74,6 +74,16 @@ std::string ListText(HWND list, int index) {
     return text;
 }
 
+// A message for the list itself, past the subclasses on it (its keys, its
+// tip): none of them acts on the filling of the list, and under Wine each
+// finds its place through a window property, a trip to the system's server
+// for every message (about 50 us: 15 ms for the 310 names of Controls).
+LRESULT ListOwnProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto proc = reinterpret_cast<WNDPROC>(GetClassLongPtrA(list, GCLP_WNDPROC));
+    return proc ? CallWindowProcA(proc, list, message, wParam, lParam)
+                : SendMessageA(list, message, wParam, lParam);
+}
+
 void RedrawItem(HWND list, int index) {
     RECT rect;
     if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
@@ -148,7 +158,7 @@ void CVelkinDlg::OnSectionSelChange() {
         names.emplace_back(name ? name : "");
     }
     for (const std::string& each : names)
-        SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(each.c_str()));
+        ListOwnProc(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(each.c_str()));
     m_widestKeyName = m_painter->WidestName(names);
     UpdateValueColumn();
     // The rows' values are worked out as they are drawn; only the marks now.
@@ -156,7 +166,7 @@ void CVelkinDlg::OnSectionSelChange() {
     // A fresh list's items are unmarked: only the staged ones are set.
     for (std::int32_t i = 0; i <= highest; ++i) {
         if (file->IsStaged(section, i))
-            SendMessageA(m_keyList, LB_SETITEMDATA, static_cast<WPARAM>(i), 1);
+            ListOwnProc(m_keyList, LB_SETITEMDATA, static_cast<WPARAM>(i), 1);
     }
     SendMessageA(m_keyList, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(m_keyList, nullptr, TRUE);
