@@ -168,6 +168,8 @@ public:
         SendMessageA(List(), WM_KEYUP, VK_SPACE, 0);
     }
     void Click(int id) { SendMessageA(GetDlgItem(m_dialog, id), BM_CLICK, 0, 0); }
+    // '+' when the button is enabled, '-' when it is not.
+    char Enabled(int id) const { return IsWindowEnabled(GetDlgItem(m_dialog, id)) ? '+' : '-'; }
     // Stage Selected or Cancel: the modal run ends after this step.
     void Close(int id) { PostMessageA(GetDlgItem(m_dialog, id), BM_CLICK, 0, 0); }
 
@@ -351,18 +353,25 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     std::vector<std::string> filter;
     std::vector<Row> all, sound;
     std::string soundTicks, allTicks, driverTicks, finalTicks;
+    std::string stageSelected;  // Stage Selected enabled ('+') or not, step by step
     EXPECT_TRUE(Import(other, [&](ImportWindow& window) {
         filter = window.Filter();
         all = window.Rows();
+        stageSelected += window.Enabled(IDOK);  // nothing ticked
         window.Show("Sound Options");
         sound = window.Rows();
         window.Click(IDC_SELECT_ALL);
+        stageSelected += window.Enabled(IDOK);
         soundTicks = window.Ticks();
+        window.Click(IDC_SELECT_NONE);
+        stageSelected += window.Enabled(IDOK);  // nothing ticked again
+        window.Click(IDC_SELECT_ALL);
         window.Show("All sections");
         allTicks = window.Ticks();
         window.Click(IDC_SELECT_ALL);
         window.Show("Sound Options");
         window.Click(IDC_SELECT_NONE);
+        stageSelected += window.Enabled(IDOK);  // rows ticked that the filter hides
         window.Show("Driver");
         driverTicks = window.Ticks();
         window.Show("All sections");
@@ -382,6 +391,7 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     EXPECT_EQ(allTicks, ".xx.");
     EXPECT_EQ(driverTicks, "x");
     EXPECT_EQ(finalTicks, "x..x");
+    EXPECT_EQ(stageSelected, "-+-+");
 
     EXPECT_EQ(Unsaved(), (std::vector<std::string>{
                              "[Driver] Driver Name: Alex Marlowe -> Sam Racer",
@@ -428,6 +438,9 @@ TEST_F(ImportTest, AnImportedKeyOutsideTheCatalogueIsReviewedAndReverted) {
             };
             listed = items();
             SendMessageA(list, LB_SETSEL, TRUE, 1);
+            // As a click chooses it: the list tells its dialog.
+            SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
             SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
             afterRevert = items();
             PostMessageA(found, WM_COMMAND, IDCANCEL, 0);

@@ -530,12 +530,19 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
     std::vector<std::string> afterRevert;
     std::vector<std::string> afterSave;
     bool revertEnabledAtEnd = true;
+    std::string revertEnabled;  // '+' or '-', before and after rows are chosen
     guitest::RealWindowAnswer review(IsReviewDialog, [&](HWND found) {
         HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
+        HWND revert = GetDlgItem(found, IDC_REVERT_SELECTED);
         first = ListItems(list);
+        revertEnabled += IsWindowEnabled(revert) ? '+' : '-';
+        // Chosen as clicks choose them: the list tells its dialog.
         SendMessageA(list, LB_SETSEL, TRUE, 1);
         SendMessageA(list, LB_SETSEL, TRUE, 3);
-        SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
+        SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        revertEnabled += IsWindowEnabled(revert) ? '+' : '-';
+        SendMessageA(revert, BM_CLICK, 0, 0);
         afterRevert = ListItems(list);
         SendMessageA(GetDlgItem(found, IDC_REVIEW_SAVE_ALL), BM_CLICK, 0, 0);
         afterSave = ListItems(list);
@@ -556,6 +563,7 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
                                "[Driver] Nationality:  -> N1",
                            }));
     EXPECT_TRUE(afterSave.empty());
+    EXPECT_EQ(revertEnabled, "-+");
     EXPECT_FALSE(revertEnabledAtEnd);
     EXPECT_EQ(FileValue("Track Description"), "T1");
     EXPECT_EQ(FileValue("Nationality"), "N1");
