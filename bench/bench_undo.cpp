@@ -62,7 +62,8 @@ public:
         m_session = std::make_unique<velkin::EditorSession>(
             velkin::EditorSession::Setup{(m_folder / "QzEditor.qzd").string(),
                                          [] { return std::string(); },
-                                         [] { return velkin::LocalTime{}; }, {}},
+                                         [] { return velkin::LocalTime{}; },
+                                         {}},
             m_host);
         m_session->Load(plr);
         std::vector<velkin::ComparisonRow> rows;

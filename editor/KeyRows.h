@@ -44,11 +44,10 @@ public:
         m_section = section;
         m_rows.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            KeyRow row = file ? WorkOutRow(*file, section, static_cast<std::int32_t>(i),
-                                           static_cast<std::int32_t>(i) == typedKey
-                                               ? typed
-                                               : std::nullopt)
-                              : KeyRow{};
+            KeyRow row =
+                file ? WorkOutRow(*file, section, static_cast<std::int32_t>(i),
+                                  static_cast<std::int32_t>(i) == typedKey ? typed : std::nullopt)
+                     : KeyRow{};
             if (row != m_rows[i]) {
                 const bool markChanged = row.marked != m_rows[i].marked;
                 m_rows[i] = std::move(row);

@@ -242,7 +242,7 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
             SetTextColor(dc, selected ? ink : GetSysColor(COLOR_GRAYTEXT));
             FillRect(dc, &leader, m_dots);
         }
-        SetTextColor(dc, look.warning ? (selected ? kWarningSelected : kWarning)
+        SetTextColor(dc, look.warning              ? (selected ? kWarningSelected : kWarning)
                          : look.faint && !selected ? GetSysColor(COLOR_GRAYTEXT)
                                                    : ink);
         const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,

@@ -56,7 +56,8 @@ void CReviewChangesDlg::OnSelectionChange() {
     const bool chosen = SendMessageA(Item(IDC_CHANGE_LIST), LB_GETSELCOUNT, 0, 0) > 0;
     // The keyboard is not left on a button that went grey.
     if (!chosen && GetFocus() == button)
-        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_CHANGE_LIST)), TRUE);
+        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_CHANGE_LIST)),
+                     TRUE);
     EnableWindow(button, chosen);
 }
 

@@ -154,7 +154,8 @@ bool CVelkinDlg::OnInitDialog() {
     // The settings path is fixed now: the file dialogs move the current directory later.
     velkin::SessionHost& host = *this;
     m_session = std::make_unique<velkin::EditorSession>(
-        velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow, m_ticks},
+        velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
+                                     m_ticks},
         host);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();

@@ -63,17 +63,16 @@ void CVelkinDlg::AttachQuickKeys() {
                               SendMessageA(Handle(), WM_COMMAND, command, 0);
                               return 0;
                           });
-    m_keyListKeys.Attach(m_keyList,
-                         [this](UINT message, WPARAM wParam,
-                                LPARAM lParam) -> std::optional<LRESULT> {
-                             if (message == WM_MOUSEMOVE)
-                                 m_keyTip.MouseMoved(lParam);
-                             if (message != WM_CHAR || wParam != ' ' || !m_keyShown ||
-                                 !m_session->Toggles(m_sectionIndex, m_keyIndex))
-                                 return std::nullopt;
-                             SendMessageA(Handle(), WM_COMMAND, ID_EDIT_TOGGLE, 0);
-                             return 0;
-                         });
+    m_keyListKeys.Attach(
+        m_keyList, [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message == WM_MOUSEMOVE)
+                m_keyTip.MouseMoved(lParam);
+            if (message != WM_CHAR || wParam != ' ' || !m_keyShown ||
+                !m_session->Toggles(m_sectionIndex, m_keyIndex))
+                return std::nullopt;
+            SendMessageA(Handle(), WM_COMMAND, ID_EDIT_TOGGLE, 0);
+            return 0;
+        });
 }
 
 std::string CVelkinDlg::CutValue(int row) {

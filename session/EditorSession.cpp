@@ -260,7 +260,8 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows,
             what = "Import of " + Values(staged);
         },
         what);
-    Say("Staged " + Values(staged) + (from.empty() ? "" : " from " + PathForMessage(from.filename())));
+    Say("Staged " + Values(staged) +
+        (from.empty() ? "" : " from " + PathForMessage(from.filename())));
     return refused;
 }
 

@@ -12,7 +12,6 @@ using guitest::ReadFileText;
 using guitest::SetLine;
 using guitest::WriteFileText;
 
-
 TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSavesTheKey) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
@@ -80,8 +79,8 @@ TEST_F(EditorTest, EverySaveCommandWritesTheTextTypedInTheField) {
     const Case cases[] = {
         {"Ctrl+S in the field",
          [this] {
-             EXPECT_TRUE(guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_NEW_VALUE), 'S',
-                                                   true));
+             EXPECT_TRUE(
+                 guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_NEW_VALUE), 'S', true));
          }},
         {"Alt+S's and Ctrl+S's command", [this] { ui->Command(ID_ACCEL_SAVE); }},
         {"File > Save Plr File", [this] { ui->Command(ID_FILE_SAVE_PLR); }},
@@ -158,7 +157,8 @@ TEST_F(EditorTest, EachCommandIsEnabledOnlyInTheStatesWhereItActs) {
         {"typed", [this] { ui->Type("Bea"); }, true, true, true, true},
         {"typed back to the file's value", [this] { ui->Type("Ann Driver"); }, true, false, false,
          false},
-        {"staged", [this] {
+        {"staged",
+         [this] {
              ui->Type("Bea");
              ui->Tab();
          },

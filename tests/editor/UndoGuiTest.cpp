@@ -111,8 +111,7 @@ TEST_F(UndoGuiTest, EveryKindOfStepUndoesToExactlyTheStateBeforeAndRedoes) {
                      HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
                      SendMessageA(list, LB_SETSEL, TRUE, -1);
                      // As a click chooses them: the list tells its dialog.
-                     SendMessageA(found, WM_COMMAND,
-                                  MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                     SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
                                   reinterpret_cast<LPARAM>(list));
                      SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
                      PostMessageA(found, WM_COMMAND, IDCANCEL, 0);

@@ -93,7 +93,7 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
         {"Steering Help Functionality", "4", true, false},
         {"Brake Help", "true", false, true},  // a Boolean is 0 or 1
         {"Spin Recovery", "2", false, true},
-        {"Antilock Brake", "", false, false},  // empty in the file: nothing to show
+        {"Antilock Brake", "", false, false},            // empty in the file: nothing to show
         {"Autopit", "(not in the file)", false, false},  // drawn grey
         {"Manual Shift Override Time", "0.5000", false,
          false},  // the blank before its comment is the line's
@@ -215,8 +215,7 @@ TEST_F(ValuesTest, AKeyTheFileLacksSaysSoAndIsNotWarnedAboutUntilTyped) {
     EXPECT_TRUE(Key("Autopit").faint);
     EXPECT_FALSE(Key("Autopit").warning);
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "False");
-    EXPECT_EQ(ui->Text(IDC_KEY_INFO).rfind("Not in the file: the game uses its own value.", 0),
-              0u);
+    EXPECT_EQ(ui->Text(IDC_KEY_INFO).rfind("Not in the file: the game uses its own value.", 0), 0u);
     EXPECT_EQ(ui->Text(IDC_VALIDITY), "");
 
     ui->Type("2");
@@ -253,8 +252,8 @@ TEST_F(ValuesTest, ACutValueShowsWholeInItsRowsTip) {
     };
     const Case cases[] = {
         {"Profile Vehicle File", "Vehicles\\Car1.veh"},  // cut in the row
-        {"Starting Driver", ""},                          // "0", whole
-        {"Vehicle File", ""},                             // not in the file
+        {"Starting Driver", ""},                         // "0", whole
+        {"Vehicle File", ""},                            // not in the file
         {"Profile Vehicle File", "Vehicles\\Car1.veh"},
     };
     for (const Case& c : cases) {

@@ -49,8 +49,8 @@ TEST(SessionPaths, EveryNameIsOpenedSavedBackedUpAndRememberedAcrossARestart) {
         FakeHost host;
         const auto start = [&] {
             return std::make_unique<velkin::EditorSession>(
-                velkin::EditorSession::Setup{settings, [] { return fs::path(); },
-                                             [&] { return now; }, {}},
+                velkin::EditorSession::Setup{
+                    settings, [] { return fs::path(); }, [&] { return now; }, {}},
                 host);
         };
 
