@@ -19,8 +19,8 @@ build=$(dirname "$velkin")
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
 export VELKIN_WINEPREFIX="$build/keystrokes-prefix"
 work=$(mktemp -d)
-display=":$((120 + RANDOM % 60))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A display number no other server holds, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 program=
 finish() {
@@ -30,7 +30,9 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-export DISPLAY=$display
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 cp "$fixture" "$work/test.plr"
