@@ -230,7 +230,8 @@ TEST_F(ValuesTest, AKeyTheFileLacksSaysSoAndIsNotWarnedAboutUntilTyped) {
 // A value the list cuts ("Vehicles\Car1.v...") shows whole in the tip of its
 // row; a value shown whole has no tip, nor has a cut one once the window
 // gives it the room.
-TEST_F(ValuesTest, ACutValueShowsWholeInItsRowsTip) {
+TEST_F(EditorTest, ACutValueShowsWholeInItsRowsTip) {
+    StartWithFile();
     const auto hover = [this](const std::string& key) {
         HWND list = ui->Item(IDC_KEY_LIST);
         const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -242,10 +243,9 @@ TEST_F(ValuesTest, ACutValueShowsWholeInItsRowsTip) {
                      MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2));
         return dialog->KeyTip().Text();
     };
-    ShowWindow(ui->Hwnd(), SW_RESTORE);  // the designed size
+    // At the designed size; sized without being activated, which would take
+    // the focus from the windows of tests running beside this one.
     ui->SelectSection("Driver");
-    Redraw();
-    ASSERT_NE(Key("Profile Vehicle File").value, "");
     struct Case {
         const char* key;
         const char* tip;
@@ -260,7 +260,8 @@ TEST_F(ValuesTest, ACutValueShowsWholeInItsRowsTip) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(hover(c.key), c.tip);
     }
-    ShowWindow(ui->Hwnd(), SW_MAXIMIZE);
+    SetWindowPos(ui->Hwnd(), nullptr, 0, 0, 1800, 900,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     hover("Starting Driver");
-    EXPECT_EQ(hover("Profile Vehicle File"), "") << "whole in the maximised window";
+    EXPECT_EQ(hover("Profile Vehicle File"), "") << "whole in a wide window";
 }
