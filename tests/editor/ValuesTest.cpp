@@ -29,8 +29,13 @@ protected:
 
     void SetUp() override {
         StartWithFile();
-        // Every row on screen.
-        ShowWindow(ui->Hwnd(), SW_MAXIMIZE);
+        // Every row on screen: the window as large as the screen's work
+        // area, sized without being activated (maximising activates it,
+        // which takes the focus from the windows of tests running beside).
+        RECT work = {};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        SetWindowPos(ui->Hwnd(), nullptr, work.left, work.top, work.right - work.left,
+                     work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
         dialog->Painter().OnDrawn([this](const DrawnRow& row) {
             drawn[{row.listId, row.index}] = row;
         });
