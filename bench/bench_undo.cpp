@@ -33,6 +33,7 @@ public:
     std::optional<velkin::TypedValue> Typed() const override { return std::nullopt; }
     Answer AskYesNoCancel(const std::string&) override { return Answer::No; }
     bool AskYesNo(const std::string&) override { return false; }
+    bool AskYesNoDefaultNo(const std::string&) override { return false; }
     void Warn(const std::string&) override {}
     bool ConfirmYesNo(const std::string&, const std::string&) override { return true; }
     bool ConfirmOkCancel(const std::string&, const std::string&) override { return true; }
@@ -61,7 +62,9 @@ public:
         m_session = std::make_unique<velkin::EditorSession>(
             velkin::EditorSession::Setup{(m_folder / "QzEditor.qzd").string(),
                                          [] { return std::string(); },
-                                         [] { return velkin::LocalTime{}; }, {}},
+                                         [] { return velkin::LocalTime{}; },
+                                         {},
+                                         {}},
             m_host);
         m_session->Load(plr);
         std::vector<velkin::ComparisonRow> rows;

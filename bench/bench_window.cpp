@@ -1,7 +1,8 @@
 // The main window, maximised, with the sample profile open (Windows only):
 // drawing the Keys list of the largest section with its values, staged
 // marks and warning colours (the rows on screen, and every row of the
-// section into a bitmap); the layout of the maximised window alone, and a
+// section into a bitmap); choosing each section until its keys are drawn;
+// the layout of the maximised window alone, and a
 // whole resize of it (the system's own work on the window included, with
 // and without the paint that follows). Run it on a
 // screen of the size to measure: the window takes that screen.
@@ -204,5 +205,51 @@ void BM_ResizeMaximisedAndPaint(benchmark::State& state) {
     Resize(state, true);
 }
 BENCHMARK(BM_ResizeMaximisedAndPaint)->Unit(benchmark::kMillisecond);
+
+// Choosing a section as a click does, until its keys are drawn: the list
+// filled and painted. Each iteration first shows another section (not
+// timed), so every one is a real switch. One run per section; the Driver
+// section's figure is the yardstick the others are held to.
+void BM_SwitchSection(benchmark::State& state) {
+    OpenWindow& window = Window();
+    HWND sections = GetDlgItem(window.Handle(), IDC_SECTION_LIST);
+    const int count = static_cast<int>(SendMessageA(sections, LB_GETCOUNT, 0, 0));
+    const int target = static_cast<int>(state.range(0));
+    if (target >= count) {
+        state.SkipWithError("no such section");
+        return;
+    }
+    const int other = target == 0 ? 1 : 0;
+    auto choose = [&](int index) {
+        SendMessageA(sections, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        Command(window.Handle(), IDC_SECTION_LIST, LBN_SELCHANGE, sections);
+        UpdateWindow(window.Handle());
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        choose(other);
+        Pump();
+        state.ResumeTiming();
+        choose(target);
+    }
+    char name[128] = {};
+    SendMessageA(sections, LB_GETTEXT, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(name));
+    state.SetLabel(name);
+    state.counters["keys"] = window.Rows();
+}
+BENCHMARK(BM_SwitchSection)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(10)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

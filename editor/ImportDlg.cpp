@@ -107,6 +107,7 @@ void CImportDlg::Fill() {
     const std::string* section = choice > 0 && static_cast<std::size_t>(choice) <= m_sections.size()
                                      ? &m_sections[static_cast<std::size_t>(choice) - 1]
                                      : nullptr;
+    m_filling = true;
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     m_shown.clear();
@@ -132,6 +133,8 @@ void CImportDlg::Fill() {
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+    m_filling = false;
+    UpdateStageButton();
 }
 
 void CImportDlg::Harvest() {
@@ -142,8 +145,35 @@ void CImportDlg::Harvest() {
 
 void CImportDlg::TickShown(bool ticked) {
     HWND list = Item(IDC_IMPORT_LIST);
+    m_filling = true;
     for (std::size_t i = 0; i < m_shown.size(); ++i)
         SetTicked(list, static_cast<int>(i), ticked);
+    m_filling = false;
+    UpdateStageButton();
+}
+
+INT_PTR CImportDlg::OnMessage(UINT message, WPARAM, LPARAM lParam, bool&) {
+    // A tick comes as a change of the row's state image.
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (message == WM_NOTIFY && !m_filling && header && header->idFrom == IDC_IMPORT_LIST &&
+        header->code == LVN_ITEMCHANGED &&
+        (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
+        UpdateStageButton();
+    return FALSE;
+}
+
+void CImportDlg::UpdateStageButton() {
+    // The rows shown say for themselves (their ticks are harvested later);
+    // the others as they were left.
+    HWND list = Item(IDC_IMPORT_LIST);
+    std::vector<bool> ticked = m_ticked;
+    for (std::size_t i = 0; i < m_shown.size(); ++i)
+        ticked[m_shown[i]] = Ticked(list, static_cast<int>(i));
+    const bool any = std::find(ticked.begin(), ticked.end(), true) != ticked.end();
+    HWND button = Item(IDOK);
+    if (!any && GetFocus() == button)
+        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+    EnableWindow(button, any);
 }
 
 void CImportDlg::OnFilterChange() {

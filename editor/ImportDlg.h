@@ -30,8 +30,11 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     std::span<const winui::CommandEntry> Commands() const override;
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
+    // Stage Selected stages the ticked rows: enabled only with one.
+    void UpdateStageButton();
     void OnFilterChange();
     void OnSelectAll();
     void OnSelectNone();
@@ -47,4 +50,5 @@ private:
     std::vector<std::string> m_sections;  // the filter's sections, in row order
     std::filesystem::path m_otherFile;
     std::vector<velkin::ComparisonRow> m_chosen;
+    bool m_filling = false;  // the button is set once the list is filled or ticked
 };

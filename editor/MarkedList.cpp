@@ -135,6 +135,49 @@ int MarkedListPainter::WidestName(HWND list) const {
     return widest;
 }
 
+int MarkedListPainter::WidestName(const std::vector<std::string>& names) const {
+    // The screen's DC is asked for only when a name was never measured.
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    const bool bold = m_bold != nullptr;
+    int widest = 0;
+    for (const std::string& name : names) {
+        const auto found = m_widths[bold ? 1 : 0].find(name);
+        if (found != m_widths[bold ? 1 : 0].end()) {
+            widest = std::max(widest, found->second);
+            continue;
+        }
+        if (!dc) {
+            dc = GetDC(nullptr);
+            old = SelectObject(dc, bold ? m_bold : m_normal);
+        }
+        widest = std::max(widest, Width(dc, name, bold));
+    }
+    if (dc) {
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+    return widest;
+}
+
+bool MarkedListPainter::ValueCut(std::string_view value, bool bold, int valueColumn,
+                                 int rowWidth) const {
+    bold = bold && m_bold;
+    const auto found = m_widths[bold ? 1 : 0].find(std::string(value));
+    int width = 0;
+    if (found != m_widths[bold ? 1 : 0].end()) {
+        width = found->second;
+    } else {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bold ? m_bold : m_normal);
+        width = Width(dc, value, bold);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+    // The room Draw gives a value: from its column to the row's end, less the pad.
+    return width > rowWidth - kPad - valueColumn;
+}
+
 void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const {
     HDC dc = item.hDC;
     const RECT rect = item.rcItem;
@@ -199,7 +242,9 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
             SetTextColor(dc, selected ? ink : GetSysColor(COLOR_GRAYTEXT));
             FillRect(dc, &leader, m_dots);
         }
-        SetTextColor(dc, look.warning ? (selected ? kWarningSelected : kWarning) : ink);
+        SetTextColor(dc, look.warning              ? (selected ? kWarningSelected : kWarning)
+                         : look.faint && !selected ? GetSysColor(COLOR_GRAYTEXT)
+                                                   : ink);
         const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
                                 rect.bottom};
         Text(dc, look.value, valueRect, marked && m_bold);
@@ -211,6 +256,6 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
     if (m_observer) {
         m_observer({static_cast<int>(item.CtlID), static_cast<int>(item.itemID), name,
                     std::string(look.value), valueLeft, marked, hasValue && look.warning,
-                    look.count});
+                    hasValue && look.faint, look.count});
     }
 }

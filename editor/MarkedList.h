@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace marks {
 
@@ -27,6 +28,7 @@ struct RowLook {
     std::string_view value;  // in the value column; none when empty
     int valueColumn = 0;     // where values start, from the row's left edge
     bool warning = false;    // the value does not fit its key's type or range
+    bool faint = false;      // the value is a note, not a value: drawn grey
     std::size_t count = 0;   // drawn at the row's right end; none when 0
 };
 
@@ -39,6 +41,7 @@ struct DrawnRow {
     int valueLeft = 0;  // where the value was drawn, from the row's left edge
     bool bold = false;
     bool warning = false;
+    bool faint = false;
     std::size_t count = 0;
 };
 
@@ -55,12 +58,18 @@ public:
     void FitItemHeight(HWND list) const;
     // The widest of the list's names, as drawn in bold.
     int WidestName(HWND list) const;
+    // The same for names the caller holds: no message to the list, and a
+    // name measured before costs a look-up.
+    int WidestName(const std::vector<std::string>& names) const;
     // The room a value needs at the least, and the gap after the widest
     // name: a few characters of the font.
     int ValueRoom() const { return 8 * m_charWidth; }
     int Gap() const { return 3 * m_charWidth; }
     // Room before every name, so that marked and plain names line up.
     static constexpr int kGutter = 10;
+
+    // Whether a value drawn from valueColumn in a row rowWidth wide is cut.
+    bool ValueCut(std::string_view value, bool bold, int valueColumn, int rowWidth) const;
 
     // Draws one item, as asked by WM_DRAWITEM.
     void Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const;

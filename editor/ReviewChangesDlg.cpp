@@ -19,6 +19,7 @@ std::span<const winui::CommandEntry> CReviewChangesDlg::Commands() const {
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_REVERT_SELECTED, BN_CLICKED, &Call<D, &D::OnRevertSelected>},
         {IDC_REVIEW_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAll>},
+        {IDC_CHANGE_LIST, LBN_SELCHANGE, &Call<D, &D::OnSelectionChange>},
     };
     return kCommands;
 }
@@ -46,8 +47,18 @@ void CReviewChangesDlg::Fill() {
     SelectObject(dc, old);
     ReleaseDC(list, dc);
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
-    EnableWindow(Item(IDC_REVERT_SELECTED), !m_shown.empty());
     EnableWindow(Item(IDC_REVIEW_SAVE_ALL), !m_shown.empty());
+    OnSelectionChange();
+}
+
+void CReviewChangesDlg::OnSelectionChange() {
+    HWND button = Item(IDC_REVERT_SELECTED);
+    const bool chosen = SendMessageA(Item(IDC_CHANGE_LIST), LB_GETSELCOUNT, 0, 0) > 0;
+    // The keyboard is not left on a button that went grey.
+    if (!chosen && GetFocus() == button)
+        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_CHANGE_LIST)),
+                     TRUE);
+    EnableWindow(button, chosen);
 }
 
 void CReviewChangesDlg::OnRevertSelected() {

@@ -27,6 +27,8 @@ protected:
 private:
     void OnRevertSelected();
     void OnSaveAll();
+    // Revert Selected acts on the rows chosen: enabled only with one.
+    void OnSelectionChange();
     // Lists the changes as they are now.
     void Fill();
 

@@ -15,7 +15,7 @@ namespace {
 
 // How often the open file's stamp is looked at: another program's change
 // shows within about a second, for the cost of one metadata query.
-constexpr UINT_PTR kFileWatchTimer = 0x5AFE;
+constexpr UINT_PTR kFileWatchTimer = CVelkinDlg::kWatchTimer;
 constexpr UINT kFileWatchPeriodMs = 500;
 
 std::filesystem::path CurrentDirectory() {
@@ -155,7 +155,7 @@ bool CVelkinDlg::OnInitDialog() {
     velkin::SessionHost& host = *this;
     m_session = std::make_unique<velkin::EditorSession>(
         velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
-                                      {}},
+                                      m_ticks, {}},
         host);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();
@@ -184,6 +184,8 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
                 break;
             handled = true;
             CheckFile();
+            // The words on work just done last a few seconds.
+            UpdateStatus();
             return TRUE;
         case WM_ACTIVATE:
             // Back in the window: the game may have written meanwhile. The
@@ -200,6 +202,12 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             DrawItem(*item);
             return TRUE;
         }
+        case WM_NOTIFY:
+            if (lParam && m_keyTip.OnNotify(*reinterpret_cast<const NMHDR*>(lParam))) {
+                handled = true;
+                return TRUE;
+            }
+            break;
         case WM_SIZE:
             OnSize();
             break;
@@ -271,4 +279,5 @@ void CVelkinDlg::OnDestroy() {
     m_smallIcon = nullptr;
     m_newValueKeys.Detach();
     m_keyListKeys.Detach();
+    m_keyTip.Detach();
 }

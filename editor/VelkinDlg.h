@@ -7,14 +7,18 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "editor/KeyListTip.h"
+#include "editor/KeyRows.h"
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
 #include "editor/WindowLayout.h"
@@ -38,6 +42,13 @@ public:
     // The file named on the command line, opened at start instead of the
     // last file. Set before the dialog is created.
     void SetStartFile(const std::filesystem::path& path) { m_startFile = path; }
+    // The steady clock the status line's words last by (tests); the
+    // system's unless set before the dialog is created.
+    void SetTicks(std::function<std::chrono::steady_clock::time_point()> ticks) {
+        m_ticks = std::move(ticks);
+    }
+    // The timer that looks at the open file and refreshes the status line.
+    static constexpr UINT_PTR kWatchTimer = 0x5AFE;
 
     // The session the dialog shows (once created), and the key shown: for
     // the tests' eyes.
@@ -46,6 +57,8 @@ public:
     std::int32_t KeyIndex() const { return m_keyIndex; }
     // The lists' painter, whose drawing a test can watch.
     MarkedListPainter& Painter() const { return *m_painter; }
+    // The tip over the Keys list, whose text a test can read.
+    const KeyListTip& KeyTip() const { return m_keyTip; }
 
 protected:
     bool OnInitDialog() override;
@@ -60,6 +73,7 @@ private:
     std::optional<velkin::TypedValue> Typed() const override;
     Answer AskYesNoCancel(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    bool AskYesNoDefaultNo(const std::string& text) override;
     void Warn(const std::string& text) override;
     bool ConfirmYesNo(const std::string& text, const std::string& caption) override;
     bool ConfirmOkCancel(const std::string& text, const std::string& caption) override;
@@ -83,13 +97,18 @@ private:
     // it unless the field holds typed text), the marks and the status line.
     void ShowValues();
     void UpdateStatus();
+    // Each command enabled only when it acts, as the session says: after each
+    // keystroke, selection and change of what is staged.
+    void UpdateCommands();
     // The marks of staged keys and sections, the Keys list's values (staged
     // or the file's, and whether they fit) and the sections' counts of
     // unsaved edits; rows that changed are drawn again.
     void UpdateMarks();
     // Where the Keys list's values start, for its names and its width now.
     void UpdateValueColumn();
-    void DrawItem(const DRAWITEMSTRUCT& item) const;
+    // A row's whole value when the list cuts it, for the tip; else "".
+    std::string CutValue(int row);
+    void DrawItem(const DRAWITEMSTRUCT& item);
     void UpdateValidity();
     std::int32_t Selection(HWND list) const;
     // The new value as typed: at most its first 511 characters.
@@ -172,19 +191,14 @@ private:
     HWND m_newValueEdit = nullptr;
     std::string m_baseTitle;
     std::filesystem::path m_startFile;
+    std::function<std::chrono::steady_clock::time_point()> m_ticks;
     std::int32_t m_sectionIndex = 0;
     std::int32_t m_keyIndex = 0;
     bool m_keyShown = false;  // the key fields show a key of the open file
 
     // What the Keys list shows beside each name, and the count of unsaved
     // edits of each section.
-    struct KeyRow {
-        std::string name;
-        std::string value;
-        bool warning = false;
-        bool operator==(const KeyRow&) const = default;
-    };
-    std::vector<KeyRow> m_keyRows;
+    KeyRows m_keyRows;
     std::vector<std::size_t> m_sectionCounts;
     int m_widestKeyName = 0;
     int m_valueColumn = 0;
@@ -196,6 +210,7 @@ private:
     std::optional<WindowPlace> m_startPlace;
     winui::Subclass m_newValueKeys;
     winui::Subclass m_keyListKeys;
+    KeyListTip m_keyTip;
     std::string m_undoText;
     std::string m_redoText;
 

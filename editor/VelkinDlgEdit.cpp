@@ -5,6 +5,7 @@
 #include "about/AboutDlg.h"
 #include "editor/OptionsDlg.h"
 #include "editor/VelkinDlg.h"
+#include "editor/WaitCursor.h"
 #include "editor/resource.h"
 #include "model/KeyEntry.h"
 #include "profile/PathText.h"
@@ -27,7 +28,8 @@ void SetModified(HWND edit) {
 void CVelkinDlg::OnNewValueKillFocus() {
     // The field also loses the focus when the ended dialog goes away: nothing
     // is staged then, and no error box appears at the end.
-    if (Ended() || !m_session->FileOpen() || !IsModified(m_newValueEdit))
+    // With no key shown there is nothing to stage the text for.
+    if (Ended() || !m_session->FileOpen() || !m_keyShown || !IsModified(m_newValueEdit))
         return;
     m_session->Stage(Selection(m_sectionList), Selection(m_keyList), NewValueText());
     OnKeySelChange();
@@ -41,7 +43,9 @@ void CVelkinDlg::OnNewValueKillFocus() {
 void CVelkinDlg::OnNewValueChange() {
     if (!m_session)
         return;
-    // Typed text counts as an unsaved change from its first character.
+    // Typed text counts as an unsaved change from its first character, and
+    // its key's row shows it.
+    UpdateMarks();
     UpdateStatus();
     UpdateValidity();
 }
@@ -52,16 +56,21 @@ void CVelkinDlg::StagePendingEdit() {
 }
 
 void CVelkinDlg::OnSaveCurrentKey() {
-    if (!m_session->CanSave() || !IsModified(m_newValueEdit))
+    // The session takes the field's text as typing stages it, then writes the
+    // key's staged value, typed since the key was shown or not.
+    if (!m_session->CanSave() || Selection(m_keyList) < 0)
         return;
-    m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList), NewValueText());
+    {
+        const WaitCursor busy;
+        m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList));
+    }
     OnKeySelChange();
     UpdateMarks();
     UpdateStatus();
 }
 
 void CVelkinDlg::OnRevert() {
-    if (!m_session->FileOpen())
+    if (!m_session->FileOpen() || !m_keyShown || Selection(m_keyList) < 0)
         return;
     m_session->Revert(Selection(m_sectionList), Selection(m_keyList));
     OnKeySelChange();
@@ -70,9 +79,14 @@ void CVelkinDlg::OnRevert() {
 }
 
 void CVelkinDlg::OnSaveAllModified() {
+    // Ctrl+S and Alt+S come here from the new-value field too: the session
+    // stages its text first.
     if (!m_session->CanSave())
         return;
-    m_session->SaveAll();
+    {
+        const WaitCursor busy;
+        m_session->SaveAll();
+    }
     ShowValues();
 }
 

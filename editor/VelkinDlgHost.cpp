@@ -28,6 +28,11 @@ bool CVelkinDlg::AskYesNo(const std::string& text) {
            IDYES;
 }
 
+bool CVelkinDlg::AskYesNoDefaultNo(const std::string& text) {
+    return winui::ShowMessageBox(Handle(), text, winui::AppName(),
+                                 MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 void CVelkinDlg::Warn(const std::string& text) {
     winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
 }

@@ -8,6 +8,7 @@
 
 #include "editor/ImportDlg.h"
 #include "editor/VelkinDlg.h"
+#include "editor/WaitCursor.h"
 #include "profile/PathText.h"
 #include "winui/MessageBox.h"
 
@@ -26,7 +27,12 @@ void CVelkinDlg::OnImport() {
 
     std::vector<velkin::ComparisonRow> rows;
     std::string reason;
-    if (!m_session->ImportRows(*other, rows, &reason)) {
+    bool compared = false;
+    {
+        const WaitCursor busy;
+        compared = m_session->ImportRows(*other, rows, &reason);
+    }
+    if (!compared) {
         winui::ShowMessageBox(Handle(), "Velkin could not compare the profiles:\n" + reason,
                               winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
         return;
@@ -44,7 +50,7 @@ void CVelkinDlg::OnImport() {
     CImportDlg dialog(Handle(), std::move(rows), *other);
     if (dialog.DoModal() != IDOK)
         return;
-    const std::string refused = m_session->StageImport(dialog.Chosen());
+    const std::string refused = m_session->StageImport(dialog.Chosen(), *other);
     if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
         ShowCurrentKey();
     UpdateMarks();

@@ -51,6 +51,7 @@ void SetMenuItem(HMENU menu, UINT id, const std::string& text, bool enabled) {
 }  // namespace
 
 void CVelkinDlg::AttachQuickKeys() {
+    m_keyTip.Attach(Handle(), m_keyList, [this](int row) { return CutValue(row); });
     // The keys go through the dialog's commands, where a failure is caught
     // and told as any command's is.
     m_newValueKeys.Attach(m_newValueEdit,
@@ -62,14 +63,28 @@ void CVelkinDlg::AttachQuickKeys() {
                               SendMessageA(Handle(), WM_COMMAND, command, 0);
                               return 0;
                           });
-    m_keyListKeys.Attach(m_keyList,
-                         [this](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-                             if (message != WM_CHAR || wParam != ' ' || !m_keyShown ||
-                                 !m_session->Toggles(m_sectionIndex, m_keyIndex))
-                                 return std::nullopt;
-                             SendMessageA(Handle(), WM_COMMAND, ID_EDIT_TOGGLE, 0);
-                             return 0;
-                         });
+    m_keyListKeys.Attach(
+        m_keyList, [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message == WM_MOUSEMOVE)
+                m_keyTip.MouseMoved(lParam);
+            if (message != WM_CHAR || wParam != ' ' || !m_keyShown ||
+                !m_session->Toggles(m_sectionIndex, m_keyIndex))
+                return std::nullopt;
+            SendMessageA(Handle(), WM_COMMAND, ID_EDIT_TOGGLE, 0);
+            return 0;
+        });
+}
+
+std::string CVelkinDlg::CutValue(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_keyRows.Size() || !m_painter)
+        return "";
+    const KeyRow& shown = m_keyRows.Row(m_session->PlrFile(), static_cast<std::size_t>(row));
+    RECT client;
+    GetClientRect(m_keyList, &client);
+    return !shown.absent && !shown.value.empty() &&
+                   m_painter->ValueCut(shown.value, shown.marked, m_valueColumn, client.right)
+               ? shown.value
+               : std::string();
 }
 
 void CVelkinDlg::OnEditValue() {

@@ -8,6 +8,7 @@
 #include "editor/RestoreBackupDlg.h"
 #include "editor/ReviewChangesDlg.h"
 #include "editor/VelkinDlg.h"
+#include "editor/WaitCursor.h"
 
 void CVelkinDlg::CheckFile() {
     if (!m_session)
@@ -30,7 +31,12 @@ void CVelkinDlg::OnRestoreBackup() {
     CRestoreBackupDlg dialog(Handle(), m_session->Backups());
     if (dialog.DoModal() != IDOK || dialog.Chosen().empty() || !m_session->FileOpen())
         return;
-    if (m_session->RestoreBackup(dialog.Chosen()) == velkin::EditorSession::Restore::Restored) {
+    velkin::EditorSession::Restore restored = velkin::EditorSession::Restore::NotDone;
+    {
+        const WaitCursor busy;
+        restored = m_session->RestoreBackup(dialog.Chosen());
+    }
+    if (restored == velkin::EditorSession::Restore::Restored) {
         // Saved or given up in the question: the field shows the file's value.
         SendMessageA(m_newValueEdit, EM_SETMODIFY, FALSE, 0);
     }

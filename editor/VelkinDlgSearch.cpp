@@ -3,6 +3,12 @@
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 
+namespace {
+
+constexpr const char* kNoKeyMatches = "No key matches";
+
+}  // namespace
+
 void CVelkinDlg::OnSearchEditChange() {
     CZr_PlrFile* file = m_session->PlrFile();
     if (!file)
@@ -14,6 +20,11 @@ void CVelkinDlg::OnSearchEditChange() {
     labels.reserve(m_searchHits.size());
     for (const velkin::KeySearch::Hit& hit : m_searchHits)
         labels.push_back(hit.label);
+    // Words that find nothing say so; the note is no hit, and choosing it
+    // does nothing.
+    const std::string text = m_search.Text();
+    if (labels.empty() && text.find_first_not_of(" \t") != std::string::npos)
+        labels.push_back(kNoKeyMatches);
     m_search.ShowHits(labels);
 }
 

@@ -17,12 +17,20 @@
 
 namespace {
 
-// Commands that need an open file: enabled only while one is.
-constexpr int kFileButtons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL, IDC_REVERT};
-// Of those, the ones that write the file: enabled only while it is a profile.
-constexpr int kSaveButtons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL};
-constexpr UINT kFileMenuItems[] = {ID_FILE_SAVE_PLR, ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES,
-                                   ID_FILE_RESTORE_BACKUP};
+// Menu commands that need an open file: enabled only while one is. The
+// others follow the session's word on what acts (UpdateCommands).
+constexpr UINT kFileMenuItems[] = {ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES, ID_FILE_RESTORE_BACKUP};
+
+template <class... Args>
+std::string Format(const char* format, Args... args) {
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+// A key's information when the file lacks it.
+constexpr const char* kNotInFileInfo = "Not in the file: the game uses its own value.";
 
 bool IsPathType(KeyType type) {
     return type == KeyType::FilePath || type == KeyType::DirectoryPath;
@@ -43,6 +51,16 @@ std::string ListText(HWND list, int index) {
     return text;
 }
 
+// A message for the list itself, past the subclasses on it (its keys, its
+// tip): none of them acts on the filling of the list, and under Wine each
+// finds its place through a window property, a trip to the system's server
+// for every message (about 50 us: 15 ms for the 310 names of Controls).
+LRESULT ListOwnProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto proc = reinterpret_cast<WNDPROC>(GetClassLongPtrA(list, GCLP_WNDPROC));
+    return proc ? CallWindowProcA(proc, list, message, wParam, lParam)
+                : SendMessageA(list, message, wParam, lParam);
+}
+
 void RedrawItem(HWND list, int index) {
     RECT rect;
     if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
@@ -59,7 +77,7 @@ void CVelkinDlg::ShowFile() {
     m_search.Enable(file != nullptr);
     SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
-    m_keyRows.clear();
+    m_keyRows.Clear();
     m_sectionCounts.clear();
     ClearKeyFields();
     m_sectionIndex = 0;
@@ -68,8 +86,6 @@ void CVelkinDlg::ShowFile() {
         for (const char* name = file->FirstSectionName(); name; name = file->NextSectionName())
             SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
-    for (int id : kFileButtons)
-        EnableWindow(Item(id), file != nullptr);
     if (HMENU menu = GetMenu(Handle())) {
         for (UINT id : kFileMenuItems)
             EnableMenuItem(menu, id, MF_BYCOMMAND | (file ? MF_ENABLED : MF_GRAYED));
@@ -84,6 +100,7 @@ void CVelkinDlg::ClearKeyFields() {
         SetItemText(id, "");
     m_keyShown = false;
     UpdateEditMenu();
+    UpdateCommands();
 }
 
 void CVelkinDlg::OnSectionSelChange() {
@@ -94,18 +111,38 @@ void CVelkinDlg::OnSectionSelChange() {
     ClearKeyFields();
     m_sectionIndex = section;
     const std::int32_t highest = file->HighestKeyIndex(section);
+    // The old section's keys go at once, drawn empty before the new ones come.
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
-    // Every name comes in the same buffer: append each before fetching the next.
+    m_keyRows.Clear();
+    m_keyTip.Forget();
+    UpdateWindow(m_keyList);
+    // Filled unseen, then drawn once: each row added to a list that draws
+    // would update its scroll bar and invalidate a rectangle of its own
+    // (under Wine that grew with the square of the rows).
+    SendMessageA(m_keyList, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(m_keyList, LB_INITSTORAGE, static_cast<WPARAM>(highest + 1), 32 * (highest + 1));
+    // Every name comes in the same buffer: kept before fetching the next.
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(highest + 1));
     const char* name = file->FirstKeyName(section);
-    SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+    names.emplace_back(name ? name : "");
     for (std::int32_t i = 0; i < highest; ++i) {
         name = file->NextKeyName(section);
-        SendMessageA(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name ? name : ""));
+        names.emplace_back(name ? name : "");
     }
-    m_keyRows.clear();
-    m_widestKeyName = m_painter->WidestName(m_keyList);
+    for (const std::string& each : names)
+        ListOwnProc(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(each.c_str()));
+    m_widestKeyName = m_painter->WidestName(names);
     UpdateValueColumn();
-    UpdateMarks();
+    // The rows' values are worked out as they are drawn; only the marks now.
+    m_keyRows.Start(file, section, static_cast<std::size_t>(highest + 1));
+    // A fresh list's items are unmarked: only the staged ones are set.
+    for (std::int32_t i = 0; i <= highest; ++i) {
+        if (file->IsStaged(section, i))
+            ListOwnProc(m_keyList, LB_SETITEMDATA, static_cast<WPARAM>(i), 1);
+    }
+    SendMessageA(m_keyList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_keyList, nullptr, TRUE);
 }
 
 void CVelkinDlg::OnKeySelChange() {
@@ -131,13 +168,17 @@ void CVelkinDlg::ShowCurrentKey() {
     ShowWindow(Item(IDC_BROWSE), IsPathType(entry.m_type) ? SW_SHOW : SW_HIDE);
     SetItemText(IDC_VALID_VALUES, velkin::ValidValuesText(entry).c_str());
     UpdateEditMenu();
+    UpdateCommands();
 }
 
 void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
     // "Key Value from file" shows the file's value, never a staged one or one
     // whose write failed.
     SetItemText(IDC_STORED_VALUE, velkin::StoredValueText(entry).c_str());
-    SetItemText(IDC_KEY_INFO, velkin::KeyInformation(entry).c_str());
+    std::string info = velkin::KeyInformation(entry);
+    if (!entry.m_inFile)
+        info = info.empty() ? kNotInFileInfo : std::string(kNotInFileInfo) + "\r\n" + info;
+    SetItemText(IDC_KEY_INFO, info.c_str());
 }
 
 void CVelkinDlg::ShowValues() {
@@ -163,11 +204,38 @@ void CVelkinDlg::UpdateStatus() {
         winui::SetWindowTextUtf8(Item(IDC_STATUS), text);
     ShowSaving();
     UpdateEditMenu();
+    UpdateCommands();
+}
+
+void CVelkinDlg::UpdateCommands() {
+    if (!m_session)
+        return;
+    const bool key = m_keyShown && Selection(m_keyList) >= 0;
+    const velkin::EditorSession::Enabled enabled =
+        m_session->EnabledCommands(key ? m_sectionIndex : -1, key ? m_keyIndex : -1);
+    const std::pair<int, bool> controls[] = {{IDC_NEW_VALUE, enabled.newValue},
+                                             {IDC_SAVE_CURRENT_KEY, enabled.saveKey},
+                                             {IDC_REVERT, enabled.revert},
+                                             {IDC_SAVE_ALL, enabled.saveAll}};
+    for (const auto& [id, on] : controls) {
+        HWND control = Item(id);
+        if ((IsWindowEnabled(control) != FALSE) == on)
+            continue;
+        // A control that loses its use while it has the focus hands it to the
+        // Keys list: the keyboard is never left on a disabled control.
+        if (!on && GetFocus() == control)
+            SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_keyList), TRUE);
+        EnableWindow(control, on);
+    }
+    if (HMENU menu = GetMenu(Handle()))
+        EnableMenuItem(menu, ID_FILE_SAVE_PLR,
+                       MF_BYCOMMAND | (enabled.saveAll ? MF_ENABLED : MF_GRAYED));
 }
 
 void CVelkinDlg::ShowSaving() {
     // The title names the file (wide, for any name), and says so when it is
-    // no profile, which no save writes.
+    // no profile, which no save writes (the save commands are disabled for
+    // it: UpdateCommands).
     const CZr_PlrFile* file = m_session->PlrFile();
     const bool canSave = m_session->CanSave();
     std::string title = m_baseTitle;
@@ -177,12 +245,6 @@ void CVelkinDlg::ShowSaving() {
         title += std::string(" - ") + velkin::EditorSession::kNotAProfileText;
     if (winui::WindowTextUtf8(Handle()) != title)
         winui::SetWindowTextUtf8(Handle(), title);
-    for (int id : kSaveButtons) {
-        if ((IsWindowEnabled(Item(id)) != FALSE) != canSave)
-            EnableWindow(Item(id), canSave ? TRUE : FALSE);
-    }
-    if (HMENU menu = GetMenu(Handle()))
-        EnableMenuItem(menu, ID_FILE_SAVE_PLR, MF_BYCOMMAND | (canSave ? MF_ENABLED : MF_GRAYED));
 }
 
 void CVelkinDlg::UpdateMarks() {
@@ -207,24 +269,27 @@ void CVelkinDlg::UpdateMarks() {
     }
     m_sectionCounts = std::move(counts);
 
+    // The key rows: worked out again, those that changed drawn again (only
+    // those in view cost a redraw), a changed mark also set on the item.
     const int keys = static_cast<int>(SendMessageA(m_keyList, LB_GETCOUNT, 0, 0));
-    m_keyRows.resize(static_cast<std::size_t>(keys));
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    for (int i = 0; i < keys; ++i) {
-        marks::SetMarked(m_keyList, i, file && file->IsStaged(m_sectionIndex, i));
-        // The value held: the staged one, else the file's; checked as the
-        // validity line checks typed text.
-        KeyRow row;
-        if (file && file->GetEntryCopy(m_sectionIndex, i, entry)) {
-            row.name = entry.m_name;
-            row.value = entry.m_value;
-            row.warning = velkin::ValueIsFault(entry);
-        }
-        if (m_keyRows[static_cast<std::size_t>(i)] != row) {
-            m_keyRows[static_cast<std::size_t>(i)] = std::move(row);
-            RedrawItem(m_keyList, i);
-        }
-    }
+    const int top = static_cast<int>(SendMessageA(m_keyList, LB_GETTOPINDEX, 0, 0));
+    const int height = static_cast<int>(SendMessageA(m_keyList, LB_GETITEMHEIGHT, 0, 0));
+    RECT client = {};
+    GetClientRect(m_keyList, &client);
+    const int bottom = top + (height > 0 ? client.bottom / height + 1 : keys);
+    // The shown key's row follows the field as it is typed.
+    const bool typing = m_keyShown && FieldModified(m_newValueEdit);
+    m_keyRows.Refresh(file, m_sectionIndex, static_cast<std::size_t>(keys),
+                      typing ? m_keyIndex : -1,
+                      typing ? std::optional<std::string>(NewValueText()) : std::nullopt,
+                      [&](std::size_t index, bool markChanged) {
+                          const int i = static_cast<int>(index);
+                          if (markChanged)
+                              SendMessageA(m_keyList, LB_SETITEMDATA, index,
+                                           m_keyRows.Row(file, index).marked ? 1 : 0);
+                          if (i >= top && i <= bottom)
+                              RedrawItem(m_keyList, i);
+                      });
 }
 
 void CVelkinDlg::UpdateValueColumn() {
@@ -241,13 +306,15 @@ void CVelkinDlg::UpdateValueColumn() {
     }
 }
 
-void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) const {
+void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) {
     RowLook look;
     const std::size_t index = item.itemID;
-    if (item.CtlID == IDC_KEY_LIST && index < m_keyRows.size()) {
-        look.name = m_keyRows[index].name;
-        look.value = m_keyRows[index].value;
-        look.warning = m_keyRows[index].warning;
+    if (item.CtlID == IDC_KEY_LIST && index < m_keyRows.Size()) {
+        const KeyRow& row = m_keyRows.Row(m_session->PlrFile(), index);
+        look.name = row.name;
+        look.value = row.value;
+        look.warning = row.warning;
+        look.faint = row.absent;
         look.valueColumn = m_valueColumn;
     } else if (item.CtlID == IDC_SECTION_LIST && index < m_sectionCounts.size()) {
         look.count = m_sectionCounts[index];
@@ -261,7 +328,11 @@ void CVelkinDlg::UpdateValidity() {
     std::string words;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     CZr_PlrFile* file = m_session->PlrFile();
-    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry)) {
+    // A key the file lacks shows an empty value the game never reads: no
+    // word on it until something is typed.
+    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry) &&
+        (entry.m_inFile || file->IsStaged(m_sectionIndex, m_keyIndex) ||
+         FieldModified(m_newValueEdit))) {
         const std::string typed = NewValueText();
         words = velkin::WhyValueCannotBeStored(typed);
         if (words.empty())

@@ -26,6 +26,9 @@ public:
     KeyOrigin m_origin = KeyOrigin::Catalogue;
     // What a `*.keys` line says of the key; empty for the others.
     std::string m_description;
+    // The file held the key when it was last read; when not, the game uses
+    // its own value and m_fileValue is empty.
+    bool m_inFile = true;
     // A value is staged and not yet saved. Copies made by the model leave
     // the target's own mark as it was.
     bool m_modified = false;

@@ -65,6 +65,7 @@ bool CZr_Section::CopyEntry(std::int32_t index, CZr_KeyEntry& target) const {
     target.m_fileValue.assign(TextOf(entry.value));
     target.m_value.assign(entry.staged ? std::string_view(*entry.staged) : TextOf(entry.value));
     target.m_comment.assign(TextOf(entry.comment));
+    target.m_inFile = entry.inFile;
     target.m_range = entry.key->range;
     target.m_type = entry.key->type;
     target.m_origin = entry.key->origin;
@@ -138,6 +139,7 @@ bool CZr_Section::ReadInto(Entry& entry, std::optional<std::string_view> text, s
         texts.append(part);
         return placed;
     };
+    entry.inFile = text.has_value();
     if (!text) {
         entry.value = {static_cast<std::uint32_t>(texts.size()), 0};
         entry.comment = append(oldComment);

@@ -224,4 +224,22 @@ const std::string& KeyInformation(const CZr_KeyEntry& entry) {
     return entry.m_description.empty() ? entry.m_comment : entry.m_description;
 }
 
+bool FitsType(KeyType type, std::string_view text) {
+    text = ini::Trim(text);
+    switch (type) {
+        case KeyType::Boolean:
+            return text == "0" || text == "1";
+        case KeyType::WholeNumber:
+        case KeyType::FixedValueInteger:
+            return Integer(text).has_value();
+        case KeyType::DecimalNumber:
+            return Number(text).has_value();
+        case KeyType::TextString:
+        case KeyType::FilePath:
+        case KeyType::DirectoryPath:
+            return true;
+    }
+    return true;
+}
+
 }  // namespace velkin

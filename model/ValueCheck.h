@@ -48,4 +48,10 @@ std::string StoredValueText(const CZr_KeyEntry& entry);
 // the comment the file holds.
 const std::string& KeyInformation(const CZr_KeyEntry& entry);
 
+// Whether the text is of the key's type at all, whatever its range: a
+// Boolean's "0" or "1", a whole number, a decimal number (any number of
+// decimal places). Text and paths fit always. A value that does not is one
+// the game may not read; one outside its range the game clamps.
+bool FitsType(KeyType type, std::string_view text);
+
 }  // namespace velkin

@@ -62,7 +62,8 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
       m_settings(EditorSettings::Load(m_settingsPath)),
       m_localAppData(std::move(setup.localAppData)),
       m_clock(std::move(setup.clock)),
-      m_stopWritesAt(std::move(setup.stopWritesAt)) {
+      m_stopWritesAt(std::move(setup.stopWritesAt)),
+      m_ticks(std::move(setup.ticks)) {
     // What the `*.keys` files beside the settings file say of keys, before
     // any file is opened; their bad lines are told once, all together.
     const catalogue::KeysRead read =
@@ -207,6 +208,7 @@ EditorSession::Opened EditorSession::Open(const std::filesystem::path& path) {
 
 void EditorSession::Close() {
     m_history.Clear();
+    m_words.clear();
     m_file.reset();
     m_watch.Stop();
     m_vanished = false;
@@ -377,7 +379,8 @@ bool EditorSession::ImportRows(const std::filesystem::path& other, std::vector<C
     return velkin::ImportRows(File().FilePath(), other, m_file->UnsavedChanges(), rows, reason);
 }
 
-std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
+std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows,
+                                       const std::filesystem::path& from) {
     std::vector<HistoryKey> keys;
     for (const ComparisonRow& row : rows) {
         keys.push_back(row.catalogue ? HistoryKey::Catalogue(row.catalogue->sectionIndex,
@@ -406,12 +409,25 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
             what = "Import of " + Values(staged);
         },
         what);
+    Say("Staged " + Values(staged) +
+        (from.empty() ? "" : " from " + PathForMessage(from.filename())));
     return refused;
+}
+
+std::chrono::steady_clock::time_point EditorSession::Now() const {
+    return m_ticks ? m_ticks() : std::chrono::steady_clock::now();
+}
+
+void EditorSession::Say(std::string words) {
+    m_words = std::move(words);
+    m_wordsUntil = Now() + kWordLasts;
 }
 
 std::string EditorSession::StatusLine() const {
     if (!m_file)
         return "";
+    if (!m_words.empty() && Now() < m_wordsUntil)
+        return m_words;
     std::string text;
     if (!m_notice.empty())
         text = m_notice + kStatusSeparator;

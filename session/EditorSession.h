@@ -11,6 +11,7 @@
 // the session writes for the window (questions, failures, the status line,
 // the undo steps' names) is UTF-8, with the profile's own names and values
 // read in its code page (profile/CodePage.h).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -48,6 +49,9 @@ public:
         std::function<std::filesystem::path()> localAppData;
         // The local time backups are named after.
         std::function<LocalTime()> clock;
+        // The steady clock the status line's words last by; the system's
+        // when empty.
+        std::function<std::chrono::steady_clock::time_point()> ticks;
         // Tests only: stops a write of a profile or of a backup (its target
         // given) at a step, as a kill would (ReplaceOptions::stopAt).
         BackupStore::StopAt stopWritesAt;
@@ -202,15 +206,35 @@ public:
     bool ImportRows(const std::filesystem::path& other, std::vector<ComparisonRow>& rows,
                     std::string* reason) const;
     // Stages the rows' values as if typed; the keys refused, one
-    // "\n[section] key" each, UTF-8 ("" when every one was staged).
-    std::string StageImport(const std::vector<ComparisonRow>& rows);
+    // "\n[section] key" each, UTF-8 ("" when every one was staged). The
+    // status line names the file they came from.
+    std::string StageImport(const std::vector<ComparisonRow>& rows,
+                            const std::filesystem::path& from = {});
 
     // ---- saving (SessionSaving.cpp) ----
-    // Save Current Key: stages the value, then writes that key (after the
-    // backup and the questions; a write not made leaves it staged).
+    // Every save first stages the text typed and not staged, so that what
+    // is written is what the window shows. Values that do not fit their
+    // keys' types are asked about once per save (No writes nothing and
+    // keeps them staged).
+    // Save Current Key: writes the key's staged value (after the backup and
+    // the questions; a write not made leaves it staged), "Nothing to save"
+    // when it has none.
+    void SaveKey(std::int32_t section, std::int32_t key);
+    // The same with the value given: staged, then written.
     void SaveKey(std::int32_t section, std::int32_t key, const std::string& value);
     // Save All Modified.
     void SaveAll();
+
+    // ---- what the window's commands can do now (SessionCommands.cpp) ----
+    struct Enabled {
+        bool newValue = false;  // the new-value field: a key is selected
+        bool saveKey = false;   // Save Current Key and Revert: the key is staged,
+        bool revert = false;    // or its typed text differs from the file's
+        bool saveAll = false;   // Save All Modified and File > Save: anything unsaved
+        bool operator==(const Enabled&) const = default;
+    };
+    // For the key selected; -1 for none.
+    Enabled EnabledCommands(std::int32_t section, std::int32_t key) const;
 
     // ---- backups ----
     // The open file's backups, newest first.
@@ -229,8 +253,10 @@ public:
     };
     FileNews CheckFile();
     // "[notice  |  ]<path>[  |  read-only][  |  not a profile: ...]  |  <n>
-    // unsaved changes"; "" with no file open.
+    // unsaved changes"; "" with no file open. For 5 s after a save, a restore
+    // or an import, the words on it instead ("Saved 2 keys to Player.plr at 21:55").
     std::string StatusLine() const;
+    static constexpr std::chrono::seconds kWordLasts{5};
 
 private:
     std::string Name() const;
@@ -258,6 +284,14 @@ private:
     std::optional<TypedValue> TypedEdit() const;
     void StageTypedEdit();
     SettingsSaved SaveSettings(unsigned groups);
+    // The status line's words on work just done, from now for kWordLasts.
+    void Say(std::string words);
+    std::chrono::steady_clock::time_point Now() const;
+    // The staged values of the keys that do not fit their types, asked about
+    // once: true when there are none or the user saves them anyway.
+    bool TypesAccepted(const std::vector<UnsavedChange>& changes);
+    // "Saved 2 keys to Player.plr at 21:55" after a write that wrote some.
+    void SayWritten(const SaveReport& report);
     const BackupStore& Store();
 
     // Before any write to the open file: asks before creating again a file
@@ -298,6 +332,9 @@ private:
     std::set<std::filesystem::path::string_type> m_backedUp;
     std::string m_notice;  // what happened to the file, for the status line
     std::string m_notAProfile;  // why the open file is none a write takes
+    std::function<std::chrono::steady_clock::time_point()> m_ticks;
+    std::string m_words;  // on work just done, until m_wordsUntil
+    std::chrono::steady_clock::time_point m_wordsUntil;
     bool m_vanished = false;
     bool m_writing = false;
     UndoHistory m_history;

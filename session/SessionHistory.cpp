@@ -82,6 +82,9 @@ private:
 void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
                              const std::function<void()>& change, const std::string& what) {
     CZr_PlrFile& file = File();
+    // The words on the last work done would now sit over a count they no
+    // longer match.
+    m_words.clear();
     // A revert reads the key's value in the file: one look for them all.
     const ProfileSnapshot snapshot(file.FilePath());
     StateReader reader(file);
@@ -126,6 +129,7 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
 }
 
 void EditorSession::Apply(const HistoryStep& step, bool undo) {
+    m_words.clear();
     const ProfileSnapshot snapshot(File().FilePath());
     StateReader reader(File());
     for (const KeyChange& change : step.changes)

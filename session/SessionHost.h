@@ -30,6 +30,8 @@ public:
     virtual Answer AskYesNoCancel(const std::string& text) = 0;
     // A question with Yes and No, captioned with the program's name.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // The same with No the default: for a step the user should mean.
+    virtual bool AskYesNoDefaultNo(const std::string& text) = 0;
     // Something the user must know (a failure); nothing is asked.
     virtual void Warn(const std::string& text) = 0;
 

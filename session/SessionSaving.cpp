@@ -2,9 +2,12 @@
 // before the first write of a run, restoring a backup, and the watch on the
 // open file that tells our own writes from other programs' changes.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "model/KeyEntry.h"
+#include "model/ValueCheck.h"
 #include "profile/CodePage.h"
 #include "profile/Folders.h"
 #include "profile/PathText.h"
@@ -16,6 +19,7 @@ namespace velkin {
 namespace {
 
 constexpr std::size_t kListedFailures = 10;
+constexpr std::size_t kListedMisfits = 10;
 
 // ASCII letters in lower case: one file of the profiles backed up, however
 // its letters were typed (as Windows names files).
@@ -96,22 +100,82 @@ SaveReport EditorSession::SaveWithBackup(SavePlan& plan) {
     return report;
 }
 
+bool EditorSession::TypesAccepted(const std::vector<UnsavedChange>& changes) {
+    std::vector<std::string> misfits;
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    for (const UnsavedChange& change : changes) {
+        // A key outside the catalogue is text: any value fits it.
+        if (change.section == UnsavedChange::kNoIndex ||
+            !m_file->GetEntryCopy(change.section, change.key, entry) ||
+            FitsType(entry.m_type, change.newValue))
+            continue;
+        misfits.push_back(ProfileTextForMessage(change.sectionName) + " / " +
+                          ProfileTextForMessage(change.keyName) + " = " +
+                          ProfileTextForMessage(change.newValue));
+    }
+    if (misfits.empty())
+        return true;
+    std::string text =
+        "These values do not fit their keys' types and the game may not read them:\n";
+    for (std::size_t i = 0; i < misfits.size() && i < kListedMisfits; ++i)
+        text += "\n" + misfits[i];
+    if (misfits.size() > kListedMisfits)
+        text += "\n... and " + std::to_string(misfits.size() - kListedMisfits) + " more.";
+    return m_host.AskYesNoDefaultNo(text + "\n\nSave them anyway?");
+}
+
+void EditorSession::SayWritten(const SaveReport& report) {
+    std::size_t written = 0;
+    for (const WriteResult& result : report.results)
+        written += result.outcome == WriteResult::Outcome::Written ? 1 : 0;
+    if (written == 0)
+        return;
+    const LocalTime now = m_clock();
+    char at[8] = {};
+    std::snprintf(at, sizeof at, "%02d:%02d", now.hour % 100, now.minute % 100);
+    Say("Saved " + std::to_string(written) + (written == 1 ? " key" : " keys") + " to " + Name() +
+        " at " + at);
+}
+
+void EditorSession::SaveKey(std::int32_t section, std::int32_t key) {
+    if (!m_file)
+        return;
+    StageTypedEdit();
+    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+    if (!m_file->IsStaged(section, key) || !m_file->GetEntryCopy(section, key, entry)) {
+        Say("Nothing to save");
+        return;
+    }
+    const std::string value = entry.m_value;  // the staged value
+    const UnsavedChange change{section,           key,  entry.m_section, entry.m_name,
+                               entry.m_fileValue, value};
+    if (!TypesAccepted({change}) || !PrepareToWrite())
+        return;
+    const SaveReport report = WriteOneKey(section, key, value);
+    AfterWrite(report);
+    SayWritten(report);
+}
+
 void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::string& value) {
     // Staged first: a write that is not made (no backup, no answer) leaves
     // the value staged rather than lost.
     Stage(section, key, value);
-    if (PrepareToWrite())
-        AfterWrite(WriteOneKey(section, key, value));
+    SaveKey(section, key);
 }
 
 void EditorSession::SaveAll() {
     if (!m_file)
         return;
-    // Nothing staged, nothing to ask (the confirmation option still asks
+    StageTypedEdit();
+    // Nothing staged, nothing to back up (the confirmation option still asks
     // its questions, as it always did).
-    if (m_file->UnsavedCount() > 0 && !PrepareToWrite())
+    if (m_file->UnsavedCount() == 0)
+        Say("Nothing to save");
+    else if (!TypesAccepted(m_file->UnsavedChanges()) || !PrepareToWrite())
         return;
-    AfterWrite(WriteAllStaged());
+    const SaveReport report = WriteAllStaged();
+    AfterWrite(report);
+    SayWritten(report);
 }
 
 bool EditorSession::PrepareToWrite() {
@@ -212,6 +276,12 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
     if (restored) {
         // Saved or given up in the question: the file is now the backup.
         m_file->UnstageAll();
+        std::string when = PathForMessage(backup.filename());
+        for (const BackupInfo& info : Store().List(path)) {
+            if (info.path == backup && info.when.size() > 11)
+                when = info.when.substr(11);  // the time of "YYYY-MM-DD HH:MM:SS"
+        }
+        Say("Restored the backup of " + when);
     } else if (taken.declined) {
         return Restore::NotDone;
     } else {

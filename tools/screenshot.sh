@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under Xvfb on a 1920x1080 screen:
 # docs/main-window.png (the main window maximised, the sample profile's
-# Graphic Options with every value beside its key, one value staged and one
-# staged outside its range), docs/search.png (words typed in the search field
+# Graphic Options with every value beside its key, one value staged, one
+# staged outside its range and two keys the profile lacks), docs/search.png (words typed in the search field
 # and its hits listed), docs/import.png (the Import Settings dialog: the
 # sample against a preset, two rows ticked) and docs/about-box.png (the About
 # box with the credits part-way up). The profile lies where a user keeps one,
@@ -38,6 +38,8 @@ presets="$documents/Sim Racing/Presets"
 rm -rf "$profile" "$presets"
 mkdir -p "$profile" "$presets"
 cp samples/Player.plr "$profile/"
+# Two keys an older profile lacks: the main picture shows their rows saying so.
+sed -i '/^Rearview Particles=/d; /^Vehicle Sparks=/d' "$profile/Player.plr"
 cp samples/presets/*.plr "$presets/"
 
 # capture TITLE PNG FOLDER EXE ARGS...: runs EXE in FOLDER, waits for its

@@ -52,6 +52,7 @@ struct ShownKey {
 };
 
 TEST_F(EditorTest, ShowingAKeyFillsTheFieldsByType) {
+    constexpr const char* kNotInFile = "Not in the file: the game uses its own value.";
     const ShownKey cases[] = {
         {"Driver", "AI Controls Driver #2", "True", "1", "Boolean", "",
          "True / False value.  0= false, 1 = true", false},
@@ -81,8 +82,10 @@ TEST_F(EditorTest, ShowingAKeyFillsTheFieldsByType) {
          " the track to load", "Path and Filename (ie: C:\\directory\\filename.ext)", true},
         {"Driving Aids", "MoTeC LogFolder", "UserData\\Log", "UserData\\Log", "Directory Path",
          " where logs go", "Directory path (ie: C:\\directory1\\directory2)", true},
-        // Absent from the file: the entry's empty value.
-        {"Chat", "Quick Chat #1", "", "", "Text String", "", "Text string", false},
+        // Absent from the file: the entry's empty value, and a word on it.
+        {"Chat", "Quick Chat #1", "", "", "Text String", kNotInFile, "Text string", false},
+        {"Driving Aids", "Autopit", "False", "", "Boolean", kNotInFile,
+         "True / False value.  0= false, 1 = true", false},
     };
     StartWithFile();
     for (const ShownKey& c : cases) {

@@ -3,17 +3,14 @@
 // file" shows the file's value; a staged value shows in the new-value field.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+
 #include "EditorFixture.h"
 
 using guitest::ReadFileText;
 using guitest::SetLine;
 using guitest::WriteFileText;
-
-namespace {
-
-constexpr const char* kInvalidArgument = "An invalid argument was encountered.";
-
-}  // namespace
 
 TEST_F(EditorTest, SaveCurrentKeyWritesTheBareValueOnceAndSavesTheKey) {
     StartWithFile();
@@ -71,65 +68,136 @@ TEST_F(EditorTest, ClickingAnotherKeyStagesTheValueForTheKeyShown) {
     EXPECT_EQ(FileLine("Nationality"), "\"\"");
 }
 
-TEST_F(EditorTest, MenuSaveWithoutLeavingTheFieldLeavesThatValueUnsaved) {
-    StartWithFile();
-    const std::string before = ReadFileText(plr);
-    ShowKey("Driver", "Driver Name");
-    ui->Type("Not Yet");
-    ui->Command(ID_FILE_SAVE_PLR);
-    EXPECT_EQ(ReadFileText(plr), before);
-    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Not Yet");
-    // The accelerator's command does the same.
-    ui->Command(ID_ACCEL_SAVE);
-    EXPECT_EQ(ReadFileText(plr), before);
-}
-
-TEST_F(EditorTest, NoSectionChosenGivesTheInvalidArgumentBoxTwiceForTypeThenSave) {
-    StartWithFile();
-    const std::string before = ReadFileText(plr);
-    ui->Type("orphan");
-    ui->Click(IDC_SAVE_CURRENT_KEY);
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    for (const winui::MessageBoxRequest& box : boxes.shown) {
-        EXPECT_EQ(box.text, kInvalidArgument);
-        EXPECT_EQ(box.caption, winui::AppName());
-        EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+// Guards the silent non-save: Ctrl+S in the new-value field wrote nothing
+// and said nothing. Every save command, with the focus left in the field,
+// writes the text typed there.
+TEST_F(EditorTest, EverySaveCommandWritesTheTextTypedInTheField) {
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"Ctrl+S in the field",
+         [this] {
+             EXPECT_TRUE(
+                 guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_NEW_VALUE), 'S', true));
+         }},
+        {"Alt+S's and Ctrl+S's command", [this] { ui->Command(ID_ACCEL_SAVE); }},
+        {"File > Save Plr File", [this] { ui->Command(ID_FILE_SAVE_PLR); }},
+        {"Enter in the field", [this] { ui->Command(IDOK); }},
+        {"Save Current Key", [this] { ui->Click(IDC_SAVE_CURRENT_KEY); }},
+        {"Save All Modified", [this] { ui->Click(IDC_SAVE_ALL); }},
+        {"Close, Yes",
+         [this] {
+             boxes.Answer(IDYES);
+             ui->Command(IDCANCEL);
+             EXPECT_TRUE(dialog->Ended());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        guitest::WriteFileText(plr, guitest::ReadFileText(guitest::DataPath("fixture.plr")));
+        boxes.shown.clear();
+        StartWithFile();
+        ShowKey("Driver", "Driver Name");
+        ui->Type("Typed Here");
+        ASSERT_TRUE(ui->Focused(IDC_NEW_VALUE));
+        c.save();
+        EXPECT_EQ(FileValue("Driver Name"), "Typed Here");
+        EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+        EXPECT_EQ(boxes.shown.size(), std::string(c.name) == "Close, Yes" ? 1u : 0u);
+        dialog->Destroy();
     }
-    EXPECT_EQ(ReadFileText(plr), before);
-    EXPECT_TRUE(IsWindow(dialog->Handle()));
-    EXPECT_FALSE(dialog->Ended());
-    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "orphan");
 }
 
-TEST_F(EditorTest, NoKeyChosenLeavesTheTypedTextMarkedAndChangesNothing) {
+// Guards Save Current Key that did nothing for a staged value not typed
+// since the key was shown: chosen again, and after a first save that failed.
+TEST_F(EditorTest, SaveCurrentKeyWritesAStagedValueShownAgain) {
     StartWithFile();
     ShowKey("Driver", "Driver Name");
-    ui->SelectSection("TRACK");
-    ui->Type("stray");
-    ui->Click(IDC_REVERT);  // focus loss stages (error), then Revert (error)
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, kInvalidArgument);
-    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "stray");
-    EXPECT_TRUE(ui->NewValueModified());
-    ui->SelectKey("Track Description");
-    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Oval Speedway");
+    ui->Type("Staged Name");
+    ui->Tab();
+    ShowKey("Driver", "Nationality");
+    ui->SelectKey("Driver Name");
+    ASSERT_FALSE(ui->NewValueModified());
+    EXPECT_TRUE(IsWindowEnabled(ui->Item(IDC_SAVE_CURRENT_KEY)));
+    SetFileAttributesA(plr.c_str(), FILE_ATTRIBUTE_READONLY);
+    ui->Click(IDC_SAVE_CURRENT_KEY);
+    SetFileAttributesA(plr.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.shown.size(), 1u);  // the failure, told
+    EXPECT_EQ(FileValue("Driver Name"), "Ann Driver");
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Staged Name");
+    EXPECT_TRUE(IsWindowEnabled(ui->Item(IDC_SAVE_CURRENT_KEY)));
+
+    ui->Click(IDC_SAVE_CURRENT_KEY);
+    EXPECT_EQ(FileValue("Driver Name"), "Staged Name");
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// Commands that did nothing when clicked were enabled: each is enabled only
+// in the states where it acts, and the state follows each keystroke and
+// selection.
+TEST_F(EditorTest, EachCommandIsEnabledOnlyInTheStatesWhereItActs) {
+    struct State {
+        const char* name;
+        std::function<void()> reach;  // from the state before
+        bool newValue, saveKey, revert, saveAll;
+    };
+    const State states[] = {
+        {"no file", [this] { Start(); }, false, false, false, false},
+        {"no section",
+         [this] {
+             picker.answers.push_back(plr);
+             ui->Click(IDC_OPEN_PLR);
+         },
+         false, false, false, false},
+        {"no key", [this] { ui->SelectSection("Driver"); }, false, false, false, false},
+        {"key unchanged", [this] { ui->SelectKey("Driver Name"); }, true, false, false, false},
+        {"typed", [this] { ui->Type("Bea"); }, true, true, true, true},
+        {"typed back to the file's value", [this] { ui->Type("Ann Driver"); }, true, false, false,
+         false},
+        {"staged",
+         [this] {
+             ui->Type("Bea");
+             ui->Tab();
+         },
+         true, true, true, true},
+        {"another key shown", [this] { ui->SelectKey("Nationality"); }, true, false, false, true},
+        {"the staged key again", [this] { ui->SelectKey("Driver Name"); }, true, true, true, true},
+        {"saved", [this] { ui->Click(IDC_SAVE_ALL); }, true, false, false, false},
+        {"another section", [this] { ui->SelectSection("TRACK"); }, false, false, false, false},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        state.reach();
+        EXPECT_EQ(IsWindowEnabled(ui->Item(IDC_NEW_VALUE)) != FALSE, state.newValue);
+        EXPECT_EQ(IsWindowEnabled(ui->Item(IDC_SAVE_CURRENT_KEY)) != FALSE, state.saveKey);
+        EXPECT_EQ(IsWindowEnabled(ui->Item(IDC_REVERT)) != FALSE, state.revert);
+        EXPECT_EQ(IsWindowEnabled(ui->Item(IDC_SAVE_ALL)) != FALSE, state.saveAll);
+        // The menu item follows its button.
+        EXPECT_EQ(guitest::MenuItemEnabled(dialog->Handle(), ID_FILE_SAVE_PLR), state.saveAll);
+    }
+    EXPECT_EQ(FileValue("Driver Name"), "Bea");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // With no file open, typed text and a command that needs a file used to end
 // in the invalid-argument box: those commands are disabled (buttons and menu
-// items) until a file is open, and sent anyway they do nothing.
-TEST_F(EditorTest, WithNoFileOpenTheFileCommandsAreDisabledAndDoNothing) {
+// items) until a file is open, and sent anyway they do nothing. With no key
+// chosen, the same for the key's commands and the new-value field.
+TEST_F(EditorTest, WithNoFileOrKeyTheCommandsAreDisabledAndDoNothing) {
     const int buttons[] = {IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL, IDC_REVERT};
-    const UINT menuItems[] = {ID_FILE_SAVE_PLR, ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES,
-                              ID_FILE_RESTORE_BACKUP};
+    const UINT fileMenuItems[] = {ID_FILE_IMPORT, ID_FILE_REVIEW_CHANGES, ID_FILE_RESTORE_BACKUP};
     const auto grayed = [&](UINT id) {
         return (GetMenuState(GetMenu(dialog->Handle()), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
     };
     Start();
     for (int id : buttons)
         EXPECT_FALSE(IsWindowEnabled(ui->Item(id))) << id;
-    for (UINT id : menuItems)
+    for (UINT id : fileMenuItems)
         EXPECT_TRUE(grayed(id)) << id;
+    EXPECT_TRUE(grayed(ID_FILE_SAVE_PLR));
     EXPECT_TRUE(IsWindowEnabled(ui->Item(IDC_OPEN_PLR)));
 
     // A dialog that should not come is closed, and counted.
@@ -142,7 +210,7 @@ TEST_F(EditorTest, WithNoFileOpenTheFileCommandsAreDisabledAndDoNothing) {
                                          std::chrono::milliseconds(500));
     for (int id : buttons) {
         ui->Type("typed");
-        ui->Click(id);
+        ui->Command(id);
     }
     ui->Type("typed");
     for (int id : {ID_FILE_SAVE_PLR, ID_ACCEL_SAVE, ID_FILE_REVIEW_CHANGES, ID_FILE_RESTORE_BACKUP})
@@ -154,10 +222,27 @@ TEST_F(EditorTest, WithNoFileOpenTheFileCommandsAreDisabledAndDoNothing) {
 
     picker.answers.push_back(plr);
     ui->Click(IDC_OPEN_PLR);
-    for (int id : buttons)
-        EXPECT_TRUE(IsWindowEnabled(ui->Item(id))) << id;
-    for (UINT id : menuItems)
+    for (UINT id : fileMenuItems)
         EXPECT_FALSE(grayed(id)) << id;
+    // A file and no key: text put into the field goes nowhere, and the key's
+    // commands sent anyway change nothing and ask nothing.
+    const std::string before = ReadFileText(plr);
+    for (const char* section : {"", "TRACK"}) {
+        SCOPED_TRACE(*section ? "a section, no key" : "no section");
+        if (*section)
+            ui->SelectSection(section);
+        EXPECT_FALSE(IsWindowEnabled(ui->Item(IDC_NEW_VALUE)));
+        ui->Type("orphan");
+        for (int id : {IDC_SAVE_CURRENT_KEY, IDC_REVERT})
+            ui->Command(id);
+        ui->Tab();
+        EXPECT_EQ(ReadFileText(plr), before);
+        EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    ui->SelectKey("Track Description");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Oval Speedway");
+    EXPECT_TRUE(IsWindowEnabled(ui->Item(IDC_NEW_VALUE)));
 }
 
 TEST_F(EditorTest, RevertAfterStagingShowsTheFileValueAndUnstagesTheKey) {
@@ -326,4 +411,64 @@ TEST_F(EditorTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_EQ(FileValue("Driver Name"), "Blocked");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Blocked");
     EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+}
+
+// Text in a number key used to be written without a word: one question
+// first, No the default; No writes nothing and keeps the value staged, Yes
+// writes it. A value of the right type outside its range is never asked about.
+TEST_F(EditorTest, TextInANumberKeyIsAskedAboutBeforeItIsSaved) {
+    StartWithFile();
+    ShowKey("Driving Aids", "Data Acquisition Rate");
+    ui->Type("abc");
+    boxes.Answer(IDNO);
+    ASSERT_TRUE(guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_NEW_VALUE), 'S', true));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "These values do not fit their keys' types and the game may not read them:\n\n"
+              "Driving Aids / Data Acquisition Rate = abc\n\nSave them anyway?");
+    EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+    EXPECT_EQ(boxes.shown[0].flags & (MB_TYPEMASK | MB_DEFMASK),
+              static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(FileValue("Data Acquisition Rate"), "10");
+    EXPECT_EQ(dialog->Session().File().UnsavedCount(), 1u);
+    EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "abc");
+
+    boxes.Answer(IDYES);
+    ui->Click(IDC_SAVE_CURRENT_KEY);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(FileValue("Data Acquisition Rate"), "abc");
+
+    ui->Type("999");  // outside 0 to 100: information only
+    ui->Command(IDOK);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(FileValue("Data Acquisition Rate"), "999");
+}
+
+// The status line says what a save did, for a few seconds, then shows the
+// file and its count again.
+TEST_F(EditorTest, TheStatusLineSaysWhatASaveDidUntilItsWordsLapse) {
+    StartWithFile();
+    ui->Command(ID_ACCEL_SAVE);
+    EXPECT_EQ(ui->Text(IDC_STATUS), "Nothing to save");
+    EXPECT_EQ(CountLine(), plr + "  |  no unsaved changes");
+
+    ShowKey("Driver", "Driver Name");
+    ui->Type("Bea");
+    ui->Tab();
+    ShowKey("TRACK", "Track Description");
+    ui->Type("Road");
+    ui->Command(ID_ACCEL_SAVE);
+    const std::string words = ui->Text(IDC_STATUS);
+    const std::string head = "Saved 2 keys to test.plr at ";
+    ASSERT_EQ(words.rfind(head, 0), 0u) << words;
+    const std::string at = words.substr(head.size());  // HH:MM
+    ASSERT_EQ(at.size(), 5u) << words;
+    EXPECT_TRUE(isdigit(at[0]) && isdigit(at[1]) && at[2] == ':' && isdigit(at[3]) &&
+                isdigit(at[4]))
+        << words;
+    // The timer comes before the words lapse: they stay.
+    SendMessageA(dialog->Handle(), WM_TIMER, CVelkinDlg::kWatchTimer, 0);
+    EXPECT_EQ(ui->Text(IDC_STATUS), words);
+    EXPECT_EQ(CountLine(), plr + "  |  no unsaved changes");
+    EXPECT_TRUE(boxes.shown.empty());
 }

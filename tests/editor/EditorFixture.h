@@ -3,6 +3,7 @@
 // folder, with scripted message boxes and pickers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "GuiTestSupport.h"
@@ -19,9 +20,12 @@ protected:
     std::string settings = folder.File(kSettingsFileName);
     std::unique_ptr<CVelkinDlg> dialog;
     std::unique_ptr<guitest::Driver> ui;
+    // The steady clock the status line's words last by.
+    std::chrono::steady_clock::time_point ticks{std::chrono::hours(1)};
 
     void Start() {
         dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
+        dialog->SetTicks([this] { return ticks; });
         ASSERT_NE(dialog->Create(), nullptr);
         ui = std::make_unique<guitest::Driver>(*dialog);
     }
@@ -57,6 +61,14 @@ protected:
     }
     std::string FileLine(const std::string& key) const {
         return guitest::LineValue(plr, key).value_or("<absent>");
+    }
+
+    // The status line once its words on work just done have gone: the clock
+    // moved past them, and the window's timer came.
+    std::string CountLine() {
+        ticks += velkin::EditorSession::kWordLasts;
+        SendMessageA(dialog->Handle(), WM_TIMER, CVelkinDlg::kWatchTimer, 0);
+        return ui->Text(IDC_STATUS);
     }
 
     void TearDown() override {

@@ -168,6 +168,8 @@ public:
         SendMessageA(List(), WM_KEYUP, VK_SPACE, 0);
     }
     void Click(int id) { SendMessageA(GetDlgItem(m_dialog, id), BM_CLICK, 0, 0); }
+    // '+' when the button is enabled, '-' when it is not.
+    char Enabled(int id) const { return IsWindowEnabled(GetDlgItem(m_dialog, id)) ? '+' : '-'; }
     // Stage Selected or Cancel: the modal run ends after this step.
     void Close(int id) { PostMessageA(GetDlgItem(m_dialog, id), BM_CLICK, 0, 0); }
 
@@ -293,7 +295,8 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
                              "[Sound Options] SoundFX Volume: 0.89000 -> 0.50000",
                              "[Sound Options] Music Volume: 0.74000 -> 0.00000",
                          }));
-    EXPECT_EQ(Status(), sample + "  |  2 unsaved changes");
+    EXPECT_EQ(Status(), "Staged 2 values from quiet-sound.plr");
+    EXPECT_EQ(CountLine(), sample + "  |  2 unsaved changes");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "0.00000");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "0.74000");
     const std::vector<std::string> keys = ui->Items(IDC_KEY_LIST);
@@ -318,7 +321,7 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
         window.Click(IDC_SELECT_ALL);
         window.Close(IDOK);
     }));
-    EXPECT_EQ(Status(), sample + "  |  4 unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  4 unsaved changes");
     ExpectBytes(sample, original);
 
     ui->Click(IDC_SAVE_ALL);
@@ -330,7 +333,7 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
         expected =
             Replaced(expected, LineOf(original, name), WithValue(LineOf(original, name), value));
     ExpectBytes(sample, expected);
-    EXPECT_EQ(Status(), sample + "  |  no unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  no unsaved changes");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "0.00000");
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -350,18 +353,25 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     std::vector<std::string> filter;
     std::vector<Row> all, sound;
     std::string soundTicks, allTicks, driverTicks, finalTicks;
+    std::string stageSelected;  // Stage Selected enabled ('+') or not, step by step
     EXPECT_TRUE(Import(other, [&](ImportWindow& window) {
         filter = window.Filter();
         all = window.Rows();
+        stageSelected += window.Enabled(IDOK);  // nothing ticked
         window.Show("Sound Options");
         sound = window.Rows();
         window.Click(IDC_SELECT_ALL);
+        stageSelected += window.Enabled(IDOK);
         soundTicks = window.Ticks();
+        window.Click(IDC_SELECT_NONE);
+        stageSelected += window.Enabled(IDOK);  // nothing ticked again
+        window.Click(IDC_SELECT_ALL);
         window.Show("All sections");
         allTicks = window.Ticks();
         window.Click(IDC_SELECT_ALL);
         window.Show("Sound Options");
         window.Click(IDC_SELECT_NONE);
+        stageSelected += window.Enabled(IDOK);  // rows ticked that the filter hides
         window.Show("Driver");
         driverTicks = window.Ticks();
         window.Show("All sections");
@@ -381,12 +391,13 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     EXPECT_EQ(allTicks, ".xx.");
     EXPECT_EQ(driverTicks, "x");
     EXPECT_EQ(finalTicks, "x..x");
+    EXPECT_EQ(stageSelected, "-+-+");
 
     EXPECT_EQ(Unsaved(), (std::vector<std::string>{
                              "[Driver] Driver Name: Alex Marlowe -> Sam Racer",
                              "[League] Server Name:  -> Fast Lane",
                          }));
-    EXPECT_EQ(Status(), sample + "  |  2 unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  2 unsaved changes");
     const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
     for (int i = 0; i < ui->Count(IDC_SECTION_LIST); ++i)
         EXPECT_EQ(marks::IsMarked(ui->Item(IDC_SECTION_LIST), i), sections[i] == "Driver");
@@ -396,7 +407,7 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     ExpectBytes(sample, Replaced(original, LineOf(original, "Driver Name"),
                                  WithValue(LineOf(original, "Driver Name"), "Sam Racer")) +
                             "[League]\r\nServer Name=Fast Lane\r\n");
-    EXPECT_EQ(Status(), sample + "  |  no unsaved changes");
+    EXPECT_EQ(CountLine(), sample + "  |  no unsaved changes");
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -427,6 +438,9 @@ TEST_F(ImportTest, AnImportedKeyOutsideTheCatalogueIsReviewedAndReverted) {
             };
             listed = items();
             SendMessageA(list, LB_SETSEL, TRUE, 1);
+            // As a click chooses it: the list tells its dialog.
+            SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
             SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
             afterRevert = items();
             PostMessageA(found, WM_COMMAND, IDCANCEL, 0);

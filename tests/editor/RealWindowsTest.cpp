@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "model/InvalidArgument.h"
 
 namespace {
 
@@ -139,10 +140,31 @@ TEST_F(RealWindowsTest, WhileAConfirmationIsAskedTheWindowTakesNoClicks) {
     EXPECT_EQ(FileValue("Driver Name"), "Held");
 }
 
+// A dialog whose one command fails as a command on a key that is not there
+// fails: the main window's commands no longer reach such a key (each is
+// disabled, and does nothing, without one).
+namespace {
+class FailingDialog : public winui::Dialog {
+public:
+    FailingDialog() : Dialog(IDD_OPTIONS, nullptr) {}
+
+protected:
+    std::span<const winui::CommandEntry> Commands() const override {
+        using D = FailingDialog;
+        static constexpr winui::CommandEntry kCommands[] = {
+            {IDC_CONFIRM_CHECK, BN_CLICKED, &winui::Call<D, &D::Fail>},
+        };
+        return kCommands;
+    }
+
+private:
+    void Fail() { throw CZr_InvalidArgument("key index 99 outside 0 to 6 of section Driver"); }
+};
+}  // namespace
+
 TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox) {
-    StartReal();
-    // A file open and no key chosen: Revert has nothing to revert.
-    ASSERT_TRUE(dialog->OpenFile(plr));
+    FailingDialog failing;
+    ASSERT_NE(failing.Create(), nullptr);
     std::string text;
     bool hasOkOnly = false;
     guitest::RealWindowAnswer box(
@@ -153,11 +175,12 @@ TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox) {
                 GetDlgItem(found, IDOK) != nullptr && GetDlgItem(found, IDCANCEL) == nullptr;
             PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
         });
-    ui->Click(IDC_REVERT);
+    SendMessageA(failing.Item(IDC_CONFIRM_CHECK), BM_CLICK, 0, 0);
     ASSERT_TRUE(box.Answered());
     EXPECT_EQ(text, "An invalid argument was encountered.");
     EXPECT_TRUE(hasOkOnly);
-    EXPECT_TRUE(IsWindow(dialog->Handle()));
+    EXPECT_TRUE(IsWindow(failing.Handle()));
+    failing.Destroy();
 }
 
 TEST_F(RealWindowsTest, BrowseTakesAFileThatNeedNotExistAndTheFolderBrowserCancels) {

@@ -363,7 +363,7 @@ TEST_F(SafetyNetTest, AnotherProgramsChangeShowsWhileAStagedValueStaysStaged) {
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(FileValue("Driver Name"), "Mine");
     EXPECT_EQ(FileLine("Nationality"), "\"NZL\"");
-    EXPECT_EQ(Status(), StatusOf("no unsaved changes"));
+    EXPECT_EQ(CountLine(), StatusOf("no unsaved changes"));
 }
 
 TEST_F(SafetyNetTest, ActivatingTheWindowLooksAtTheFileAtOnce) {
@@ -399,7 +399,7 @@ TEST_F(SafetyNetTest, ADeletedFileIsReportedAndASaveAsksBeforeCreatingItAgain) {
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(ReadFileText(plr), "[Driver]\r\nDriver Name=Again\r\n");
-    EXPECT_EQ(Status(), StatusOf("no unsaved changes"));
+    EXPECT_EQ(CountLine(), StatusOf("no unsaved changes"));
 }
 
 // ---- what the window says ----
@@ -433,7 +433,8 @@ TEST_F(SafetyNetTest, TitleAndStatusLineSayWhatIsOpenReadOnlyAndUnsaved) {
         << Status();
 
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_EQ(Status(), StatusOf("no unsaved changes"));
+    EXPECT_EQ(Status().rfind("Saved 3 keys to test.plr at ", 0), 0u) << Status();
+    EXPECT_EQ(CountLine(), StatusOf("no unsaved changes"));
     const std::string other = folder.CopyFixture("other.plr");
     picker.answers.push_back(other);
     ui->Click(IDC_OPEN_PLR);
@@ -531,12 +532,19 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
     std::vector<std::string> afterRevert;
     std::vector<std::string> afterSave;
     bool revertEnabledAtEnd = true;
+    std::string revertEnabled;  // '+' or '-', before and after rows are chosen
     guitest::RealWindowAnswer review(IsReviewDialog, [&](HWND found) {
         HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
+        HWND revert = GetDlgItem(found, IDC_REVERT_SELECTED);
         first = ListItems(list);
+        revertEnabled += IsWindowEnabled(revert) ? '+' : '-';
+        // Chosen as clicks choose them: the list tells its dialog.
         SendMessageA(list, LB_SETSEL, TRUE, 1);
         SendMessageA(list, LB_SETSEL, TRUE, 3);
-        SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
+        SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        revertEnabled += IsWindowEnabled(revert) ? '+' : '-';
+        SendMessageA(revert, BM_CLICK, 0, 0);
         afterRevert = ListItems(list);
         SendMessageA(GetDlgItem(found, IDC_REVIEW_SAVE_ALL), BM_CLICK, 0, 0);
         afterSave = ListItems(list);
@@ -557,6 +565,7 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
                                "[Driver] Nationality:  -> N1",
                            }));
     EXPECT_TRUE(afterSave.empty());
+    EXPECT_EQ(revertEnabled, "-+");
     EXPECT_FALSE(revertEnabledAtEnd);
     EXPECT_EQ(FileValue("Track Description"), "T1");
     EXPECT_EQ(FileValue("Nationality"), "N1");

@@ -47,7 +47,8 @@ TEST_F(EditorTest, TypingInTheSearchFieldListsTheHits) {
         {"the other way round",
          "HELP steering",
          {"Steering Help [Driving Aids]", "Steering Help Functionality [Driving Aids]"}},
-        {"no match", "zzqx", {}},
+        {"no match", "zzqx", {"No key matches"}},
+        {"blanks only", "  ", {}},
         {"nothing", "", {}},
     };
     StartWithFile();
@@ -124,10 +125,18 @@ TEST_F(EditorTest, AClickOnAHitChoosesItAndEnterAloneTakesTheBest) {
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Driver Name");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
 
-    // Enter on no hit changes nothing.
+    // Enter on no hit changes nothing, nor does choosing the note that says so.
     ui->TypeSearch("zzqx");
     ui->SearchKey(VK_RETURN);
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Driver Name");
+    ui->TypeSearch("zzqx");
+    ASSERT_EQ(ui->SearchItems(), std::vector<std::string>{"No key matches"});
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SendMessageA(dialog->Handle(), WM_COMMAND, MAKEWPARAM(IDC_SEARCH, CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(combo));
+    ui->SearchKey(VK_RETURN);
+    EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Driver Name");
+    EXPECT_EQ(dialog->SectionIndex(), 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -38,8 +38,9 @@ protected:
         StartWithFile();
     }
 
-    // What the window shows of the staged state.
-    std::string State() const {
+    // What the window shows of the staged state, the status line past any
+    // words on work just done.
+    std::string State() {
         std::string text;
         for (const UnsavedChange& change : dialog->Session().UnsavedChanges())
             text += change.sectionName + "/" + change.keyName + "=" + change.newValue + "\n";
@@ -49,7 +50,7 @@ protected:
                 text += marks::IsMarked(ui->Item(id), i) ? '*' : '.';
             text += "\n";
         }
-        return text + "field " + ui->Text(IDC_NEW_VALUE) + "\n" + ui->Text(IDC_STATUS);
+        return text + "field " + ui->Text(IDC_NEW_VALUE) + "\n" + CountLine();
     }
 
     void Stage(const std::string& section, const std::string& key, const std::string& value) {
@@ -109,6 +110,9 @@ TEST_F(UndoGuiTest, EveryKindOfStepUndoesToExactlyTheStateBeforeAndRedoes) {
                  [](HWND found) {
                      HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
                      SendMessageA(list, LB_SETSEL, TRUE, -1);
+                     // As a click chooses them: the list tells its dialog.
+                     SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                                  reinterpret_cast<LPARAM>(list));
                      SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
                      PostMessageA(found, WM_COMMAND, IDCANCEL, 0);
                  });
@@ -180,7 +184,7 @@ TEST_F(UndoGuiTest, AfterASaveUndoStagesTheOldValueAndASecondSaveWritesIt) {
 
     ui->Click(IDC_SAVE_ALL);
     EXPECT_EQ(FileValue("Data Acquisition Rate"), "10");
-    EXPECT_EQ(ui->Text(IDC_STATUS), plr + "  |  no unsaved changes");
+    EXPECT_EQ(CountLine(), plr + "  |  no unsaved changes");
     EXPECT_TRUE(boxes.shown.empty());
 }
 

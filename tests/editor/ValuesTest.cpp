@@ -29,8 +29,13 @@ protected:
 
     void SetUp() override {
         StartWithFile();
-        // Every row on screen.
-        ShowWindow(ui->Hwnd(), SW_MAXIMIZE);
+        // Every row on screen: the window as large as the screen's work
+        // area, sized without being activated (maximising activates it,
+        // which takes the focus from the windows of tests running beside).
+        RECT work = {};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        SetWindowPos(ui->Hwnd(), nullptr, work.left, work.top, work.right - work.left,
+                     work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
         dialog->Painter().OnDrawn([this](const DrawnRow& row) {
             drawn[{row.listId, row.index}] = row;
         });
@@ -93,8 +98,8 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
         {"Steering Help Functionality", "4", true, false},
         {"Brake Help", "true", false, true},  // a Boolean is 0 or 1
         {"Spin Recovery", "2", false, true},
-        {"Antilock Brake", "", false, false},  // empty in the file: nothing to show
-        {"Autopit", "", false, false},         // not in the file
+        {"Antilock Brake", "", false, false},            // empty in the file: nothing to show
+        {"Autopit", "(not in the file)", false, false},  // drawn grey
         {"Manual Shift Override Time", "0.5000", false,
          false},  // the blank before its comment is the line's
         {"Data Acquisition Rate", "500", true, true},
@@ -109,6 +114,7 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
         EXPECT_EQ(row.value, c.value);
         EXPECT_EQ(row.bold, c.bold);
         EXPECT_EQ(row.warning, c.warning);
+        EXPECT_EQ(row.faint, std::string(c.key) == "Autopit");
         if (!row.value.empty())
             columns.insert(row.valueLeft);
     }
@@ -169,4 +175,98 @@ TEST_F(ValuesTest, AMisfitValueIsDrawnInTheWarningColourInItsColumn) {
     EXPECT_EQ(misfitName.warning, misfit.warning) << "the name is not in the warning colour";
     EXPECT_GT(fits.any, 0) << "the fitting value is drawn";
     EXPECT_EQ(fits.warning, 0);
+}
+
+// Guards a row that kept the file's value while the field changed: the
+// shown key's row follows the field at each keystroke, bold where it
+// differs from the file's value, in the warning colour where it does not fit.
+TEST_F(ValuesTest, TheShownKeysRowFollowsEachKeystroke) {
+    ui->SelectSection("Driving Aids");
+    ui->SelectKey("Data Acquisition Rate");  // 10 in the file, 0 to 100
+    ui->Focus(IDC_NEW_VALUE);
+    HWND edit = ui->Item(IDC_NEW_VALUE);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    struct Step {
+        char key;
+        const char* value;
+        bool bold;
+        bool warning;
+    };
+    const Step steps[] = {
+        {'1', "1", true, false},    {'0', "10", false, false},  // the file's value again
+        {'0', "100", true, false},  {'0', "1000", true, true},  // outside the range
+        {'\b', "100", true, false}, {'x', "100x", true, true},  // not a whole number
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(step.key), 1);
+        ASSERT_EQ(ui->Text(IDC_NEW_VALUE), step.value);
+        Redraw();
+        const DrawnRow& row = Key("Data Acquisition Rate");
+        EXPECT_EQ(row.value, step.value);
+        EXPECT_EQ(row.bold, step.bold);
+        EXPECT_EQ(row.warning, step.warning);
+    }
+    EXPECT_EQ(dialog->Session().File().UnsavedCount(), 0u) << "typing stages nothing";
+}
+
+// A key the file lacks: the row says so in grey, Key Information begins with
+// what it means, and the validity line keeps quiet until something is typed.
+TEST_F(ValuesTest, AKeyTheFileLacksSaysSoAndIsNotWarnedAboutUntilTyped) {
+    ui->SelectSection("Driving Aids");
+    ui->SelectKey("Autopit");  // a Boolean the file lacks
+    Redraw();
+    EXPECT_EQ(Key("Autopit").value, "(not in the file)");
+    EXPECT_TRUE(Key("Autopit").faint);
+    EXPECT_FALSE(Key("Autopit").warning);
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "False");
+    EXPECT_EQ(ui->Text(IDC_KEY_INFO).rfind("Not in the file: the game uses its own value.", 0), 0u);
+    EXPECT_EQ(ui->Text(IDC_VALIDITY), "");
+
+    ui->Type("2");
+    Redraw();
+    EXPECT_EQ(ui->Text(IDC_VALIDITY), "Not 0 or 1");
+    EXPECT_EQ(Key("Autopit").value, "2");
+    EXPECT_FALSE(Key("Autopit").faint);
+    EXPECT_TRUE(Key("Autopit").bold);
+    EXPECT_TRUE(Key("Autopit").warning);
+}
+
+// A value the list cuts ("Vehicles\Car1.v...") shows whole in the tip of its
+// row; a value shown whole has no tip, nor has a cut one once the window
+// gives it the room.
+TEST_F(EditorTest, ACutValueShowsWholeInItsRowsTip) {
+    StartWithFile();
+    const auto hover = [this](const std::string& key) {
+        HWND list = ui->Item(IDC_KEY_LIST);
+        const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(key.c_str()));
+        RECT row = {};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&row));
+        SendMessageA(list, WM_MOUSEMOVE, 0,
+                     MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2));
+        return dialog->KeyTip().Text();
+    };
+    // At the designed size; sized without being activated, which would take
+    // the focus from the windows of tests running beside this one.
+    ui->SelectSection("Driver");
+    struct Case {
+        const char* key;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"Profile Vehicle File", "Vehicles\\Car1.veh"},  // cut in the row
+        {"Starting Driver", ""},                         // "0", whole
+        {"Vehicle File", ""},                            // not in the file
+        {"Profile Vehicle File", "Vehicles\\Car1.veh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(hover(c.key), c.tip);
+    }
+    SetWindowPos(ui->Hwnd(), nullptr, 0, 0, 1800, 900,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    hover("Starting Driver");
+    EXPECT_EQ(hover("Profile Vehicle File"), "") << "whole in a wide window";
 }

@@ -126,6 +126,7 @@ TEST_F(SessionTest, TheSessionsOwnWritesAreNoOtherProgramsChange) {
     const auto [s, k] = Address("TRACK", "Track Description");
     session->SaveKey(s, k, "Own too");
     EXPECT_EQ(session->CheckFile(), News::None);
+    ticks += velkin::EditorSession::kWordLasts;  // past the words on the save
     EXPECT_EQ(session->StatusLine(), plr + "  |  no unsaved changes");
 }
 
@@ -150,6 +151,7 @@ TEST_F(SessionTest, ADeletedFileIsReportedAndASaveAsksBeforeCreatingItAgain) {
     host.twoWay = {true};
     session->SaveAll();
     EXPECT_EQ(testsupport::ReadBytes(plr), "[Driver]\r\nDriver Name=Again\r\n");
+    ticks += velkin::EditorSession::kWordLasts;  // past the words on the save
     EXPECT_EQ(session->StatusLine(), plr + "  |  no unsaved changes");
     EXPECT_EQ(host.shown.size(), 2u);
 }

@@ -50,7 +50,7 @@ TEST(SessionPaths, EveryNameIsOpenedSavedBackedUpAndRememberedAcrossARestart) {
         const auto start = [&] {
             return std::make_unique<velkin::EditorSession>(
                 velkin::EditorSession::Setup{settings, [] { return fs::path(); },
-                                             [&] { return now; }, {}},
+                                             [&] { return now; }, {}, {}},
                 host);
         };
 

@@ -4,6 +4,7 @@
 // copy of the editor tests' small profile, a settings path and a fixed clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -17,7 +18,8 @@
 class FakeHost final : public velkin::SessionHost {
 public:
     struct Shown {
-        std::string kind;  // "YesNoCancel", "YesNo", "Warn", "ConfirmYesNo", "ConfirmOkCancel"
+        std::string kind;  // "YesNoCancel", "YesNo", "YesNoDefaultNo", "Warn", "ConfirmYesNo",
+                           // "ConfirmOkCancel"
         std::string text;
         std::string caption;  // the confirmations' own; "" for the others
     };
@@ -39,6 +41,9 @@ public:
         return answer;
     }
     bool AskYesNo(const std::string& text) override { return TwoWay("YesNo", text, ""); }
+    bool AskYesNoDefaultNo(const std::string& text) override {
+        return TwoWay("YesNoDefaultNo", text, "");
+    }
     void Warn(const std::string& text) override { shown.push_back({"Warn", text, ""}); }
     bool ConfirmYesNo(const std::string& text, const std::string& caption) override {
         return TwoWay("ConfirmYesNo", text, caption);
@@ -68,6 +73,8 @@ protected:
     std::string original = testsupport::ReadBytes(plr);
     FakeHost host;
     velkin::LocalTime now{2026, 12, 1, 9, 5, 7};
+    // The steady clock the status line's words last by.
+    std::chrono::steady_clock::time_point ticks{std::chrono::hours(1)};
     std::string localAppData;  // none unless a test gives one before Start
     BackupStore::StopAt stopWritesAt;  // none unless a test gives one before Start
     std::unique_ptr<velkin::EditorSession> session;
@@ -84,7 +91,8 @@ protected:
     velkin::EditorSession& Start() {
         session = std::make_unique<velkin::EditorSession>(
             velkin::EditorSession::Setup{settings, [this] { return localAppData; },
-                                         [this] { return now; }, stopWritesAt},
+                                         [this] { return now; }, [this] { return ticks; },
+                                         stopWritesAt},
             host);
         return *session;
     }

@@ -29,8 +29,9 @@ protected:
     void SetUp() override { testsupport::WriteBytes(preset, PresetText(original)); }
 
     // The staged state as the window shows it: every unsaved change, and the
-    // status line (which counts them).
-    std::string Staged() const {
+    // status line (which counts them), read past any words on work just done.
+    std::string Staged() {
+        ticks += velkin::EditorSession::kWordLasts;
         std::string text;
         for (const UnsavedChange& change : session->UnsavedChanges()) {
             text += "[" + change.sectionName + "] " + change.keyName + ": " + change.fileValue +
