@@ -101,6 +101,9 @@ int WriteAll(const path& file, const std::vector<Edit>& edits, bool force, std::
     ProfileWriteBatch batch(file);
     if (force)
         batch.Force();
+    // The tool ends right after: a game that opened the file before the
+    // rename and writes into it at once is looked for here.
+    batch.LookLateFor(std::chrono::milliseconds(30));
     for (const Edit& edit : edits) {
         if (!batch.Set(edit.section.c_str(), edit.key.c_str(), edit.value.c_str(), &reason))
             return kExitUsage;

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "profile/FileRead.h"
+#include "profile/WritePoints.h"
 
 namespace velkin {
 
@@ -21,6 +23,38 @@ std::filesystem::path FinalTarget(const std::filesystem::path& path);
 // FinalTarget(path) into `target`, and a look at that file (Examine): one
 // query where path is no link.
 FileFacts ExamineFinal(const std::filesystem::path& path, std::filesystem::path& target);
+
+// The file a replace took out of the target's name, kept open for a moment
+// (natively; on Windows no program can write the target while it is held
+// for the last look, so nothing is kept): a program that opened the target
+// before the rename and writes into it after writes into a file nobody reads
+// again, and a look at this one shows that write.
+class ReplacedFile {
+public:
+    ReplacedFile() = default;
+    ~ReplacedFile() { Close(); }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ReplacedFile(ReplacedFile&& other) noexcept { *this = std::move(other); }
+    ReplacedFile& operator=(ReplacedFile&& other) noexcept;
+
+    bool Kept() const { return m_handle >= 0; }
+    // Whether it was written since the bytes the replacement was built on
+    // (given by their hash, std::hash of the text): its stamp moved, or,
+    // within a clock tick of the read, its bytes differ.
+    bool Changed(std::size_t readHash) const;
+    // Its whole content now and the stamp of those bytes; false when it
+    // cannot be read (or is too large to be a profile).
+    bool Read(std::string& bytes, FileStamp& stamp) const;
+    void Close();
+
+    // Set by the replace: the open file and the stamp its bytes had.
+    void Keep(int handle, const FileStamp& read);
+
+private:
+    int m_handle = -1;  // a descriptor
+    FileStamp m_read;
+};
 
 // The state of the target that new bytes were built on.
 struct BuiltOn {
@@ -51,6 +85,11 @@ struct ReplaceOptions {
     // state the last look finds unchanged, since a change of attributes,
     // mode or owner moves the stamp.
     std::optional<FileFacts> target;
+    // Called at each moment another program can act (WritePoints.h); tests only.
+    WriteObserver* observer = nullptr;
+    // When given, with builtOn an existing file, receives the file the
+    // exchange took out, still open (see ReplacedFile).
+    ReplacedFile* replaced = nullptr;
 
     // `target` where it may stand for a look at the target now, else null.
     const FileFacts* TargetLook() const {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "profile/AtomicReplace.h"
@@ -119,6 +120,30 @@ bool RenameOverHeld(HANDLE file, const fs::path& target) {
 
 }  // namespace
 
+// Nothing is kept here: see ReplacedFile.
+ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
+    m_handle = std::exchange(other.m_handle, -1);
+    m_read = other.m_read;
+    return *this;
+}
+
+void ReplacedFile::Keep(int handle, const FileStamp& read) {
+    m_handle = handle;
+    m_read = read;
+}
+
+void ReplacedFile::Close() {
+    m_handle = -1;
+}
+
+bool ReplacedFile::Changed(std::size_t) const {
+    return false;
+}
+
+bool ReplacedFile::Read(std::string&, FileStamp&) const {
+    return false;
+}
+
 fs::path FinalTarget(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -202,6 +227,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     const bool replace = !options.builtOn || !options.builtOn->missing;
     std::optional<FileHold> hold;
     if (options.builtOn) {
+        if (options.observer)
+            options.observer->At(WritePoint::BeforeLastLook, target);
         hold.emplace(target);
         if (!StillAsBuilt(*options.builtOn, *hold)) {
             hold.reset();
@@ -214,6 +241,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     bool renamed = hold && replace && !options.renameByPath && RenameOverHeld(temp, target);
     if (hold)
         hold->Release();
+    if (!renamed && options.observer && options.builtOn)
+        options.observer->At(WritePoint::BeforeExchange, target);
     if (!renamed)
         renamed = !options.renameByPath && RenameByHandle(temp, target, replace);
     CloseHandle(temp);
@@ -232,6 +261,10 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
         }
     }
     hold.reset();
+    if (options.observer && options.builtOn) {
+        options.observer->At(WritePoint::AfterExchange, target);
+        options.observer->At(WritePoint::AfterCheck, target);
+    }
     // After the handle is closed: closing may still set the last-write time.
     after = Examine(target).stamp;
     NoteFolderSwept(target, after);

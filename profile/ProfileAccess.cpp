@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -244,9 +245,121 @@ void PauseBeforeTry(int round, std::chrono::steady_clock::time_point deadline) {
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
 }
 
+// How long the file a write replaced is kept open and looked at (see
+// ProfileLookLate): a program that opened it before the rename writes into
+// it within moments, or has written its own file by then.
+constexpr auto kKeepReplacedFor = std::chrono::milliseconds(1000);
+
+// The file the last write to a path replaced, kept open, and what that write
+// made of it: enough to make its edits again over a late write into it.
+struct KeptReplaced {
+    fs::path key;     // the path as the write was given it
+    fs::path target;  // where it landed
+    ReplacedFile file;
+    // Hashes of the bytes the write was built on and of those it wrote:
+    // no copy of a file of many megabytes is kept.
+    std::size_t builtOn = 0;
+    std::size_t ours = 0;
+    FileStamp oursStamp;
+    std::vector<std::string> edits;  // section, key, value, again and again
+    bool durable = true;
+    std::chrono::steady_clock::time_point until;
+};
+
+// Under the cache's lock, as every write.
+std::vector<KeptReplaced>& KeptFiles() {
+    static std::vector<KeptReplaced> kept;
+    return kept;
+}
+
+enum class Late { Nothing, Waiting, Applied, Failed };
+
+// A late write into the file `kept` holds, carried into the file with the
+// edits made again on it (see ProfileLookLate).
+Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!kept.file.Changed(kept.builtOn))
+        return now < kept.until ? Late::Waiting : Late::Nothing;
+    std::string bytes;
+    FileStamp stamp;
+    // Being written: until it is whole, and for as long as a write waits.
+    const bool whole = kept.file.Read(bytes, stamp) &&
+                       !(ini::LooksCut(bytes) && stamp.MayBeMidWrite(StampClockNow()));
+    if (!whole) {
+        kept.until = std::max(kept.until, now + kBusyFor);
+        return Late::Waiting;
+    }
+    const ini::Document doc(bytes);
+    std::vector<ini::Document::Edit> edits;
+    for (std::size_t i = 0; i + 2 < kept.edits.size(); i += 3)
+        edits.push_back({kept.edits[i], kept.edits[i + 1], kept.edits[i + 2]});
+    std::optional<ini::Document::Rewrite> rewrite;
+    if (doc.TextEncoding() != ini::Encoding::Utf16 && doc.Usable())
+        rewrite = doc.WithEdits(edits);
+    const std::string& merged = rewrite ? rewrite->bytes : bytes;
+    // Over the file our write left, and nothing else.
+    std::string current;
+    FileStamp currentStamp;
+    if (ReadWholeFile(kept.target, current, currentStamp) != ReadResult::Ok ||
+        currentStamp != kept.oursStamp || std::hash<std::string_view>{}(current) != kept.ours) {
+        cache.Drop(kept.key);
+        return Late::Nothing;  // the file moved on since: its newer content holds
+    }
+    ReplaceOptions options;
+    options.durable = kept.durable;
+    options.builtOn = BuiltOn{false, currentStamp, current};
+    FileStamp after;
+    std::string failure;
+    const ReplaceResult result = ReplaceFileContent(kept.target, merged, options, after, failure);
+    cache.Drop(kept.key);
+    switch (result) {
+        case ReplaceResult::Replaced:
+            return Late::Applied;
+        case ReplaceResult::TargetChanged:
+            // The file moved on since (the other program wrote it again):
+            // its newer content holds.
+            return Late::Nothing;
+        case ReplaceResult::Failed:
+            break;
+    }
+    Fail(reason, "The file " + Quoted(kept.key) +
+                     " could not be saved again over another program's late change: " + failure);
+    return Late::Failed;
+}
+
+// Every kept file of `key` looked at once; those done with are let go.
+Late LookLate(ParseCache& cache, const fs::path& key, std::string* reason) {
+    std::vector<KeptReplaced>& kept = KeptFiles();
+    Late outcome = Late::Nothing;
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->key != key) {
+            // Others' kept files go once their time is up.
+            if (!it->file.Changed(it->builtOn) && std::chrono::steady_clock::now() >= it->until)
+                it = kept.erase(it);
+            else
+                ++it;
+            continue;
+        }
+        const Late late = CarryLateWrite(cache, *it, reason);
+        if (late == Late::Waiting) {
+            outcome = outcome == Late::Nothing ? Late::Waiting : outcome;
+            ++it;
+        } else {
+            if (late != Late::Nothing)
+                outcome = late;
+            it = kept.erase(it);
+        }
+    }
+    return outcome;
+}
+
 bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, bool durable,
-           bool force, std::string* reason) {
+           bool force, WriteObserver* observer, std::chrono::milliseconds lookLate,
+           std::string* reason) {
     ParseCache& cache = ParseCache::Instance();
+    // A late write into the file the last write replaced comes in first:
+    // this one then builds on it.
+    LookLate(cache, path, nullptr);
     // A write builds only on a whole, settled file: while another program
     // writes it, the write starts over from the new content, for about a
     // second, and then gives up without writing anything.
@@ -257,6 +370,8 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
                 return Fail(reason, BeingWritten(path));
             PauseBeforeTry(round, deadline);
         }
+        if (observer)
+            observer->At(WritePoint::BeforeRead, path);
         WriteBase base;
         switch (BaseForWrite(cache, path, base, reason)) {
             case BaseStatus::Ready:
@@ -296,6 +411,9 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
         options.durable = durable;
         options.builtOn = base.builtOn;
         options.target = base.facts;
+        options.observer = observer;
+        ReplacedFile replaced;
+        options.replaced = &replaced;
         switch (ReplaceFileContent(base.target, rewrite->bytes, options, after, failure)) {
             case ReplaceResult::Replaced:
                 break;
@@ -309,12 +427,46 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
                 cache.Drop(path);
                 return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
         }
+        // Another program wrote the file once ours had its name (in place,
+        // or its own renamed over it): the write is made again on what it
+        // wrote, so that both changes end in the file.
+        const bool stillOurs =
+            after != FileStamp{} && HoldsExactly(base.target, rewrite->bytes, &after);
+        if (!stillOurs) {
+            cache.Drop(path);
+            continue;
+        }
+        if (replaced.Kept()) {
+            KeptReplaced kept;
+            kept.key = path;
+            kept.target = base.target;
+            kept.builtOn = std::hash<std::string_view>{}(base.builtOn.bytes);
+            kept.ours = std::hash<std::string_view>{}(rewrite->bytes);
+            kept.oursStamp = after;
+            for (const ini::Document::Edit& edit : edits) {
+                kept.edits.emplace_back(edit.section);
+                kept.edits.emplace_back(edit.key);
+                kept.edits.emplace_back(edit.value);
+            }
+            kept.durable = durable;
+            kept.until = std::chrono::steady_clock::now() + kKeepReplacedFor;
+            kept.file = std::move(replaced);
+            KeptFiles().push_back(std::move(kept));
+        }
         // The image follows the file without a new parse where only lines changed.
         base.doc->Adopt(std::move(*rewrite));
         if (base.doc->Usable())
             cache.Store(path, std::move(base.doc), after);
         else
             cache.Drop(path);
+        // A caller that cannot look later looks now, for a moment.
+        for (const auto end = std::chrono::steady_clock::now() + lookLate;;) {
+            if (LookLate(cache, path, reason) != Late::Waiting)
+                break;
+            if (std::chrono::steady_clock::now() >= end)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return true;
     }
 }
@@ -531,7 +683,7 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         }
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        return Write(edits, m_path, durable, m_force, reason);
+        return Write(edits, m_path, durable, m_force, m_observer, m_lookLate, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {
@@ -624,6 +776,21 @@ bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string*
     try {
         const std::optional<fs::path> native = PathOfText(path, reason);
         return native && ProfileReplaceFile(*native, bytes, reason);
+    } catch (const std::exception& e) {
+        return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
+    }
+}
+
+bool ProfileLookLate(const fs::path& path, std::string* reason) {
+    try {
+        ParseCache& cache = ParseCache::Instance();
+        std::lock_guard lock(cache.Mutex());
+        const Late late = LookLate(cache, path, reason);
+        if (late == Late::Failed)
+            return false;
+        if (reason)
+            reason->clear();
+        return late == Late::Applied;
     } catch (const std::exception& e) {
         return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
     }
