@@ -60,6 +60,8 @@ private:
     std::optional<velkin::TypedValue> Typed() const override;
     Answer AskYesNoCancel(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    bool AskYesNoQuestion(const std::string& text) override;
+    bool ModalOpen() const override;
     void Warn(const std::string& text) override;
     bool ConfirmYesNo(const std::string& text, const std::string& caption) override;
     bool ConfirmOkCancel(const std::string& text, const std::string& caption) override;

@@ -117,6 +117,8 @@ void EditorSession::Load(const std::filesystem::path& path) {
     m_watch.Watch(path);
     m_file = std::make_unique<CZr_PlrFile>(path);
     m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
+    m_putBackPending = true;
+    m_journal.reset();  // the journal lies beside this file's backups
 }
 
 EditorSession::Opened EditorSession::Open(const std::filesystem::path& path) {
@@ -135,6 +137,7 @@ void EditorSession::Close() {
     m_watch.Stop();
     m_vanished = false;
     m_notice.clear();
+    m_putBackPending = false;
 }
 
 bool EditorSession::Vanished(const std::filesystem::path& path) {
@@ -229,17 +232,23 @@ bool EditorSession::ImportRows(const std::filesystem::path& other, std::vector<C
 }
 
 std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
+    std::string refused;
+    StageRows(rows, "Import of ", refused);
+    return refused;
+}
+
+void EditorSession::StageRows(const std::vector<ComparisonRow>& rows, const std::string& what,
+                              std::string& refused) {
     std::vector<HistoryKey> keys;
     for (const ComparisonRow& row : rows) {
         keys.push_back(row.catalogue ? HistoryKey::Catalogue(row.catalogue->sectionIndex,
                                                              row.catalogue->keyIndex)
                                      : HistoryKey::Extra(row.section, row.key));
     }
-    std::string refused;
     std::size_t staged = 0;
     // One step however many keys: named after the values taken, known only
     // once they are staged.
-    std::string what;
+    std::string name;
     Recorded(
         keys,
         [&] {
@@ -254,10 +263,9 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
                 }
                 ++staged;
             }
-            what = "Import of " + Values(staged);
+            name = what + Values(staged);
         },
-        what);
-    return refused;
+        name);
 }
 
 std::string EditorSession::StatusLine() const {

@@ -25,6 +25,7 @@
 #include "player/ProfileComparison.h"
 #include "session/Backups.h"
 #include "session/FileWatch.h"
+#include "session/SaveJournal.h"
 #include "session/SessionHost.h"
 #include "session/Settings.h"
 #include "session/UndoHistory.h"
@@ -176,6 +177,9 @@ public:
         Status,  // only what the status line says changed
         Reread,  // another program changed the file: its values were read again
     };
+    // Also offers again the saved values another program put back (see
+    // SaveJournal.h), after its change and after a profile is opened, once
+    // no other modal window is open.
     FileNews CheckFile();
     // "[notice  |  ]<path>[  |  read-only]  |  <n> unsaved changes"; "" with
     // no file open.
@@ -213,12 +217,25 @@ private:
     SaveReport WriteAllStaged();
     // The save's questions, one at a time, to the host.
     void AskSaveQuestions(SavePlan& plan);
+    // The saves (SessionPutBack.cpp): each key written, with its values
+    // before (as `before` read the file) and after, into the journal.
+    SaveJournal& Journal();
+    void RecordSaves(const SaveReport& report, const ProfileKeys* before);
+    // The question about values put back; true when it wrote or staged.
+    bool OfferPutBack();
+    FileNews WatchNews();
+    void StageRows(const std::vector<ComparisonRow>& rows, const std::string& what,
+                   std::string& refused);
 
     SessionHost& m_host;
     std::filesystem::path m_settingsPath;
     EditorSettings m_settings;
     std::function<std::filesystem::path()> m_localAppData;
     std::optional<BackupStore> m_backups;  // made at the first need
+    std::optional<SaveJournal> m_journal;
+    // Another program's change came, or a profile was opened: the journal's
+    // saves are to be looked at.
+    bool m_putBackPending = false;
     std::function<LocalTime()> m_clock;
     std::unique_ptr<CZr_PlrFile> m_file;
     FileWatch m_watch;

@@ -67,14 +67,22 @@ SaveReport EditorSession::WriteOneKey(std::int32_t section, std::int32_t key,
     const Writing writing(m_writing);
     SavePlan plan = m_file->PlanWriteKey(section, key, value.c_str());
     AskSaveQuestions(plan);
-    return m_file->Save(plan);
+    ProfileKeys before;
+    const bool read = ReadProfileKeys(m_file->FilePath(), before, nullptr);
+    SaveReport report = m_file->Save(plan);
+    RecordSaves(report, read ? &before : nullptr);
+    return report;
 }
 
 SaveReport EditorSession::WriteAllStaged() {
     const Writing writing(m_writing);
     SavePlan plan = m_file->PlanSaveAll();
     AskSaveQuestions(plan);
-    return m_file->Save(plan);
+    ProfileKeys before;
+    const bool read = ReadProfileKeys(m_file->FilePath(), before, nullptr);
+    SaveReport report = m_file->Save(plan);
+    RecordSaves(report, read ? &before : nullptr);
+    return report;
 }
 
 void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::string& value) {
@@ -160,8 +168,10 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
         restored = ProfileReplaceFile(path, bytes, &reason);
     }
     if (restored) {
-        // Saved or given up in the question: the file is now the backup.
+        // Saved or given up in the question: the file is now the backup,
+        // and no value it brings back is another program's doing.
         m_file->UnstageAll();
+        (void)Journal().Clear(path);
     } else {
         m_host.Warn("Velkin could not restore " + PathForMessage(path) + ":\n" + reason);
     }
@@ -172,6 +182,21 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
 EditorSession::FileNews EditorSession::CheckFile() {
     if (!m_file || m_writing)
         return FileNews::None;
+    // A late write into the file our last write replaced is brought in
+    // first: the watch then sees it as the other program's change it is.
+    std::string late;
+    if (!ProfileLookLate(m_file->FilePath(), &late) && !late.empty())
+        m_host.Warn(late);
+    FileNews news = WatchNews();
+    if (m_putBackPending && !m_host.ModalOpen()) {
+        m_putBackPending = false;
+        if (OfferPutBack())
+            news = FileNews::Reread;
+    }
+    return news;
+}
+
+EditorSession::FileNews EditorSession::WatchNews() {
     switch (m_watch.Check()) {
         case FileWatch::Change::None:
             return FileNews::None;
@@ -190,6 +215,7 @@ EditorSession::FileNews EditorSession::CheckFile() {
     m_file->ReloadFromFile();
     HistoryAfterReread();
     m_notice = Name() + " was changed by another program; the values shown were re-read.";
+    m_putBackPending = true;
     return FileNews::Reread;
 }
 

@@ -17,7 +17,8 @@
 class FakeHost final : public velkin::SessionHost {
 public:
     struct Shown {
-        std::string kind;  // "YesNoCancel", "YesNo", "Warn", "ConfirmYesNo", "ConfirmOkCancel"
+        std::string kind;  // "YesNoCancel", "YesNo", "YesNoQuestion", "Warn", "ConfirmYesNo",
+                           // "ConfirmOkCancel"
         std::string text;
         std::string caption;  // the confirmations' own; "" for the others
     };
@@ -39,6 +40,11 @@ public:
         return answer;
     }
     bool AskYesNo(const std::string& text) override { return TwoWay("YesNo", text, ""); }
+    bool AskYesNoQuestion(const std::string& text) override {
+        return TwoWay("YesNoQuestion", text, "");
+    }
+    bool modalOpen = false;
+    bool ModalOpen() const override { return modalOpen; }
     void Warn(const std::string& text) override { shown.push_back({"Warn", text, ""}); }
     bool ConfirmYesNo(const std::string& text, const std::string& caption) override {
         return TwoWay("ConfirmYesNo", text, caption);

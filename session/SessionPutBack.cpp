@@ -1,0 +1,114 @@
+// Saved values another program put back: the journal of saves, and the offer
+// to save them again (or keep them staged) when the file shows them undone.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "profile/CodePage.h"
+#include "profile/PathText.h"
+#include "profile/ProfileAccess.h"
+#include "session/EditorSession.h"
+
+namespace velkin {
+
+namespace {
+
+constexpr std::size_t kListedKeys = 10;
+
+std::string Shown(const std::optional<std::string>& value) {
+    return value ? ProfileTextForMessage(*value) : std::string("(absent)");
+}
+
+}  // namespace
+
+SaveJournal& EditorSession::Journal() {
+    if (!m_journal)
+        m_journal.emplace(Store().Folders(FilePath()));
+    return *m_journal;
+}
+
+void EditorSession::RecordSaves(const SaveReport& report, const ProfileKeys* before) {
+    ProfileKeys after;
+    if (!before || !ReadProfileKeys(m_file->FilePath(), after, nullptr))
+        return;
+    std::vector<SavedKey> saves;
+    for (const WriteResult& result : report.results) {
+        if (result.outcome != WriteResult::Outcome::Written)
+            continue;
+        const ProfileKey* was = before->Find(result.section, result.key);
+        const ProfileKey* now = after.Find(result.section, result.key);
+        if (!now || !now->value)
+            continue;
+        std::optional<std::string> old = was ? was->value : std::nullopt;
+        if (old != now->value)
+            saves.push_back({std::string(now->section), std::string(now->key), std::move(old),
+                             *now->value});
+    }
+    // A journal that cannot be written costs the offer later, not the save.
+    if (!saves.empty())
+        (void)Journal().Record(m_file->FilePath(), saves);
+}
+
+bool EditorSession::OfferPutBack() {
+    const std::filesystem::path path = m_file->FilePath();
+    const std::vector<SavedKey> saves = Journal().Saves(path);
+    ProfileKeys now;
+    if (saves.empty() || !ReadProfileKeys(path, now, nullptr))
+        return false;
+    const std::vector<PutBackKey> back = PutBack(saves, now);
+    if (back.empty())
+        return false;
+    std::string text = "Another program put back " + std::to_string(back.size()) +
+                       " of the changes you saved to " + Name() +
+                       " (a game writes its whole profile when it closes). Save them again?\n";
+    for (std::size_t i = 0; i < back.size() && i < kListedKeys; ++i) {
+        text += "\n" + ProfileTextForMessage(back[i].section) + " / " +
+                ProfileTextForMessage(back[i].key) + ": now " + Shown(back[i].now) +
+                ", you saved " + ProfileTextForMessage(back[i].saved);
+    }
+    if (back.size() > kListedKeys)
+        text += "\nand " + std::to_string(back.size() - kListedKeys) + " more";
+
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const PutBackKey& key : back)
+        keys.emplace_back(key.section, key.key);
+    if (m_host.AskYesNoQuestion(text)) {
+        if (!PrepareToWrite(false))
+            return false;
+        // Over the file as it stands: the other program's other changes stay.
+        ProfileWriteBatch batch(path);
+        std::string reason;
+        std::vector<SavedKey> again;
+        for (const PutBackKey& key : back) {
+            if (batch.Set(key.section.c_str(), key.key.c_str(), key.saved.c_str(), &reason))
+                again.push_back({key.section, key.key, key.now, key.saved});
+        }
+        m_writing = true;
+        const bool written = batch.Commit(&reason);
+        m_writing = false;
+        if (written)
+            (void)Journal().Record(path, again);
+        else
+            m_host.Warn("Velkin could not write to " + PathForMessage(path) + ":\n" + reason);
+        AfterWrite({});
+        if (written)
+            m_notice = "The " + std::to_string(again.size()) +
+                       (again.size() == 1 ? " value put back by another program was"
+                                          : " values put back by another program were") +
+                       " saved again.";
+        return true;
+    }
+    // Kept as unsaved edits, drawn as every unsaved edit is: nothing is lost.
+    std::vector<ComparisonRow> rows;
+    for (const PutBackKey& key : back) {
+        const ProfileKey* found = now.Find(key.section, key.key);
+        rows.push_back({key.section, key.key, key.now, key.saved,
+                        found ? found->catalogue : nullptr});
+    }
+    std::string refused;
+    StageRows(rows, "Put back ", refused);
+    (void)Journal().Forget(path, keys);
+    return true;
+}
+
+}  // namespace velkin
