@@ -135,12 +135,17 @@ bool SaveJournal::Store(std::vector<Line> lines, const fs::path& from, std::stri
             continue;
         kept.push_back(std::move(line));
     }
+    // Appended piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
     std::string bytes;
     for (const Line& line : kept) {
-        bytes += Escaped(line.profile) + '\t' + Escaped(line.save.section) + '\t' +
-                 Escaped(line.save.key) + '\t' +
-                 (line.save.before ? "=" + Escaped(*line.save.before) : std::string("-")) +
-                 "\t=" + Escaped(line.save.after) + "\r\n";
+        bytes.append(Escaped(line.profile)).append(1, '\t');
+        bytes.append(Escaped(line.save.section)).append(1, '\t');
+        bytes.append(Escaped(line.save.key)).append(1, '\t');
+        if (line.save.before)
+            bytes.append(1, '=').append(Escaped(*line.save.before));
+        else
+            bytes.append(1, '-');
+        bytes.append("\t=").append(Escaped(line.save.after)).append("\r\n");
     }
     std::vector<fs::path> places;
     if (!from.empty())

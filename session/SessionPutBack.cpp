@@ -61,13 +61,14 @@ bool EditorSession::OfferPutBack() {
     std::string text = "Another program put back " + std::to_string(back.size()) +
                        " of the changes you saved to " + Name() +
                        " (a game writes its whole profile when it closes). Save them again?\n";
+    // Appended piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
     for (std::size_t i = 0; i < back.size() && i < kListedKeys; ++i) {
-        text += "\n" + ProfileTextForMessage(back[i].section) + " / " +
-                ProfileTextForMessage(back[i].key) + ": now " + Shown(back[i].now) +
-                ", you saved " + ProfileTextForMessage(back[i].saved);
+        text.append(1, '\n').append(ProfileTextForMessage(back[i].section)).append(" / ");
+        text.append(ProfileTextForMessage(back[i].key)).append(": now ").append(Shown(back[i].now));
+        text.append(", you saved ").append(ProfileTextForMessage(back[i].saved));
     }
     if (back.size() > kListedKeys)
-        text += "\nand " + std::to_string(back.size() - kListedKeys) + " more";
+        text.append("\nand ").append(std::to_string(back.size() - kListedKeys)).append(" more");
 
     std::vector<std::pair<std::string, std::string>> keys;
     for (const PutBackKey& key : back)
