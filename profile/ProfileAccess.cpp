@@ -353,9 +353,20 @@ Late LookLate(ParseCache& cache, const fs::path& key, std::string* reason) {
     return outcome;
 }
 
-bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, bool durable,
-           bool force, WriteObserver* observer, std::chrono::milliseconds lookLate,
-           std::string* reason) {
+struct WriteSetup {
+    bool durable = true;
+    bool force = false;
+    WriteObserver* observer = nullptr;
+    std::chrono::milliseconds lookLate{0};
+    const std::function<std::string(const ProfileWriteBatch::StoredValueOf&)>* condition = nullptr;
+    bool* conditionFailed = nullptr;
+};
+
+bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path,
+           const WriteSetup& setup, std::string* reason) {
+    const bool durable = setup.durable, force = setup.force;
+    WriteObserver* const observer = setup.observer;
+    const std::chrono::milliseconds lookLate = setup.lookLate;
     ParseCache& cache = ParseCache::Instance();
     // A late write into the file the last write replaced comes in first:
     // this one then builds on it.
@@ -391,6 +402,19 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
         if (!force) {
             if (std::string why = NotAProfile(doc.BytesShape(), path); !why.empty())
                 return Fail(reason, std::move(why));
+        }
+        if (setup.condition && *setup.condition) {
+            const std::string refused = (*setup.condition)(
+                [&doc](const char* section, const char* key) -> std::optional<std::string_view> {
+                    const std::optional<std::string_view> name = ini::NormalKeyName(key);
+                    if (!section || !name)
+                        return std::nullopt;
+                    return doc.RawValue(ini::NormalSectionName(section), *name);
+                });
+            if (!refused.empty()) {
+                *setup.conditionFailed = true;
+                return Fail(reason, refused);
+            }
         }
         std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
         if (!rewrite)
@@ -683,7 +707,10 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         }
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
-        return Write(edits, m_path, durable, m_force, m_observer, m_lookLate, reason);
+        m_conditionFailed = false;
+        WriteSetup setup{durable, m_force, m_observer, m_lookLate, &m_condition,
+                         &m_conditionFailed};
+        return Write(edits, m_path, setup, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {

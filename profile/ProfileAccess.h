@@ -62,6 +62,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,7 +172,22 @@ public:
     // on the file (WritePoints.h); for tests.
     void Observe(WriteObserver* observer) { m_observer = observer; }
 
+    // A condition on the file the commit builds on, asked on every attempt
+    // (so that a compare-and-set holds against the very bytes replaced):
+    // given the stored value of a key (after '=', blanks trimmed, quotes
+    // kept; none when the file lacks it), empty to write, or the sentence
+    // that refuses the write. The commit then fails with that reason and
+    // ConditionFailed() is true.
+    using StoredValueOf =
+        std::function<std::optional<std::string_view>(const char* section, const char* key)>;
+    void OnlyIf(std::function<std::string(const StoredValueOf&)> condition) {
+        m_condition = std::move(condition);
+    }
+    bool ConditionFailed() const { return m_conditionFailed; }
+
 private:
+    std::function<std::string(const StoredValueOf&)> m_condition;
+    mutable bool m_conditionFailed = false;
     WriteObserver* m_observer = nullptr;
     std::chrono::milliseconds m_lookLate{0};
     std::filesystem::path m_path;
