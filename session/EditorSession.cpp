@@ -76,6 +76,7 @@ SettingsSaved EditorSession::OptionsChosen(const std::optional<EditorSettings>& 
         m_settings.openLastAtStartup = chosen->openLastAtStartup;
         m_settings.confirmEachWrite = chosen->confirmEachWrite;
         m_settings.askBeforeDiscarding = chosen->askBeforeDiscarding;
+        m_settings.gamePrograms = chosen->gamePrograms;
         saved = SaveSettings(EditorSettings::Options);
     }
     if (m_file)
@@ -138,6 +139,8 @@ void EditorSession::Close() {
     m_vanished = false;
     m_notice.clear();
     m_putBackPending = false;
+    m_held = HeldSave::None;
+    m_repeat.clear();
 }
 
 bool EditorSession::Vanished(const std::filesystem::path& path) {
@@ -272,8 +275,11 @@ std::string EditorSession::StatusLine() const {
     if (!m_file)
         return "";
     std::string text;
+    if (!m_running.empty())
+        text = m_running + " is running: it writes this profile when it closes" +
+               kStatusSeparator;
     if (!m_notice.empty())
-        text = m_notice + kStatusSeparator;
+        text += m_notice + kStatusSeparator;
     text += PathForMessage(m_file->FilePath());
     if (m_watch.ReadOnly())
         text += std::string(kStatusSeparator) + "read-only";

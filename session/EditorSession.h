@@ -11,6 +11,7 @@
 // the session writes for the window (questions, failures, the status line,
 // the undo steps' names) is UTF-8, with the profile's own names and values
 // read in its code page (profile/CodePage.h).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "player/ProfileComparison.h"
 #include "session/Backups.h"
 #include "session/FileWatch.h"
+#include "session/RunningPrograms.h"
 #include "session/SaveJournal.h"
 #include "session/SessionHost.h"
 #include "session/Settings.h"
@@ -55,6 +57,16 @@ public:
     ~EditorSession();
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
+
+    // The processes running, for the programs that write the profile (the
+    // Game Programs option; without this call none is looked for), and the
+    // clock of the looks at them and of the wait after one closes (the
+    // steady clock when not given).
+    void WatchPrograms(RunningPrograms* programs,
+                       std::function<std::chrono::steady_clock::time_point()> ticks = {}) {
+        m_programs = programs;
+        m_ticks = std::move(ticks);
+    }
 
     // ---- settings (EditorSession.cpp) ----
     const std::filesystem::path& SettingsPath() const { return m_settingsPath; }
@@ -224,6 +236,14 @@ private:
     // The question about values put back; true when it wrote or staged.
     bool OfferPutBack();
     FileNews WatchNews();
+    // The programs that write the profile (SessionGame.cpp): a look at the
+    // processes (at most once a second unless `now`), the question before a
+    // save while one runs (false: no write now), and the held or repeated
+    // save once it closed and the file was quiet for two seconds.
+    void LookForGame(bool now);
+    bool AskAboutGame();
+    bool SaveHeldAfterGame();
+    std::chrono::steady_clock::time_point Ticks() const;
     void StageRows(const std::vector<ComparisonRow>& rows, const std::string& what,
                    std::string& refused);
 
@@ -245,6 +265,18 @@ private:
     bool m_vanished = false;
     bool m_writing = false;
     UndoHistory m_history;
+    // The program of the Game Programs option found running ("" none).
+    RunningPrograms* m_programs = nullptr;
+    std::function<std::chrono::steady_clock::time_point()> m_ticks;
+    std::string m_running;
+    std::optional<std::chrono::steady_clock::time_point> m_lastGameLook;
+    // While it ran, a save was held (its edits kept staged) or made and is
+    // to be made again; since when the file is quiet and the program gone.
+    enum class HeldSave { None, Staged, Repeat };
+    HeldSave m_held = HeldSave::None;
+    std::vector<SavedKey> m_repeat;
+    std::vector<SavedKey> m_lastSaves;  // what the last save wrote
+    std::chrono::steady_clock::time_point m_quietSince{};
 };
 
 }  // namespace velkin

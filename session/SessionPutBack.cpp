@@ -28,6 +28,7 @@ SaveJournal& EditorSession::Journal() {
 }
 
 void EditorSession::RecordSaves(const SaveReport& report, const ProfileKeys* before) {
+    m_lastSaves.clear();
     ProfileKeys after;
     if (!before || !ReadProfileKeys(m_file->FilePath(), after, nullptr))
         return;
@@ -44,6 +45,7 @@ void EditorSession::RecordSaves(const SaveReport& report, const ProfileKeys* bef
             saves.push_back({std::string(now->section), std::string(now->key), std::move(old),
                              *now->value});
     }
+    m_lastSaves = saves;
     // A journal that cannot be written costs the offer later, not the save.
     if (!saves.empty())
         (void)Journal().Record(m_file->FilePath(), saves);

@@ -89,8 +89,12 @@ void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::s
     // Staged first: a write that is not made (no backup, no answer) leaves
     // the value staged rather than lost.
     Stage(section, key, value);
+    if (!AskAboutGame())
+        return;
     if (PrepareToWrite(false))
         AfterWrite(WriteOneKey(section, key, value));
+    if (m_held == HeldSave::Repeat)
+        m_repeat.insert(m_repeat.end(), m_lastSaves.begin(), m_lastSaves.end());
 }
 
 void EditorSession::SaveAll() {
@@ -98,9 +102,14 @@ void EditorSession::SaveAll() {
         return;
     // Nothing staged, nothing to back up (the confirmation option still asks
     // its questions, as it always did).
+    if (m_file->UnsavedCount() > 0 && !AskAboutGame())
+        return;
     if (m_file->UnsavedCount() > 0 && !PrepareToWrite(false))
         return;
+    m_lastSaves.clear();
     AfterWrite(WriteAllStaged());
+    if (m_held == HeldSave::Repeat)
+        m_repeat.insert(m_repeat.end(), m_lastSaves.begin(), m_lastSaves.end());
 }
 
 bool EditorSession::PrepareToWrite(bool backUpEveryTime) {
@@ -188,7 +197,17 @@ EditorSession::FileNews EditorSession::CheckFile() {
     if (!ProfileLookLate(m_file->FilePath(), &late) && !late.empty())
         m_host.Warn(late);
     FileNews news = WatchNews();
-    if (m_putBackPending && !m_host.ModalOpen()) {
+    if (news == FileNews::Reread)
+        m_quietSince = Ticks();
+    const std::string wasRunning = m_running;
+    LookForGame(false);
+    if (m_running != wasRunning && news == FileNews::None)
+        news = FileNews::Status;
+    if (m_held != HeldSave::None && SaveHeldAfterGame())
+        news = FileNews::Reread;
+    // A held or repeated save answers what the program puts back: no offer
+    // while one waits.
+    if (m_putBackPending && m_held == HeldSave::None && !m_host.ModalOpen()) {
         m_putBackPending = false;
         if (OfferPutBack())
             news = FileNews::Reread;
