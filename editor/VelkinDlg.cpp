@@ -156,6 +156,7 @@ bool CVelkinDlg::OnInitDialog() {
     m_session = std::make_unique<velkin::EditorSession>(
         velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow},
         host);
+    m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();
     ShowRecentFiles();

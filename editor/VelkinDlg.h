@@ -17,6 +17,7 @@
 
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
+#include "editor/SystemPrograms.h"
 #include "editor/WindowLayout.h"
 #include "player/KeySearch.h"
 #include "session/EditorSession.h"
@@ -161,6 +162,7 @@ private:
     void OnImport();
 
     IPathPicker& m_picker;
+    CSystemPrograms m_programs;  // before the session, which looks at it
     std::unique_ptr<velkin::EditorSession> m_session;
     std::unique_ptr<MarkedListPainter> m_painter;
     HICON m_icon = nullptr;
