@@ -256,6 +256,13 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                 abandon({});
                 return ReplaceResult::TargetChanged;
             }
+            // A program holds the file open without sharing its deletion (a
+            // game writing it): the write starts over, as while it is written.
+            if (options.builtOn &&
+                (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)) {
+                abandon({});
+                return ReplaceResult::TargetChanged;
+            }
             return abandon("it could not be replaced (" + SystemMessage(error) +
                            "); another program may be using it.");
         }

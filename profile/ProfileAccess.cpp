@@ -249,6 +249,7 @@ void PauseBeforeTry(int round, std::chrono::steady_clock::time_point deadline) {
 // ProfileLookLate): a program that opened it before the rename writes into
 // it within moments, or has written its own file by then.
 constexpr auto kKeepReplacedFor = std::chrono::milliseconds(1000);
+constexpr std::size_t kMostKept = 8;
 
 // The file the last write to a path replaced, kept open, and what that write
 // made of it: enough to make its edits again over a late write into it.
@@ -475,7 +476,14 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path,
             kept.durable = durable;
             kept.until = std::chrono::steady_clock::now() + kKeepReplacedFor;
             kept.file = std::move(replaced);
-            KeptFiles().push_back(std::move(kept));
+            // One kept file per path (the newest: this write looked at the
+            // one before as it began), and a few paths at most: a loop of
+            // writes must not hold a descriptor for each.
+            std::vector<KeptReplaced>& all = KeptFiles();
+            std::erase_if(all, [&](const KeptReplaced& other) { return other.key == path; });
+            if (all.size() >= kMostKept)
+                all.erase(all.begin());
+            all.push_back(std::move(kept));
         }
         // The image follows the file without a new parse where only lines changed.
         base.doc->Adopt(std::move(*rewrite));

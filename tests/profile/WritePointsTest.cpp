@@ -199,6 +199,23 @@ TEST_F(WriteMoments, ALateWriteIsNotBroughtInOverANewerOneOfItsOwn) {
     EXPECT_FALSE(ProfileLookLate(path));
     EXPECT_EQ(ReadBytes(path), newer);
 }
+// The replaced files kept open are one per path: a loop of writes holds no
+// descriptor for each (a thousand would run out of them).
+TEST_F(WriteMoments, ALoopOfWritesKeepsOneReplacedFileOpen) {
+    const auto open = [] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+            ++count;
+        return count;
+    };
+    const std::string path = Make("Player.plr", kBefore);
+    ASSERT_TRUE(ProfileWriteString("Driver", "Driver Name", "Sam0", path.c_str()));
+    const std::size_t before = open();
+    for (int i = 1; i <= 50; ++i)
+        ASSERT_TRUE(ProfileWriteString("Driver", "Driver Name", Numbered("Sam", i).c_str(),
+                                       path.c_str()));
+    EXPECT_LE(open(), before);
+}
 #endif
 
 }  // namespace
