@@ -24,11 +24,11 @@ std::filesystem::path FinalTarget(const std::filesystem::path& path);
 // query where path is no link.
 FileFacts ExamineFinal(const std::filesystem::path& path, std::filesystem::path& target);
 
-// The file a replace took out of the target's name, kept open for a moment
-// (natively; on Windows no program can write the target while it is held
-// for the last look, so nothing is kept): a program that opened the target
-// before the rename and writes into it after writes into a file nobody reads
-// again, and a look at this one shows that write.
+// The file a replace took out of the target's name, kept for a moment: a
+// program that opened the target before the rename and writes into it after
+// writes into a file nobody reads again, and a look at this one shows that
+// write. Natively an open descriptor; on Windows nothing is kept: the
+// rename cannot replace a file a program holds open to write.
 class ReplacedFile {
 public:
     ReplacedFile() = default;

@@ -76,12 +76,19 @@ bool RenameByHandle(HANDLE file, const fs::path& target, bool replace) {
 }
 
 // Whether the last look finds the target as the replacement was built on.
-bool StillAsBuilt(const BuiltOn& built, FileHold& hold) {
+// `linked`: a second name was given to the file since it was read, which
+// moves its change time and nothing else.
+bool StillAsBuilt(const BuiltOn& built, FileHold& hold, bool linked) {
     if (hold.Busy())
         return false;  // a program has it open to write: it is being written
     if (built.missing)
         return hold.Facts().kind == FileKind::Missing;
-    if (hold.Facts().kind != FileKind::Regular || hold.Facts().stamp != built.stamp)
+    if (hold.Facts().kind != FileKind::Regular)
+        return false;
+    FileStamp now = hold.Facts().stamp;
+    if (linked)
+        now.changed = built.stamp.changed;
+    if (now != built.stamp)
         return false;
     // Within a tick of the file system's clock after a change, a rewrite of
     // the same size keeps the stamp: the bytes tell.
@@ -225,13 +232,29 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
 
     // A file that was missing must still be missing: no replacing then.
     const bool replace = !options.builtOn || !options.builtOn->missing;
+    // Where the hold must end before the rename, a second name of the file
+    // is made first: after the rename it still reaches the file replaced,
+    // and shows a program's write into it in that gap, which then goes back
+    // in place of ours.
+    std::optional<fs::path> aside;
+    if (options.builtOn && replace && !options.renameByPath && g_renamesOverHeld != 1) {
+        const fs::path link = TempNameFor(target, static_cast<std::uint32_t>(random()));
+        if (CreateHardLinkW(SystemPath(link).c_str(), SystemPath(target).c_str(), nullptr))
+            aside = link;
+    }
+    const auto dropAside = [&] {
+        if (aside)
+            DeleteFileW(SystemPath(*aside).c_str());
+        aside.reset();
+    };
     std::optional<FileHold> hold;
     if (options.builtOn) {
         if (options.observer)
             options.observer->At(WritePoint::BeforeLastLook, target);
         hold.emplace(target);
-        if (!StillAsBuilt(*options.builtOn, *hold)) {
+        if (!StillAsBuilt(*options.builtOn, *hold, aside.has_value())) {
             hold.reset();
+            dropAside();
             abandon({});
             return ReplaceResult::TargetChanged;
         }
@@ -252,6 +275,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                               replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
         if (!renamed) {
             const DWORD error = GetLastError();
+            dropAside();
             if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
                 abandon({});
                 return ReplaceResult::TargetChanged;
@@ -268,10 +292,31 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
         }
     }
     hold.reset();
-    if (options.observer && options.builtOn) {
+    if (options.observer && options.builtOn)
         options.observer->At(WritePoint::AfterExchange, target);
-        options.observer->At(WritePoint::AfterCheck, target);
+    if (aside) {
+        // The file replaced, as it is now: written since the last look, it
+        // goes back in place of ours, and the write starts over on it.
+        const BuiltOn& built = *options.builtOn;
+        const FileFacts out = Examine(*aside);
+        const bool asRead = out.kind == FileKind::Regular && out.stamp.size == built.stamp.size &&
+                            out.stamp.modified == built.stamp.modified &&
+                            (!built.stamp.Unsettled(StampClockNow(), false) ||
+                             HoldsExactly(*aside, built.bytes, nullptr));
+        if (!asRead) {
+            if (MoveFileExW(SystemPath(*aside).c_str(), SystemPath(target).c_str(),
+                            MOVEFILE_REPLACE_EXISTING)) {
+                aside.reset();
+                return ReplaceResult::TargetChanged;
+            }
+        }
+        // Not kept past the write: on Windows a program that holds the file
+        // open to write keeps the rename out (it fails and the write starts
+        // over), so no writer of the replaced file is left to look for.
+        dropAside();
     }
+    if (options.observer && options.builtOn)
+        options.observer->At(WritePoint::AfterCheck, target);
     // After the handle is closed: closing may still set the last-write time.
     after = Examine(target).stamp;
     NoteFolderSwept(target, after);

@@ -112,9 +112,10 @@ TEST_F(WriteMoments, TheOtherProgramsChangeAndOursBothEndInTheFileOrTheWriteIsRe
             SCOPED_TRACE(std::string(NameOf(act)) + " " + NameOf(point));
 #ifdef _WIN32
             // Where the system refuses to replace a file that is held, the
-            // hold ends just before the rename: a program writing in that
-            // moment is not seen (README: Saving beside a game that writes).
-            if (point == WritePoint::BeforeExchange && act != Act::WriteThroughHeldHandle)
+            // hold ends just before the rename, and no exchange shows what
+            // the rename took out: a file renamed onto the name in that
+            // moment is lost (README: Saving beside a game that writes).
+            if (point == WritePoint::BeforeExchange && act == Act::RenameOnto)
                 continue;
 #endif
             const std::string path = Make("Player.plr", kBefore);
