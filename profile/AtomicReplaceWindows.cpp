@@ -264,6 +264,21 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     bool renamed = hold && replace && !options.renameByPath && RenameOverHeld(temp, target);
     if (hold)
         hold->Release();
+    if (!renamed && hold && replace) {
+        // Let go before the rename: one more look at the stamp, the last
+        // system call before it, so that a file renamed onto the name while
+        // the hold was let go is not replaced (the hold's look may have
+        // compared the bytes, which takes longer).
+        FileStamp now = Examine(target).stamp;
+        if (aside)
+            now.changed = options.builtOn->stamp.changed;
+        if (now != options.builtOn->stamp) {
+            hold.reset();
+            dropAside();
+            abandon({});
+            return ReplaceResult::TargetChanged;
+        }
+    }
     if (!renamed && options.observer && options.builtOn)
         options.observer->At(WritePoint::BeforeExchange, target);
     if (!renamed)
