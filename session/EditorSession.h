@@ -229,10 +229,12 @@ private:
     SaveReport WriteAllStaged();
     // The save's questions, one at a time, to the host.
     void AskSaveQuestions(SavePlan& plan);
-    // The saves (SessionPutBack.cpp): each key written, with its values
-    // before (as `before` read the file) and after, into the journal.
+    // The saves (SessionPutBack.cpp): the values the file holds of the keys
+    // staged, before a save; each key written, with its values before and
+    // after, into the journal.
     SaveJournal& Journal();
-    void RecordSaves(const SaveReport& report, const ProfileKeys* before);
+    std::vector<SavedKey> StagedBefore() const;
+    void RecordSaves(const SaveReport& report, const std::vector<SavedKey>& before);
     // The question about values put back; true when it wrote or staged.
     bool OfferPutBack();
     FileNews WatchNews();

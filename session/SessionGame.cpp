@@ -89,11 +89,10 @@ bool EditorSession::SaveHeldAfterGame() {
         SavePlan plan = m_file->PlanSaveAll();
         while (plan.NextQuestion())
             plan.Answer(true);
-        ProfileKeys before;
-        const bool read = ReadProfileKeys(m_file->FilePath(), before, nullptr);
+        const std::vector<SavedKey> before = StagedBefore();
         const SaveReport report = m_file->Save(plan);
         m_writing = false;
-        RecordSaves(report, read ? &before : nullptr);
+        RecordSaves(report, before);
         for (const WriteResult& result : report.results)
             written += result.outcome == WriteResult::Outcome::Written;
         AfterWrite(report);

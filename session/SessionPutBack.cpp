@@ -1,5 +1,6 @@
 // Saved values another program put back: the journal of saves, and the offer
 // to save them again (or keep them staged) when the file shows them undone.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,23 +28,39 @@ SaveJournal& EditorSession::Journal() {
     return *m_journal;
 }
 
-void EditorSession::RecordSaves(const SaveReport& report, const ProfileKeys* before) {
+std::vector<SavedKey> EditorSession::StagedBefore() const {
+    std::vector<SavedKey> keys;
+    // Looks at the parsed image: no read of the whole file per save.
+    for (const UnsavedChange& change : m_file->UnsavedChanges()) {
+        std::string stored;
+        std::optional<std::string> value;
+        if (ProfileReadRawValue(change.sectionName.c_str(), change.keyName.c_str(),
+                                m_file->FilePath(), stored))
+            value = ShownValue(stored);
+        keys.push_back({change.sectionName, change.keyName, std::move(value), {}});
+    }
+    return keys;
+}
+
+void EditorSession::RecordSaves(const SaveReport& report, const std::vector<SavedKey>& before) {
     m_lastSaves.clear();
-    ProfileKeys after;
-    if (!before || !ReadProfileKeys(m_file->FilePath(), after, nullptr))
-        return;
     std::vector<SavedKey> saves;
     for (const WriteResult& result : report.results) {
         if (result.outcome != WriteResult::Outcome::Written)
             continue;
-        const ProfileKey* was = before->Find(result.section, result.key);
-        const ProfileKey* now = after.Find(result.section, result.key);
-        if (!now || !now->value)
+        std::string stored;
+        if (!ProfileReadRawValue(result.section.c_str(), result.key.c_str(), m_file->FilePath(),
+                                 stored))
             continue;
-        std::optional<std::string> old = was ? was->value : std::nullopt;
-        if (old != now->value)
-            saves.push_back({std::string(now->section), std::string(now->key), std::move(old),
-                             *now->value});
+        std::optional<std::string> now = ShownValue(stored);
+        if (!now)
+            continue;
+        const auto was = std::find_if(before.begin(), before.end(), [&](const SavedKey& key) {
+            return SameSection(key.section, result.section) && SameKeyName(key.key, result.key);
+        });
+        std::optional<std::string> old = was != before.end() ? was->before : std::nullopt;
+        if (old != now)
+            saves.push_back({result.section, result.key, std::move(old), std::move(*now)});
     }
     m_lastSaves = saves;
     // A journal that cannot be written costs the offer later, not the save.

@@ -67,10 +67,9 @@ SaveReport EditorSession::WriteOneKey(std::int32_t section, std::int32_t key,
     const Writing writing(m_writing);
     SavePlan plan = m_file->PlanWriteKey(section, key, value.c_str());
     AskSaveQuestions(plan);
-    ProfileKeys before;
-    const bool read = ReadProfileKeys(m_file->FilePath(), before, nullptr);
+    const std::vector<SavedKey> before = StagedBefore();
     SaveReport report = m_file->Save(plan);
-    RecordSaves(report, read ? &before : nullptr);
+    RecordSaves(report, before);
     return report;
 }
 
@@ -78,10 +77,9 @@ SaveReport EditorSession::WriteAllStaged() {
     const Writing writing(m_writing);
     SavePlan plan = m_file->PlanSaveAll();
     AskSaveQuestions(plan);
-    ProfileKeys before;
-    const bool read = ReadProfileKeys(m_file->FilePath(), before, nullptr);
+    const std::vector<SavedKey> before = StagedBefore();
     SaveReport report = m_file->Save(plan);
-    RecordSaves(report, read ? &before : nullptr);
+    RecordSaves(report, before);
     return report;
 }
 
