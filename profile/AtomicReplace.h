@@ -49,11 +49,12 @@ public:
     void Close();
 
     // Set by the replace: the open file and the stamp its bytes had.
-    void Keep(int handle, const FileStamp& read);
+    void Keep(int handle, const FileStamp& read, bool ownWrite);
 
 private:
     int m_handle = -1;  // a descriptor
     FileStamp m_read;
+    bool m_ownWrite = false;
 };
 
 // The state of the target that new bytes were built on.
@@ -61,6 +62,9 @@ struct BuiltOn {
     bool missing = false;    // there was no such file
     FileStamp stamp;         // otherwise the stamp of the bytes read from it
     std::string_view bytes;  // and those bytes
+    // Those bytes are what our own write left: their stamp tells them from
+    // a later change sooner (FileStamp::Unsettled).
+    bool ownWrite = false;
 };
 
 struct ReplaceOptions {

@@ -165,7 +165,7 @@ Rename ExchangeChecked(const fs::path& temp, const fs::path& target, int tempFd,
         (!built.stamp.Unsettled(StampClockNow(), false) || HoldsBytes(out.Get(), built.bytes))) {
         ::unlink(temp.c_str());  // the old content, replaced
         if (options.replaced) {
-            options.replaced->Keep(out.Get(), built.stamp);
+            options.replaced->Keep(out.Get(), built.stamp, built.ownWrite);
             out.Release();
         }
         return Rename::Done;
@@ -190,14 +190,16 @@ ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
         Close();
         m_handle = std::exchange(other.m_handle, -1);
         m_read = other.m_read;
+        m_ownWrite = other.m_ownWrite;
     }
     return *this;
 }
 
-void ReplacedFile::Keep(int handle, const FileStamp& read) {
+void ReplacedFile::Keep(int handle, const FileStamp& read, bool ownWrite) {
     Close();
     m_handle = handle;
     m_read = read;
+    m_ownWrite = ownWrite;
 }
 
 void ReplacedFile::Close() {
@@ -213,7 +215,7 @@ bool ReplacedFile::Changed(std::size_t readHash) const {
     if (static_cast<std::uint64_t>(now.st_size) != m_read.size ||
         Nanoseconds(now.st_mtim) != m_read.modified)
         return true;
-    if (!m_read.Unsettled(StampClockNow(), false))
+    if (!m_read.Unsettled(StampClockNow(), m_ownWrite))
         return false;
     std::string bytes;
     FileStamp stamp;

@@ -134,9 +134,10 @@ ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
     return *this;
 }
 
-void ReplacedFile::Keep(int handle, const FileStamp& read) {
+void ReplacedFile::Keep(int handle, const FileStamp& read, bool ownWrite) {
     m_handle = handle;
     m_read = read;
+    m_ownWrite = ownWrite;
 }
 
 void ReplacedFile::Close() {

@@ -216,7 +216,7 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
     switch (look.status) {
         case LookStatus::Ok:
             base.doc = look.doc;
-            base.builtOn = BuiltOn{false, look.stamp, look.doc->Bytes()};
+            base.builtOn = BuiltOn{false, look.stamp, look.doc->Bytes(), look.ownWrite};
             base.whole = look.ownWrite || !ini::LooksCut(look.doc->Bytes()) ||
                          !look.stamp.MayBeMidWrite(StampClockNow());
             return BaseStatus::Ready;
@@ -257,10 +257,12 @@ struct KeptReplaced {
     fs::path key;     // the path as the write was given it
     fs::path target;  // where it landed
     ReplacedFile file;
-    // Hashes of the bytes the write was built on and of those it wrote:
-    // no copy of a file of many megabytes is kept.
+    // Hashes of the bytes the write was built on and of those it wrote
+    // (no copy of a file of many megabytes is kept), made only where a
+    // stamp cannot tell them apart (FileStamp::Unsettled): a hash of a large
+    // file costs as much as its write.
     std::size_t builtOn = 0;
-    std::size_t ours = 0;
+    std::optional<std::size_t> ours;
     FileStamp oursStamp;
     std::vector<std::string> edits;  // section, key, value, again and again
     bool durable = true;
@@ -302,7 +304,8 @@ Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) 
     std::string current;
     FileStamp currentStamp;
     if (ReadWholeFile(kept.target, current, currentStamp) != ReadResult::Ok ||
-        currentStamp != kept.oursStamp || std::hash<std::string_view>{}(current) != kept.ours) {
+        currentStamp != kept.oursStamp ||
+        (kept.ours && std::hash<std::string_view>{}(current) != *kept.ours)) {
         cache.Drop(kept.key);
         return Late::Nothing;  // the file moved on since: its newer content holds
     }
@@ -465,8 +468,11 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path,
             KeptReplaced kept;
             kept.key = path;
             kept.target = base.target;
-            kept.builtOn = std::hash<std::string_view>{}(base.builtOn.bytes);
-            kept.ours = std::hash<std::string_view>{}(rewrite->bytes);
+            const std::int64_t now = StampClockNow();
+            if (base.builtOn.stamp.Unsettled(now, base.builtOn.ownWrite))
+                kept.builtOn = std::hash<std::string_view>{}(base.builtOn.bytes);
+            if (after.Unsettled(now, true))
+                kept.ours = std::hash<std::string_view>{}(rewrite->bytes);
             kept.oursStamp = after;
             for (const ini::Document::Edit& edit : edits) {
                 kept.edits.emplace_back(edit.section);
