@@ -76,23 +76,54 @@ bool RenameByHandle(HANDLE file, const fs::path& target, bool replace) {
 }
 
 // Whether the last look finds the target as the replacement was built on.
-// `linked`: a second name was given to the file since it was read, which
-// moves its change time and nothing else.
-bool StillAsBuilt(const BuiltOn& built, FileHold& hold, bool linked) {
+bool StillAsBuilt(const BuiltOn& built, FileHold& hold) {
     if (hold.Busy())
         return false;  // a program has it open to write: it is being written
     if (built.missing)
         return hold.Facts().kind == FileKind::Missing;
-    if (hold.Facts().kind != FileKind::Regular)
-        return false;
-    FileStamp now = hold.Facts().stamp;
-    if (linked)
-        now.changed = built.stamp.changed;
-    if (now != built.stamp)
+    if (hold.Facts().kind != FileKind::Regular || hold.Facts().stamp != built.stamp)
         return false;
     // Within a tick of the file system's clock after a change, a rewrite of
     // the same size keeps the stamp: the bytes tell.
     return !built.stamp.Unsettled(StampClockNow(), false) || hold.Holds(built.bytes);
+}
+
+// Second names of replaced files that could not be removed at once (a
+// program held the file without sharing its deletion): removed at the next
+// write. Under the profile functions' lock, as every write.
+std::vector<fs::path>& NamesLeft() {
+    static std::vector<fs::path> names;
+    return names;
+}
+
+bool Removed(const fs::path& name) {
+    if (DeleteFileW(SystemPath(name).c_str()))
+        return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void RemoveName(const fs::path& name) {
+    if (!Removed(name))
+        NamesLeft().push_back(name);
+}
+
+void RemoveNamesLeft() {
+    std::erase_if(NamesLeft(), Removed);
+}
+
+// Whether a program holds the file open without sharing its deletion: what
+// makes a rename over it fail (Wine says "access denied" then).
+bool HeldWithoutDeleteSharing(const fs::path& target) {
+    HANDLE file = CreateFileW(SystemPath(target).c_str(), DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
 // Whether this system renames over a file that is held open; -1 untried.
@@ -238,26 +269,28 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     // and shows a program's write into it in that gap, which then goes back
     // in place of ours.
     std::optional<fs::path> aside;
-    if (options.builtOn && replace && !options.renameByPath && g_renamesOverHeld != 1) {
-        const fs::path link = TempNameFor(target, static_cast<std::uint32_t>(random()));
-        if (CreateHardLinkW(SystemPath(link).c_str(), SystemPath(target).c_str(), nullptr))
-            aside = link;
-    }
     const auto dropAside = [&] {
         if (aside)
-            DeleteFileW(SystemPath(*aside).c_str());
+            RemoveName(*aside);
         aside.reset();
     };
+    RemoveNamesLeft();
     std::optional<FileHold> hold;
     if (options.builtOn) {
         if (options.observer)
             options.observer->At(WritePoint::BeforeLastLook, target);
         hold.emplace(target);
-        if (!StillAsBuilt(*options.builtOn, *hold, aside.has_value())) {
+        if (!StillAsBuilt(*options.builtOn, *hold)) {
             hold.reset();
-            dropAside();
             abandon({});
             return ReplaceResult::TargetChanged;
+        }
+        // Made while held, no writer can be in it now. It moves the file's
+        // change time and nothing else.
+        if (replace && !options.renameByPath && g_renamesOverHeld != 1) {
+            const fs::path link = TempNameFor(target, static_cast<std::uint32_t>(random()));
+            if (CreateHardLinkW(SystemPath(link).c_str(), SystemPath(target).c_str(), nullptr))
+                aside = link;
         }
     }
     // Held until the rename where the system replaces a held file; elsewhere
@@ -299,7 +332,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
             // A program holds the file open without sharing its deletion (a
             // game writing it): the write starts over, as while it is written.
             if (options.builtOn &&
-                (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)) {
+                (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                 (error == ERROR_ACCESS_DENIED && HeldWithoutDeleteSharing(target)))) {
                 abandon({});
                 return ReplaceResult::TargetChanged;
             }

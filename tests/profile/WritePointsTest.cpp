@@ -7,6 +7,10 @@
 // is refused, says why, and the file is the other program's.
 #include <fstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "ProfileTestFiles.h"
 #include "profile/WritePoints.h"
 
@@ -154,6 +158,45 @@ TEST_F(WriteMoments, TheOtherProgramsChangeAndOursBothEndInTheFileOrTheWriteIsRe
         }
     }
 }
+
+#ifdef _WIN32
+// A program that opens the file to write in the moment before the rename,
+// without sharing its deletion (as programs open files), keeps the rename
+// out: the write starts over while it holds the file, and after about a
+// second is refused, saying why; the file is the program's.
+TEST_F(WriteMoments, AProgramHoldingTheFileOpenKeepsTheRenameOut) {
+    class Opener final : public WriteObserver {
+    public:
+        void At(WritePoint point, const fs::path& target) override {
+            if (point != WritePoint::BeforeExchange || held != INVALID_HANDLE_VALUE)
+                return;
+            held = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+            SetFilePointer(held, static_cast<LONG>(kBefore.find("Version=1") + 8), nullptr,
+                           FILE_BEGIN);
+            DWORD written = 0;
+            WriteFile(held, "2", 1, &written, nullptr);
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+    } opener;
+    const std::string path = Make("Player.plr", kBefore);
+    ProfileWriteBatch batch(path.c_str());
+    batch.Observe(&opener);
+    ASSERT_TRUE(batch.Set("Driver", "Driver Name", "Sami"));
+    std::string reason;
+    EXPECT_FALSE(batch.Commit(&reason));
+    ASSERT_NE(opener.held, INVALID_HANDLE_VALUE);
+    CloseHandle(opener.held);
+    EXPECT_NE(reason.find("is being written by another program; nothing was changed, try again."),
+              std::string::npos)
+        << reason;
+    EXPECT_EQ(ReadBytes(path), kGames);
+    // What the write left while the file was held goes with the next one.
+    ASSERT_TRUE(ProfileWriteString("Driver", "Driver Name", "Sami", path.c_str()));
+    EXPECT_EQ(ReadBytes(path), "[Driver]\r\nDriver Name=Sami\r\n[Game]\r\nVersion=2\r\n");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"Player.plr"});
+}
+#endif
 
 #ifndef _WIN32
 // A program that opened the file before the write and writes into it only
