@@ -145,3 +145,20 @@ TEST_F(GameProgramsTest, TheHeldSaveWaitsUntilTheFileIsQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save held while the game runs is an unsaved edit: closing asks about it.
+TEST_F(GameProgramsTest, ClosingWithAHeldSaveAsksAsAnyUnsavedEditDoes) {
+    StartWithGame("Game.exe");
+    programs.names = {"Game.exe"};
+    Stage("Driver", "Driver Name", "Sam");
+    host.threeWay = {Answer::No, Answer::Cancel};
+    session->SaveAll();
+    EXPECT_FALSE(session->QueryKeepOrDiscard());
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"YesNoCancel", "YesNoCancel"}));
+    EXPECT_EQ(host.shown[1].text, "Save changes to test.plr?");
+    EXPECT_EQ(FileValue("Driver Name"), "Ann Driver");
+}
+
+}  // namespace
