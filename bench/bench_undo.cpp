@@ -34,6 +34,8 @@ public:
     Answer AskYesNoCancel(const std::string&) override { return Answer::No; }
     bool AskYesNo(const std::string&) override { return false; }
     bool AskYesNoDefaultNo(const std::string&) override { return false; }
+    bool AskYesNoQuestion(const std::string&) override { return false; }
+    bool ModalOpen() const override { return false; }
     void Warn(const std::string&) override {}
     bool ConfirmYesNo(const std::string&, const std::string&) override { return true; }
     bool ConfirmOkCancel(const std::string&, const std::string&) override { return true; }

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include <algorithm>
+#include <functional>
 #include <span>
 
 #include "catalogue/Catalogue.h"
@@ -99,15 +100,24 @@ std::string NotWritten(const std::string& reason) {
 // Writes the edits in one replacement of the file: all of them or, when the
 // file cannot be replaced (kExitFile), none. An edit that can never be
 // stored fails the whole before anything is written (kExitUsage).
-int WriteAll(const path& file, const std::vector<Edit>& edits, bool force, std::string& reason) {
+int WriteAll(const path& file, const std::vector<Edit>& edits, bool force, std::string& reason,
+             const std::function<std::string(const ProfileWriteBatch::StoredValueOf&)>& condition =
+                 {}) {
     ProfileWriteBatch batch(file);
+    if (condition)
+        batch.OnlyIf(condition);
     if (force)
         batch.Force();
+    // The tool ends right after: a game that opened the file before the
+    // rename and writes into it at once is looked for here.
+    batch.LookLateFor(std::chrono::milliseconds(30));
     for (const Edit& edit : edits) {
         if (!batch.Set(edit.section.c_str(), edit.key.c_str(), edit.value.c_str(), &reason))
             return kExitUsage;
     }
-    return batch.Commit(&reason) ? kExitOk : kExitFile;
+    if (batch.Commit(&reason))
+        return kExitOk;
+    return batch.ConditionFailed() ? kExitUnmet : kExitFile;
 }
 
 // False, with the reason, when the file is not there to be changed (a write
@@ -194,6 +204,11 @@ int Get(const path& file, const std::string& sectionText, const std::string& key
 }
 
 int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io) {
+    return Set(file, edits, force, SetChecks{}, io);
+}
+
+int Set(const path& file, const std::vector<std::string>& edits, bool force,
+        const SetChecks& checks, Streams io) {
     // The file is read once, by the write: a 16 MB file costs no more than
     // the write itself.
     std::string reason;
@@ -222,11 +237,68 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force, Str
                 return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
         }
     }
+    std::vector<std::optional<std::string>> expected;
+    if (!checks.expect.empty() && checks.expect.size() != batch.size())
+        return Fail(io, "set",
+                    "--expect is given " + std::to_string(checks.expect.size()) +
+                        " times for " + std::to_string(batch.size()) +
+                        " keys: once for each key, in their order, or not at all. Nothing was "
+                        "written.",
+                    kExitUsage);
+    for (const std::string& text : checks.expect) {
+        std::optional<std::string> value = InCodePage(text, "The value expected", reason);
+        if (!value)
+            return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
+        expected.push_back(std::move(value));
+    }
+    if (expected.empty() && checks.expectAbsent)
+        expected.assign(batch.size(), std::string());
     if (!Exists(file, reason))
         return Fail(io, "set", reason, kExitFile);
-    const int code = WriteAll(file, batch, force, reason);
+    // What the file the write builds on holds: compared with what is
+    // expected, and printed as the values before.
+    std::vector<SetRow> rows;
+    const auto condition = [&](const ProfileWriteBatch::StoredValueOf& stored) -> std::string {
+        rows.clear();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const std::optional<std::string_view> text =
+                stored(batch[i].section.c_str(), batch[i].key.c_str());
+            const std::optional<std::string> now = text ? ShownValue(*text) : std::nullopt;
+            rows.push_back({batch[i].section, batch[i].key, now, std::nullopt});
+            if (i >= expected.size())
+                continue;
+            const bool met = now ? *now == *expected[i]
+                                 : checks.expectAbsent && expected[i]->empty();
+            if (met)
+                continue;
+            const CodePage& page = ProfileCodePage();
+            std::string text2 = page.ToUtf8(batch[i].section);
+            text2.append(" / ").append(page.ToUtf8(batch[i].key)).append(" is now ");
+            if (now)
+                text2.append(1, '"').append(page.ToUtf8(*now)).append(1, '"');
+            else
+                text2.append("absent");
+            text2.append(", not \"").append(checks.expect.empty() ? std::string() : checks.expect[i]);
+            text2.append("\"; nothing was changed");
+            return text2;
+        }
+        return {};
+    };
+    const bool conditional = !expected.empty() || checks.json;
+    const int code = conditional ? WriteAll(file, batch, force, reason, condition)
+                                 : WriteAll(file, batch, force, reason);
+    if (code == kExitUnmet)
+        return Fail(io, "set", reason, code);
     if (code != kExitOk)
         return Fail(io, "set", NotWritten(reason), code);
+    if (checks.json) {
+        for (SetRow& row : rows) {
+            std::string stored;
+            if (ProfileReadRawValue(row.section.c_str(), row.key.c_str(), file, stored))
+                row.after = ShownValue(stored);
+        }
+        io.out << SetJson(rows);
+    }
     return kExitOk;
 }
 

@@ -22,6 +22,7 @@ enum ExitCode : int {
     kExitNo = 1,     // get: no such key; diff: the files differ; check: a value does not fit
     kExitUsage = 2,  // the arguments ask for something that cannot be (or be stored)
     kExitFile = 3,   // a file cannot be read or written; nothing was changed
+    kExitUnmet = 4,  // set --expect: a key does not hold the value expected; nothing was changed
 };
 
 struct Streams {
@@ -42,6 +43,18 @@ int Get(const path& file, const std::string& section, const std::string& key, bo
 // edits: section, key, value, section, key, value, ... force: write a file
 // that is not a profile all the same.
 int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io);
+// The same, writing only while each key holds the value expected of it
+// (compare-and-set, against the very file the write replaces): expect holds
+// one value per edit, in their order, or none. An absent key matches only
+// with expectAbsent, and then only the value "" (also when expect is empty).
+// json: prints each key's value before and after.
+struct SetChecks {
+    std::vector<std::string> expect;
+    bool expectAbsent = false;
+    bool json = false;
+};
+int Set(const path& file, const std::vector<std::string>& edits, bool force,
+        const SetChecks& checks, Streams io);
 int Diff(const path& fileA, const path& fileB, bool json, bool force, Streams io);
 int Check(const path& file, bool json, bool force, Streams io);
 // One `*.keys` file: nothing printed and kExitOk when every line reads,

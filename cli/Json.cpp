@@ -103,4 +103,15 @@ std::string CheckJson(const std::vector<ValueProblem>& problems) {
     });
 }
 
+std::string SetJson(const std::vector<SetRow>& rows) {
+    return Document(rows, [](const SetRow& row) {
+        Json object;
+        object["section"] = Text(row.section);
+        object["key"] = Text(row.key);
+        object["before"] = TextOrNull(row.before);
+        object["after"] = TextOrNull(row.after);
+        return object;
+    });
+}
+
 }  // namespace velkin::cli

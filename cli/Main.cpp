@@ -156,6 +156,18 @@ int Run(std::vector<std::string> arguments) {
                     "with '-'.")
         ->required();
     set->add_flag("--force", force, "Write the file even when it is not a profile.");
+    std::vector<std::string> expect;
+    bool expectAbsent = false;
+    set->add_option("--expect", expect,
+                    "Write only if the key's value is now VALUE (otherwise exit code 4 and "
+                    "nothing is changed); once for each key, in their order.")
+        ->allow_extra_args(false);
+    set->add_flag("--expect-absent", expectAbsent,
+                  "A key the file lacks matches the value \"\" expected (alone: expect "
+                  "every key to be absent or empty).");
+    set->add_flag("--json", json,
+                  "One JSON array of the keys set: section, key, and the values before and "
+                  "after (null: absent).");
     set->callback([&] {
         if (edits.size() % 3 != 0)
             throw CLI::ValidationError("EDITS", "expected SECTION KEY VALUE, once or more; got " +
@@ -268,7 +280,7 @@ int Run(std::vector<std::string> arguments) {
     } else if (command == get) {
         code = Get(PathArgument(file), section, key, force, io);
     } else if (command == set) {
-        code = Set(PathArgument(file), edits, force, io);
+        code = Set(PathArgument(file), edits, force, SetChecks{expect, expectAbsent, json}, io);
     } else if (command == diff) {
         code = Diff(PathArgument(file), PathArgument(fileB), json, force, io);
     } else if (command == check) {

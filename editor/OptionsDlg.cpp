@@ -1,5 +1,7 @@
 #include "editor/OptionsDlg.h"
 
+#include <string>
+
 #include "editor/resource.h"
 
 namespace {
@@ -26,6 +28,7 @@ bool COptionsDlg::OnInitDialog() {
         SendMessageA(Item(option.checkBox), BM_SETCHECK,
                      m_settings.*option.setting ? BST_CHECKED : BST_UNCHECKED, 0);
     }
+    SetWindowTextA(Item(IDC_GAME_PROGRAMS), m_settings.gamePrograms.c_str());
     return true;
 }
 
@@ -34,5 +37,10 @@ void COptionsDlg::OnOK() {
         m_settings.*option.setting =
             SendMessageA(Item(option.checkBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
+    std::string programs(static_cast<std::size_t>(GetWindowTextLengthA(Item(IDC_GAME_PROGRAMS))) + 1,
+                         '\0');
+    programs.resize(static_cast<std::size_t>(
+        GetWindowTextA(Item(IDC_GAME_PROGRAMS), programs.data(), static_cast<int>(programs.size()))));
+    m_settings.gamePrograms = programs;
     Dialog::OnOK();
 }

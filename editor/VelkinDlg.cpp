@@ -157,6 +157,7 @@ bool CVelkinDlg::OnInitDialog() {
         velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
                                       m_ticks, {}},
         host);
+    m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();
     ShowRecentFiles();

@@ -21,6 +21,7 @@
 #include "editor/KeyRows.h"
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
+#include "editor/SystemPrograms.h"
 #include "editor/WindowLayout.h"
 #include "player/KeySearch.h"
 #include "session/EditorSession.h"
@@ -74,6 +75,8 @@ private:
     Answer AskYesNoCancel(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     bool AskYesNoDefaultNo(const std::string& text) override;
+    bool AskYesNoQuestion(const std::string& text) override;
+    bool ModalOpen() const override;
     void Warn(const std::string& text) override;
     bool ConfirmYesNo(const std::string& text, const std::string& caption) override;
     bool ConfirmOkCancel(const std::string& text, const std::string& caption) override;
@@ -182,6 +185,7 @@ private:
     void OnImport();
 
     IPathPicker& m_picker;
+    CSystemPrograms m_programs;  // before the session, which looks at it
     std::unique_ptr<velkin::EditorSession> m_session;
     std::unique_ptr<MarkedListPainter> m_painter;
     HICON m_icon = nullptr;

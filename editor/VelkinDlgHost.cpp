@@ -33,6 +33,16 @@ bool CVelkinDlg::AskYesNoDefaultNo(const std::string& text) {
                                  MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
+bool CVelkinDlg::AskYesNoQuestion(const std::string& text) {
+    return winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
+}
+
+bool CVelkinDlg::ModalOpen() const {
+    // A modal window of ours disables the main one while it is open.
+    return Handle() && !IsWindowEnabled(Handle());
+}
+
 void CVelkinDlg::Warn(const std::string& text) {
     winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
 }

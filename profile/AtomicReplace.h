@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "profile/FileRead.h"
+#include "profile/WritePoints.h"
 
 namespace velkin {
 
@@ -23,11 +25,47 @@ std::filesystem::path FinalTarget(const std::filesystem::path& path);
 // query where path is no link.
 FileFacts ExamineFinal(const std::filesystem::path& path, std::filesystem::path& target);
 
+// The file a replace took out of the target's name, kept for a moment: a
+// program that opened the target before the rename and writes into it after
+// writes into a file nobody reads again, and a look at this one shows that
+// write. Natively an open descriptor; on Windows nothing is kept: the
+// rename cannot replace a file a program holds open to write.
+class ReplacedFile {
+public:
+    ReplacedFile() = default;
+    ~ReplacedFile() { Close(); }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ReplacedFile(ReplacedFile&& other) noexcept { *this = std::move(other); }
+    ReplacedFile& operator=(ReplacedFile&& other) noexcept;
+
+    bool Kept() const { return m_handle >= 0; }
+    // Whether it was written since the bytes the replacement was built on
+    // (given by their hash, std::hash of the text): its stamp moved, or,
+    // within a clock tick of the read, its bytes differ.
+    bool Changed(std::size_t readHash) const;
+    // Its whole content now and the stamp of those bytes; false when it
+    // cannot be read (or is too large to be a profile).
+    bool Read(std::string& bytes, FileStamp& stamp) const;
+    void Close();
+
+    // Set by the replace: the open file and the stamp its bytes had.
+    void Keep(int handle, const FileStamp& read, bool ownWrite);
+
+private:
+    int m_handle = -1;  // a descriptor
+    FileStamp m_read;
+    bool m_ownWrite = false;
+};
+
 // The state of the target that new bytes were built on.
 struct BuiltOn {
     bool missing = false;    // there was no such file
     FileStamp stamp;         // otherwise the stamp of the bytes read from it
     std::string_view bytes;  // and those bytes
+    // Those bytes are what our own write left: their stamp tells them from
+    // a later change sooner (FileStamp::Unsettled).
+    bool ownWrite = false;
 };
 
 // The points of a replacement at which a test may stop it as a kill would.
@@ -65,6 +103,11 @@ struct ReplaceOptions {
     std::function<bool(ReplaceStep)> stopAt;
 
     bool StopsAt(ReplaceStep step) const { return stopAt && stopAt(step); }
+    // Called at each moment another program can act (WritePoints.h); tests only.
+    WriteObserver* observer = nullptr;
+    // When given, with builtOn an existing file, receives the file the
+    // exchange took out, still open (see ReplacedFile).
+    ReplacedFile* replaced = nullptr;
 
     // `target` where it may stand for a look at the target now, else null.
     const FileFacts* TargetLook() const {

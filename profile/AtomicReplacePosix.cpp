@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "profile/AtomicReplace.h"
 #include "profile/TempFiles.h"
@@ -29,6 +31,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return m_fd; }
+    void Release() { m_fd = -1; }
     void Reset(int fd) {
         Close();
         m_fd = fd;
@@ -114,6 +117,25 @@ bool SameFileAsRead(const struct stat& out, const FileStamp& read) {
            Nanoseconds(out.st_mtim) == read.modified;
 }
 
+// Whether the open file holds exactly `bytes`, read in pieces.
+bool HoldsBytes(int fd, std::string_view bytes) {
+    char piece[64 * 1024];
+    std::size_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, piece, sizeof piece, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return at == bytes.size();
+        const auto count = static_cast<std::size_t>(n);
+        if (at + count > bytes.size() || bytes.compare(at, count, piece, count) != 0)
+            return false;
+        at += count;
+    }
+}
+
 enum class Rename { Done, TargetChanged, Unsupported, Failed, Stopped };
 
 ReplaceResult Stopped(std::string& failure) {
@@ -137,13 +159,21 @@ Rename ExchangeChecked(const fs::path& temp, const fs::path& target, int tempFd,
         return errno == EINVAL || errno == ENOSYS ? Rename::Unsupported : Rename::Failed;
     if (options.StopsAt(ReplaceStep::Exchanged))
         return Rename::Stopped;
+    if (options.observer)
+        options.observer->At(WritePoint::AfterExchange, target);
+    // What came out, opened once: the look and what is kept are one file,
+    // whatever is renamed onto the temporary name meanwhile.
+    Descriptor out(::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat facts {};
     // Within a clock tick of the read, a rewrite of the same size keeps the
     // modification time: then the bytes tell.
-    struct stat out {};
-    if (::stat(temp.c_str(), &out) == 0 && SameFileAsRead(out, built.stamp) &&
-        (!built.stamp.Unsettled(StampClockNow(), false) ||
-         HoldsExactly(temp, built.bytes, nullptr))) {
+    if (out.Get() >= 0 && ::fstat(out.Get(), &facts) == 0 && SameFileAsRead(facts, built.stamp) &&
+        (!built.stamp.Unsettled(StampClockNow(), false) || HoldsBytes(out.Get(), built.bytes))) {
         ::unlink(temp.c_str());  // the old content, replaced
+        if (options.replaced) {
+            options.replaced->Keep(out.Get(), built.stamp, built.ownWrite);
+            out.Release();
+        }
         return Rename::Done;
     }
     // Put back what came out. If the other program replaced the file once
@@ -160,6 +190,72 @@ Rename ExchangeChecked(const fs::path& temp, const fs::path& target, int tempFd,
 #endif
 
 }  // namespace
+
+ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_handle = std::exchange(other.m_handle, -1);
+        m_read = other.m_read;
+        m_ownWrite = other.m_ownWrite;
+    }
+    return *this;
+}
+
+void ReplacedFile::Keep(int handle, const FileStamp& read, bool ownWrite) {
+    Close();
+    m_handle = handle;
+    m_read = read;
+    m_ownWrite = ownWrite;
+}
+
+void ReplacedFile::Close() {
+    if (m_handle >= 0)
+        ::close(m_handle);
+    m_handle = -1;
+}
+
+bool ReplacedFile::Changed(std::size_t readHash) const {
+    struct stat now {};
+    if (m_handle < 0 || ::fstat(m_handle, &now) != 0)
+        return false;
+    if (static_cast<std::uint64_t>(now.st_size) != m_read.size ||
+        Nanoseconds(now.st_mtim) != m_read.modified)
+        return true;
+    if (!m_read.Unsettled(StampClockNow(), m_ownWrite))
+        return false;
+    std::string bytes;
+    FileStamp stamp;
+    return !Read(bytes, stamp) || std::hash<std::string_view>{}(bytes) != readHash;
+}
+
+bool ReplacedFile::Read(std::string& bytes, FileStamp& stamp) const {
+    struct stat before {}, after{};
+    if (m_handle < 0 || ::fstat(m_handle, &before) != 0 ||
+        static_cast<std::uint64_t>(before.st_size) > kMaxProfileSize)
+        return false;
+    bytes.assign(static_cast<std::size_t>(before.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(m_handle, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    if (::fstat(m_handle, &after) != 0 || after.st_size != before.st_size ||
+        Nanoseconds(after.st_mtim) != Nanoseconds(before.st_mtim) ||
+        static_cast<std::uint64_t>(after.st_size) != done)
+        return false;  // written while read: read again later
+    stamp.size = done;
+    stamp.modified = Nanoseconds(after.st_mtim);
+    stamp.changed = Nanoseconds(after.st_ctim);
+    stamp.device = static_cast<std::uint64_t>(after.st_dev);
+    stamp.identity = static_cast<std::uint64_t>(after.st_ino);
+    return true;
+}
 
 fs::path FinalTarget(const fs::path& path) {
     fs::path current = path;
@@ -241,6 +337,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     const bool oursKnown = ::fstat(temp.Get(), &ours) == 0;
     Rename renamed = Rename::Unsupported;
     if (options.builtOn) {
+        if (options.observer)
+            options.observer->At(WritePoint::BeforeLastLook, target);
         // The last look: from here to the rename no more than a system call.
         if (!StillAsBuilt(*options.builtOn, target)) {
             temp.Close();
@@ -248,8 +346,12 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
             return ReplaceResult::TargetChanged;
         }
 #ifdef __linux__
+        if (options.observer)
+            options.observer->At(WritePoint::BeforeExchange, target);
         renamed = ExchangeChecked(tempPath, target, temp.Get(), *options.builtOn, options);
 #endif
+        if (renamed == Rename::Done && options.observer)
+            options.observer->At(WritePoint::AfterCheck, target);
     }
     if (renamed == Rename::Stopped)
         return Stopped(failure);

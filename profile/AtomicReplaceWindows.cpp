@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "profile/AtomicReplace.h"
@@ -87,6 +88,44 @@ bool StillAsBuilt(const BuiltOn& built, FileHold& hold) {
     return !built.stamp.Unsettled(StampClockNow(), false) || hold.Holds(built.bytes);
 }
 
+// Second names of replaced files that could not be removed at once (a
+// program held the file without sharing its deletion): removed at the next
+// write. Under the profile functions' lock, as every write.
+std::vector<fs::path>& NamesLeft() {
+    static std::vector<fs::path> names;
+    return names;
+}
+
+bool Removed(const fs::path& name) {
+    if (DeleteFileW(SystemPath(name).c_str()))
+        return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void RemoveName(const fs::path& name) {
+    if (!Removed(name))
+        NamesLeft().push_back(name);
+}
+
+void RemoveNamesLeft() {
+    std::erase_if(NamesLeft(), Removed);
+}
+
+// Whether a program holds the file open without sharing its deletion: what
+// makes a rename over it fail (Wine says "access denied" then).
+bool HeldWithoutDeleteSharing(const fs::path& target) {
+    HANDLE file = CreateFileW(SystemPath(target).c_str(), DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 // Whether this system renames over a file that is held open; -1 untried.
 std::atomic<int> g_renamesOverHeld{-1};
 
@@ -118,6 +157,31 @@ bool RenameOverHeld(HANDLE file, const fs::path& target) {
 }
 
 }  // namespace
+
+// Nothing is kept here: see ReplacedFile.
+ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
+    m_handle = std::exchange(other.m_handle, -1);
+    m_read = other.m_read;
+    return *this;
+}
+
+void ReplacedFile::Keep(int handle, const FileStamp& read, bool ownWrite) {
+    m_handle = handle;
+    m_read = read;
+    m_ownWrite = ownWrite;
+}
+
+void ReplacedFile::Close() {
+    m_handle = -1;
+}
+
+bool ReplacedFile::Changed(std::size_t) const {
+    return false;
+}
+
+bool ReplacedFile::Read(std::string&, FileStamp&) const {
+    return false;
+}
 
 fs::path FinalTarget(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
@@ -211,13 +275,33 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
 
     // A file that was missing must still be missing: no replacing then.
     const bool replace = !options.builtOn || !options.builtOn->missing;
+    // Where the hold must end before the rename, a second name of the file
+    // is made first: after the rename it still reaches the file replaced,
+    // and shows a program's write into it in that gap, which then goes back
+    // in place of ours.
+    std::optional<fs::path> aside;
+    const auto dropAside = [&] {
+        if (aside)
+            RemoveName(*aside);
+        aside.reset();
+    };
+    RemoveNamesLeft();
     std::optional<FileHold> hold;
     if (options.builtOn) {
+        if (options.observer)
+            options.observer->At(WritePoint::BeforeLastLook, target);
         hold.emplace(target);
         if (!StillAsBuilt(*options.builtOn, *hold)) {
             hold.reset();
             abandon({});
             return ReplaceResult::TargetChanged;
+        }
+        // Made while held, no writer can be in it now. It moves the file's
+        // change time and nothing else.
+        if (replace && !options.renameByPath && g_renamesOverHeld != 1) {
+            const fs::path link = TempNameFor(target, static_cast<std::uint32_t>(random()));
+            if (CreateHardLinkW(SystemPath(link).c_str(), SystemPath(target).c_str(), nullptr))
+                aside = link;
         }
     }
     // Held until the rename where the system replaces a held file; elsewhere
@@ -225,6 +309,23 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     bool renamed = hold && replace && !options.renameByPath && RenameOverHeld(temp, target);
     if (hold)
         hold->Release();
+    if (!renamed && hold && replace) {
+        // Let go before the rename: one more look at the stamp, the last
+        // system call before it, so that a file renamed onto the name while
+        // the hold was let go is not replaced (the hold's look may have
+        // compared the bytes, which takes longer).
+        FileStamp now = Examine(target).stamp;
+        if (aside)
+            now.changed = options.builtOn->stamp.changed;
+        if (now != options.builtOn->stamp) {
+            hold.reset();
+            dropAside();
+            abandon({});
+            return ReplaceResult::TargetChanged;
+        }
+    }
+    if (!renamed && options.observer && options.builtOn)
+        options.observer->At(WritePoint::BeforeExchange, target);
     if (!renamed)
         renamed = !options.renameByPath && RenameByHandle(temp, target, replace);
     CloseHandle(temp);
@@ -234,7 +335,16 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
                               replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
         if (!renamed) {
             const DWORD error = GetLastError();
+            dropAside();
             if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+                abandon({});
+                return ReplaceResult::TargetChanged;
+            }
+            // A program holds the file open without sharing its deletion (a
+            // game writing it): the write starts over, as while it is written.
+            if (options.builtOn &&
+                (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                 (error == ERROR_ACCESS_DENIED && HeldWithoutDeleteSharing(target)))) {
                 abandon({});
                 return ReplaceResult::TargetChanged;
             }
@@ -243,6 +353,31 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
         }
     }
     hold.reset();
+    if (options.observer && options.builtOn)
+        options.observer->At(WritePoint::AfterExchange, target);
+    if (aside) {
+        // The file replaced, as it is now: written since the last look, it
+        // goes back in place of ours, and the write starts over on it.
+        const BuiltOn& built = *options.builtOn;
+        const FileFacts out = Examine(*aside);
+        const bool asRead = out.kind == FileKind::Regular && out.stamp.size == built.stamp.size &&
+                            out.stamp.modified == built.stamp.modified &&
+                            (!built.stamp.Unsettled(StampClockNow(), false) ||
+                             HoldsExactly(*aside, built.bytes, nullptr));
+        if (!asRead) {
+            if (MoveFileExW(SystemPath(*aside).c_str(), SystemPath(target).c_str(),
+                            MOVEFILE_REPLACE_EXISTING)) {
+                aside.reset();
+                return ReplaceResult::TargetChanged;
+            }
+        }
+        // Not kept past the write: on Windows a program that holds the file
+        // open to write keeps the rename out (it fails and the write starts
+        // over), so no writer of the replaced file is left to look for.
+        dropAside();
+    }
+    if (options.observer && options.builtOn)
+        options.observer->At(WritePoint::AfterCheck, target);
     // After the handle is closed: closing may still set the last-write time.
     after = Examine(target).stamp;
     NoteFolderSwept(target, after);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -206,7 +207,7 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
     switch (look.status) {
         case LookStatus::Ok:
             base.doc = look.doc;
-            base.builtOn = BuiltOn{false, look.stamp, look.doc->Bytes()};
+            base.builtOn = BuiltOn{false, look.stamp, look.doc->Bytes(), look.ownWrite};
             base.whole = look.ownWrite || !ini::LooksCut(look.doc->Bytes()) ||
                          !look.stamp.MayBeMidWrite(StampClockNow());
             return BaseStatus::Ready;
@@ -254,11 +255,141 @@ bool StepBeforeReplace(const WriteSteps& steps, std::unique_lock<std::mutex>& lo
     return go || Fail(reason, why);
 }
 
-bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, bool durable,
-           bool force, const WriteSteps& steps, std::unique_lock<std::mutex>& lock,
-           std::string* reason) {
-    ParseCache& cache = ParseCache::Instance();
+// How long the file a write replaced is kept open and looked at (see
+// ProfileLookLate): a program that opened it before the rename writes into
+// it within moments, or has written its own file by then.
+constexpr auto kKeepReplacedFor = std::chrono::milliseconds(1000);
+constexpr std::size_t kMostKept = 8;
+
+// The file the last write to a path replaced, kept open, and what that write
+// made of it: enough to make its edits again over a late write into it.
+struct KeptReplaced {
+    fs::path key;     // the path as the write was given it
+    fs::path target;  // where it landed
+    ReplacedFile file;
+    // Hashes of the bytes the write was built on and of those it wrote
+    // (no copy of a file of many megabytes is kept), made only where a
+    // stamp cannot tell them apart (FileStamp::Unsettled): a hash of a large
+    // file costs as much as its write.
+    std::size_t builtOn = 0;
+    std::optional<std::size_t> ours;
+    FileStamp oursStamp;
+    std::vector<std::string> edits;  // section, key, value, again and again
+    bool durable = true;
+    std::chrono::steady_clock::time_point until;
+};
+
+// Under the cache's lock, as every write.
+std::vector<KeptReplaced>& KeptFiles() {
+    static std::vector<KeptReplaced> kept;
+    return kept;
+}
+
+enum class Late { Nothing, Waiting, Applied, Failed };
+
+// A late write into the file `kept` holds, carried into the file with the
+// edits made again on it (see ProfileLookLate).
+Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!kept.file.Changed(kept.builtOn))
+        return now < kept.until ? Late::Waiting : Late::Nothing;
+    std::string bytes;
+    FileStamp stamp;
+    // Being written: until it is whole, and for as long as a write waits.
+    const bool whole = kept.file.Read(bytes, stamp) &&
+                       !(ini::LooksCut(bytes) && stamp.MayBeMidWrite(StampClockNow()));
+    if (!whole) {
+        kept.until = std::max(kept.until, now + kBusyFor);
+        return Late::Waiting;
+    }
+    const ini::Document doc(bytes);
+    std::vector<ini::Document::Edit> edits;
+    for (std::size_t i = 0; i + 2 < kept.edits.size(); i += 3)
+        edits.push_back({kept.edits[i], kept.edits[i + 1], kept.edits[i + 2]});
+    std::optional<ini::Document::Rewrite> rewrite;
+    if (doc.TextEncoding() != ini::Encoding::Utf16 && doc.Usable())
+        rewrite = doc.WithEdits(edits);
+    const std::string& merged = rewrite ? rewrite->bytes : bytes;
+    // Over the file our write left, and nothing else.
+    std::string current;
+    FileStamp currentStamp;
+    if (ReadWholeFile(kept.target, current, currentStamp) != ReadResult::Ok ||
+        currentStamp != kept.oursStamp ||
+        (kept.ours && std::hash<std::string_view>{}(current) != *kept.ours)) {
+        cache.Drop(kept.key);
+        return Late::Nothing;  // the file moved on since: its newer content holds
+    }
+    ReplaceOptions options;
+    options.durable = kept.durable;
+    options.builtOn = BuiltOn{false, currentStamp, current};
+    FileStamp after;
+    std::string failure;
+    const ReplaceResult result = ReplaceFileContent(kept.target, merged, options, after, failure);
+    cache.Drop(kept.key);
+    switch (result) {
+        case ReplaceResult::Replaced:
+            return Late::Applied;
+        case ReplaceResult::TargetChanged:
+            // The file moved on since (the other program wrote it again):
+            // its newer content holds.
+            return Late::Nothing;
+        case ReplaceResult::Failed:
+            break;
+    }
+    Fail(reason, "The file " + Quoted(kept.key) +
+                     " could not be saved again over another program's late change: " + failure);
+    return Late::Failed;
+}
+
+// Every kept file of `key` looked at once; those done with are let go.
+Late LookLate(ParseCache& cache, const fs::path& key, std::string* reason) {
+    std::vector<KeptReplaced>& kept = KeptFiles();
+    Late outcome = Late::Nothing;
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->key != key) {
+            // Others' kept files go once their time is up.
+            if (!it->file.Changed(it->builtOn) && std::chrono::steady_clock::now() >= it->until)
+                it = kept.erase(it);
+            else
+                ++it;
+            continue;
+        }
+        const Late late = CarryLateWrite(cache, *it, reason);
+        if (late == Late::Waiting) {
+            outcome = outcome == Late::Nothing ? Late::Waiting : outcome;
+            ++it;
+        } else {
+            if (late != Late::Nothing)
+                outcome = late;
+            it = kept.erase(it);
+        }
+    }
+    return outcome;
+}
+
+struct WriteSetup {
+    bool durable = true;
+    bool force = false;
+    WriteObserver* observer = nullptr;
+    std::chrono::milliseconds lookLate{0};
+    const std::function<std::string(const ProfileWriteBatch::StoredValueOf&)>* condition = nullptr;
+    bool* conditionFailed = nullptr;
+    // The caller's step before the replacement and the tests' stop (may be null).
+    const WriteSteps* steps = nullptr;
+};
+
+bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path,
+           const WriteSetup& setup, std::unique_lock<std::mutex>& lock, std::string* reason) {
+    static const WriteSteps kNoSteps;
+    const WriteSteps& steps = setup.steps ? *setup.steps : kNoSteps;
     bool stepTaken = false;
+    const bool durable = setup.durable, force = setup.force;
+    WriteObserver* const observer = setup.observer;
+    const std::chrono::milliseconds lookLate = setup.lookLate;
+    ParseCache& cache = ParseCache::Instance();
+    // A late write into the file the last write replaced comes in first:
+    // this one then builds on it.
+    LookLate(cache, path, nullptr);
     // A write builds only on a whole, settled file: while another program
     // writes it, the write starts over from the new content, for about a
     // second, and then gives up without writing anything.
@@ -269,6 +400,8 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
                 return Fail(reason, BeingWritten(path));
             PauseBeforeTry(round, deadline);
         }
+        if (observer)
+            observer->At(WritePoint::BeforeRead, path);
         WriteBase base;
         switch (BaseForWrite(cache, path, base, reason)) {
             case BaseStatus::Ready:
@@ -286,6 +419,19 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
         if (!force) {
             if (std::string why = NotAProfile(doc.BytesShape(), path); !why.empty())
                 return Fail(reason, std::move(why));
+        }
+        if (setup.condition && *setup.condition) {
+            const std::string refused = (*setup.condition)(
+                [&doc](const char* section, const char* key) -> std::optional<std::string_view> {
+                    const std::optional<std::string_view> name = ini::NormalKeyName(key);
+                    if (!section || !name)
+                        return std::nullopt;
+                    return doc.RawValue(ini::NormalSectionName(section), *name);
+                });
+            if (!refused.empty()) {
+                *setup.conditionFailed = true;
+                return Fail(reason, refused);
+            }
         }
         std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
         if (!rewrite)
@@ -317,6 +463,9 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
         options.builtOn = base.builtOn;
         options.target = base.facts;
         options.stopAt = steps.stopAt;
+        options.observer = observer;
+        ReplacedFile replaced;
+        options.replaced = &replaced;
         switch (ReplaceFileContent(base.target, rewrite->bytes, options, after, failure)) {
             case ReplaceResult::Replaced:
                 break;
@@ -330,12 +479,56 @@ bool Write(const std::vector<ini::Document::Edit>& edits, const fs::path& path, 
                 cache.Drop(path);
                 return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
         }
+        // Another program wrote the file once ours had its name (in place,
+        // or its own renamed over it): the write is made again on what it
+        // wrote, so that both changes end in the file.
+        const bool stillOurs =
+            after != FileStamp{} && HoldsExactly(base.target, rewrite->bytes, &after);
+        if (!stillOurs) {
+            cache.Drop(path);
+            continue;
+        }
+        if (replaced.Kept()) {
+            KeptReplaced kept;
+            kept.key = path;
+            kept.target = base.target;
+            const std::int64_t now = StampClockNow();
+            if (base.builtOn.stamp.Unsettled(now, base.builtOn.ownWrite))
+                kept.builtOn = std::hash<std::string_view>{}(base.builtOn.bytes);
+            if (after.Unsettled(now, true))
+                kept.ours = std::hash<std::string_view>{}(rewrite->bytes);
+            kept.oursStamp = after;
+            for (const ini::Document::Edit& edit : edits) {
+                kept.edits.emplace_back(edit.section);
+                kept.edits.emplace_back(edit.key);
+                kept.edits.emplace_back(edit.value);
+            }
+            kept.durable = durable;
+            kept.until = std::chrono::steady_clock::now() + kKeepReplacedFor;
+            kept.file = std::move(replaced);
+            // One kept file per path (the newest: this write looked at the
+            // one before as it began), and a few paths at most: a loop of
+            // writes must not hold a descriptor for each.
+            std::vector<KeptReplaced>& all = KeptFiles();
+            std::erase_if(all, [&](const KeptReplaced& other) { return other.key == path; });
+            if (all.size() >= kMostKept)
+                all.erase(all.begin());
+            all.push_back(std::move(kept));
+        }
         // The image follows the file without a new parse where only lines changed.
         base.doc->Adopt(std::move(*rewrite));
         if (base.doc->Usable())
             cache.Store(path, std::move(base.doc), after);
         else
             cache.Drop(path);
+        // A caller that cannot look later looks now, for a moment.
+        for (const auto end = std::chrono::steady_clock::now() + lookLate;;) {
+            if (LookLate(cache, path, reason) != Late::Waiting)
+                break;
+            if (std::chrono::steady_clock::now() >= end)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return true;
     }
 }
@@ -616,7 +809,10 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         }
         ParseCache& cache = ParseCache::Instance();
         std::unique_lock lock(cache.Mutex());
-        return Write(edits, m_path, durable, m_force, m_steps, lock, reason);
+        m_conditionFailed = false;
+        WriteSetup setup{durable,     m_force,  m_observer,          m_lookLate,
+                         &m_condition, &m_conditionFailed, &m_steps};
+        return Write(edits, m_path, setup, lock, reason);
     } catch (const std::bad_alloc&) {
         return Fail(reason, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {
@@ -719,6 +915,21 @@ bool ProfileReplaceFile(const char* path, const std::string& bytes, std::string*
     try {
         const std::optional<fs::path> native = PathOfText(path, reason);
         return native && ProfileReplaceFile(*native, bytes, reason);
+    } catch (const std::exception& e) {
+        return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
+    }
+}
+
+bool ProfileLookLate(const fs::path& path, std::string* reason) {
+    try {
+        ParseCache& cache = ParseCache::Instance();
+        std::lock_guard lock(cache.Mutex());
+        const Late late = LookLate(cache, path, reason);
+        if (late == Late::Failed)
+            return false;
+        if (reason)
+            reason->clear();
+        return late == Late::Applied;
     } catch (const std::exception& e) {
         return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
     }

@@ -61,15 +61,18 @@
 // over as text by mistake. The reasons given are UTF-8 text: the path as
 // PathForMessage shows it, the profile's names as ProfileTextForMessage
 // shows them.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "profile/AtomicReplace.h"
+#include "profile/WritePoints.h"
 
 namespace velkin {
 
@@ -197,7 +200,32 @@ public:
     // editor's own settings file, or a user who insists.
     void Force() { m_force = true; }
 
+    // After the commit, looks for up to `time` at the file it replaced for a
+    // program that writes into it late (see ProfileLookLate): for a caller
+    // that ends at once after its write (the command-line tool).
+    void LookLateFor(std::chrono::milliseconds time) { m_lookLate = time; }
+    // Called at each moment of the commit at which another program can act
+    // on the file (WritePoints.h); for tests.
+    void Observe(WriteObserver* observer) { m_observer = observer; }
+
+    // A condition on the file the commit builds on, asked on every attempt
+    // (so that a compare-and-set holds against the very bytes replaced):
+    // given the stored value of a key (after '=', blanks trimmed, quotes
+    // kept; none when the file lacks it), empty to write, or the sentence
+    // that refuses the write. The commit then fails with that reason and
+    // ConditionFailed() is true.
+    using StoredValueOf =
+        std::function<std::optional<std::string_view>(const char* section, const char* key)>;
+    void OnlyIf(std::function<std::string(const StoredValueOf&)> condition) {
+        m_condition = std::move(condition);
+    }
+    bool ConditionFailed() const { return m_conditionFailed; }
+
 private:
+    std::function<std::string(const StoredValueOf&)> m_condition;
+    mutable bool m_conditionFailed = false;
+    WriteObserver* m_observer = nullptr;
+    std::chrono::milliseconds m_lookLate{0};
     std::filesystem::path m_path;
     std::string m_pathProblem;  // why the ANSI text named no path
     bool m_force = false;
@@ -229,6 +257,17 @@ bool ProfileReadFile(const std::string&, std::string&, std::string* = nullptr) =
 [[nodiscard]] bool ProfileReplaceFile(const char* path, const std::string& bytes,
                                       std::string* reason = nullptr);
 bool ProfileReplaceFile(const std::string&, const std::string&, std::string* = nullptr) = delete;
+
+// A program that opened the profile before a write's rename and writes
+// into it after writes into the file the write replaced, which nobody reads
+// again. Natively that file is kept open for a second after each write and
+// looked at by this call (and by the next write to the path): when it was
+// written, its content, with that write's edits made again on it, replaces
+// the file, as long as the file is still what the write left (otherwise the
+// program wrote it again meanwhile, and that holds). True when it did: the
+// file then holds the other program's change and ours, and is news to
+// whoever watches it. False with *reason set when that write failed.
+bool ProfileLookLate(const std::filesystem::path& path, std::string* reason = nullptr);
 
 // Freshness: every read outside a snapshot checks the file's size and time
 // stamp (and compares its bytes when it changed too recently for the stamp to

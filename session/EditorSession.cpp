@@ -103,6 +103,7 @@ SettingsSaved EditorSession::OptionsChosen(const std::optional<EditorSettings>& 
         m_settings.openLastAtStartup = chosen->openLastAtStartup;
         m_settings.confirmEachWrite = chosen->confirmEachWrite;
         m_settings.askBeforeDiscarding = chosen->askBeforeDiscarding;
+        m_settings.gamePrograms = chosen->gamePrograms;
         saved = SaveSettings(EditorSettings::Options);
     }
     if (m_file)
@@ -161,6 +162,8 @@ void EditorSession::Load(const std::filesystem::path& path) {
     m_file = std::make_unique<CZr_PlrFile>(path);
     m_file->SetConfirmEachWrite(m_settings.confirmEachWrite);
     LookAtProfile();
+    m_putBackPending = true;
+    m_journal.reset();  // the journal lies beside this file's backups
 }
 
 void EditorSession::LookAtProfile() {
@@ -214,6 +217,9 @@ void EditorSession::Close() {
     m_vanished = false;
     m_notice.clear();
     m_notAProfile.clear();
+    m_putBackPending = false;
+    m_held = HeldSave::None;
+    m_repeat.clear();
 }
 
 bool EditorSession::Vanished(const std::filesystem::path& path) {
@@ -381,17 +387,25 @@ bool EditorSession::ImportRows(const std::filesystem::path& other, std::vector<C
 
 std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows,
                                        const std::filesystem::path& from) {
+    std::string refused;
+    const std::size_t staged = StageRows(rows, "Import of ", refused);
+    Say("Staged " + Values(staged) +
+        (from.empty() ? "" : " from " + PathForMessage(from.filename())));
+    return refused;
+}
+
+std::size_t EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
+                                     const std::string& what, std::string& refused) {
     std::vector<HistoryKey> keys;
     for (const ComparisonRow& row : rows) {
         keys.push_back(row.catalogue ? HistoryKey::Catalogue(row.catalogue->sectionIndex,
                                                              row.catalogue->keyIndex)
                                      : HistoryKey::Extra(row.section, row.key));
     }
-    std::string refused;
     std::size_t staged = 0;
     // One step however many keys: named after the values taken, known only
     // once they are staged.
-    std::string what;
+    std::string name;
     Recorded(
         keys,
         [&] {
@@ -406,12 +420,10 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows,
                 }
                 ++staged;
             }
-            what = "Import of " + Values(staged);
+            name = what + Values(staged);
         },
-        what);
-    Say("Staged " + Values(staged) +
-        (from.empty() ? "" : " from " + PathForMessage(from.filename())));
-    return refused;
+        name);
+    return staged;
 }
 
 std::chrono::steady_clock::time_point EditorSession::Now() const {
@@ -429,8 +441,11 @@ std::string EditorSession::StatusLine() const {
     if (!m_words.empty() && Now() < m_wordsUntil)
         return m_words;
     std::string text;
+    if (!m_running.empty())
+        text = m_running + " is running: it writes this profile when it closes" +
+               kStatusSeparator;
     if (!m_notice.empty())
-        text = m_notice + kStatusSeparator;
+        text += m_notice + kStatusSeparator;
     text += PathForMessage(m_file->FilePath());
     if (m_watch.ReadOnly())
         text += std::string(kStatusSeparator) + "read-only";

@@ -26,6 +26,8 @@
 #include "player/ProfileComparison.h"
 #include "session/Backups.h"
 #include "session/FileWatch.h"
+#include "session/RunningPrograms.h"
+#include "session/SaveJournal.h"
 #include "session/SessionHost.h"
 #include "session/Settings.h"
 #include "session/UndoHistory.h"
@@ -61,6 +63,12 @@ public:
     ~EditorSession();
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
+
+    // The processes running, for the programs that write the profile (the
+    // Game Programs option; without this call none is looked for). The looks
+    // at them and the wait after one closes go by the session's steady clock
+    // (Setup::ticks).
+    void WatchPrograms(RunningPrograms* programs) { m_programs = programs; }
 
     // ---- settings (EditorSession.cpp) ----
     const std::filesystem::path& SettingsPath() const { return m_settingsPath; }
@@ -251,6 +259,9 @@ public:
         Status,  // only what the status line says changed
         Reread,  // another program changed the file: its values were read again
     };
+    // Also offers again the saved values another program put back (see
+    // SaveJournal.h), after its change and after a profile is opened, once
+    // no other modal window is open.
     FileNews CheckFile();
     // "[notice  |  ]<path>[  |  read-only][  |  not a profile: ...]  |  <n>
     // unsaved changes"; "" with no file open. For 5 s after a save, a restore
@@ -306,6 +317,10 @@ private:
         bool declined = false;       // no backup, and the user chose not to save
     };
     WriteSteps BackupStep(bool everyTime, BackupTaken& taken);
+    // A batch of values this session saves again (a held save, values put
+    // back), written as every save is: its backup right before the
+    // replacement, a failure told. True when written.
+    bool WriteBatch(ProfileWriteBatch& batch);
     // After the write: one not made leaves no backup, and the next write
     // backs the file up (or asks) again.
     void AfterBackupStep(const BackupTaken& taken, bool written);
@@ -318,12 +333,34 @@ private:
     SaveReport SaveWithBackup(SavePlan& plan);
     // The save's questions, one at a time, to the host.
     void AskSaveQuestions(SavePlan& plan);
+    // The saves (SessionPutBack.cpp): the values the file holds of the keys
+    // staged, before a save; each key written, with its values before and
+    // after, into the journal.
+    SaveJournal& Journal();
+    std::vector<SavedKey> StagedBefore() const;
+    void RecordSaves(const SaveReport& report, const std::vector<SavedKey>& before);
+    // The question about values put back; true when it wrote or staged.
+    bool OfferPutBack();
+    FileNews WatchNews();
+    // The programs that write the profile (SessionGame.cpp): a look at the
+    // processes (at most once a second unless `now`), the question before a
+    // save while one runs (false: no write now), and the held or repeated
+    // save once it closed and the file was quiet for two seconds.
+    void LookForGame(bool now);
+    bool AskAboutGame();
+    bool SaveHeldAfterGame();
+    std::size_t StageRows(const std::vector<ComparisonRow>& rows, const std::string& what,
+                   std::string& refused);
 
     SessionHost& m_host;
     std::filesystem::path m_settingsPath;
     EditorSettings m_settings;
     std::function<std::filesystem::path()> m_localAppData;
     std::optional<BackupStore> m_backups;  // made at the first need
+    std::optional<SaveJournal> m_journal;
+    // Another program's change came, or a profile was opened: the journal's
+    // saves are to be looked at.
+    bool m_putBackPending = false;
     std::function<LocalTime()> m_clock;
     BackupStore::StopAt m_stopWritesAt;
     std::unique_ptr<CZr_PlrFile> m_file;
@@ -338,6 +375,17 @@ private:
     bool m_vanished = false;
     bool m_writing = false;
     UndoHistory m_history;
+    // The program of the Game Programs option found running ("" none).
+    RunningPrograms* m_programs = nullptr;
+    std::string m_running;
+    std::optional<std::chrono::steady_clock::time_point> m_lastGameLook;
+    // While it ran, a save was held (its edits kept staged) or made and is
+    // to be made again; since when the file is quiet and the program gone.
+    enum class HeldSave { None, Staged, Repeat };
+    HeldSave m_held = HeldSave::None;
+    std::vector<SavedKey> m_repeat;
+    std::vector<SavedKey> m_lastSaves;  // what the last save wrote
+    std::chrono::steady_clock::time_point m_quietSince{};
 };
 
 }  // namespace velkin

@@ -32,6 +32,11 @@ public:
     virtual bool AskYesNo(const std::string& text) = 0;
     // The same with No the default: for a step the user should mean.
     virtual bool AskYesNoDefaultNo(const std::string& text) = 0;
+    // The same with the question icon: an offer, not a warning.
+    virtual bool AskYesNoQuestion(const std::string& text) = 0;
+    // True while another modal window of the program is open: a question
+    // that can wait (an offer after another program's change) waits then.
+    virtual bool ModalOpen() const = 0;
     // Something the user must know (a failure); nothing is asked.
     virtual void Warn(const std::string& text) = 0;
 

@@ -86,7 +86,9 @@ SaveReport EditorSession::WriteAllStaged() {
 SaveReport EditorSession::SaveWithBackup(SavePlan& plan) {
     BackupTaken taken;
     plan.SetWriteSteps(BackupStep(false, taken));
+    const std::vector<SavedKey> before = StagedBefore();
     SaveReport report = m_file->Save(plan);
+    RecordSaves(report, before);
     const bool written =
         std::any_of(report.results.begin(), report.results.end(), [](const WriteResult& result) {
             return result.outcome == WriteResult::Outcome::Written;
@@ -149,11 +151,14 @@ void EditorSession::SaveKey(std::int32_t section, std::int32_t key) {
     const std::string value = entry.m_value;  // the staged value
     const UnsavedChange change{section,           key,  entry.m_section, entry.m_name,
                                entry.m_fileValue, value};
-    if (!TypesAccepted({change}) || !PrepareToWrite())
+    if (!TypesAccepted({change}) || !AskAboutGame() || !PrepareToWrite())
         return;
+    m_lastSaves.clear();
     const SaveReport report = WriteOneKey(section, key, value);
     AfterWrite(report);
     SayWritten(report);
+    if (m_held == HeldSave::Repeat)
+        m_repeat.insert(m_repeat.end(), m_lastSaves.begin(), m_lastSaves.end());
 }
 
 void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::string& value) {
@@ -171,11 +176,14 @@ void EditorSession::SaveAll() {
     // its questions, as it always did).
     if (m_file->UnsavedCount() == 0)
         Say("Nothing to save");
-    else if (!TypesAccepted(m_file->UnsavedChanges()) || !PrepareToWrite())
+    else if (!TypesAccepted(m_file->UnsavedChanges()) || !AskAboutGame() || !PrepareToWrite())
         return;
+    m_lastSaves.clear();
     const SaveReport report = WriteAllStaged();
     AfterWrite(report);
     SayWritten(report);
+    if (m_held == HeldSave::Repeat)
+        m_repeat.insert(m_repeat.end(), m_lastSaves.begin(), m_lastSaves.end());
 }
 
 bool EditorSession::PrepareToWrite() {
@@ -190,6 +198,22 @@ bool EditorSession::PrepareToWrite() {
         m_vanished = false;
     }
     return true;
+}
+
+bool EditorSession::WriteBatch(ProfileWriteBatch& batch) {
+    BackupTaken taken;
+    batch.SetSteps(BackupStep(false, taken));
+    std::string reason;
+    bool written = false;
+    {
+        const Writing writing(m_writing);
+        written = batch.Commit(&reason);
+    }
+    AfterBackupStep(taken, written);
+    if (!written && !taken.declined)
+        m_host.Warn("Velkin could not write to " + PathForMessage(m_file->FilePath()) + ":\n" +
+                    reason);
+    return written;
 }
 
 WriteSteps EditorSession::BackupStep(bool everyTime, BackupTaken& taken) {
@@ -274,8 +298,10 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
     }
     AfterBackupStep(taken, restored);
     if (restored) {
-        // Saved or given up in the question: the file is now the backup.
+        // Saved or given up in the question: the file is now the backup,
+        // and no value it brings back is another program's doing.
         m_file->UnstageAll();
+        (void)Journal().Clear(path);
         std::string when = PathForMessage(backup.filename());
         for (const BackupInfo& info : Store().List(path)) {
             if (info.path == backup && info.when.size() > 11)
@@ -294,6 +320,31 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
 EditorSession::FileNews EditorSession::CheckFile() {
     if (!m_file || m_writing)
         return FileNews::None;
+    // A late write into the file our last write replaced is brought in
+    // first: the watch then sees it as the other program's change it is.
+    std::string late;
+    if (!ProfileLookLate(m_file->FilePath(), &late) && !late.empty())
+        m_host.Warn(late);
+    FileNews news = WatchNews();
+    if (news == FileNews::Reread)
+        m_quietSince = Now();
+    const std::string wasRunning = m_running;
+    LookForGame(false);
+    if (m_running != wasRunning && news == FileNews::None)
+        news = FileNews::Status;
+    if (m_held != HeldSave::None && SaveHeldAfterGame())
+        news = FileNews::Reread;
+    // A held or repeated save answers what the program puts back: no offer
+    // while one waits.
+    if (m_putBackPending && m_held == HeldSave::None && !m_host.ModalOpen()) {
+        m_putBackPending = false;
+        if (OfferPutBack())
+            news = FileNews::Reread;
+    }
+    return news;
+}
+
+EditorSession::FileNews EditorSession::WatchNews() {
     switch (m_watch.Check()) {
         case FileWatch::Change::None:
             return FileNews::None;
@@ -313,6 +364,7 @@ EditorSession::FileNews EditorSession::CheckFile() {
     LookAtProfile();
     HistoryAfterReread();
     m_notice = Name() + " was changed by another program; the values shown were re-read.";
+    m_putBackPending = true;
     return FileNews::Reread;
 }
 

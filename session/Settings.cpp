@@ -33,6 +33,7 @@ constexpr Flag kFlags[] = {
 };
 
 constexpr const char* kLastFileKey = "Last File";
+constexpr const char* kGameProgramsKey = "Game Programs";
 
 // The window's place, in a section of its own.
 constexpr const char* kWindowSection = "Main Window";
@@ -110,6 +111,7 @@ EditorSettings EditorSettings::Load(const std::filesystem::path& path) {
         settings.*flag.member =
             velkin::ProfileReadInt(kOptionsSection, flag.key, flag.byDefault ? 1 : 0, path) != 0;
     }
+    settings.gamePrograms = ReadText(kOptionsSection, kGameProgramsKey, path);
     settings.lastFile = PathOfSettingText(ReadWholeText(kOptionsSection, kLastFileKey, path))
                             .value_or(std::filesystem::path());
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
@@ -138,6 +140,11 @@ bool EditorSettings::Save(const std::filesystem::path& path, unsigned groups,
     if (groups & Options) {
         for (const Flag& flag : kFlags)
             set(kOptionsSection, flag.key, this->*flag.member ? "1" : "0");
+        // Added only once set: a file of an earlier version is written back as it was.
+        std::string stored;
+        if (!gamePrograms.empty() ||
+            velkin::ProfileReadRawValue(kOptionsSection, kGameProgramsKey, path, stored))
+            set(kOptionsSection, kGameProgramsKey, gamePrograms.c_str());
     }
     if (groups & LastFile) {
         const std::string text = PathSettingText(lastFile);
@@ -164,6 +171,24 @@ bool EditorSettings::Save(const std::filesystem::path& path, unsigned groups,
     if (reason)
         *reason = refused;
     return false;
+}
+
+std::vector<std::string> GameProgramNames(std::string_view text) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find(';', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view name = text.substr(at, end - at);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+            name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.remove_suffix(1);
+        if (!name.empty())
+            names.emplace_back(name);
+        at = end + 1;
+    }
+    return names;
 }
 
 std::filesystem::path SettingsPathIn(const std::filesystem::path& folder) {

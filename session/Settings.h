@@ -29,6 +29,9 @@ struct EditorSettings {
     bool openLastAtStartup = false;
     bool confirmEachWrite = false;
     bool askBeforeDiscarding = true;
+    // The executable names of the programs that write the profile (a game:
+    // "Game.exe"), apart by ';'. Empty: the editor does not guess them.
+    std::string gamePrograms;
     std::filesystem::path lastFile;                  // empty: none
     std::vector<std::filesystem::path> recentFiles;  // newest first, at most kMaxRecentFiles
     // None until the window's place was stored once (older files hold none).
@@ -44,6 +47,10 @@ struct EditorSettings {
     [[nodiscard]] bool Save(const std::filesystem::path& path, unsigned groups,
                             std::string* reason = nullptr) const;
 };
+
+// The names in a Game Programs text: apart by ';', blanks around them
+// trimmed, empty ones left out.
+std::vector<std::string> GameProgramNames(std::string_view text);
 
 // The settings file's path in a folder.
 std::filesystem::path SettingsPathIn(const std::filesystem::path& folder);

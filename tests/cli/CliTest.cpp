@@ -835,3 +835,90 @@ TEST_F(CliProgram, KeysFilesGiveTypesAndRangesToListAndCheck) {
                                        "min": 0, "max": 64, "typeFrom": "keys file"})"));
     EXPECT_EQ(keys[1]["typeFrom"], "value");
 }
+
+namespace {
+
+// set --expect: a compare-and-set against the file the write replaces, on
+// the value as get shows it (comment and quotes removed).
+struct ExpectCase {
+    const char* name;
+    std::vector<std::string> args;  // after "set FILE"
+    int code;
+    std::string err;  // the first line of standard error; "" for none
+    bool written;
+};
+
+const std::string kExpectFile =
+    "[Driver]\r\nDriver Name=\"Alex\" // shown on the timing screens\r\nNationality=\"\"\r\n";
+
+TEST_F(CliProgram, SetWithExpectWritesOnlyOverTheValueExpected) {
+    const std::vector<ExpectCase> cases = {
+        {"match", {"Driver", "Driver Name", "Sam", "--expect", "Alex"}, 0, "", true},
+        {"mismatch",
+         {"Driver", "Driver Name", "Sam", "--expect", "Bob"},
+         4,
+         "velkin-cli set: Driver / Driver Name is now \"Alex\", not \"Bob\"; nothing was changed",
+         false},
+        {"the stored quotes are not the value",
+         {"Driver", "Driver Name", "Sam", "--expect", "\"Alex\""},
+         4,
+         "velkin-cli set: Driver / Driver Name is now \"Alex\", not \"\"Alex\"\"; nothing was "
+         "changed",
+         false},
+        {"an empty value is not an absent key",
+         {"Driver", "Nationality", "Elbonia", "--expect", ""},
+         0,
+         "",
+         true},
+        {"absent, without --expect-absent",
+         {"Driver", "Vehicle File", "Car.veh", "--expect", ""},
+         4,
+         "velkin-cli set: Driver / Vehicle File is now absent, not \"\"; nothing was changed",
+         false},
+        {"absent, with --expect-absent",
+         {"Driver", "Vehicle File", "Car.veh", "--expect", "", "--expect-absent"},
+         0,
+         "",
+         true},
+        {"absent expected alone, the key present",
+         {"Driver", "Driver Name", "Sam", "--expect-absent"},
+         4,
+         "velkin-cli set: Driver / Driver Name is now \"Alex\", not \"\"; nothing was changed",
+         false},
+        {"the second of two keys differs: neither is written",
+         {"Driver", "Nationality", "X", "Driver", "Driver Name", "Sam", "--expect", "",
+          "--expect", "Bob"},
+         4,
+         "velkin-cli set: Driver / Driver Name is now \"Alex\", not \"Bob\"; nothing was changed",
+         false},
+        {"one --expect for two keys",
+         {"Driver", "Nationality", "X", "Driver", "Driver Name", "Sam", "--expect", ""},
+         2,
+         "velkin-cli set: --expect is given 1 times for 2 keys: once for each key, in their "
+         "order, or not at all. Nothing was written.",
+         false},
+    };
+    for (const ExpectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Make("expect.plr", kExpectFile);
+        std::vector<std::string> args = {"set", file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramResult r = Cli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(Lines(r.err).empty() ? "" : Lines(r.err)[0], c.err);
+        EXPECT_EQ(ReadBytes(file) != kExpectFile, c.written);
+    }
+}
+
+TEST_F(CliProgram, SetJsonPrintsEachKeysValueBeforeAndAfter) {
+    const std::string file = Make("json.plr", kExpectFile);
+    const ProgramResult r =
+        Cli({"set", file, "--json", "driver", "driver name", "Sam", "Driver", "Vehicle File",
+             "Car.veh"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Json::parse(r.out), Json::parse(R"([
+        {"section": "Driver", "key": "Driver Name", "before": "Alex", "after": "Sam"},
+        {"section": "Driver", "key": "Vehicle File", "before": null, "after": "Car.veh"}])"));
+}
+
+}  // namespace

@@ -61,6 +61,30 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesEveryKey) {
     }
 }
 
+// The programs that write the profile: an edit showing the names stored,
+// empty by default (no name is guessed), written as typed.
+TEST_F(EditorTest, OptionsShowAndStoreTheProgramsThatWriteTheProfile) {
+    for (const char* stored : {"", "Game.exe;Other.exe"}) {
+        SCOPED_TRACE(stored);
+        WriteFileText(settings, std::string("[QzEdit Options]\r\nGame Programs=") + stored + "\r\n");
+        COptionsDlg options(nullptr, EditorSettings::Load(settings));
+        HWND hwnd = options.Create();
+        ASSERT_NE(hwnd, nullptr);
+        char text[256] = {};
+        GetDlgItemTextA(hwnd, IDC_GAME_PROGRAMS, text, sizeof text);
+        EXPECT_EQ(std::string(text), stored);
+        SetDlgItemTextA(hwnd, IDC_GAME_PROGRAMS, "Sim.exe; Sim64.exe");
+        SendMessageA(GetDlgItem(hwnd, IDOK), BM_CLICK, 0, 0);
+        EXPECT_EQ(options.Result(), IDOK);
+        options.Destroy();
+        EXPECT_EQ(options.Chosen().gamePrograms, "Sim.exe; Sim64.exe");
+        ASSERT_TRUE(options.Chosen().Save(settings, EditorSettings::Options));
+        EXPECT_EQ(guitest::LineValue(settings, "Game Programs"), "Sim.exe; Sim64.exe");
+    }
+    DeleteFileA(settings.c_str());
+    EXPECT_EQ(EditorSettings::Load(settings).gamePrograms, "");
+}
+
 TEST_F(EditorTest, OptionsCancelWritesNothing) {
     const std::string text = "[QzEdit Options]\r\nConfirm Each Write=5\r\n";
     WriteFileText(settings, text);

@@ -575,3 +575,100 @@ TEST_F(SafetyNetTest, ReviewListsEveryChangeRevertsTheSelectedAndSavesTheRest) {
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "5");  // the shown key was reverted
     EXPECT_TRUE(boxes.shown.empty());
 }
+
+// ---- a game that puts back what was saved ----
+
+// Saved, then the game closes and writes its profile as it held it, with a
+// change of its own: the offer comes by itself; Yes writes the saved value
+// again beside the game's change, No leaves the file and stages the value.
+TEST_F(SafetyNetTest, ASavedValueTheGamePutsBackIsOfferedAgain) {
+    const std::string original = ReadFileText(plr);
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        if (dialog) {
+            dialog->Destroy();
+            dialog.reset();
+        }
+        WriteFileText(plr, original);
+        boxes.shown.clear();
+        StartWithFile();
+        Stage("Driver", "Driver Name", "Mine");
+        ui->Click(IDC_SAVE_ALL);
+        ASSERT_EQ(FileValue("Driver Name"), "Mine");
+        SetLine(plr, "Driver Name", "\"Ann Driver\" // shown on the timing screens");
+        SetLine(plr, "Nationality", "\"NZL\"");
+        const std::string games = ReadFileText(plr);
+        boxes.Answer(yes ? IDYES : IDNO);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !boxes.shown.empty(); },
+                                       std::chrono::milliseconds(5000)));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text,
+                  "Another program put back 1 of the changes you saved to test.plr (a game "
+                  "writes its whole profile when it closes). Save them again?\n\n"
+                  "Driver / Driver Name: now Ann Driver, you saved Mine");
+        EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+        EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        if (yes) {
+            EXPECT_EQ(FileValue("Driver Name"), "Mine");
+            EXPECT_EQ(FileLine("Nationality"), "\"NZL\"");
+            EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+        } else {
+            EXPECT_EQ(ReadFileText(plr), games);
+            EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
+            ShowKey("Driver", "Driver Name");
+            EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Mine");
+            EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
+        }
+    }
+}
+
+// A stand-in for the game runs under its own name: the status line says so,
+// a save asks, No holds it, and once the program ended and the file was
+// quiet for two seconds the held save is written without a question.
+TEST_F(SafetyNetTest, ARunningGameIsSeenAndASaveHeldUntilItEnds) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string game = self;
+    game = game.substr(0, game.find_last_of('\\') + 1) + VELKIN_GAME_STANDIN_EXE;
+    EditorSettings values;
+    values.gamePrograms = std::string("other.exe;") + VELKIN_GAME_STANDIN_EXE;
+    SaveSettings(values);
+    EXPECT_EQ(guitest::LineValue(settings, "Game Programs"), values.gamePrograms);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(game.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process))
+        << game;
+    StartWithFile();
+    const std::string running =
+        std::string(VELKIN_GAME_STANDIN_EXE) + " is running: it writes this profile when it closes";
+    EXPECT_TRUE(guitest::PumpUntil([&] { return StatusHas(running); },
+                                   std::chrono::milliseconds(5000)))
+        << Status();
+
+    Stage("Driver", "Driver Name", "Held");
+    boxes.Answer(IDNO);
+    ui->Click(IDC_SAVE_ALL);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind(std::string(VELKIN_GAME_STANDIN_EXE) +
+                                            " is running and will put back what you save when "
+                                            "it closes. Yes: save now",
+                                        0),
+              0u)
+        << boxes.shown[0].text;
+    EXPECT_EQ(FileValue("Driver Name"), "Ann Driver");
+
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 5000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return FileValue("Driver Name") == "Held"; },
+                                   std::chrono::milliseconds(8000)));
+    EXPECT_FALSE(StatusHas(running));
+    EXPECT_TRUE(StatusHas("1 value was saved to test.plr after the program that writes it closed."))
+        << Status();
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}

@@ -18,7 +18,7 @@
 class FakeHost final : public velkin::SessionHost {
 public:
     struct Shown {
-        std::string kind;  // "YesNoCancel", "YesNo", "YesNoDefaultNo", "Warn", "ConfirmYesNo",
+        std::string kind;  // "YesNoCancel", "YesNo", "YesNoDefaultNo", "YesNoQuestion", "Warn", "ConfirmYesNo",
                            // "ConfirmOkCancel"
         std::string text;
         std::string caption;  // the confirmations' own; "" for the others
@@ -44,6 +44,11 @@ public:
     bool AskYesNoDefaultNo(const std::string& text) override {
         return TwoWay("YesNoDefaultNo", text, "");
     }
+    bool AskYesNoQuestion(const std::string& text) override {
+        return TwoWay("YesNoQuestion", text, "");
+    }
+    bool modalOpen = false;
+    bool ModalOpen() const override { return modalOpen; }
     void Warn(const std::string& text) override { shown.push_back({"Warn", text, ""}); }
     bool ConfirmYesNo(const std::string& text, const std::string& caption) override {
         return TwoWay("ConfirmYesNo", text, caption);

@@ -1,0 +1,12 @@
+#pragma once
+// The processes running, as the system lists them (one snapshot per look).
+#include <string>
+#include <vector>
+
+#include "session/RunningPrograms.h"
+
+class CSystemPrograms final : public velkin::RunningPrograms {
+public:
+    // The executable names, UTF-8.
+    std::vector<std::string> Names() override;
+};
