@@ -20,12 +20,15 @@ protected:
     std::string settings = folder.File(kSettingsFileName);
     std::unique_ptr<CVelkinDlg> dialog;
     std::unique_ptr<guitest::Driver> ui;
-    // The steady clock the status line's words last by.
+    // The steady clock the status line's words last by (and the session's
+    // other waits); the system's for a test that waits for a real program.
     std::chrono::steady_clock::time_point ticks{std::chrono::hours(1)};
+    bool systemClock = false;
 
     void Start() {
         dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
-        dialog->SetTicks([this] { return ticks; });
+        if (!systemClock)
+            dialog->SetTicks([this] { return ticks; });
         ASSERT_NE(dialog->Create(), nullptr);
         ui = std::make_unique<guitest::Driver>(*dialog);
     }

@@ -641,6 +641,7 @@ TEST_F(SafetyNetTest, ARunningGameIsSeenAndASaveHeldUntilItEnds) {
     ASSERT_TRUE(CreateProcessA(game.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &process))
         << game;
+    systemClock = true;  // the look at the processes and the quiet after it go by it
     StartWithFile();
     const std::string running =
         std::string(VELKIN_GAME_STANDIN_EXE) + " is running: it writes this profile when it closes";
