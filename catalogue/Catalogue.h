@@ -23,6 +23,10 @@ struct KeyInfo {
     std::string_view name;
     KeyType type = KeyType::TextString;
     Range range;
+    // This machine's own (its hardware, screen, paths): a preset leaves it
+    // out unless asked. A program key is one too, and always asked about.
+    bool machine = false;
+    bool program = false;
 };
 
 struct SectionInfo {
