@@ -229,6 +229,11 @@ bool EditorSession::ImportRows(const std::filesystem::path& other, std::vector<C
 }
 
 std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
+    return StageRows(rows, [](std::size_t staged) { return "Import of " + Values(staged); });
+}
+
+std::string EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
+                                     const std::function<std::string(std::size_t)>& name) {
     std::vector<HistoryKey> keys;
     for (const ComparisonRow& row : rows) {
         keys.push_back(row.catalogue ? HistoryKey::Catalogue(row.catalogue->sectionIndex,
@@ -254,7 +259,7 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows) {
                 }
                 ++staged;
             }
-            what = "Import of " + Values(staged);
+            what = name(staged);
         },
         what);
     return refused;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "player/PlrFile.h"
+#include "player/PresetStore.h"
 #include "player/ProfileComparison.h"
 #include "session/Backups.h"
 #include "session/FileWatch.h"
@@ -154,6 +155,35 @@ public:
     // "\n[section] key" each, UTF-8 ("" when every one was staged).
     std::string StageImport(const std::vector<ComparisonRow>& rows);
 
+    // ---- presets (SessionPresets.cpp) ----
+    // The presets folder beside the settings file, then Velkin\presets in
+    // the local application data folder (for when the first cannot be written).
+    PresetStore Presets() const;
+    struct PresetApplied {
+        bool staged = false;  // false: a problem (told), or nothing was asked for
+        std::size_t changed = 0;
+        std::size_t already = 0;  // values the editor held already
+        std::size_t leftOut = 0;  // keys of the author's machine or programs not taken
+    };
+    // Stages the preset's values (after the presets it uses) as Stage
+    // Selected of the import does: one undo step, "Preset <name> (N values)".
+    // Keys of the author's machine are taken only when askDefaultNo says so
+    // to one question for all of them, a program only when it says so to
+    // its own question. A loop, a missing preset or a file that cannot be
+    // read is told through the host and nothing is staged. The status line
+    // says what was done.
+    PresetApplied ApplyPreset(const std::string& name,
+                              const std::function<bool(const std::string&)>& askDefaultNo);
+    // What Save as Preset offers: the values the editor holds (a staged one
+    // over the file's) of the section's keys, of the unsaved edits, or of the
+    // keys whose values differ from another profile's (Differs: false, with a
+    // reason, when it cannot be read).
+    enum class PresetScope { Section, Unsaved, Differs };
+    [[nodiscard]] bool PresetCandidates(PresetScope scope, std::int32_t section,
+                                        const std::filesystem::path& other,
+                                        std::vector<PresetValue>& values,
+                                        std::string* reason) const;
+
     // ---- saving (SessionSaving.cpp) ----
     // Save Current Key: stages the value, then writes that key (after the
     // backup and the questions; a write not made leaves it staged).
@@ -194,6 +224,9 @@ private:
     void Recorded(const std::vector<HistoryKey>& keys, const std::function<void()>& change,
                   const std::string& what);
     void HistoryAfterReread();
+    // Stages the rows' values (valueB) as one step, named by name(count staged).
+    std::string StageRows(const std::vector<ComparisonRow>& rows,
+                          const std::function<std::string(std::size_t)>& name);
 
     // The typed text when it differs from the value held for its key.
     std::optional<TypedValue> TypedEdit() const;
