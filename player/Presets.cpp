@@ -182,8 +182,12 @@ std::string WhyNotAPresetName(std::string_view name) {
     if (name.back() == '.' || name.back() == ' ' || name.front() == ' ')
         return "A preset's name is its file's name, which cannot start with a blank nor end with "
                "a dot or a blank.";
-    if (IsReservedDeviceName(name))
-        return "\"" + std::string(name) + "\" names a device on Windows, not a file.";
+    if (IsReservedDeviceName(name)) {
+        // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+        std::string why(1, '"');
+        why.append(name).append("\" names a device on Windows, not a file.");
+        return why;
+    }
     if (name.size() > 120)
         return "The name is too long for a file name: at most 120 bytes.";
     return "";
