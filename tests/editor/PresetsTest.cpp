@@ -1,0 +1,176 @@
+// Presets in the main window, end to end: a preset saved from a section with
+// Save as Preset, the values changed and saved, the preset applied from the
+// Presets menu (built when it opens) as one undo step, undone, applied again
+// and saved; and a preset holding keys of another machine asks once, No
+// leaving them as they were.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "TestFiles.h"
+#include "winui/WideText.h"
+
+using guitest::ReadFileText;
+using guitest::WriteFileText;
+
+namespace {
+
+// The main menu's Presets popup.
+HMENU PresetsMenu(HWND window) {
+    HMENU bar = GetMenu(window);
+    for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+        HMENU popup = GetSubMenu(bar, i);
+        if (popup && GetMenuState(popup, ID_PRESET_SAVE, MF_BYCOMMAND) != UINT(-1))
+            return popup;
+    }
+    return nullptr;
+}
+
+// The items of a popup, as their texts.
+std::vector<std::string> MenuTexts(HMENU popup) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(popup, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        texts.push_back(winui::Utf8(text));
+    }
+    return texts;
+}
+
+class PresetsTest : public EditorTest {
+protected:
+    std::string presets = folder.File("presets");
+
+    // Opens the Presets menu as the system does before it shows it.
+    HMENU OpenPresetsMenu() {
+        HMENU popup = PresetsMenu(dialog->Handle());
+        EXPECT_NE(popup, nullptr);
+        SendMessageW(dialog->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 2);
+        return popup;
+    }
+
+    // The value the editor holds for a key: staged, else the file's.
+    std::string Held(const std::string& section, const std::string& key) {
+        ShowKey(section, key);
+        return ui->Text(IDC_NEW_VALUE);
+    }
+};
+
+}  // namespace
+
+// Guards the whole path a user takes: Save as Preset from the Driver section
+// leaves this machine's key unticked and writes the others; changed values
+// are put back by the preset from the menu, one undo step named after it,
+// and nothing reaches the file until Save All.
+TEST_F(PresetsTest, SaveFromASectionApplyFromTheMenuUndoApplyAgainAndSave) {
+    StartWithFile();
+    ui->SelectSection("Driver");
+
+    std::vector<std::string> keys;
+    std::string ticks;
+    guitest::RealWindowAnswer save(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Save as Preset"; },
+        [&](HWND found) {
+            HWND list = GetDlgItem(found, IDC_PRESET_KEYS);
+            const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                char text[256] = {};
+                LVITEMA item = {};
+                item.iSubItem = 1;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i),
+                             reinterpret_cast<LPARAM>(&item));
+                keys.push_back(text);
+                const UINT state = static_cast<UINT>(SendMessageA(
+                    list, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK));
+                ticks += (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? 'x' : '.';
+            }
+            SetWindowTextW(GetDlgItem(found, IDC_PRESET_NAME), L"League night");
+            SetWindowTextW(GetDlgItem(found, IDC_PRESET_DESCRIPTION), L"The league's driver");
+            PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+        });
+    ui->Command(ID_PRESET_SAVE);
+    ASSERT_TRUE(save.Answered());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Profile Vehicle File", "Driver Name", "Nationality",
+                                              "Starting Driver", "AI Controls Driver #2"}));
+    EXPECT_EQ(ticks, ".xxxx");
+    const std::string preset = presets + "\\League night.plr";
+    EXPECT_EQ(ReadFileText(preset),
+              "// Velkin preset: League night\r\n// The league's driver\r\n\r\n[Driver]\r\n"
+              "Driver Name=\"Ann Driver\"\r\nNationality=\"\"\r\nStarting Driver=\"0\"\r\n"
+              "AI Controls Driver #2=\"1\"\r\n");
+    ASSERT_EQ(boxes.shown.size(), 1u);  // where it was saved
+    EXPECT_NE(boxes.shown[0].text.find("League night"), std::string::npos);
+
+    // The values changed and saved.
+    ShowKey("Driver", "Driver Name");
+    ui->Type("Someone Else");
+    ShowKey("Driver", "Starting Driver");
+    ui->Type("1");
+    ui->Click(IDC_SAVE_ALL);
+    ASSERT_EQ(FileValue("Driver Name"), "Someone Else");
+    const std::string changed = ReadFileText(plr);
+
+    HMENU menu = OpenPresetsMenu();
+    EXPECT_EQ(MenuTexts(menu), (std::vector<std::string>{"&Save as Preset...", "", "&1 League night",
+                                                         "", "&Manage Presets..."}));
+    EXPECT_TRUE(guitest::MenuItemEnabled(dialog->Handle(), ID_PRESET_FIRST));
+    ui->Command(ID_PRESET_FIRST);
+    EXPECT_EQ(Held("Driver", "Driver Name"), "Ann Driver");
+    EXPECT_EQ(Held("Driver", "Starting Driver"), "0");
+    EXPECT_NE(ui->Text(IDC_STATUS).find("Preset League night: 2 values changed, 2 already so"),
+              std::string::npos)
+        << ui->Text(IDC_STATUS);
+    EXPECT_EQ(ReadFileText(plr), changed);
+    EXPECT_EQ(guitest::MenuItemText(dialog->Handle(), ID_EDIT_UNDO),
+              "&Undo Preset League night (2 values)\tCtrl+Z");
+
+    ui->Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Held("Driver", "Driver Name"), "Someone Else");
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+
+    OpenPresetsMenu();
+    ui->Command(ID_PRESET_FIRST);
+    ui->Click(IDC_SAVE_ALL);
+    EXPECT_EQ(FileValue("Driver Name"), "Ann Driver");
+    EXPECT_EQ(FileValue("Starting Driver"), "0");
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// Guards the machine keys: a preset from another machine asks once, with No
+// the default, and No leaves those keys as they were while the rest is taken.
+// A preset added to the folder shows in the menu the next time it opens.
+TEST_F(PresetsTest, APresetWithMachineKeysAsksAndNoLeavesThemAsTheyWere) {
+    StartWithFile();
+    OpenPresetsMenu();
+    EXPECT_EQ(MenuTexts(PresetsMenu(dialog->Handle()))[2], "(no presets in the folder)");
+    CreateDirectoryA(presets.c_str(), nullptr);
+    WriteFileText(presets + "\\friend.plr",
+                  "// Velkin preset: friend\r\n[TRACK]\r\nTrack File=\"C:\\Theirs\\x.trk\"\r\n"
+                  "[Driving Aids]\r\nMoTeC LogFolder=\"D:\\Logs\"\r\n"
+                  "[Driver]\r\nNationality=\"NZ\"\r\n");
+    HMENU menu = OpenPresetsMenu();
+    ASSERT_EQ(MenuTexts(menu)[2], "&1 friend");
+
+    boxes.Answer(IDNO);
+    ui->Command(ID_PRESET_FIRST);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "This preset also sets 2 keys that belong to its author's machine (controllers, "
+              "screen, paths). Take them too?");
+    EXPECT_EQ(boxes.shown[0].flags & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(boxes.shown[0].flags & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_EQ(Held("TRACK", "Track File"), "Tracks\\Oval\\Oval.trk");
+    EXPECT_EQ(Held("Driving Aids", "MoTeC LogFolder"), "UserData\\Log");
+    EXPECT_EQ(Held("Driver", "Nationality"), "NZ");
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
+    EXPECT_NE(ui->Text(IDC_STATUS).find("2 keys left as they were"), std::string::npos);
+}
