@@ -174,3 +174,155 @@ TEST_F(PresetsTest, APresetWithMachineKeysAsksAndNoLeavesThemAsTheyWere) {
     EXPECT_EQ(dialog->Session().UnsavedCount(), 1u);
     EXPECT_NE(ui->Text(IDC_STATUS).find("2 keys left as they were"), std::string::npos);
 }
+
+namespace {
+
+// The shell as a script: a file "recycled" is removed and remembered, a
+// folder "opened" is remembered.
+class ScriptedShell final : public IShellActions {
+public:
+    bool Recycle(const std::filesystem::path& file, std::string*) override {
+        recycled.push_back(file.filename().string());
+        return DeleteFileW(file.c_str()) != FALSE;
+    }
+    bool OpenFolder(const std::filesystem::path& folder) override {
+        opened.push_back(folder);
+        return true;
+    }
+    std::vector<std::string> recycled;
+    std::vector<std::filesystem::path> opened;
+};
+
+std::vector<std::string> ListTexts(HWND list) {
+    std::vector<std::string> texts;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[512] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.push_back(winui::Utf8(text));
+    }
+    return texts;
+}
+
+void Choose(HWND dialog, int index) {
+    HWND list = GetDlgItem(dialog, IDC_PRESET_LIST);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+}
+
+}  // namespace
+
+// Guards Manage Presets: the keys of the preset chosen (programs and this
+// machine's keys marked), rename, delete to the recycle bin after a question,
+// an import that refuses a file that is not a profile and shows the programs
+// a preset names before it is copied in, the folder opened, and Apply.
+TEST_F(PresetsTest, ManagePresetsRenamesDeletesImportsOpensAndApplies) {
+    ScriptedShell shell;
+    dialog = std::make_unique<CVelkinDlg>(nullptr, picker, shell);
+    ASSERT_NE(dialog->Create(), nullptr);
+    ui = std::make_unique<guitest::Driver>(*dialog);
+    picker.answers.push_back(plr);
+    ui->Click(IDC_OPEN_PLR);
+    CreateDirectoryA(presets.c_str(), nullptr);
+    WriteFileText(presets + "\\alpha.plr", "[Driver]\r\nNationality=\"FR\"\r\n");
+    WriteFileText(presets + "\\beta.plr",
+                  "// Velkin preset: beta\r\n// from a friend\r\n[Driver]\r\nNationality=\"NZ\"\r\n"
+                  "[Driving Aids]\r\nData Acquisition EXE=\"C:\\x.exe\"\r\nMoTeC LogFolder=\"D:\\L\"\r\n");
+    const std::string picture = folder.File("picture.plr");
+    WriteFileText(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
+    const std::string sent = folder.File("sent.plr");
+    WriteFileText(sent, "[Driving Aids]\r\nData Acquisition EXE=\"run.bat\"\r\n");
+    picker.answers.push_back(picture);
+    picker.answers.push_back(sent);
+    picker.answers.push_back(sent);
+
+    std::vector<std::string> names, keys, afterRename, afterDelete, afterImport;
+    std::size_t boxesBeforeImport = 0;
+    guitest::RealWindowAnswer manage(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Manage Presets"; },
+        [&](HWND found) {
+            HWND list = GetDlgItem(found, IDC_PRESET_LIST);
+            names = ListTexts(list);
+            Choose(found, 1);
+            keys = ListTexts(GetDlgItem(found, IDC_PRESET_SHOWN_KEYS));
+            SetWindowTextW(GetDlgItem(found, IDC_PRESET_NEW_NAME), L"Beta Two");
+            SendMessageW(GetDlgItem(found, IDC_PRESET_RENAME), BM_CLICK, 0, 0);
+            afterRename = ListTexts(list);
+            Choose(found, 0);
+            boxes.Answer(IDYES);
+            SendMessageW(GetDlgItem(found, IDC_PRESET_DELETE), BM_CLICK, 0, 0);
+            afterDelete = ListTexts(list);
+            boxesBeforeImport = boxes.shown.size();
+            SendMessageW(GetDlgItem(found, IDC_PRESET_IMPORT), BM_CLICK, 0, 0);  // the picture
+            boxes.Answer(IDNO);
+            SendMessageW(GetDlgItem(found, IDC_PRESET_IMPORT), BM_CLICK, 0, 0);  // not copied
+            boxes.Answer(IDYES);
+            SendMessageW(GetDlgItem(found, IDC_PRESET_IMPORT), BM_CLICK, 0, 0);  // copied
+            afterImport = ListTexts(list);
+            SendMessageW(GetDlgItem(found, IDC_PRESET_OPEN_FOLDER), BM_CLICK, 0, 0);
+            Choose(found, 0);  // Beta Two
+            boxes.Answer(IDNO);  // its machine key
+            boxes.Answer(IDNO);  // its program
+            PostMessageW(GetDlgItem(found, IDC_PRESET_APPLY), BM_CLICK, 0, 0);
+        });
+    ui->Command(ID_PRESET_MANAGE);
+    ASSERT_TRUE(manage.Answered());
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "from a friend", "Driver / Nationality = NZ",
+                        "Driving Aids / Data Acquisition EXE = C:\\x.exe   (a program)",
+                        "Driving Aids / MoTeC LogFolder = D:\\L   (this machine)"}));
+    EXPECT_EQ(afterRename, (std::vector<std::string>{"alpha", "Beta Two"}));
+    EXPECT_NE(ReadFileText(presets + "\\Beta Two.plr").find("// Velkin preset: Beta Two\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(guitest::FileExists(presets + "\\beta.plr"));
+    EXPECT_EQ(shell.recycled, std::vector<std::string>{"alpha.plr"});
+    EXPECT_EQ(afterDelete, std::vector<std::string>{"Beta Two"});
+    EXPECT_EQ(afterImport, (std::vector<std::string>{"Beta Two", "sent"}));
+    ASSERT_EQ(shell.opened.size(), 1u);
+
+    ASSERT_GE(boxes.shown.size(), boxesBeforeImport + 3);
+    EXPECT_NE(boxes.shown[boxesBeforeImport].text.find("was not copied"), std::string::npos);
+    const std::string programs = boxes.shown[boxesBeforeImport + 1].text;
+    EXPECT_NE(programs.find("Driving Aids / Data Acquisition EXE = run.bat"), std::string::npos)
+        << programs;
+    EXPECT_EQ(boxes.shown[boxesBeforeImport + 1].flags & MB_DEFMASK,
+              static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_EQ(boxes.shown.back().text,
+              "This preset sets Driving Aids / Data Acquisition EXE to C:\\x.exe, a program the "
+              "game may start. Take it?");
+    EXPECT_EQ(Held("Driver", "Nationality"), "NZ");
+    EXPECT_EQ(Held("Driving Aids", "Data Acquisition EXE"), "");
+    EXPECT_EQ(Held("Driving Aids", "MoTeC LogFolder"), "UserData\\Log");
+    EXPECT_TRUE(boxes.answers.empty());
+}
+
+// Guards the Save as Preset dialog's refusals: a name that cannot be a file
+// name says why and keeps the dialog open; a name taken asks before the file
+// is replaced, and No keeps the old preset.
+TEST_F(PresetsTest, SaveAsPresetRefusesABadNameAndAsksBeforeReplacing) {
+    StartWithFile();
+    CreateDirectoryA(presets.c_str(), nullptr);
+    WriteFileText(presets + "\\Mine.plr", "[Driver]\r\nNationality=\"old\"\r\n");
+    ui->SelectSection("Options");
+    bool stillOpen = false;
+    guitest::RealWindowAnswer save(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Save as Preset"; },
+        [&](HWND found) {
+            SetWindowTextW(GetDlgItem(found, IDC_PRESET_NAME), L"a:b");
+            SendMessageW(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+            SetWindowTextW(GetDlgItem(found, IDC_PRESET_NAME), L"mine");
+            boxes.Answer(IDNO);
+            SendMessageW(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+            stillOpen = IsWindow(found) && IsWindowVisible(found);
+            PostMessageW(GetDlgItem(found, IDCANCEL), BM_CLICK, 0, 0);
+        });
+    ui->Command(ID_PRESET_SAVE);
+    ASSERT_TRUE(save.Answered());
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[0].text.find("cannot hold"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[1].text, "A preset named \"mine\" exists. Replace it?");
+    EXPECT_EQ(ReadFileText(presets + "\\Mine.plr"), "[Driver]\r\nNationality=\"old\"\r\n");
+}
