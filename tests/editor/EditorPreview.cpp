@@ -5,8 +5,10 @@
 // (as velkin.exe takes it), section, key, seconds, value, search words,
 // picture, optionally a profile to import from and the rows to tick (list
 // positions, "0,3"): File > Import is then chosen and its dialog stays open;
-// and optionally more values to stage in the section first
-// ("Key=value;Key=value").
+// optionally more values to stage in the section first
+// ("Key=value;Key=value"); and optionally the letter of a menu of the menu
+// bar to open, as Alt and that letter open it ("p": the Presets menu, listed
+// from its folder as it opens).
 //
 // With a picture path, the program saves the window with the search field's
 // open list as a .bmp itself: under Wine in Xvfb a drop-down list's own
@@ -36,6 +38,7 @@ std::string g_picture;
 std::string g_importFrom;
 std::string g_ticks = "0,3";
 std::string g_moreValues;
+std::string g_menu;
 
 // Answers File > Import's question with the profile given.
 class ImportFromPicker final : public IPathPicker {
@@ -109,6 +112,8 @@ void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     HWND dialog = g_dialog->Handle();
     if (!g_value.empty())
         StageShown(g_value);
+    if (!g_menu.empty())
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_KEYMENU, static_cast<unsigned char>(g_menu[0]));
     if (g_search.empty())
         return;
     HWND search = GetDlgItem(dialog, IDC_SEARCH);
@@ -187,6 +192,7 @@ void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     if (HWND import = ImportDialog())
         PostMessageA(import, WM_COMMAND, IDCANCEL, 0);
+    EndMenu();
     // Ended directly: the staged value is not to be saved or asked about.
     g_dialog->EndDialog(IDCANCEL);
 }
@@ -212,6 +218,8 @@ int main(int argc, char** argv) {
         g_ticks = argv[9];
     if (argc > 10)
         g_moreValues = argv[10];
+    if (argc > 11)
+        g_menu = argv[11];
 
     ImportFromPicker picker;
     CVelkinDlg dialog(nullptr, g_importFrom.empty() ? SystemPathPicker() : picker);
