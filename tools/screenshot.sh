@@ -84,18 +84,13 @@ cli="$PWD/$build/cli/velkin-cli.exe"
     --key Controls "HMD Pitch Exponent" --key "Graphic Options" "FOV Multiplier" --presets presets) >/dev/null 2>&1
 printf '// Velkin preset: Wet race\r\n// Velkin preset uses: Night race\r\n\r\n[Race Conditions]\r\nRain Amount="0.80000"\r\n' \
   >"$profile/presets/Wet race.plr"
-# A menu is a window of its own: the screen is taken, cut to the menu's corner.
-(cd "$profile" && "$OLDPWD/tools/wine-run.sh" "$preview" Player.plr "Sound Options" "Music Volume" 10 \
-  "" "" "" "" "" "" p >/dev/null 2>&1) &
-preview_run=$!
-for _ in $(seq 1 150); do
-  xwininfo -name "TVX - Torvex Editor - Player.plr" >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 3
-import -window root -crop 720x400+0+0 +repage docs/presets-menu.png
-wait "$preview_run" || true
-echo "docs/presets-menu.png written"
+# A menu is a window of its own, missing from a capture of the screen under
+# Wine in Xvfb: the program draws it into its own picture (EditorPreview.cpp),
+# cut here to the menu's corner.
+(cd "$profile" && "$OLDPWD/tools/wine-run.sh" "$preview" Player.plr "Sound Options" "Music Volume" 4 \
+  "" "" presets-menu.bmp "" "" "" p >/dev/null 2>&1) || true
+convert "$profile/presets-menu.bmp" -alpha off -crop 720x400+0+0 +repage docs/presets-menu.png &&
+  rm "$profile/presets-menu.bmp" && echo "docs/presets-menu.png written"
 capture "About Velkin" docs/about-box.png "$profile" \
   "$PWD/$build/tests/about/about_preview.exe" 8 150
 WINEPREFIX="$VELKIN_WINEPREFIX" wineserver -k 2>/dev/null || true

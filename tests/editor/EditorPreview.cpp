@@ -11,7 +11,7 @@
 // from its folder as it opens).
 //
 // With a picture path, the program saves the window with the search field's
-// open list as a .bmp itself: under Wine in Xvfb a drop-down list's own
+// open list (and an open menu) as a .bmp itself: under Wine in Xvfb a drop-down list's own
 // window shows black on the screen, so a capture of the screen misses it.
 #include <windows.h>
 
@@ -92,6 +92,12 @@ void StageShown(const std::string& value) {
     SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
 }
 
+// Down drops the menu the bar has chosen, as it does from the keyboard.
+void CALLBACK DropMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageA(g_dialog->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+}
+
 void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     ShowWindow(g_dialog->Handle(), SW_MAXIMIZE);
@@ -112,8 +118,10 @@ void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     HWND dialog = g_dialog->Handle();
     if (!g_value.empty())
         StageShown(g_value);
-    if (!g_menu.empty())
+    if (!g_menu.empty()) {
         PostMessageA(dialog, WM_SYSCOMMAND, SC_KEYMENU, static_cast<unsigned char>(g_menu[0]));
+        SetTimer(nullptr, 0, 500, &DropMenu);
+    }
     if (g_search.empty())
         return;
     HWND search = GetDlgItem(dialog, IDC_SEARCH);
@@ -164,6 +172,35 @@ void SavePicture(const std::string& path) {
         DeleteObject(partBitmap);
         DeleteDC(part);
     }
+    // An open menu is a window of its own (class #32768), drawn the same way.
+    struct Menus {
+        HDC picture;
+        HDC screen;
+        RECT frame;
+    } menus{picture, screen, frame};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            char name[16] = {};
+            GetClassNameA(hwnd, name, sizeof name);
+            if (std::string(name) != "#32768" || !IsWindowVisible(hwnd))
+                return TRUE;
+            const Menus& m = *reinterpret_cast<const Menus*>(param);
+            RECT box;
+            GetWindowRect(hwnd, &box);
+            HDC part = CreateCompatibleDC(m.screen);
+            HBITMAP partBitmap =
+                CreateCompatibleBitmap(m.screen, box.right - box.left, box.bottom - box.top);
+            HGDIOBJ oldPart = SelectObject(part, partBitmap);
+            PrintWindow(hwnd, part, 0);
+            BitBlt(m.picture, box.left - m.frame.left, box.top - m.frame.top,
+                   box.right - box.left, box.bottom - box.top, part, 0, 0, SRCCOPY);
+            SelectObject(part, oldPart);
+            DeleteObject(partBitmap);
+            DeleteDC(part);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&menus));
     GdiFlush();
 
     BITMAPFILEHEADER header = {};
