@@ -18,6 +18,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// "1 key that belongs", "3 keys that belong".
+std::string KeysThat(std::size_t count, const char* verb) {
+    return std::to_string(count) + (count == 1 ? " key that " : " keys that ") + verb +
+           (count == 1 ? "s" : "");
+}
+
 int Fail(Streams io, const char* command, const std::string& reason, int code) {
     io.err << "velkin-cli preset " << command << ": " << reason << "\n";
     return code;
@@ -251,8 +257,8 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
             return Fail(io, "save", reason + " Nothing was saved.", kExitFile);
     }
     if (leftOut > 0)
-        io.err << "velkin-cli preset save: left out " << leftOut
-               << " keys that belong to this machine (--with-machine-keys takes them).\n";
+        io.err << "velkin-cli preset save: left out " << KeysThat(leftOut, "belong")
+               << " to this machine (--with-machine-keys takes them).\n";
     if (options.json) {
         Json object;
         object["name"] = preset.name;
@@ -340,12 +346,11 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             return NamesProgram(row.catalogue, row.valueB.value_or(""));
         }));
     if (skipped.size() > programs)
-        io.err << "velkin-cli preset apply: left out " << skipped.size() - programs
-               << " keys that belong to the preset author's machine (--with-machine-keys takes "
-                  "them).\n";
+        io.err << "velkin-cli preset apply: left out " << KeysThat(skipped.size() - programs, "belong")
+               << " to the preset author's machine (--with-machine-keys takes them).\n";
     if (programs > 0)
-        io.err << "velkin-cli preset apply: left out " << programs
-               << " keys that name a program the game may start (--with-programs takes them).\n";
+        io.err << "velkin-cli preset apply: left out " << KeysThat(programs, "name")
+               << " a program the game may start (--with-programs takes them).\n";
     return kExitOk;
 }
 

@@ -161,6 +161,12 @@ TEST_F(PresetCli, MachineKeysAndProgramsOnlyWhenAsked) {
         for (const Json& row : json["skipped"])
             skipped.push_back(row["key"]);
         EXPECT_EQ(skipped, c.skipped) << result.out;
+        if (c.flags.empty()) {
+            EXPECT_NE(result.err.find("left out 2 keys that belong to the preset author's machine"),
+                      std::string::npos) << result.err;
+            EXPECT_NE(result.err.find("left out 1 key that names a program"), std::string::npos)
+                << result.err;
+        }
         const std::string bytes = ReadBytes(profile);
         EXPECT_NE(bytes.find("Vehicle File=\"" + std::string(c.vehicle) + "\""), std::string::npos)
             << bytes;
@@ -177,7 +183,7 @@ TEST_F(PresetCli, SaveTakesASectionWithoutThisMachinesKeysAndShowReadsItBack) {
         Cli({"preset", "save", "mine", profile, "--section", "driver", "--key", "Sound Options",
              "Music Volume", "--description", "for friends"});
     ASSERT_EQ(saved.code, 0) << saved.err;
-    EXPECT_NE(saved.err.find("left out 1 keys"), std::string::npos) << saved.err;
+    EXPECT_NE(saved.err.find("left out 1 key that belongs to this machine"), std::string::npos) << saved.err;
     EXPECT_EQ(ReadBytes(presets / "mine.plr"),
               "// Velkin preset: mine\r\n// for friends\r\n\r\n[Driver]\r\nDriver Name=\"Sam\"\r\n"
               "\r\n[Sound Options]\r\nMusic Volume=\"0.5\"\r\n");
