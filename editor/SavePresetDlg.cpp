@@ -6,6 +6,8 @@
 
 #include "editor/resource.h"
 #include "player/Presets.h"
+#include "player/ProfileKeys.h"
+#include "profile/CodePage.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
@@ -102,11 +104,27 @@ void CSavePresetDlg::Fill() {
     HWND list = Item(IDC_PRESET_KEYS);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    // One group per section, headed by its name, where the list can show groups.
+    SendMessageW(list, LVM_REMOVEALLGROUPS, 0, 0);
+    const bool grouped = SendMessageW(list, LVM_ENABLEGROUPVIEW, TRUE, 0) >= 0;
+    std::vector<std::string> groups;
     for (std::size_t r = 0; r < m_values.size(); ++r) {
         const velkin::PresetValue& value = m_values[r];
         const std::string texts[] = {value.section, value.key, value.value, Note(value)};
+        if (grouped && (groups.empty() || !velkin::SameSection(groups.back(), value.section))) {
+            groups.push_back(value.section);
+            std::wstring header = winui::Wide(velkin::ProfileTextForMessage(value.section));
+            LVGROUP group = {};
+            group.cbSize = sizeof group;
+            group.mask = LVGF_HEADER | LVGF_GROUPID;
+            group.pszHeader = header.data();
+            group.iGroupId = static_cast<int>(groups.size());
+            SendMessageW(list, LVM_INSERTGROUP, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(&group));
+        }
         LVITEMA item = {};
-        item.mask = LVIF_TEXT;
+        item.mask = LVIF_TEXT | (grouped ? LVIF_GROUPID : 0u);
+        item.iGroupId = static_cast<int>(groups.size());
         item.iItem = static_cast<int>(r);
         item.pszText = const_cast<char*>(texts[0].c_str());
         const int index = static_cast<int>(
