@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -325,4 +326,33 @@ TEST_F(PresetsTest, SaveAsPresetRefusesABadNameAndAsksBeforeReplacing) {
     EXPECT_NE(boxes.shown[0].text.find("cannot hold"), std::string::npos) << boxes.shown[0].text;
     EXPECT_EQ(boxes.shown[1].text, "A preset named \"mine\" exists. Replace it?");
     EXPECT_EQ(ReadFileText(presets + "\\Mine.plr"), "[Driver]\r\nNationality=\"old\"\r\n");
+}
+
+// Guards the menu's length: forty presets by name, then More Presets...,
+// which opens Manage Presets with every one of them listed.
+TEST_F(PresetsTest, PastFortyPresetsTheMenuEndsInMorePresets) {
+    StartWithFile();
+    CreateDirectoryA(presets.c_str(), nullptr);
+    for (int i = 0; i < 41; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%02d", 40 - i);  // written out of name order
+        WriteFileText(presets + "\\" + name + ".plr", "[Driver]\r\nNationality=\"X\"\r\n");
+    }
+    const std::vector<std::string> texts = MenuTexts(OpenPresetsMenu());
+    ASSERT_EQ(texts.size(), 45u);  // Save as, separator, 40, More, separator, Manage
+    EXPECT_EQ(texts[2], "&1 p00");
+    EXPECT_EQ(texts[41], "p39");
+    EXPECT_EQ(texts[42], "Mo&re Presets...");
+    EXPECT_EQ(GetMenuItemID(PresetsMenu(dialog->Handle()), 42), static_cast<UINT>(ID_PRESET_MORE));
+
+    std::size_t listed = 0;
+    guitest::RealWindowAnswer manage(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Manage Presets"; },
+        [&](HWND found) {
+            listed = ListTexts(GetDlgItem(found, IDC_PRESET_LIST)).size();
+            PostMessageW(GetDlgItem(found, IDCANCEL), BM_CLICK, 0, 0);
+        });
+    ui->Command(ID_PRESET_MORE);
+    ASSERT_TRUE(manage.Answered());
+    EXPECT_EQ(listed, 41u);
 }
