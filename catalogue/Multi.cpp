@@ -53,7 +53,7 @@ constexpr Row kMulti[] = {
     /*  44 */ Key("Class Filter Index",         W),
     /*  45 */ Key("Car Filter Index",           W),
     /*  46 */ Key("GDB",                        T),
-    /*  47 */ Key("Vehicle File",               T, Here),
+    /*  47 */ Key("Vehicle File",               T),
     /*  48 */ Key("Concurrent Server Updates",  W),
     /*  49 */ Key("Report Mismatches",          W),
     /*  50 */ Key("Host IP Address",            T, Here),

@@ -314,6 +314,8 @@ TEST(PresetMachineKeys, TheCatalogueMarksKeysOfThisMachine) {
         {"Multiplayer Options", "Host IP Address", true, false},
         {"Multiplayer Options", "Online Password", true, false},
         {"Multiplayer Options", "Net Data Rate", false, false},
+        // A car's name, not a path: the same on every machine.
+        {"Multiplayer Options", "Vehicle File", false, false},
         {"Sound Options", "Music Volume", false, false},
         {"Graphic Options", "Shadow Map Size", false, false},
     };
