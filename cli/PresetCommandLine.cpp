@@ -30,8 +30,10 @@ PresetCommandLine::PresetCommandLine(CLI::App& app, bool& json) : m_json(json) {
     m_preset->fallthrough();
     m_preset->add_option("--presets", m_folder, "The folder of presets.");
 
-    m_list = m_preset->add_subcommand("list", "One line per preset, by name: <name> TAB <description>.");
-    m_list->add_flag("--json", m_json, "One JSON array: name, file, description, uses and the counts of keys.");
+    m_list =
+        m_preset->add_subcommand("list", "One line per preset, by name: <name> TAB <description>.");
+    m_list->add_flag("--json", m_json,
+                     "One JSON array: name, file, description, uses and the counts of keys.");
 
     m_show = m_preset->add_subcommand(
         "show",
@@ -65,8 +67,9 @@ PresetCommandLine::PresetCommandLine(CLI::App& app, bool& json) : m_json(json) {
         "apply",
         "Writes the presets' values into PROFILE in one atomic replacement: each preset after "
         "the ones it uses, later values winning. Prints the rows changed, as diff does.");
-    m_apply->add_option("NAMES_THEN_PROFILE", m_namesAndProfile,
-                        "NAME... PROFILE: the presets, in order, then the profile to change.")
+    m_apply
+        ->add_option("NAMES_THEN_PROFILE", m_namesAndProfile,
+                     "NAME... PROFILE: the presets, in order, then the profile to change.")
         ->expected(2, -1)
         ->required();
     m_apply->add_flag("--dry-run", m_dryRun, "Print the rows and write nothing.");
@@ -89,9 +92,8 @@ const CLI::App* PresetCommandLine::Command() const {
 
 int PresetCommandLine::Run(Streams io) const {
     PresetOptions options;
-    options.folders = PresetFolders(m_preset->count("--presets")
-                                        ? std::optional<path>(PathArgument(m_folder))
-                                        : std::nullopt);
+    options.folders = PresetFolders(
+        m_preset->count("--presets") ? std::optional<path>(PathArgument(m_folder)) : std::nullopt);
     options.json = m_json;
     options.dryRun = m_dryRun;
     options.withMachineKeys = m_withMachineKeys;

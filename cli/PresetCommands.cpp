@@ -135,10 +135,12 @@ int PresetList(const PresetOptions& options, Streams io) {
         object["description"] = preset.description;
         object["uses"] = preset.uses;
         object["keys"] = preset.values.size();
-        object["machineKeys"] = std::count_if(preset.values.begin(), preset.values.end(),
-                                              [](const auto& v) { return IsMachineKey(v.catalogue); });
-        object["programs"] = std::count_if(preset.values.begin(), preset.values.end(),
-                                           [](const auto& v) { return NamesProgram(v.catalogue, v.value); });
+        object["machineKeys"] =
+            std::count_if(preset.values.begin(), preset.values.end(),
+                          [](const auto& v) { return IsMachineKey(v.catalogue); });
+        object["programs"] =
+            std::count_if(preset.values.begin(), preset.values.end(),
+                          [](const auto& v) { return NamesProgram(v.catalogue, v.value); });
         array.push_back(std::move(object));
     }
     if (options.json)
@@ -197,19 +199,22 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
     };
     std::size_t leftOut = 0;
     for (const PresetPart& part : parts) {
-        const std::optional<std::string> section = InCodePage(part.section, "The section name", reason);
+        const std::optional<std::string> section =
+            InCodePage(part.section, "The section name", reason);
         if (!section)
             return Fail(io, "save", reason, kExitUsage);
         if (part.key) {
             // A key named on its own is taken whoever it belongs to: it was asked for.
-            const std::optional<std::string> keyName = InCodePage(*part.key, "The key name", reason);
+            const std::optional<std::string> keyName =
+                InCodePage(*part.key, "The key name", reason);
             if (!keyName)
                 return Fail(io, "save", reason, kExitUsage);
             const ProfileKey* key = keys.Find(*section, *keyName);
             if (!key || !key->value)
                 return Fail(io, "save",
-                            "the profile " + PathForMessage(profile) + " has no key \"" + *part.key +
-                                "\" in the section \"" + part.section + "\"; nothing was saved.",
+                            "the profile " + PathForMessage(profile) + " has no key \"" +
+                                *part.key + "\" in the section \"" + part.section +
+                                "\"; nothing was saved.",
                             kExitNo);
             take(*key);
             continue;
@@ -227,8 +232,9 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
         }
         if (!found)
             return Fail(io, "save",
-                        "the profile " + PathForMessage(profile) + " holds no key of the section \"" +
-                            part.section + "\"; nothing was saved.",
+                        "the profile " + PathForMessage(profile) +
+                            " holds no key of the section \"" + part.section +
+                            "\"; nothing was saved.",
                         kExitNo);
     }
     // Catalogue order, whatever order the parts came in.
@@ -276,12 +282,12 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
     const PresetStore store(options.folders);
     const PresetStack stack = store.Stack(names);
     if (stack.problem == PresetStack::Problem::Missing)
-        return Fail(io, "apply",
-                    (stack.reason.find("uses it") != std::string::npos
-                         ? stack.reason
-                         : NoPreset(stack.missing, store)) +
-                        " Nothing was written.",
-                    kExitFile);
+        return Fail(
+            io, "apply",
+            (stack.reason.find("uses it") != std::string::npos ? stack.reason
+                                                               : NoPreset(stack.missing, store)) +
+                " Nothing was written.",
+            kExitFile);
     if (stack.problem != PresetStack::Problem::None)
         return Fail(io, "apply", stack.reason + " Nothing was written.", kExitFile);
 
@@ -295,9 +301,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
     const PresetChanges changes = ChangesOfPreset(keys, {}, stack.values);
     std::vector<ComparisonRow> skipped;
     const std::vector<ComparisonRow> taken =
-        RowsToTake(changes.rows, options.withMachineKeys, [&](const ComparisonRow&) {
-            return options.withPrograms;
-        });
+        RowsToTake(changes.rows, options.withMachineKeys,
+                   [&](const ComparisonRow&) { return options.withPrograms; });
     for (const ComparisonRow& row : changes.rows) {
         if (std::none_of(taken.begin(), taken.end(), [&](const ComparisonRow& t) {
                 return t.section == row.section && t.key == row.key;
@@ -330,7 +335,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             item["section"] = Text(row.section);
             item["key"] = Text(row.key);
             item["value"] = Text(row.valueB.value_or(""));
-            item["why"] = NamesProgram(row.catalogue, row.valueB.value_or("")) ? "program" : "machine";
+            item["why"] =
+                NamesProgram(row.catalogue, row.valueB.value_or("")) ? "program" : "machine";
             left.push_back(std::move(item));
         }
         object["skipped"] = std::move(left);
@@ -346,7 +352,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             return NamesProgram(row.catalogue, row.valueB.value_or(""));
         }));
     if (skipped.size() > programs)
-        io.err << "velkin-cli preset apply: left out " << KeysThat(skipped.size() - programs, "belong")
+        io.err << "velkin-cli preset apply: left out "
+               << KeysThat(skipped.size() - programs, "belong")
                << " to the preset author's machine (--with-machine-keys takes them).\n";
     if (programs > 0)
         io.err << "velkin-cli preset apply: left out " << KeysThat(programs, "name")

@@ -12,7 +12,10 @@
 
 CManagePresetsDlg::CManagePresetsDlg(HWND parent, velkin::PresetStore store, IPathPicker& picker,
                                      IShellActions& shell)
-    : Dialog(IDD_MANAGE_PRESETS, parent), m_store(std::move(store)), m_picker(picker), m_shell(shell) {}
+    : Dialog(IDD_MANAGE_PRESETS, parent),
+      m_store(std::move(store)),
+      m_picker(picker),
+      m_shell(shell) {}
 
 std::string CManagePresetsDlg::KeyLine(const velkin::PresetValue& value) {
     std::string line = value.section + " / " + value.key + " = " + value.value;
@@ -110,8 +113,7 @@ void CManagePresetsDlg::OnRename() {
         return;
     std::string reason;
     if (m_store.Rename(from, to, &reason) != velkin::PresetStore::Saved::Written) {
-        Ask("The preset \"" + from + "\" was not renamed:\n" + reason,
-            MB_ICONEXCLAMATION | MB_OK);
+        Ask("The preset \"" + from + "\" was not renamed:\n" + reason, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
     Fill(to);
@@ -160,17 +162,15 @@ void CManagePresetsDlg::OnImport() {
                 .append(" = ")
                 .append(velkin::ProfileTextForMessage(value.value));
     }
-    if (!programs.empty() &&
-        Ask("This preset names programs the game may start:" + programs +
-                "\n\nCopy it into the presets folder all the same?",
-            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+    if (!programs.empty() && Ask("This preset names programs the game may start:" + programs +
+                                     "\n\nCopy it into the presets folder all the same?",
+                                 MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     velkin::PresetStore::Saved saved = m_store.Import(*file, false, &reason);
     if (saved == velkin::PresetStore::Saved::Exists) {
         std::string question = "A preset named \"";
         question.append(preset.name).append("\" exists. Replace it?");
-        if (Ask(question,
-                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        if (Ask(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
         saved = m_store.Import(*file, true, &reason);
     }

@@ -199,10 +199,9 @@ void CSavePresetDlg::OnOK() {
     std::string reason;
     velkin::PresetStore::Saved saved = m_store.Save(preset, false, &m_written, &reason);
     if (saved == velkin::PresetStore::Saved::Exists) {
-        if (winui::ShowMessageBox(Handle(),
-                                  "A preset named \"" + preset.name + "\" exists. Replace it?",
-                                  winui::AppName(),
-                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        if (winui::ShowMessageBox(
+                Handle(), "A preset named \"" + preset.name + "\" exists. Replace it?",
+                winui::AppName(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
         saved = m_store.Save(preset, true, &m_written, &reason);
     }

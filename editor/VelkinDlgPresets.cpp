@@ -37,8 +37,9 @@ std::string EscapedAmpersands(const std::string& text) {
 
 template <std::size_t... N>
 void AddItems(std::vector<winui::CommandEntry>& commands, std::index_sequence<N...>) {
-    (commands.push_back({ID_PRESET_FIRST + static_cast<int>(N), winui::kAnyCode,
-                         &winui::Call<CVelkinDlg, &CVelkinDlg::template OnPresetItem<static_cast<int>(N)>>}),
+    (commands.push_back(
+         {ID_PRESET_FIRST + static_cast<int>(N), winui::kAnyCode,
+          &winui::Call<CVelkinDlg, &CVelkinDlg::template OnPresetItem<static_cast<int>(N)>>}),
      ...);
 }
 

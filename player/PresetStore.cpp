@@ -148,15 +148,15 @@ std::vector<PresetEntry> PresetStore::List() const {
             if (item.folder || !IsPresetFile(item.name))
                 continue;
             std::string name = PathUtf8(item.name.stem()).value_or("");
-            if (name.empty() || std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
-                    return SameName(e.name, name);
-                }))
+            if (name.empty() || std::any_of(entries.begin(), entries.end(),
+                                            [&](const auto& e) { return SameName(e.name, name); }))
                 continue;
             entries.push_back({std::move(name), folder / item.name});
         }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const PresetEntry& a, const PresetEntry& b) { return LessName(a.name, b.name); });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const PresetEntry& a, const PresetEntry& b) { return LessName(a.name, b.name); });
     return entries;
 }
 
@@ -193,8 +193,8 @@ PresetStore::Saved PresetStore::Save(const Preset& preset, bool replace, fs::pat
     for (const fs::path& target : targets) {
         std::string failure;
         if (!MakeFolders(target.parent_path())) {
-            failures += "The folder " + PathForMessage(target.parent_path()) +
-                        " cannot be created.\n";
+            failures +=
+                "The folder " + PathForMessage(target.parent_path()) + " cannot be created.\n";
             continue;
         }
         if (!ProfileReplaceFile(target, bytes, &failure)) {
@@ -244,8 +244,9 @@ PresetStore::Saved PresetStore::Rename(std::string_view from, std::string_view t
     const PresetHeader header = ReadPresetHeader(bytes);
     if (header.name) {
         const std::size_t end = bytes.find('\n');
-        bytes = std::string(kPresetHeader) + ProfileCodePage().FromUtf8(to).value_or(std::string(to)) +
-                "\r\n" + (end == std::string::npos ? "" : bytes.substr(end + 1));
+        bytes = std::string(kPresetHeader) +
+                ProfileCodePage().FromUtf8(to).value_or(std::string(to)) + "\r\n" +
+                (end == std::string::npos ? "" : bytes.substr(end + 1));
     }
     const fs::path target = PresetFileIn(entry->file.parent_path(), to);
     if (SameName(entry->name, to)) {

@@ -29,9 +29,9 @@ struct PresetEntry {
 struct PresetStack {
     enum class Problem { None, Missing, Loop, Unreadable };
     Problem problem = Problem::None;
-    std::string reason;           // a sentence naming the preset at fault
-    std::string missing;          // for Missing: the name not found
-    std::vector<PresetValue> values;  // each key once, its last preset's value
+    std::string reason;                // a sentence naming the preset at fault
+    std::string missing;               // for Missing: the name not found
+    std::vector<PresetValue> values;   // each key once, its last preset's value
     std::vector<std::string> applied;  // the presets in the order they were applied
 };
 

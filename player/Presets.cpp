@@ -33,7 +33,8 @@ std::string HeaderBytes(std::string_view text) {
 // Lines and line breaks flattened: a header is one line.
 std::string OneLine(std::string_view text) {
     std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return std::string(ini::Trim(line));
 }
 
@@ -67,8 +68,9 @@ bool IsReservedDeviceName(std::string_view name) {
             return true;
     }
     const std::string_view trimmed = ini::Trim(stem);
-    return trimmed.size() == 4 && (EqualFoldedAscii(trimmed.substr(0, 3), "COM") ||
-                                   EqualFoldedAscii(trimmed.substr(0, 3), "LPT")) &&
+    return trimmed.size() == 4 &&
+           (EqualFoldedAscii(trimmed.substr(0, 3), "COM") ||
+            EqualFoldedAscii(trimmed.substr(0, 3), "LPT")) &&
            trimmed[3] >= '1' && trimmed[3] <= '9';
 }
 
@@ -233,7 +235,8 @@ PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<Unsa
     for (const PresetValue& value : values) {
         const UnsavedChange* change = nullptr;
         if (value.catalogue) {
-            const auto it = stagedAt.find({value.catalogue->sectionIndex, value.catalogue->keyIndex});
+            const auto it =
+                stagedAt.find({value.catalogue->sectionIndex, value.catalogue->keyIndex});
             change = it == stagedAt.end() ? nullptr : it->second;
         } else {
             const auto it = std::find_if(stagedOthers.begin(), stagedOthers.end(), [&](auto* c) {
@@ -252,8 +255,8 @@ PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<Unsa
             ++changes.already;
             continue;
         }
-        changes.rows.push_back({value.section, value.key, std::move(held), value.value,
-                                value.catalogue});
+        changes.rows.push_back(
+            {value.section, value.key, std::move(held), value.value, value.catalogue});
     }
     return changes;
 }
@@ -267,12 +270,14 @@ std::string MachineKeysQuestion(std::size_t count) {
 
 std::string ProgramQuestion(const ComparisonRow& row) {
     return "This preset sets " + ProfileTextForMessage(row.section) + " / " +
-           ProfileTextForMessage(row.key) + " to " + ProfileTextForMessage(row.valueB.value_or("")) +
+           ProfileTextForMessage(row.key) + " to " +
+           ProfileTextForMessage(row.valueB.value_or("")) +
            ", a program the game may start. Take it?";
 }
 
-std::vector<ComparisonRow> RowsToTake(const std::vector<ComparisonRow>& rows, bool takeMachine,
-                                      const std::function<bool(const ComparisonRow&)>& takeProgram) {
+std::vector<ComparisonRow> RowsToTake(
+    const std::vector<ComparisonRow>& rows, bool takeMachine,
+    const std::function<bool(const ComparisonRow&)>& takeProgram) {
     std::vector<ComparisonRow> taken;
     for (const ComparisonRow& row : rows) {
         if (NamesProgram(row.catalogue, row.valueB.value_or(""))) {

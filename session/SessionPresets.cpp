@@ -33,11 +33,12 @@ std::vector<PresetValue> HeldValues(const ProfileKeys& keys,
                 held = ShownValue(it->second->newValue);
         }
         if (held)
-            values.push_back({std::string(key.section), std::string(key.key), std::move(*held),
-                              key.catalogue});
+            values.push_back(
+                {std::string(key.section), std::string(key.key), std::move(*held), key.catalogue});
     }
     for (const UnsavedChange& change : staged) {
-        if (change.section == UnsavedChange::kNoIndex && !keys.Find(change.sectionName, change.keyName))
+        if (change.section == UnsavedChange::kNoIndex &&
+            !keys.Find(change.sectionName, change.keyName))
             values.push_back({change.sectionName, change.keyName,
                               ShownValue(change.newValue).value_or(""), nullptr});
     }
@@ -70,9 +71,9 @@ EditorSession::PresetApplied EditorSession::ApplyPreset(
     const PresetChanges changes = ChangesOfPreset(keys, file.UnsavedChanges(), stack.values);
     const std::size_t machine = MachineKeyCount(changes.rows);
     const bool takeMachine = machine > 0 && askDefaultNo(MachineKeysQuestion(machine));
-    const std::vector<ComparisonRow> rows = RowsToTake(
-        changes.rows, takeMachine,
-        [&](const ComparisonRow& row) { return askDefaultNo(ProgramQuestion(row)); });
+    const std::vector<ComparisonRow> rows =
+        RowsToTake(changes.rows, takeMachine,
+                   [&](const ComparisonRow& row) { return askDefaultNo(ProgramQuestion(row)); });
 
     // The name as the folder spells it, for the step and the status line.
     const std::string shown = stack.applied.empty() ? name : stack.applied.back();
@@ -90,9 +91,10 @@ EditorSession::PresetApplied EditorSession::ApplyPreset(
     if (applied.leftOut > 0)
         m_notice += ", " + Count(applied.leftOut, "key", "keys") + " left as they were";
     if (!refused.empty())
-        m_host.Warn("These keys were not staged: the names of their sections are longer than "
-                    "Velkin can hold." +
-                    refused);
+        m_host.Warn(
+            "These keys were not staged: the names of their sections are longer than "
+            "Velkin can hold." +
+            refused);
     return applied;
 }
 

@@ -35,13 +35,15 @@ class PresetCli : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(presets);
-        Preset("quiet", "// Velkin preset: quiet\r\n// softer\r\n[Sound Options]\r\n"
-                        "Engine Volume=\"0.3\"\r\nMusic Volume=\"0.0\"\r\n");
+        Preset("quiet",
+               "// Velkin preset: quiet\r\n// softer\r\n[Sound Options]\r\n"
+               "Engine Volume=\"0.3\"\r\nMusic Volume=\"0.0\"\r\n");
         Preset("loud", "[Sound Options]\r\nMusic Volume=\"1.0\"\r\n");
-        Preset("friend", "// Velkin preset: friend\r\n// Velkin preset uses: quiet\r\n"
-                         "[Driver]\r\nVehicle File=\"Theirs.veh\"\r\n"
-                         "[Driving Aids]\r\nData Acquisition EXE=\"C:\\T\\spy.exe\"\r\n"
-                         "[Controls]\r\nAxis [00, 00] Dead Zone=\"0.4\"\r\n");
+        Preset("friend",
+               "// Velkin preset: friend\r\n// Velkin preset uses: quiet\r\n"
+               "[Driver]\r\nVehicle File=\"Theirs.veh\"\r\n"
+               "[Driving Aids]\r\nData Acquisition EXE=\"C:\\T\\spy.exe\"\r\n"
+               "[Controls]\r\nAxis [00, 00] Dead Zone=\"0.4\"\r\n");
         Preset("loop", "// Velkin preset uses: loop\r\n[Driver]\r\nDriver Name=\"L\"\r\n");
         testsupport::WriteBytes(profile, kProfile);
     }
@@ -80,18 +82,27 @@ TEST_F(PresetCli, CommandsExitAsDocumentedAndAFailureWritesNothing) {
         // The first preset exists: nothing of it is written either.
         {{"preset", "apply", "quiet", "gone", "PROFILE"}, 3, "", "\"gone\"", false},
         {{"preset", "apply", "loop", "PROFILE"}, 3, "", "loop", false},
-        {{"preset", "apply", "quiet", "PROFILE", "--dry-run"}, 0,
-         "Sound Options\tEngine Volume\t0.5\t0.3\n", "", false},
+        {{"preset", "apply", "quiet", "PROFILE", "--dry-run"},
+         0,
+         "Sound Options\tEngine Volume\t0.5\t0.3\n",
+         "",
+         false},
         {{"preset", "apply", "quiet", "PROFILE"}, 0, "Music Volume\t0.5\t0.0", "", true},
         {{"preset", "apply", "quiet", "missing.plr"}, 3, "", "missing.plr", false},
         {{"preset", "apply", "PROFILE"}, 2, "", "NAMES_THEN_PROFILE", false},
         {{"preset", "save", "new", "PROFILE"}, 2, "", "--section", false},
         {{"preset", "save", "a/b", "PROFILE", "--section", "Driver"}, 2, "", "cannot hold", false},
         {{"preset", "save", "quiet", "PROFILE", "--section", "Driver"}, 1, "", "--replace", false},
-        {{"preset", "save", "new", "missing.plr", "--section", "Driver"}, 3, "", "missing.plr",
+        {{"preset", "save", "new", "missing.plr", "--section", "Driver"},
+         3,
+         "",
+         "missing.plr",
          false},
-        {{"preset", "save", "new", "PROFILE", "--key", "Driver", "Nationality"}, 1, "",
-         "no key \"Nationality\"", false},
+        {{"preset", "save", "new", "PROFILE", "--key", "Driver", "Nationality"},
+         1,
+         "",
+         "no key \"Nationality\"",
+         false},
         {{"preset", "frobnicate"}, 2, "", "subcommand", false},
         {{"preset", "delete", "gone"}, 3, "", "no preset \"gone\"", false},
         {{"preset", "delete", "loud"}, 0, "", "", false},
@@ -105,8 +116,10 @@ TEST_F(PresetCli, CommandsExitAsDocumentedAndAFailureWritesNothing) {
         }
         const ProgramResult result = Cli(args);
         EXPECT_EQ(result.code, cases[i].code) << "row " << i << ": " << result.err;
-        EXPECT_NE(result.out.find(cases[i].out), std::string::npos) << "row " << i << ": " << result.out;
-        EXPECT_NE(result.err.find(cases[i].err), std::string::npos) << "row " << i << ": " << result.err;
+        EXPECT_NE(result.out.find(cases[i].out), std::string::npos)
+            << "row " << i << ": " << result.out;
+        EXPECT_NE(result.err.find(cases[i].err), std::string::npos)
+            << "row " << i << ": " << result.err;
         EXPECT_EQ(ReadBytes(profile) != kProfile, cases[i].changes) << "row " << i;
     }
     EXPECT_FALSE(fs::exists(presets / "loud.plr"));  // the last delete row
@@ -147,7 +160,10 @@ TEST_F(PresetCli, MachineKeysAndProgramsOnlyWhenAsked) {
     const Case cases[] = {
         {{}, "Mine.veh", "", {"Vehicle File", "Data Acquisition EXE", "Axis [00, 00] Dead Zone"}},
         {{"--with-machine-keys"}, "Theirs.veh", "", {"Data Acquisition EXE"}},
-        {{"--with-programs"}, "Mine.veh", "C:\\T\\spy.exe", {"Vehicle File", "Axis [00, 00] Dead Zone"}},
+        {{"--with-programs"},
+         "Mine.veh",
+         "C:\\T\\spy.exe",
+         {"Vehicle File", "Axis [00, 00] Dead Zone"}},
         {{"--with-machine-keys", "--with-programs"}, "Theirs.veh", "C:\\T\\spy.exe", {}},
     };
     for (const Case& c : cases) {
@@ -163,7 +179,8 @@ TEST_F(PresetCli, MachineKeysAndProgramsOnlyWhenAsked) {
         EXPECT_EQ(skipped, c.skipped) << result.out;
         if (c.flags.empty()) {
             EXPECT_NE(result.err.find("left out 2 keys that belong to the preset author's machine"),
-                      std::string::npos) << result.err;
+                      std::string::npos)
+                << result.err;
             EXPECT_NE(result.err.find("left out 1 key that names a program"), std::string::npos)
                 << result.err;
         }
@@ -183,7 +200,8 @@ TEST_F(PresetCli, SaveTakesASectionWithoutThisMachinesKeysAndShowReadsItBack) {
         Cli({"preset", "save", "mine", profile, "--section", "driver", "--key", "Sound Options",
              "Music Volume", "--description", "for friends"});
     ASSERT_EQ(saved.code, 0) << saved.err;
-    EXPECT_NE(saved.err.find("left out 1 key that belongs to this machine"), std::string::npos) << saved.err;
+    EXPECT_NE(saved.err.find("left out 1 key that belongs to this machine"), std::string::npos)
+        << saved.err;
     EXPECT_EQ(ReadBytes(presets / "mine.plr"),
               "// Velkin preset: mine\r\n// for friends\r\n\r\n[Driver]\r\nDriver Name=\"Sam\"\r\n"
               "\r\n[Sound Options]\r\nMusic Volume=\"0.5\"\r\n");
@@ -194,8 +212,8 @@ TEST_F(PresetCli, SaveTakesASectionWithoutThisMachinesKeysAndShowReadsItBack) {
     EXPECT_EQ(json["keys"].size(), 2u);
     EXPECT_EQ(json["keys"][0]["machine"], false);
 
-    const ProgramResult all = Cli({"preset", "save", "all", profile, "--section", "Driver",
-                                   "--with-machine-keys", "--json"});
+    const ProgramResult all = Cli(
+        {"preset", "save", "all", profile, "--section", "Driver", "--with-machine-keys", "--json"});
     ASSERT_EQ(all.code, 0) << all.err;
     // Vehicle File comes before Driver Name in the catalogue.
     EXPECT_EQ(Json::parse(all.out)["keys"][0]["key"], "Vehicle File");

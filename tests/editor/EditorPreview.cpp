@@ -193,8 +193,8 @@ void SavePicture(const std::string& path) {
                 CreateCompatibleBitmap(m.screen, box.right - box.left, box.bottom - box.top);
             HGDIOBJ oldPart = SelectObject(part, partBitmap);
             PrintWindow(hwnd, part, 0);
-            BitBlt(m.picture, box.left - m.frame.left, box.top - m.frame.top,
-                   box.right - box.left, box.bottom - box.top, part, 0, 0, SRCCOPY);
+            BitBlt(m.picture, box.left - m.frame.left, box.top - m.frame.top, box.right - box.left,
+                   box.bottom - box.top, part, 0, 0, SRCCOPY);
             SelectObject(part, oldPart);
             DeleteObject(partBitmap);
             DeleteDC(part);

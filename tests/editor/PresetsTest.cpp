@@ -120,8 +120,9 @@ TEST_F(PresetsTest, SaveFromASectionApplyFromTheMenuUndoApplyAgainAndSave) {
     const std::string changed = ReadFileText(plr);
 
     HMENU menu = OpenPresetsMenu();
-    EXPECT_EQ(MenuTexts(menu), (std::vector<std::string>{"&Save as Preset...", "", "&1 League night",
-                                                         "", "&Manage Presets..."}));
+    EXPECT_EQ(MenuTexts(menu),
+              (std::vector<std::string>{"&Save as Preset...", "", "&1 League night", "",
+                                        "&Manage Presets..."}));
     EXPECT_TRUE(guitest::MenuItemEnabled(dialog->Handle(), ID_PRESET_FIRST));
     ui->Command(ID_PRESET_FIRST);
     EXPECT_EQ(Held("Driver", "Driver Name"), "Ann Driver");
@@ -227,9 +228,10 @@ TEST_F(PresetsTest, ManagePresetsRenamesDeletesImportsOpensAndApplies) {
     ui->Click(IDC_OPEN_PLR);
     CreateDirectoryA(presets.c_str(), nullptr);
     WriteFileText(presets + "\\alpha.plr", "[Driver]\r\nNationality=\"FR\"\r\n");
-    WriteFileText(presets + "\\beta.plr",
-                  "// Velkin preset: beta\r\n// from a friend\r\n[Driver]\r\nNationality=\"NZ\"\r\n"
-                  "[Driving Aids]\r\nData Acquisition EXE=\"C:\\x.exe\"\r\nMoTeC LogFolder=\"D:\\L\"\r\n");
+    WriteFileText(
+        presets + "\\beta.plr",
+        "// Velkin preset: beta\r\n// from a friend\r\n[Driver]\r\nNationality=\"NZ\"\r\n"
+        "[Driving Aids]\r\nData Acquisition EXE=\"C:\\x.exe\"\r\nMoTeC LogFolder=\"D:\\L\"\r\n");
     const std::string picture = folder.File("picture.plr");
     WriteFileText(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
     const std::string sent = folder.File("sent.plr");
@@ -262,7 +264,7 @@ TEST_F(PresetsTest, ManagePresetsRenamesDeletesImportsOpensAndApplies) {
             SendMessageW(GetDlgItem(found, IDC_PRESET_IMPORT), BM_CLICK, 0, 0);  // copied
             afterImport = ListTexts(list);
             SendMessageW(GetDlgItem(found, IDC_PRESET_OPEN_FOLDER), BM_CLICK, 0, 0);
-            Choose(found, 0);  // Beta Two
+            Choose(found, 0);    // Beta Two
             boxes.Answer(IDNO);  // its machine key
             boxes.Answer(IDNO);  // its program
             PostMessageW(GetDlgItem(found, IDC_PRESET_APPLY), BM_CLICK, 0, 0);

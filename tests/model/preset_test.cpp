@@ -25,8 +25,8 @@ using velkin::PresetValue;
 PresetValue Value(const std::string& section, const std::string& key, const std::string& value) {
     const auto names = velkin::CatalogueNames(section, key);
     const velkin::CatalogueInfo* info = velkin::catalogue::FindKey(section, key);
-    return {names ? std::string(names->first) : section,
-            names ? std::string(names->second) : key, value, info};
+    return {names ? std::string(names->first) : section, names ? std::string(names->second) : key,
+            value, info};
 }
 
 std::vector<std::string> Values(const std::vector<PresetValue>& values) {
@@ -86,8 +86,8 @@ TEST_F(PresetFolderTest, RoundTripKeepsEveryValueDescriptionAndUse) {
     EXPECT_EQ(read.uses, preset.uses);
     // Catalogue order: Driver before Sound before Multiplayer, then others.
     EXPECT_EQ(Values(read.values),
-              (std::vector<std::string>{"Driver/Driver Name=Sam Q; Lee", "Driver/Nationality=",
-                                        "Sound Options/Music Volume=0.00000",
+              (std::vector<std::string>{"Driver/Driver Name=Sam Q; Lee",
+                                        "Driver/Nationality=", "Sound Options/Music Volume=0.00000",
                                         "Multiplayer Options/Net Data Rate Max==128000",
                                         "My Own Section/My Key=on"}));
     EXPECT_EQ(read.values.back().catalogue, nullptr);
@@ -104,14 +104,20 @@ TEST(PresetFormat, HeaderLinesReadAsTheyStand) {
     const Case cases[] = {
         {"// Velkin preset: Wet\r\n// For rain\r\n[Driver]\r\n", "Wet", "For rain", {}},
         {"// Velkin preset: Wet\n// Velkin preset uses: base ;  vr;;\n// later\n[Driver]\n",
-         "Wet", "", {"base", "vr"}},
+         "Wet",
+         "",
+         {"base", "vr"}},
         {"// Velkin preset: Wet\n\n// not the description\n[Driver]\n", "Wet", "", {}},
         // A partial profile without the header: its first comment describes it.
-        {"// Preset: quieter sound.\n// more\n[Sound Options]\n", std::nullopt,
-         "Preset: quieter sound.", {}},
+        {"// Preset: quieter sound.\n// more\n[Sound Options]\n",
+         std::nullopt,
+         "Preset: quieter sound.",
+         {}},
         {"[Driver]\n// Velkin preset: too late\n", std::nullopt, "", {}},
-        {"// Velkin preset uses: base\n// Velkin preset: not first\n[Driver]\n", std::nullopt,
-         "", {"base"}},
+        {"// Velkin preset uses: base\n// Velkin preset: not first\n[Driver]\n",
+         std::nullopt,
+         "",
+         {"base"}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const velkin::PresetHeader header = velkin::ReadPresetHeader(cases[i].bytes);
@@ -145,11 +151,11 @@ TEST(PresetFormat, NamesThatCannotBeFileNamesSayWhy) {
         const char* why;  // a word of the reason; "" for a good name
     };
     const Case cases[] = {
-        {"Night race", ""},       {"VR (Index) 2", ""}, {"Жора", ""},
-        {"", "needs a name"},     {"   ", "needs a name"}, {"a/b", "cannot hold"},
-        {"a:b", "cannot hold"},   {"what?", "cannot hold"}, {"tab\there", "cannot hold"},
-        {"ends.", "end with"},    {"ends ", "end with"}, {"CON", "device"},
-        {"com1.old", "device"},   {"lpt9", "device"},
+        {"Night race", ""},     {"VR (Index) 2", ""},     {"Жора", ""},
+        {"", "needs a name"},   {"   ", "needs a name"},  {"a/b", "cannot hold"},
+        {"a:b", "cannot hold"}, {"what?", "cannot hold"}, {"tab\there", "cannot hold"},
+        {"ends.", "end with"},  {"ends ", "end with"},    {"CON", "device"},
+        {"com1.old", "device"}, {"lpt9", "device"},
     };
     for (const Case& c : cases) {
         const std::string why = velkin::WhyNotAPresetName(c.name);
@@ -236,10 +242,12 @@ TEST_F(PresetFolderTest, ImportCopiesAProfileAndRefusesAnythingElse) {
 
 TEST_F(PresetFolderTest, StackingAppliesUsedPresetsFirstAndLaterValuesWin) {
     Write("base", "[Sound Options]\nMusic Volume=0.5\nEngine Volume=0.5\n");
-    Write("vr", "// Velkin preset: vr\n// Velkin preset uses: base\n"
-                "[Sound Options]\nEngine Volume=0.7\n[Controls]\nHMD Yaw Exponent=1.2\n");
-    Write("rain", "// Velkin preset: rain\n// Velkin preset uses: vr\n"
-                  "[Race Conditions]\nRain Amount=0.9\n[Sound Options]\nMusic Volume=0.1\n");
+    Write("vr",
+          "// Velkin preset: vr\n// Velkin preset uses: base\n"
+          "[Sound Options]\nEngine Volume=0.7\n[Controls]\nHMD Yaw Exponent=1.2\n");
+    Write("rain",
+          "// Velkin preset: rain\n// Velkin preset uses: vr\n"
+          "[Race Conditions]\nRain Amount=0.9\n[Sound Options]\nMusic Volume=0.1\n");
     Write("loud", "[Sound Options]\nMusic Volume=1.0\n");
     const PresetStore store({folder});
 
@@ -247,10 +255,9 @@ TEST_F(PresetFolderTest, StackingAppliesUsedPresetsFirstAndLaterValuesWin) {
     ASSERT_EQ(rain.problem, PresetStack::Problem::None) << rain.reason;
     EXPECT_EQ(rain.applied, (std::vector<std::string>{"base", "vr", "rain"}));
     EXPECT_EQ(Values(rain.values),
-              (std::vector<std::string>{"Race Conditions/Rain Amount=0.9",
-                                        "Sound Options/Engine Volume=0.7",
-                                        "Sound Options/Music Volume=0.1",
-                                        "Controls/HMD Yaw Exponent=1.2"}));
+              (std::vector<std::string>{
+                  "Race Conditions/Rain Amount=0.9", "Sound Options/Engine Volume=0.7",
+                  "Sound Options/Music Volume=0.1", "Controls/HMD Yaw Exponent=1.2"}));
     // Names given one after the other stack the same way: the last wins.
     const PresetStack two = store.Stack({"rain", "loud"});
     ASSERT_EQ(two.problem, PresetStack::Problem::None);
@@ -343,17 +350,27 @@ TEST(PresetMachineKeys, ValuesNamingAProgram) {
         bool program;
     };
     const Case cases[] = {
-        {"C:\\Tools\\logger.exe", true}, {"start.BAT", true},     {"run.cmd -x", true},
-        {"win.com", true},               {"a.ps1", true},         {"b.vbs", true},
-        {"c.js", true},                  {"Desktop\\game.lnk", true}, {"saver.scr", true},
-        {"\"C:\\x y\\z.exe\" /q", true}, {"settings.json", false}, {"exe", false},
-        {"notes.txt", false},            {"0.50000", false},      {"C:\\exe\\file.dat", false},
+        {"C:\\Tools\\logger.exe", true},
+        {"start.BAT", true},
+        {"run.cmd -x", true},
+        {"win.com", true},
+        {"a.ps1", true},
+        {"b.vbs", true},
+        {"c.js", true},
+        {"Desktop\\game.lnk", true},
+        {"saver.scr", true},
+        {"\"C:\\x y\\z.exe\" /q", true},
+        {"settings.json", false},
+        {"exe", false},
+        {"notes.txt", false},
+        {"0.50000", false},
+        {"C:\\exe\\file.dat", false},
         {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(velkin::NamesProgram(nullptr, c.value), c.program) << c.value;
-    EXPECT_TRUE(velkin::NamesProgram(velkin::catalogue::FindKey("Driving Aids", "Data Acquisition EXE"),
-                                     ""));
+    EXPECT_TRUE(velkin::NamesProgram(
+        velkin::catalogue::FindKey("Driving Aids", "Data Acquisition EXE"), ""));
 }
 
 TEST(PresetMachineKeys, QuestionsAndWhatIsTaken) {
@@ -399,7 +416,8 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
                             "[Own]\nThing=1\n");
     velkin::ProfileKeys keys;
     ASSERT_TRUE(velkin::ReadProfileKeys(profile, keys));
-    const velkin::CatalogueInfo* engine = velkin::catalogue::FindKey("Sound Options", "Engine Volume");
+    const velkin::CatalogueInfo* engine =
+        velkin::catalogue::FindKey("Sound Options", "Engine Volume");
     // Engine Volume is staged at the preset's value; Thing is staged away from it.
     const std::vector<UnsavedChange> staged = {
         {engine->sectionIndex, engine->keyIndex, "Sound Options", "Engine Volume", "0.3", "0.9"},
@@ -407,14 +425,15 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
     };
     const velkin::PresetChanges changes = velkin::ChangesOfPreset(
         keys, staged,
-        {Value("Sound Options", "Music Volume", "0.5"), Value("Sound Options", "Engine Volume", "0.9"),
-         Value("Own", "Thing", "1"), Value("Own", "New", "x"),
-         Value("Sound Options", "Pit Volume", "0.4")});
+        {Value("Sound Options", "Music Volume", "0.5"),
+         Value("Sound Options", "Engine Volume", "0.9"), Value("Own", "Thing", "1"),
+         Value("Own", "New", "x"), Value("Sound Options", "Pit Volume", "0.4")});
     EXPECT_EQ(changes.already, 2u);
     std::vector<std::string> rows;
     for (const auto& row : changes.rows)
         rows.push_back(row.key + ":" + row.valueA.value_or("(absent)") + ">" + *row.valueB);
-    EXPECT_EQ(rows, (std::vector<std::string>{"Thing:2>1", "New:(absent)>x", "Pit Volume:(absent)>0.4"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"Thing:2>1", "New:(absent)>x", "Pit Volume:(absent)>0.4"}));
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ private:
 };
 
 TEST_F(PresetSessionTest, APresetIsOneUndoStepNothingIsWrittenAndTheStatusSaysWhat) {
-    Preset("league", "// Velkin preset: league\r\n[Driver]\r\nDriver Name=\"Sam Q\"\r\n"
-                     "Nationality=\"UK\"\r\nStarting Driver=\"0\"\r\n");
+    Preset("league",
+           "// Velkin preset: league\r\n[Driver]\r\nDriver Name=\"Sam Q\"\r\n"
+           "Nationality=\"UK\"\r\nStarting Driver=\"0\"\r\n");
     Preset("Later", "[Driver]\r\nNationality=\"NZ\"\r\n");
     StartWithFile();
     const auto applied = session->ApplyPreset("LEAGUE", Answers({}));
@@ -83,9 +84,10 @@ TEST_F(PresetSessionTest, APresetIsOneUndoStepNothingIsWrittenAndTheStatusSaysWh
 }
 
 TEST_F(PresetSessionTest, MachineKeysAreAskedOnceAndProgramsEachWithNoTheDefault) {
-    Preset("friend", "[TRACK]\r\nTrack File=\"Theirs.trk\"\r\nAI Database File=\"Theirs.aiw\"\r\n"
-                     "[Driver]\r\nDriver Name=\"Pat\"\r\n"
-                     "[Driving Aids]\r\nData Acquisition EXE=\"C:\\Tools\\go.exe\"\r\n");
+    Preset("friend",
+           "[TRACK]\r\nTrack File=\"Theirs.trk\"\r\nAI Database File=\"Theirs.aiw\"\r\n"
+           "[Driver]\r\nDriver Name=\"Pat\"\r\n"
+           "[Driving Aids]\r\nData Acquisition EXE=\"C:\\Tools\\go.exe\"\r\n");
     struct Case {
         std::deque<bool> answers;  // machine keys, then the program
         const char* track;
@@ -107,7 +109,8 @@ TEST_F(PresetSessionTest, MachineKeysAreAskedOnceAndProgramsEachWithNoTheDefault
                              "This preset sets Driving Aids / Data Acquisition EXE to "
                              "C:\\Tools\\go.exe, a program the game may start. Take it?"}));
         EXPECT_EQ(Held("TRACK", "Track File"), c.track);
-        EXPECT_EQ(Held("Driving Aids", "Data Acquisition EXE"), c.program == std::string("<absent>") ? "" : c.program);
+        EXPECT_EQ(Held("Driving Aids", "Data Acquisition EXE"),
+                  c.program == std::string("<absent>") ? "" : c.program);
         EXPECT_EQ(Held("Driver", "Driver Name"), "Pat");
         EXPECT_EQ(applied.leftOut, c.leftOut);
     }
@@ -132,8 +135,9 @@ TEST_F(PresetSessionTest, ALoopOrAMissingPresetIsToldAndNothingIsStaged) {
 
 TEST_F(PresetSessionTest, SaveAsPresetOffersTheSectionTheUnsavedEditsOrWhatDiffers) {
     const fs::path other = scratch / "other.plr";
-    testsupport::WriteBytes(other, "[Driver]\r\nDriver Name=\"Ann Driver\"\r\n[Options]\r\n"
-                                   "Key Repeat Rate=\"5\"\r\n");
+    testsupport::WriteBytes(other,
+                            "[Driver]\r\nDriver Name=\"Ann Driver\"\r\n[Options]\r\n"
+                            "Key Repeat Rate=\"5\"\r\n");
     StartWithFile();
     Stage("Driver", "Nationality", "FR");
     const auto keys = [](const std::vector<velkin::PresetValue>& values) {
