@@ -60,7 +60,8 @@ Built Build() {
         built.sections[static_cast<std::size_t>(s)].name = section;
         ExpandRows(table.rows, [&](const KeyDecl& key) {
             built.keys.push_back({s, key.index, section, keep(key.name), key.type, key.range,
-                                  KeyOrigin::Catalogue, {}});
+                                  KeyOrigin::Catalogue, {}, key.belongs != Belongs::Anyone,
+                                  key.belongs == Belongs::Program});
         });
     }
     for (std::size_t s = 0; s < kSectionCount; ++s) {

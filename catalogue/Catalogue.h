@@ -28,6 +28,10 @@ struct KeyInfo {
     // description.
     KeyOrigin origin = KeyOrigin::Catalogue;
     std::string_view description;
+    // This machine's own (its hardware, screen, paths): a preset leaves it
+    // out unless asked. A program key is one too, and always asked about.
+    bool machine = false;
+    bool program = false;
 };
 
 struct SectionInfo {

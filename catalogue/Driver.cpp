@@ -6,9 +6,9 @@ namespace {
 
 // clang-format off
 constexpr Row kDriver[] = {
-    /*   0 */ Key("Profile Vehicle File",  F),
-    /*   1 */ Key("Vehicle File",          F),
-    /*   2 */ Key("Reserved Vehicle File", F),
+    /*   0 */ Key("Profile Vehicle File",  F, Here),
+    /*   1 */ Key("Vehicle File",          F, Here),
+    /*   2 */ Key("Reserved Vehicle File", F, Here),
     /*   3 */ Key("Driver Name",           T),
     /*   4 */ Key("Nationality",           T),
     /*   5 */ Key("Starting Driver",       X),

@@ -33,9 +33,9 @@ constexpr Row kDrivingAids[] = {
     /*  24 */ Key("Data Acquisition Version",    T),
     /*  25 */ Key("Data Acquisition Rate",       W, IntMax(100)),
     /*  26 */ Key("Data Acquisition In Race",    B),
-    /*  27 */ Key("Data Acquisition EXE",        F),
-    /*  28 */ Key("Data Acquisition File",       F),
-    /*  29 */ Key("MoTeC LogFolder",             P),
+    /*  27 */ Key("Data Acquisition EXE",        F, Prog),
+    /*  28 */ Key("Data Acquisition File",       F, Here),
+    /*  29 */ Key("MoTeC LogFolder",             P, Here),
     /*  30 */ Key("MoTeC Minimum Time",          W, Ints(20, 3600)),
     /*  31 */ Key("MoTeC Multiple Logs",         B),
 };

@@ -41,7 +41,7 @@ void ExpandTagged(const Row& row, std::int32_t& index, std::string& name,
                   const std::function<void(const KeyDecl&)>& visit) {
     auto emit = [&](const char* tag) {
         name.assign(tag).append(1, ' ').append(row.name);
-        visit({index++, name, row.type, row.range});
+        visit({index++, name, row.type, row.range, row.belongs});
     };
     if (row.tags == Tags::ReplayOnly) {
         emit(kReplayTag);
@@ -64,7 +64,7 @@ void ExpandNumbered(const Row& row, std::int32_t& index, std::string& name,
             const std::string stem = FillPattern(family.pattern, outer, inner);
             for (const char* suffix : family.suffixes) {
                 name.assign(stem).append(suffix);
-                visit({index++, name, row.type, row.range});
+                visit({index++, name, row.type, row.range, row.belongs});
             }
         }
     }
@@ -92,7 +92,7 @@ void ExpandRows(std::span<const Row> rows, const std::function<void(const KeyDec
     for (const Row& row : rows) {
         switch (row.kind) {
             case Row::Kind::Key:
-                visit({index++, row.name, row.type, row.range});
+                visit({index++, row.name, row.type, row.range, row.belongs});
                 break;
             case Row::Kind::Tagged:
                 ExpandTagged(row, index, name, visit);

@@ -60,6 +60,16 @@ struct NumberedFamily {
     std::span<const char* const> suffixes;
 };
 
+// Whose a key's value is, for presets made on one machine and taken on
+// another: anyone's (the default), or this machine's own (its controllers and
+// their axes, calibration and dead zones, its screen, every path, its network
+// identity), or, still this machine's, a program the game may start.
+enum class Belongs : std::uint8_t { Anyone, Machine, Program };
+
+// The column's marks as the rows name them; a row without one is anyone's.
+inline constexpr Belongs Here = Belongs::Machine;
+inline constexpr Belongs Prog = Belongs::Program;
+
 struct Row {
     enum class Kind { Key, Tagged, Numbered };
     Kind kind;
@@ -68,21 +78,31 @@ struct Row {
     Range range;
     Tags tags;
     const NumberedFamily* numbered;
+    Belongs belongs;
 };
 
 // One key.
-constexpr Row Key(const char* name, KeyType type, Range range = {}) {
-    return {Row::Kind::Key, name, type, range, Tags::All, nullptr};
+constexpr Row Key(const char* name, KeyType type, Range range = {},
+                  Belongs belongs = Belongs::Anyone) {
+    return {Row::Kind::Key, name, type, range, Tags::All, nullptr, belongs};
+}
+constexpr Row Key(const char* name, KeyType type, Belongs belongs) {
+    return Key(name, type, Range{}, belongs);
 }
 
 // "TAG setting" for each tag of the set, one type and range for all.
-constexpr Row Family(Tags tags, const char* setting, KeyType type, Range range = {}) {
-    return {Row::Kind::Tagged, setting, type, range, tags, nullptr};
+constexpr Row Family(Tags tags, const char* setting, KeyType type, Range range = {},
+                     Belongs belongs = Belongs::Anyone) {
+    return {Row::Kind::Tagged, setting, type, range, tags, nullptr, belongs};
 }
 
 // Every key of a numbered family, one type and range for all.
-constexpr Row Numbered(const NumberedFamily& family, KeyType type, Range range = {}) {
-    return {Row::Kind::Numbered, nullptr, type, range, Tags::All, &family};
+constexpr Row Numbered(const NumberedFamily& family, KeyType type, Range range = {},
+                       Belongs belongs = Belongs::Anyone) {
+    return {Row::Kind::Numbered, nullptr, type, range, Tags::All, &family, belongs};
+}
+constexpr Row Numbered(const NumberedFamily& family, KeyType type, Belongs belongs) {
+    return Numbered(family, type, Range{}, belongs);
 }
 
 // One key as the expansion yields it. The name is valid during the visit
@@ -92,6 +112,7 @@ struct KeyDecl {
     std::string_view name;
     KeyType type;
     Range range;
+    Belongs belongs;
 };
 
 // Calls visit for every key of the rows, in index order from 0.

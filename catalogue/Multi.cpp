@@ -22,11 +22,11 @@ constexpr Row kMulti[] = {
     /*  13 */ Key("Gamelist AutoRefresh (LAN)", B),
     /*  14 */ Key("Max MP Players",             W),
     /*  15 */ Key("Lobby Login Timeout",        W),
-    /*  16 */ Key("Client Port Start",          W),
+    /*  16 */ Key("Client Port Start",          W, Here),
     /*  17 */ Key("Delay Join Loading",         W),
     /*  18 */ Key("Server Installed Cars Only", B),
     /*  19 */ Key("Delay Join Speed Threshold", D),
-    /*  20 */ Key("Host Port Start",            W),
+    /*  20 */ Key("Host Port Start",            W, Here),
     /*  21 */ Key("Game List Sort Method",      W),
     /*  22 */ Key("Allow Chat In Car",          B),
     /*  23 */ Key("Closed MP Qualify Sessions", B),
@@ -56,10 +56,10 @@ constexpr Row kMulti[] = {
     /*  47 */ Key("Vehicle File",               T),
     /*  48 */ Key("Concurrent Server Updates",  W),
     /*  49 */ Key("Report Mismatches",          W),
-    /*  50 */ Key("Host IP Address",            T),
-    /*  51 */ Key("Online Server",              F),
-    /*  52 */ Key("Online UserName",            T),
-    /*  53 */ Key("Online Password",            T),
+    /*  50 */ Key("Host IP Address",            T, Here),
+    /*  51 */ Key("Online Server",              F, Here),
+    /*  52 */ Key("Online UserName",            T, Here),
+    /*  53 */ Key("Online Password",            T, Here),
 };
 // clang-format on
 

@@ -1,5 +1,12 @@
 #pragma once
 // The twelve section tables, one unit each (Track.cpp ... Cont.cpp).
+//
+// The last column marks the keys a preset must not carry from one machine to
+// another unasked (Here): the controllers' identities, bindings and axes,
+// their calibration and dead zones, the head tracker's limits, the screen,
+// every file and folder path, and the network identity (address, ports,
+// account); and, among them, the keys that name a program the game may
+// start (Prog). The rows decide it key by key, not the key types.
 #include "catalogue/KeyTable.h"
 
 namespace velkin::catalogue {

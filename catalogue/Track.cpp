@@ -6,9 +6,9 @@ namespace {
 
 // clang-format off
 constexpr Row kTrack[] = {
-    /*   0 */ Key("Track File",        F),
+    /*   0 */ Key("Track File",        F, Here),
     /*   1 */ Key("Track Description", T),
-    /*   2 */ Key("AI Database File",  F),
+    /*   2 */ Key("AI Database File",  F, Here),
 };
 // clang-format on
 

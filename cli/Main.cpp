@@ -14,6 +14,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/PresetCommandLine.h"
 #include "profile/CodePage.h"
 #include "profile/PathText.h"
 #include "version/Version.h"
@@ -211,6 +212,8 @@ int Run(std::vector<std::string> arguments) {
     import->add_flag("--dry-run", dryRun, "Print the rows and write nothing.");
     import->add_flag("--force", force, "Write FILE even when it is not a profile.");
 
+    const PresetCommandLine presets(app, json);
+
     // A word where the command stands that names none: said in those words,
     // where CLI11 would only say that a command is required.
     if (argc > 1 && argv[1][0] != '-') {
@@ -219,8 +222,8 @@ int Run(std::vector<std::string> arguments) {
         if (std::none_of(commands.begin(), commands.end(),
                          [&](const CLI::App* c) { return c->get_name() == argv[1]; })) {
             err << "velkin-cli: \"" << argv[1]
-                << "\" is not a command; the commands are list, get, set, diff, check, import "
-                   "and catalogue.\n\n"
+                << "\" is not a command; the commands are list, get, set, diff, check, import, "
+                   "catalogue and preset.\n\n"
                 << app.help();
             return kExitUsage;
         }
@@ -285,16 +288,19 @@ int Run(std::vector<std::string> arguments) {
         code = Diff(PathArgument(file), PathArgument(fileB), json, force, io);
     } else if (command == check) {
         code = Check(PathArgument(file), json, force, io);
+    } else if (presets.Chosen(command)) {
+        code = presets.Run(io);
     } else {
         code = Import(PathArgument(other), PathArgument(file), sections, dryRun, force, io);
     }
     // A usage error found by the command: its message, then its usage.
     if (code == kExitUsage)
-        err << "\n" << command->help("velkin-cli");
+        err << "\n" << (presets.Chosen(command) ? presets.Command() : command)->help("velkin-cli");
     // Output the system refused is no result; only an import that wrote its
     // file has done something all the same.
     if (!output.Delivered()) {
-        const bool wrote = command == import && !dryRun && code == kExitOk;
+        const bool wrote = (command == import && !dryRun && code == kExitOk) ||
+                           (presets.Chosen(command) && presets.Wrote(code));
         err << "velkin-cli " << command->get_name() << ": the output could not be written"
             << (wrote ? "; the file was changed all the same.\n" : ".\n");
         if (!wrote && code != kExitUsage)

@@ -53,9 +53,10 @@ velkin::LocalTime LocalNow() {
 
 }  // namespace
 
-CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker)
+CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
     : Dialog(IDD_VELKIN_DIALOG, parent),
       m_picker(picker),
+      m_shell(shell),
       m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {
     // Users expect Ctrl+S to save: the table is translated while the dialog runs.
     UseAccelerators(IDR_ACCELERATORS);
@@ -114,9 +115,18 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_FILE_RECENT_FIRST + 5, kAnyCode, &Call<D, &D::OnRecentFile<5>>},
         {ID_FILE_RECENT_FIRST + 6, kAnyCode, &Call<D, &D::OnRecentFile<6>>},
         {ID_FILE_RECENT_FIRST + 7, kAnyCode, &Call<D, &D::OnRecentFile<7>>},
+        {ID_PRESET_SAVE, kAnyCode, &Call<D, &D::OnSavePreset>},
+        {ID_PRESET_MANAGE, kAnyCode, &Call<D, &D::OnManagePresets>},
+        {ID_PRESET_MORE, kAnyCode, &Call<D, &D::OnManagePresets>},
     };
     static_assert(ID_FILE_RECENT_FIRST + kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
-    return kCommands;
+    // Then one row per item the Presets menu may list.
+    static const std::vector<winui::CommandEntry> kAll = [] {
+        std::vector<winui::CommandEntry> all(std::begin(kCommands), std::end(kCommands));
+        AddPresetCommands(all);
+        return all;
+    }();
+    return kAll;
 }
 
 bool CVelkinDlg::OnInitDialog() {
@@ -222,6 +232,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             return TRUE;
         case WM_INITMENUPOPUP:
             UpdateEditMenu();
+            UpdatePresetsMenu(reinterpret_cast<HMENU>(wParam));
             break;
         case WM_QUERYENDSESSION:
             // Windows is ending: the same question as any other way out.

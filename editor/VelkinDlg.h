@@ -22,6 +22,7 @@
 #include "editor/PathPicker.h"
 #include "editor/SearchField.h"
 #include "editor/SystemPrograms.h"
+#include "editor/ShellActions.h"
 #include "editor/WindowLayout.h"
 #include "player/KeySearch.h"
 #include "session/EditorSession.h"
@@ -32,7 +33,8 @@ class MarkedListPainter;
 
 class CVelkinDlg : public winui::Dialog, private velkin::SessionHost {
 public:
-    explicit CVelkinDlg(HWND parent = nullptr, IPathPicker& picker = SystemPathPicker());
+    explicit CVelkinDlg(HWND parent = nullptr, IPathPicker& picker = SystemPathPicker(),
+                        IShellActions& shell = SystemShell());
     ~CVelkinDlg() override;
 
     // Every way of opening a file comes here: File > Open, the command line,
@@ -184,8 +186,24 @@ private:
     // Import from another profile (VelkinDlgImport.cpp).
     void OnImport();
 
+    // Presets (VelkinDlgPresets.cpp).
+    void OnSavePreset();
+    void OnManagePresets();
+    template <int N>
+    void OnPresetItem() {
+        ApplyPresetItem(N);
+    }
+    void ApplyPresetItem(std::size_t index);
+    void ApplyPreset(const std::string& name);
+    // The Presets menu's items, from the folder as it is when the menu opens.
+    void UpdatePresetsMenu(HMENU popup);
+    // The command table's rows of the menu's preset items.
+    static void AddPresetCommands(std::vector<winui::CommandEntry>& commands);
+
     IPathPicker& m_picker;
     CSystemPrograms m_programs;  // before the session, which looks at it
+    IShellActions& m_shell;
+    std::vector<std::string> m_presetItems;  // the presets the menu lists, in its order
     std::unique_ptr<velkin::EditorSession> m_session;
     std::unique_ptr<MarkedListPainter> m_painter;
     HICON m_icon = nullptr;

@@ -12,6 +12,8 @@
 #define IDD_RESTORE_BACKUP 140
 #define IDD_REVIEW_CHANGES 141
 #define IDD_IMPORT_SETTINGS 142
+#define IDD_SAVE_PRESET 143
+#define IDD_MANAGE_PRESETS 144
 
 // System-menu command of the About item; the system keeps the low four bits.
 #define IDM_ABOUTBOX 0x0010
@@ -61,6 +63,22 @@
 #define IDC_SECTION_FILTER 1063
 #define IDC_IMPORT_FROM 1064
 
+// Save as Preset dialog.
+#define IDC_PRESET_NAME 1096
+#define IDC_PRESET_DESCRIPTION 1097
+#define IDC_PRESET_KEYS 1098
+#define IDC_PRESET_SCOPE 1099
+
+// Manage Presets dialog.
+#define IDC_PRESET_LIST 1100
+#define IDC_PRESET_RENAME 1101
+#define IDC_PRESET_DELETE 1102
+#define IDC_PRESET_SHOWN_KEYS 1103
+#define IDC_PRESET_OPEN_FOLDER 1104
+#define IDC_PRESET_IMPORT 1105
+#define IDC_PRESET_NEW_NAME 1106
+#define IDC_PRESET_APPLY 1107
+
 // Options dialog controls.
 #define IDC_OPEN_LAST_CHECK 1025
 #define IDC_CONFIRM_CHECK 1026
@@ -88,6 +106,14 @@
 #define ID_STEP_DOWN 32786
 #define ID_STEP_PAGE_UP 32787
 #define ID_STEP_PAGE_DOWN 32788
+
+// The Presets menu: Save as Preset, Manage Presets, More Presets (the
+// presets past the fortieth), and one item per preset, in name order.
+#define ID_PRESET_SAVE 32803
+#define ID_PRESET_MANAGE 32804
+#define ID_PRESET_MORE 32805
+#define ID_PRESET_FIRST 32810
+#define ID_PRESET_LAST 32849
 
 // Accelerator commands (the classic File Open and File Save numbers).
 #define ID_ACCEL_OPEN 57601

@@ -27,11 +27,6 @@ namespace {
 
 constexpr const char* kStatusSeparator = "  |  ";
 
-// "12 values", "1 value".
-std::string Values(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " value" : " values");
-}
-
 // "" for an address outside the catalogue: the staging that follows fails
 // with the model's own error. UTF-8, for the undo step's name.
 std::string KeyName(CZr_PlrFile& file, std::int32_t section, std::int32_t key) {
@@ -56,6 +51,10 @@ std::string CountText(std::size_t count) {
 
 }  // namespace
 
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 EditorSession::EditorSession(Setup setup, SessionHost& host)
     : m_host(host),
       m_settingsPath(std::move(setup.settingsPath)),
@@ -70,8 +69,9 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
         catalogue::ReadKeysFolder(catalogue::KeysFolderBeside(m_settingsPath));
     catalogue::UseDescriptions(read.keys);
     if (!read.problems.empty()) {
-        std::string text = "These lines of the key descriptions could not be read and were "
-                           "skipped:";
+        std::string text =
+            "These lines of the key descriptions could not be read and were "
+            "skipped:";
         // Appended piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
         for (const catalogue::KeysProblem& problem : read.problems)
             text.append(1, '\n').append(problem.Text());
@@ -143,8 +143,8 @@ void EditorSession::RemoveLeftovers(const std::filesystem::path& path) {
     // Beside the file its links lead to, where its writes put them.
     const std::filesystem::path target = FinalTarget(path);
     RemoveInterruptedTemps(
-        FolderOf(target), [&](const std::filesystem::path& name) { return TempWriterOf(target, name); },
-        now);
+        FolderOf(target),
+        [&](const std::filesystem::path& name) { return TempWriterOf(target, name); }, now);
     // The backups' folders. Until a backup is made in this run, only the
     // usual one: the other asks the system for a folder, once needed.
     if (m_backups)
@@ -283,8 +283,7 @@ HistoryKey EditorSession::KeyAt(std::int32_t section, std::int32_t key) const {
 
 void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::string& value) {
     Recorded(
-        {KeyAt(section, key)},
-        [&] { File().StageValue(section, key, value.c_str()); },
+        {KeyAt(section, key)}, [&] { File().StageValue(section, key, value.c_str()); },
         "Change of " + KeyName(File(), section, key));
 }
 
@@ -370,7 +369,7 @@ void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
     for (const UnsavedChange& change : changes)
         keys.push_back(KeyOf(change));
     const std::string what = changes.size() == 1 ? ProfileTextForMessage(changes.front().keyName)
-                                                 : Values(changes.size());
+                                                 : Counted(changes.size(), "value", "values");
     Recorded(
         keys,
         [&] {
@@ -388,14 +387,17 @@ bool EditorSession::ImportRows(const std::filesystem::path& other, std::vector<C
 std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows,
                                        const std::filesystem::path& from) {
     std::string refused;
-    const std::size_t staged = StageRows(rows, "Import of ", refused);
-    Say("Staged " + Values(staged) +
+    const std::size_t staged = StageRows(
+        rows, [](std::size_t count) { return "Import of " + Counted(count, "value", "values"); },
+        refused);
+    Say("Staged " + Counted(staged, "value", "values") +
         (from.empty() ? "" : " from " + PathForMessage(from.filename())));
     return refused;
 }
 
 std::size_t EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
-                                     const std::string& what, std::string& refused) {
+                                     const std::function<std::string(std::size_t)>& what,
+                                     std::string& refused) {
     std::vector<HistoryKey> keys;
     for (const ComparisonRow& row : rows) {
         keys.push_back(row.catalogue ? HistoryKey::Catalogue(row.catalogue->sectionIndex,
@@ -420,7 +422,7 @@ std::size_t EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
                 }
                 ++staged;
             }
-            name = what + Values(staged);
+            name = what(staged);
         },
         name);
     return staged;
@@ -442,8 +444,7 @@ std::string EditorSession::StatusLine() const {
         return m_words;
     std::string text;
     if (!m_running.empty())
-        text = m_running + " is running: it writes this profile when it closes" +
-               kStatusSeparator;
+        text = m_running + " is running: it writes this profile when it closes" + kStatusSeparator;
     if (!m_notice.empty())
         text += m_notice + kStatusSeparator;
     text += PathForMessage(m_file->FilePath());

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "player/PlrFile.h"
+#include "player/PresetStore.h"
 #include "player/ProfileComparison.h"
 #include "session/Backups.h"
 #include "session/FileWatch.h"
@@ -40,6 +41,9 @@ struct [[nodiscard]] SettingsSaved {
     std::string problem;
     bool Ok() const { return problem.empty(); }
 };
+
+// "1 value", "12 values": a count and the word that goes with it.
+std::string Counted(std::size_t count, const char* one, const char* many);
 
 class EditorSession {
 public:
@@ -219,6 +223,35 @@ public:
     std::string StageImport(const std::vector<ComparisonRow>& rows,
                             const std::filesystem::path& from = {});
 
+    // ---- presets (SessionPresets.cpp) ----
+    // The presets folder beside the settings file, then Velkin\presets in
+    // the local application data folder (for when the first cannot be written).
+    PresetStore Presets() const;
+    struct PresetApplied {
+        bool staged = false;  // false: a problem (told), or nothing was asked for
+        std::size_t changed = 0;
+        std::size_t already = 0;  // values the editor held already
+        std::size_t leftOut = 0;  // keys of the author's machine or programs not taken
+    };
+    // Stages the preset's values (after the presets it uses) as Stage
+    // Selected of the import does: one undo step, "Preset <name> (N values)".
+    // Keys of the author's machine are taken only when askDefaultNo says so
+    // to one question for all of them, a program only when it says so to
+    // its own question. A loop, a missing preset or a file that cannot be
+    // read is told through the host and nothing is staged. The status line
+    // says what was done.
+    PresetApplied ApplyPreset(const std::string& name,
+                              const std::function<bool(const std::string&)>& askDefaultNo);
+    // What Save as Preset offers: the values the editor holds (a staged one
+    // over the file's) of the section's keys, of the unsaved edits, or of the
+    // keys whose values differ from another profile's (Differs: false, with a
+    // reason, when it cannot be read).
+    enum class PresetScope { Section, Unsaved, Differs };
+    [[nodiscard]] bool PresetCandidates(PresetScope scope, std::int32_t section,
+                                        const std::filesystem::path& other,
+                                        std::vector<PresetValue>& values,
+                                        std::string* reason) const;
+
     // ---- saving (SessionSaving.cpp) ----
     // Every save first stages the text typed and not staged, so that what
     // is written is what the window shows. Values that do not fit their
@@ -349,8 +382,11 @@ private:
     void LookForGame(bool now);
     bool AskAboutGame();
     bool SaveHeldAfterGame();
-    std::size_t StageRows(const std::vector<ComparisonRow>& rows, const std::string& what,
-                   std::string& refused);
+    // Stages the rows' values (valueB) as one step, named by what(count
+    // staged); the keys that could not be staged are added to `refused`.
+    std::size_t StageRows(const std::vector<ComparisonRow>& rows,
+                          const std::function<std::string(std::size_t)>& what,
+                          std::string& refused);
 
     SessionHost& m_host;
     std::filesystem::path m_settingsPath;

@@ -118,11 +118,13 @@ bool EditorSession::OfferPutBack() {
     std::vector<ComparisonRow> rows;
     for (const PutBackKey& key : back) {
         const ProfileKey* found = now.Find(key.section, key.key);
-        rows.push_back({key.section, key.key, key.now, key.saved,
-                        found ? found->catalogue : nullptr});
+        rows.push_back(
+            {key.section, key.key, key.now, key.saved, found ? found->catalogue : nullptr});
     }
     std::string refused;
-    StageRows(rows, "Put back ", refused);
+    StageRows(
+        rows, [](std::size_t count) { return "Put back " + Counted(count, "value", "values"); },
+        refused);
     (void)Journal().Forget(path, keys);
     return true;
 }

@@ -4,8 +4,9 @@
 # Graphic Options with every value beside its key, one value staged, one
 # staged outside its range and two keys the profile lacks), docs/search.png (words typed in the search field
 # and its hits listed), docs/import.png (the Import Settings dialog: the
-# sample against a preset, two rows ticked) and docs/about-box.png (the About
-# box with the credits part-way up). The profile lies where a user keeps one,
+# sample against a preset, two rows ticked), docs/presets-menu.png (the
+# Presets menu open, listing the presets of the folder beside the settings
+# file) and docs/about-box.png (the About box with the credits part-way up). The profile lies where a user keeps one,
 # in the Documents folder of the Wine prefix's user, never in the checkout.
 # Builds the preview programs in the given Windows build folder (default
 # build/windows) and uses a Wine prefix of its own there.
@@ -73,6 +74,25 @@ convert "$profile/search.bmp" -alpha off docs/search.png && rm "$profile/search.
 capture "Import Settings" docs/import.png "$profile" \
   "$preview" Player.plr "Sound Options" "Music Volume" 12 "" "" "" \
   "C:\\users\\$user\\Documents\\Sim Racing\\Presets\\quiet-sound.plr" "0,3"
+# The presets beside the settings file (the folder the editor starts in): the
+# samples, two saved by velkin-cli from the sample, and one that uses another.
+mkdir -p "$profile/presets"
+cp samples/presets/*.plr "$profile/presets/"
+cli="$PWD/$build/cli/velkin-cli.exe"
+(cd "$profile" &&
+  "$OLDPWD/tools/wine-run.sh" "$cli" preset save "Night race" Player.plr --section "Sound Options" \
+    --description "Softer sound for late races" --presets presets &&
+  "$OLDPWD/tools/wine-run.sh" "$cli" preset save "VR headset" Player.plr --key Controls "HMD Yaw Exponent" \
+    --key Controls "HMD Pitch Exponent" --key "Graphic Options" "FOV Multiplier" --presets presets) >/dev/null 2>&1
+printf '// Velkin preset: Wet race\r\n// Velkin preset uses: Night race\r\n\r\n[Race Conditions]\r\nRain Amount="0.80000"\r\n' \
+  >"$profile/presets/Wet race.plr"
+# A menu is a window of its own, missing from a capture of the screen under
+# Wine in Xvfb: the program draws it into its own picture (EditorPreview.cpp),
+# cut here to the menu's corner.
+(cd "$profile" && "$OLDPWD/tools/wine-run.sh" "$preview" Player.plr "Sound Options" "Music Volume" 4 \
+  "" "" presets-menu.bmp "" "" "" p >/dev/null 2>&1) || true
+convert "$profile/presets-menu.bmp" -alpha off -crop 720x400+0+0 +repage docs/presets-menu.png &&
+  rm "$profile/presets-menu.bmp" && echo "docs/presets-menu.png written"
 capture "About Velkin" docs/about-box.png "$profile" \
   "$PWD/$build/tests/about/about_preview.exe" 8 150
 WINEPREFIX="$VELKIN_WINEPREFIX" wineserver -k 2>/dev/null || true

@@ -5,11 +5,13 @@
 // (as velkin.exe takes it), section, key, seconds, value, search words,
 // picture, optionally a profile to import from and the rows to tick (list
 // positions, "0,3"): File > Import is then chosen and its dialog stays open;
-// and optionally more values to stage in the section first
-// ("Key=value;Key=value").
+// optionally more values to stage in the section first
+// ("Key=value;Key=value"); and optionally the letter of a menu of the menu
+// bar to open, as Alt and that letter open it ("p": the Presets menu, listed
+// from its folder as it opens).
 //
 // With a picture path, the program saves the window with the search field's
-// open list as a .bmp itself: under Wine in Xvfb a drop-down list's own
+// open list (and an open menu) as a .bmp itself: under Wine in Xvfb a drop-down list's own
 // window shows black on the screen, so a capture of the screen misses it.
 #include <windows.h>
 
@@ -36,6 +38,7 @@ std::string g_picture;
 std::string g_importFrom;
 std::string g_ticks = "0,3";
 std::string g_moreValues;
+std::string g_menu;
 
 // Answers File > Import's question with the profile given.
 class ImportFromPicker final : public IPathPicker {
@@ -89,6 +92,12 @@ void StageShown(const std::string& value) {
     SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
 }
 
+// Down drops the menu the bar has chosen, as it does from the keyboard.
+void CALLBACK DropMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageA(g_dialog->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+}
+
 void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     ShowWindow(g_dialog->Handle(), SW_MAXIMIZE);
@@ -109,6 +118,10 @@ void CALLBACK ChooseKey(HWND, UINT, UINT_PTR id, DWORD) {
     HWND dialog = g_dialog->Handle();
     if (!g_value.empty())
         StageShown(g_value);
+    if (!g_menu.empty()) {
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_KEYMENU, static_cast<unsigned char>(g_menu[0]));
+        SetTimer(nullptr, 0, 500, &DropMenu);
+    }
     if (g_search.empty())
         return;
     HWND search = GetDlgItem(dialog, IDC_SEARCH);
@@ -159,6 +172,35 @@ void SavePicture(const std::string& path) {
         DeleteObject(partBitmap);
         DeleteDC(part);
     }
+    // An open menu is a window of its own (class #32768), drawn the same way.
+    struct Menus {
+        HDC picture;
+        HDC screen;
+        RECT frame;
+    } menus{picture, screen, frame};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            char name[16] = {};
+            GetClassNameA(hwnd, name, sizeof name);
+            if (std::string(name) != "#32768" || !IsWindowVisible(hwnd))
+                return TRUE;
+            const Menus& m = *reinterpret_cast<const Menus*>(param);
+            RECT box;
+            GetWindowRect(hwnd, &box);
+            HDC part = CreateCompatibleDC(m.screen);
+            HBITMAP partBitmap =
+                CreateCompatibleBitmap(m.screen, box.right - box.left, box.bottom - box.top);
+            HGDIOBJ oldPart = SelectObject(part, partBitmap);
+            PrintWindow(hwnd, part, 0);
+            BitBlt(m.picture, box.left - m.frame.left, box.top - m.frame.top, box.right - box.left,
+                   box.bottom - box.top, part, 0, 0, SRCCOPY);
+            SelectObject(part, oldPart);
+            DeleteObject(partBitmap);
+            DeleteDC(part);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&menus));
     GdiFlush();
 
     BITMAPFILEHEADER header = {};
@@ -187,6 +229,7 @@ void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     if (HWND import = ImportDialog())
         PostMessageA(import, WM_COMMAND, IDCANCEL, 0);
+    EndMenu();
     // Ended directly: the staged value is not to be saved or asked about.
     g_dialog->EndDialog(IDCANCEL);
 }
@@ -212,6 +255,8 @@ int main(int argc, char** argv) {
         g_ticks = argv[9];
     if (argc > 10)
         g_moreValues = argv[10];
+    if (argc > 11)
+        g_menu = argv[11];
 
     ImportFromPicker picker;
     CVelkinDlg dialog(nullptr, g_importFrom.empty() ? SystemPathPicker() : picker);

@@ -130,7 +130,7 @@ TEST(Keyboard, EveryMenuItemHasAMnemonicOfItsOwn) {
     HMENU menu = LoadMenuA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_MAIN_MENU));
     ASSERT_NE(menu, nullptr);
     const std::set<char> bar = ExpectMnemonics(menu, "");
-    EXPECT_EQ(bar, (std::set<char>{'f', 'e', 'o', 'h'}));
+    EXPECT_EQ(bar, (std::set<char>{'f', 'e', 'p', 'o', 'h'}));
     DestroyMenu(menu);
 
     HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));

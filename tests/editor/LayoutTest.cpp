@@ -384,7 +384,7 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     RawDialog dialog(IDD_VELKIN_DIALOG);
     HMENU menu = GetMenu(dialog.Handle());
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(menu), 5);
+    ASSERT_EQ(GetMenuItemCount(menu), 6);
     EXPECT_EQ(MenuText(menu, 0), "&File");
     HMENU file = GetSubMenu(menu, 0);
     ASSERT_NE(file, nullptr);
@@ -420,16 +420,31 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     }
     EXPECT_EQ(ID_EDIT_UNDO, 32780);
     EXPECT_EQ(ID_EDIT_REDO, 32781);
-    EXPECT_EQ(MenuText(menu, 2), "&Options");
-    EXPECT_EQ(GetMenuItemID(menu, 2), static_cast<UINT>(ID_OPTIONS));
-    EXPECT_TRUE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuText(menu, 4), "&Help");
+    // The presets are listed between the two separators when the menu opens.
+    EXPECT_EQ(MenuText(menu, 2), "&Presets");
+    HMENU presets = GetSubMenu(menu, 2);
+    ASSERT_NE(presets, nullptr);
+    ASSERT_EQ(GetMenuItemCount(presets), 4);
+    EXPECT_EQ(MenuText(presets, 0), "&Save as Preset...");
+    EXPECT_EQ(GetMenuItemID(presets, 0), static_cast<UINT>(ID_PRESET_SAVE));
+    EXPECT_TRUE(GetMenuState(presets, 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_TRUE(GetMenuState(presets, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(presets, 3), "&Manage Presets...");
+    EXPECT_EQ(GetMenuItemID(presets, 3), static_cast<UINT>(ID_PRESET_MANAGE));
+    EXPECT_EQ(ID_PRESET_SAVE, 32803);
+    EXPECT_EQ(ID_PRESET_MANAGE, 32804);
+    EXPECT_EQ(ID_PRESET_FIRST, 32810);
+    EXPECT_EQ(ID_PRESET_LAST - ID_PRESET_FIRST + 1, 40);
+    EXPECT_EQ(MenuText(menu, 3), "&Options");
+    EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(ID_OPTIONS));
+    EXPECT_TRUE(GetMenuState(menu, 4, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(menu, 5), "&Help");
     MENUITEMINFOA help = {};
     help.cbSize = sizeof help;
     help.fMask = MIIM_FTYPE;
-    GetMenuItemInfoA(menu, 4, TRUE, &help);
+    GetMenuItemInfoA(menu, 5, TRUE, &help);
     EXPECT_TRUE(help.fType & MFT_RIGHTJUSTIFY);
-    HMENU helpMenu = GetSubMenu(menu, 4);
+    HMENU helpMenu = GetSubMenu(menu, 5);
     ASSERT_NE(helpMenu, nullptr);
     EXPECT_EQ(MenuText(helpMenu, 0), "&About");
     EXPECT_EQ(GetMenuItemID(helpMenu, 0), static_cast<UINT>(ID_HELP_ABOUT));

@@ -1,0 +1,191 @@
+#include "editor/ManagePresetsDlg.h"
+
+#include <utility>
+
+#include "editor/resource.h"
+#include "player/Presets.h"
+#include "profile/CodePage.h"
+#include "profile/Folders.h"
+#include "profile/PathText.h"
+#include "winui/MessageBox.h"
+#include "winui/WideText.h"
+
+CManagePresetsDlg::CManagePresetsDlg(HWND parent, velkin::PresetStore store, IPathPicker& picker,
+                                     IShellActions& shell)
+    : Dialog(IDD_MANAGE_PRESETS, parent),
+      m_store(std::move(store)),
+      m_picker(picker),
+      m_shell(shell) {}
+
+std::string CManagePresetsDlg::KeyLine(const velkin::PresetValue& value) {
+    std::string line = value.section + " / " + value.key + " = " + value.value;
+    if (velkin::NamesProgram(value.catalogue, value.value))
+        line += "   (a program)";
+    else if (velkin::IsMachineKey(value.catalogue))
+        line += "   (this machine)";
+    return line;
+}
+
+std::span<const winui::CommandEntry> CManagePresetsDlg::Commands() const {
+    using winui::Call;
+    using D = CManagePresetsDlg;
+    static constexpr winui::CommandEntry kCommands[] = {
+        {IDC_PRESET_LIST, LBN_SELCHANGE, &Call<D, &D::OnSelChange>},
+        {IDC_PRESET_LIST, LBN_DBLCLK, &Call<D, &D::OnApply>},
+        {IDC_PRESET_RENAME, BN_CLICKED, &Call<D, &D::OnRename>},
+        {IDC_PRESET_DELETE, BN_CLICKED, &Call<D, &D::OnDelete>},
+        {IDC_PRESET_APPLY, BN_CLICKED, &Call<D, &D::OnApply>},
+        {IDC_PRESET_IMPORT, BN_CLICKED, &Call<D, &D::OnImport>},
+        {IDC_PRESET_OPEN_FOLDER, BN_CLICKED, &Call<D, &D::OnOpenFolder>},
+    };
+    return kCommands;
+}
+
+bool CManagePresetsDlg::OnInitDialog() {
+    Fill("");
+    SetFocus(Item(IDC_PRESET_LIST));
+    return false;
+}
+
+int CManagePresetsDlg::Ask(const std::string& text, UINT flags) {
+    return winui::ShowMessageBox(Handle(), text, winui::AppName(), flags);
+}
+
+void CManagePresetsDlg::Fill(const std::string& select) {
+    HWND list = Item(IDC_PRESET_LIST);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    m_entries = m_store.List();
+    int selected = m_entries.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        SendMessageW(list, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(winui::Wide(m_entries[i].name).c_str()));
+        if (!select.empty() && m_entries[i].name == select)
+            selected = static_cast<int>(i);
+    }
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    OnSelChange();
+}
+
+const velkin::PresetEntry* CManagePresetsDlg::Selected() const {
+    const LRESULT at = SendMessageW(Item(IDC_PRESET_LIST), LB_GETCURSEL, 0, 0);
+    return at >= 0 && static_cast<std::size_t>(at) < m_entries.size()
+               ? &m_entries[static_cast<std::size_t>(at)]
+               : nullptr;
+}
+
+void CManagePresetsDlg::OnSelChange() {
+    HWND keys = Item(IDC_PRESET_SHOWN_KEYS);
+    SendMessageA(keys, LB_RESETCONTENT, 0, 0);
+    const velkin::PresetEntry* entry = Selected();
+    const bool any = entry != nullptr;
+    for (int id : {IDC_PRESET_RENAME, IDC_PRESET_DELETE, IDC_PRESET_APPLY})
+        EnableWindow(Item(id), any ? TRUE : FALSE);
+    winui::SetWindowTextUtf8(Item(IDC_PRESET_NEW_NAME), any ? entry->name : "");
+    if (!entry)
+        return;
+    velkin::Preset preset;
+    std::string reason;
+    if (!velkin::ReadPreset(entry->file, preset, &reason)) {
+        SendMessageW(keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(winui::Wide(reason).c_str()));
+        return;
+    }
+    // Keys are the profile's bytes: the 8-bit calls show them as the game reads them.
+    if (!preset.description.empty())
+        SendMessageW(keys, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(winui::Wide(preset.description).c_str()));
+    if (!preset.uses.empty()) {
+        std::string uses = "Applies first:";
+        for (const std::string& name : preset.uses)
+            uses += " " + name;
+        SendMessageW(keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(winui::Wide(uses).c_str()));
+    }
+    for (const velkin::PresetValue& value : preset.values)
+        SendMessageA(keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyLine(value).c_str()));
+}
+
+void CManagePresetsDlg::OnRename() {
+    const velkin::PresetEntry* entry = Selected();
+    if (!entry)
+        return;
+    const std::string from = entry->name;
+    const std::string to = winui::WindowTextUtf8(Item(IDC_PRESET_NEW_NAME));
+    if (to == from)
+        return;
+    std::string reason;
+    if (m_store.Rename(from, to, &reason) != velkin::PresetStore::Saved::Written) {
+        Ask("The preset \"" + from + "\" was not renamed:\n" + reason, MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    Fill(to);
+}
+
+void CManagePresetsDlg::OnDelete() {
+    const velkin::PresetEntry* entry = Selected();
+    if (!entry)
+        return;
+    const velkin::PresetEntry doomed = *entry;
+    if (Ask("Move the preset \"" + doomed.name + "\" to the recycle bin?",
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    std::string reason;
+    if (!m_shell.Recycle(doomed.file, &reason))
+        Ask(reason, MB_ICONEXCLAMATION | MB_OK);
+    Fill("");
+}
+
+void CManagePresetsDlg::OnApply() {
+    if (const velkin::PresetEntry* entry = Selected()) {
+        m_chosen = entry->name;
+        EndDialog(IDOK);
+    }
+}
+
+void CManagePresetsDlg::OnImport() {
+    const std::optional<std::filesystem::path> file =
+        m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
+    if (!file)
+        return;
+    velkin::Preset preset;
+    std::string reason;
+    if (!velkin::ReadPreset(*file, preset, &reason)) {
+        Ask("The file " + velkin::PathForMessage(*file) + " was not copied: " + reason,
+            MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    std::string programs;
+    for (const velkin::PresetValue& value : preset.values) {
+        if (velkin::NamesProgram(value.catalogue, value.value))
+            programs.append("\n")
+                .append(velkin::ProfileTextForMessage(value.section))
+                .append(" / ")
+                .append(velkin::ProfileTextForMessage(value.key))
+                .append(" = ")
+                .append(velkin::ProfileTextForMessage(value.value));
+    }
+    if (!programs.empty() && Ask("This preset names programs the game may start:" + programs +
+                                     "\n\nCopy it into the presets folder all the same?",
+                                 MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return;
+    velkin::PresetStore::Saved saved = m_store.Import(*file, false, &reason);
+    if (saved == velkin::PresetStore::Saved::Exists) {
+        std::string question = "A preset named \"";
+        question.append(preset.name).append("\" exists. Replace it?");
+        if (Ask(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return;
+        saved = m_store.Import(*file, true, &reason);
+    }
+    if (saved != velkin::PresetStore::Saved::Written) {
+        Ask("The file " + velkin::PathForMessage(*file) + " was not copied:\n" + reason,
+            MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    Fill(preset.name);
+}
+
+void CManagePresetsDlg::OnOpenFolder() {
+    std::optional<std::filesystem::path> folder = m_store.ExistingFolder();
+    if (!folder && !m_store.Folders().empty() && velkin::MakeFolders(m_store.Folders().front()))
+        folder = m_store.Folders().front();
+    if (!folder || !m_shell.OpenFolder(*folder))
+        Ask("The presets folder could not be opened.", MB_ICONEXCLAMATION | MB_OK);
+}

@@ -1,0 +1,334 @@
+#include "player/PresetStore.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "profile/AsciiCase.h"
+#include "profile/CodePage.h"
+#include "profile/FileRead.h"
+#include "profile/Folders.h"
+#include "profile/IniDocument.h"
+#include "profile/PathText.h"
+#include "profile/ProfileAccess.h"
+
+namespace velkin {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameName(std::string_view a, std::string_view b) {
+    return EqualFoldedAscii(a, b);
+}
+
+bool LessName(const std::string& a, const std::string& b) {
+    const std::size_t size = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < size; ++i) {
+        const char x = FoldAscii(a[i]), y = FoldAscii(b[i]);
+        if (x != y)
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+    return a.size() < b.size();
+}
+
+bool IsPresetFile(const fs::path& name) {
+    const std::optional<std::string> text = PathUtf8(name);
+    return text && text->size() > kPresetExtension.size() &&
+           EqualFoldedAscii(std::string_view(*text).substr(text->size() - kPresetExtension.size()),
+                            kPresetExtension);
+}
+
+// Where a key is kept in a stack: by its catalogue address, or its names.
+std::string StackKey(const PresetValue& value) {
+    if (value.catalogue)
+        return std::to_string(value.catalogue->sectionIndex) + ":" +
+               std::to_string(value.catalogue->keyIndex);
+    std::string key = "*";
+    for (const char c : ini::NormalSectionName(value.section))
+        key += FoldAscii(c);
+    key += ']';
+    for (const char c : ini::NormalKeyName(value.key).value_or(value.key))
+        key += FoldAscii(c);
+    return key;
+}
+
+class Stacker {
+public:
+    explicit Stacker(const PresetStore& store) : m_store(store) {}
+
+    bool Apply(const std::string& name, const std::string& usedBy) {
+        for (std::size_t i = 0; i < m_chain.size(); ++i) {
+            if (!SameName(m_chain[i], name))
+                continue;
+            std::string loop;
+            for (std::size_t j = i; j < m_chain.size(); ++j)
+                loop += "\"" + m_chain[j] + "\" uses ";
+            return Fail(PresetStack::Problem::Loop,
+                        "The presets use one another in a loop: " + loop + "\"" + name + "\".");
+        }
+        const std::optional<PresetEntry> entry = m_store.Find(name);
+        if (!entry) {
+            m_stack.missing = name;
+            return Fail(PresetStack::Problem::Missing,
+                        "There is no preset \"" + name + "\"" +
+                            (usedBy.empty() ? "" : " (\"" + usedBy + "\" uses it)") + ".");
+        }
+        Preset preset;
+        std::string why;
+        if (!ReadPreset(entry->file, preset, &why))
+            return Fail(PresetStack::Problem::Unreadable,
+                        "The preset \"" + entry->name + "\" cannot be used: " + why);
+        m_chain.push_back(entry->name);
+        for (const std::string& used : preset.uses) {
+            if (!Apply(used, entry->name))
+                return false;
+        }
+        m_chain.pop_back();
+        for (PresetValue& value : preset.values) {
+            const auto [at, added] = m_where.try_emplace(StackKey(value), m_stack.values.size());
+            if (added)
+                m_stack.values.push_back(std::move(value));
+            else
+                m_stack.values[at->second].value = std::move(value.value);
+        }
+        m_stack.applied.push_back(entry->name);
+        return true;
+    }
+
+    PresetStack Result() && {
+        if (m_stack.problem != PresetStack::Problem::None) {
+            m_stack.values.clear();
+            m_stack.applied.clear();
+        }
+        // Catalogue order, then the other keys as the presets first named them.
+        std::stable_sort(m_stack.values.begin(), m_stack.values.end(),
+                         [](const PresetValue& a, const PresetValue& b) {
+                             if (!a.catalogue || !b.catalogue)
+                                 return a.catalogue && !b.catalogue;
+                             return std::pair(a.catalogue->sectionIndex, a.catalogue->keyIndex) <
+                                    std::pair(b.catalogue->sectionIndex, b.catalogue->keyIndex);
+                         });
+        return std::move(m_stack);
+    }
+
+private:
+    bool Fail(PresetStack::Problem problem, std::string reason) {
+        m_stack.problem = problem;
+        m_stack.reason = std::move(reason);
+        return false;
+    }
+
+    const PresetStore& m_store;
+    PresetStack m_stack;
+    std::vector<std::string> m_chain;  // the presets being applied, outermost first
+    std::map<std::string, std::size_t> m_where;
+};
+
+}  // namespace
+
+PresetStore::PresetStore(std::vector<fs::path> folders) {
+    for (fs::path& folder : folders) {
+        if (!folder.empty())
+            m_folders.push_back(std::move(folder));
+    }
+}
+
+std::optional<fs::path> PresetStore::ExistingFolder() const {
+    for (const fs::path& folder : m_folders) {
+        if (Examine(folder).kind == FileKind::Folder)
+            return folder;
+    }
+    return std::nullopt;
+}
+
+std::vector<PresetEntry> PresetStore::List() const {
+    std::vector<PresetEntry> entries;
+    for (const fs::path& folder : m_folders) {
+        for (const FolderEntry& item : ListFolder(folder)) {
+            if (item.folder || !IsPresetFile(item.name))
+                continue;
+            std::string name = PathUtf8(item.name.stem()).value_or("");
+            if (name.empty() || std::any_of(entries.begin(), entries.end(),
+                                            [&](const auto& e) { return SameName(e.name, name); }))
+                continue;
+            entries.push_back({std::move(name), folder / item.name});
+        }
+    }
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const PresetEntry& a, const PresetEntry& b) { return LessName(a.name, b.name); });
+    return entries;
+}
+
+std::optional<PresetEntry> PresetStore::Find(std::string_view name) const {
+    const std::string wanted(ini::Trim(name));
+    for (PresetEntry& entry : List()) {
+        if (SameName(entry.name, wanted))
+            return std::move(entry);
+    }
+    return std::nullopt;
+}
+
+PresetStore::Saved PresetStore::Save(const Preset& preset, bool replace, fs::path* written,
+                                     std::string* reason) const {
+    const std::string why = WhyNotAPresetName(preset.name);
+    if (!why.empty()) {
+        if (reason)
+            *reason = why;
+        return Saved::BadName;
+    }
+    const std::string bytes = PresetText(preset);
+    const std::optional<PresetEntry> existing = Find(preset.name);
+    if (existing && !replace) {
+        if (reason)
+            *reason = "A preset named \"" + existing->name + "\" exists.";
+        return Saved::Exists;
+    }
+    std::vector<fs::path> targets;
+    if (existing)
+        targets.push_back(existing->file);
+    for (const fs::path& folder : m_folders)
+        targets.push_back(PresetFileIn(folder, preset.name));
+    std::string failures;
+    for (const fs::path& target : targets) {
+        std::string failure;
+        if (!MakeFolders(target.parent_path())) {
+            failures +=
+                "The folder " + PathForMessage(target.parent_path()) + " cannot be created.\n";
+            continue;
+        }
+        if (!ProfileReplaceFile(target, bytes, &failure)) {
+            failures += failure + "\n";
+            continue;
+        }
+        if (written)
+            *written = target;
+        return Saved::Written;
+    }
+    if (failures.empty())
+        failures = "There is no folder to keep presets in.\n";
+    failures.pop_back();
+    if (reason)
+        *reason = failures;
+    return Saved::Failed;
+}
+
+PresetStore::Saved PresetStore::Rename(std::string_view from, std::string_view to,
+                                       std::string* reason) const {
+    const std::optional<PresetEntry> entry = Find(from);
+    if (!entry) {
+        if (reason)
+            *reason = "There is no preset \"" + std::string(from) + "\".";
+        return Saved::Failed;
+    }
+    const std::string why = WhyNotAPresetName(to);
+    if (!why.empty()) {
+        if (reason)
+            *reason = why;
+        return Saved::BadName;
+    }
+    const std::optional<PresetEntry> other = Find(to);
+    if (other && other->file != entry->file) {
+        if (reason)
+            *reason = "A preset named \"" + other->name + "\" exists.";
+        return Saved::Exists;
+    }
+    Preset preset;
+    if (!ReadPreset(entry->file, preset, reason))
+        return Saved::Failed;
+    std::string bytes;
+    if (!ProfileReadFile(entry->file, bytes, reason))
+        return Saved::Failed;
+    // The header names the preset: it follows the new name; a file without
+    // one keeps its bytes.
+    const PresetHeader header = ReadPresetHeader(bytes);
+    if (header.name) {
+        const std::size_t end = bytes.find('\n');
+        bytes = std::string(kPresetHeader) +
+                ProfileCodePage().FromUtf8(to).value_or(std::string(to)) + "\r\n" +
+                (end == std::string::npos ? "" : bytes.substr(end + 1));
+    }
+    const fs::path target = PresetFileIn(entry->file.parent_path(), to);
+    if (SameName(entry->name, to)) {
+        // Another case of the same name: the same file, renamed in place.
+        if (!ProfileReplaceFile(entry->file, bytes, reason))
+            return Saved::Failed;
+        std::error_code error;
+        fs::rename(entry->file, target, error);
+        return Saved::Written;
+    }
+    if (!ProfileReplaceFile(target, bytes, reason))
+        return Saved::Failed;
+    if (!RemoveFile(entry->file)) {
+        if (reason)
+            *reason = "The preset was copied to " + PathForMessage(target) + " but " +
+                      PathForMessage(entry->file) + " cannot be removed.";
+        return Saved::Failed;
+    }
+    return Saved::Written;
+}
+
+bool PresetStore::Delete(std::string_view name, std::string* reason) const {
+    const std::optional<PresetEntry> entry = Find(name);
+    if (!entry) {
+        if (reason)
+            *reason = "There is no preset \"" + std::string(name) + "\".";
+        return false;
+    }
+    if (!RemoveFile(entry->file)) {
+        if (reason)
+            *reason = "The file " + PathForMessage(entry->file) + " cannot be removed.";
+        return false;
+    }
+    return true;
+}
+
+PresetStore::Saved PresetStore::Import(const fs::path& file, bool replace,
+                                       std::string* reason) const {
+    Preset preset;
+    if (!ReadPreset(file, preset, reason))
+        return Saved::Failed;
+    std::string bytes;
+    if (!ProfileReadFile(file, bytes, reason))
+        return Saved::Failed;
+    const std::string why = WhyNotAPresetName(preset.name);
+    if (!why.empty()) {
+        if (reason)
+            *reason = why;
+        return Saved::BadName;
+    }
+    const std::optional<PresetEntry> existing = Find(preset.name);
+    if (existing && !replace) {
+        if (reason)
+            *reason = "A preset named \"" + existing->name + "\" exists.";
+        return Saved::Exists;
+    }
+    std::vector<fs::path> targets;
+    if (existing)
+        targets.push_back(existing->file);
+    for (const fs::path& folder : m_folders)
+        targets.push_back(PresetFileIn(folder, preset.name));
+    std::string failures;
+    for (const fs::path& target : targets) {
+        std::string failure;
+        if (MakeFolders(target.parent_path()) && ProfileReplaceFile(target, bytes, &failure))
+            return Saved::Written;
+        failures += failure.empty() ? "The folder " + PathForMessage(target.parent_path()) +
+                                          " cannot be created.\n"
+                                    : failure + "\n";
+    }
+    if (reason)
+        *reason = failures.empty() ? "There is no folder to keep presets in." : failures;
+    return Saved::Failed;
+}
+
+PresetStack PresetStore::Stack(const std::vector<std::string>& names) const {
+    Stacker stacker(*this);
+    for (const std::string& name : names) {
+        if (!stacker.Apply(name, ""))
+            break;
+    }
+    return std::move(stacker).Result();
+}
+
+}  // namespace velkin

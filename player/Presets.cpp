@@ -1,0 +1,300 @@
+#include "player/Presets.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+
+#include "profile/AsciiCase.h"
+#include "profile/CodePage.h"
+#include "profile/IniDocument.h"
+#include "profile/PathText.h"
+#include "profile/ProfileAccess.h"
+
+namespace velkin {
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// A header's text (the profile's bytes) as UTF-8.
+std::string HeaderText(std::string_view bytes) {
+    const std::string_view trimmed = ini::Trim(bytes);
+    return IsUtf8(trimmed) ? std::string(trimmed) : ProfileCodePage().ToUtf8(trimmed);
+}
+
+// UTF-8 text for a header line: the profile's code page where it holds the
+// text (so the game's own tools read it), else UTF-8 as it is.
+std::string HeaderBytes(std::string_view text) {
+    return ProfileCodePage().FromUtf8(text).value_or(std::string(text));
+}
+
+// Lines and line breaks flattened: a header is one line.
+std::string OneLine(std::string_view text) {
+    std::string line(text);
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return std::string(ini::Trim(line));
+}
+
+std::vector<std::string> SplitUses(std::string_view text) {
+    std::vector<std::string> names;
+    while (!text.empty()) {
+        const std::size_t semicolon = text.find(';');
+        const std::string name = HeaderText(text.substr(0, semicolon));
+        if (!name.empty())
+            names.push_back(name);
+        if (semicolon == std::string_view::npos)
+            break;
+        text.remove_prefix(semicolon + 1);
+    }
+    return names;
+}
+
+constexpr std::array<std::string_view, 9> kProgramExtensions = {
+    ".exe", ".bat", ".cmd", ".com", ".ps1", ".vbs", ".js", ".lnk", ".scr",
+};
+
+bool NameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsReservedDeviceName(std::string_view name) {
+    const std::string_view stem = name.substr(0, name.find('.'));
+    static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+    for (std::string_view device : kPlain) {
+        if (EqualFoldedAscii(ini::Trim(stem), device))
+            return true;
+    }
+    const std::string_view trimmed = ini::Trim(stem);
+    return trimmed.size() == 4 &&
+           (EqualFoldedAscii(trimmed.substr(0, 3), "COM") ||
+            EqualFoldedAscii(trimmed.substr(0, 3), "LPT")) &&
+           trimmed[3] >= '1' && trimmed[3] <= '9';
+}
+
+}  // namespace
+
+PresetHeader ReadPresetHeader(std::string_view bytes) {
+    PresetHeader header;
+    bool first = true;
+    bool describedNext = false;  // the line after the header may describe it
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+        const std::string_view trimmed = ini::Trim(line);
+        if (trimmed.empty()) {
+            first = false;
+            describedNext = false;
+            continue;
+        }
+        if (!StartsWith(trimmed, "//"))
+            break;  // the comments at the top are the header; a section ends it
+        if (StartsWith(trimmed, kPresetUses)) {
+            for (std::string& name : SplitUses(trimmed.substr(kPresetUses.size())))
+                header.uses.push_back(std::move(name));
+            describedNext = false;
+        } else if (first && StartsWith(trimmed, kPresetHeader)) {
+            header.name = HeaderText(trimmed.substr(kPresetHeader.size()));
+            describedNext = true;
+        } else if ((first && !header.name) || describedNext) {
+            header.description = HeaderText(trimmed.substr(2));
+            describedNext = false;
+        }
+        first = false;
+    }
+    return header;
+}
+
+bool ReadPreset(const std::filesystem::path& file, Preset& preset, std::string* reason) {
+    std::string bytes;
+    ProfileKeys keys;
+    if (!ProfileReadFile(file, bytes, reason) || !ReadProfileKeys(file, keys, reason))
+        return false;
+    if (!keys.NotAProfile().empty()) {
+        if (reason)
+            *reason = keys.NotAProfile() + " It is no preset.";
+        return false;
+    }
+    PresetHeader header = ReadPresetHeader(bytes);
+    preset = {};
+    // The file names the preset: a copy renamed is another preset.
+    preset.name = PathUtf8(file.stem()).value_or(PathForMessage(file.stem()));
+    preset.description = std::move(header.description);
+    preset.uses = std::move(header.uses);
+    for (const ProfileKey& key : keys.All()) {
+        if (key.value)
+            preset.values.push_back(
+                {std::string(key.section), std::string(key.key), *key.value, key.catalogue});
+    }
+    return true;
+}
+
+std::string PresetText(const Preset& preset) {
+    std::string text;
+    text.append(kPresetHeader).append(HeaderBytes(OneLine(preset.name))).append("\r\n");
+    if (!preset.description.empty())
+        text.append("// ").append(HeaderBytes(OneLine(preset.description))).append("\r\n");
+    if (!preset.uses.empty()) {
+        text.append(kPresetUses);
+        for (std::size_t i = 0; i < preset.uses.size(); ++i)
+            text.append(i ? "; " : "").append(HeaderBytes(OneLine(preset.uses[i])));
+        text.append("\r\n");
+    }
+    // Sections in the order the values first name them, each written once.
+    std::vector<std::string> sections;
+    for (const PresetValue& value : preset.values) {
+        if (std::none_of(sections.begin(), sections.end(),
+                         [&](const std::string& s) { return SameSection(s, value.section); }))
+            sections.push_back(value.section);
+    }
+    for (const std::string& section : sections) {
+        text.append("\r\n[").append(section).append("]\r\n");
+        for (const PresetValue& value : preset.values) {
+            if (!SameSection(value.section, section))
+                continue;
+            // A catalogue name may end in '=' ("Net Data Rate Max="), which
+            // a reader ignores: the line holds the name without it.
+            const std::string_view key = ini::NormalKeyName(value.key).value_or(value.key);
+            text.append(key);
+            if (value.value.find('"') == std::string::npos)
+                text.append("=\"").append(value.value).append("\"\r\n");
+            else
+                text.append("=").append(value.value).append("\r\n");
+        }
+    }
+    return text;
+}
+
+std::string WhyNotAPresetName(std::string_view name) {
+    if (ini::Trim(name).empty())
+        return "A preset needs a name.";
+    if (!IsUtf8(name))
+        return "The name is not text.";
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
+            return "A preset's name is its file's name, which cannot hold any of < > : \" / \\ | ? "
+                   "* nor control characters.";
+    }
+    if (name.back() == '.' || name.back() == ' ' || name.front() == ' ')
+        return "A preset's name is its file's name, which cannot start with a blank nor end with "
+               "a dot or a blank.";
+    if (IsReservedDeviceName(name)) {
+        // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+        std::string why(1, '"');
+        why.append(name).append("\" names a device on Windows, not a file.");
+        return why;
+    }
+    if (name.size() > 120)
+        return "The name is too long for a file name: at most 120 bytes.";
+    return "";
+}
+
+std::filesystem::path PresetFileIn(const std::filesystem::path& folder, std::string_view name) {
+    const std::string file = std::string(name) + std::string(kPresetExtension);
+    return folder / PathFromUtf8(file).value_or(std::filesystem::path(file));
+}
+
+bool IsMachineKey(const CatalogueInfo* key) {
+    return key && key->machine;
+}
+
+bool NamesProgram(const CatalogueInfo* key, std::string_view value) {
+    if (key && key->program)
+        return true;
+    for (std::string_view extension : kProgramExtensions) {
+        for (std::size_t at = 1; at + extension.size() <= value.size(); ++at) {
+            if (!EqualFoldedAscii(value.substr(at, extension.size()), extension))
+                continue;
+            // Nothing of a longer extension after it (".json" is no ".js").
+            const std::size_t after = at + extension.size();
+            if (after == value.size() || !NameCharacter(value[after]))
+                return true;
+        }
+    }
+    return false;
+}
+
+PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<UnsavedChange>& staged,
+                              const std::vector<PresetValue>& values) {
+    // Staged catalogue keys by address; the few others by name.
+    std::map<std::pair<std::int32_t, std::int32_t>, const UnsavedChange*> stagedAt;
+    std::vector<const UnsavedChange*> stagedOthers;
+    for (const UnsavedChange& change : staged) {
+        if (change.section != UnsavedChange::kNoIndex)
+            stagedAt[{change.section, change.key}] = &change;
+        else
+            stagedOthers.push_back(&change);
+    }
+    PresetChanges changes;
+    for (const PresetValue& value : values) {
+        const UnsavedChange* change = nullptr;
+        if (value.catalogue) {
+            const auto it =
+                stagedAt.find({value.catalogue->sectionIndex, value.catalogue->keyIndex});
+            change = it == stagedAt.end() ? nullptr : it->second;
+        } else {
+            const auto it = std::find_if(stagedOthers.begin(), stagedOthers.end(), [&](auto* c) {
+                return SameSection(c->sectionName, value.section) &&
+                       SameKeyName(c->keyName, value.key);
+            });
+            change = it == stagedOthers.end() ? nullptr : *it;
+        }
+        std::optional<std::string> held;
+        if (change) {
+            held = ShownValue(change->newValue);
+        } else if (const ProfileKey* key = profile.Find(value.section, value.key)) {
+            held = key->value;
+        }
+        if (held == value.value) {
+            ++changes.already;
+            continue;
+        }
+        changes.rows.push_back(
+            {value.section, value.key, std::move(held), value.value, value.catalogue});
+    }
+    return changes;
+}
+
+std::string MachineKeysQuestion(std::size_t count) {
+    return "This preset also sets " + std::to_string(count) +
+           (count == 1 ? " key that belongs" : " keys that belong") +
+           " to its author's machine (controllers, screen, paths). Take " +
+           (count == 1 ? "it" : "them") + " too?";
+}
+
+std::string ProgramQuestion(const ComparisonRow& row) {
+    return "This preset sets " + ProfileTextForMessage(row.section) + " / " +
+           ProfileTextForMessage(row.key) + " to " +
+           ProfileTextForMessage(row.valueB.value_or("")) +
+           ", a program the game may start. Take it?";
+}
+
+std::vector<ComparisonRow> RowsToTake(
+    const std::vector<ComparisonRow>& rows, bool takeMachine,
+    const std::function<bool(const ComparisonRow&)>& takeProgram) {
+    std::vector<ComparisonRow> taken;
+    for (const ComparisonRow& row : rows) {
+        if (NamesProgram(row.catalogue, row.valueB.value_or(""))) {
+            if (!takeProgram(row))
+                continue;
+        } else if (IsMachineKey(row.catalogue) && !takeMachine) {
+            continue;
+        }
+        taken.push_back(row);
+    }
+    return taken;
+}
+
+std::size_t MachineKeyCount(const std::vector<ComparisonRow>& rows) {
+    return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const auto& row) {
+        return IsMachineKey(row.catalogue) && !NamesProgram(row.catalogue, row.valueB.value_or(""));
+    }));
+}
+
+}  // namespace velkin
