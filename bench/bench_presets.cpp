@@ -15,6 +15,7 @@
 
 #include "SamplePath.h"
 #include "session/EditorSession.h"
+#include "QuietHost.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A host that is never asked anything here.
-class QuietHost final : public velkin::SessionHost {
-public:
-    std::optional<velkin::TypedValue> Typed() const override { return std::nullopt; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::No; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void Warn(const std::string&) override {}
-    bool ConfirmYesNo(const std::string&, const std::string&) override { return true; }
-    bool ConfirmOkCancel(const std::string&, const std::string&) override { return true; }
-};
 
 void BM_ApplyWholeProfilePreset(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / "velkin-bench-presets";
@@ -58,7 +48,9 @@ void BM_ApplyWholeProfilePreset(benchmark::State& state) {
         velkin::EditorSession session(
             velkin::EditorSession::Setup{(folder / "QzEditor.qzd").string(),
                                          [] { return fs::path(); },
-                                         [] { return velkin::LocalTime{}; }},
+                                         [] { return velkin::LocalTime{}; },
+                                         {},
+                                         {}},
             host);
         session.Load(plr);
         const auto yes = [](const std::string&) { return true; };

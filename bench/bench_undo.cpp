@@ -15,6 +15,7 @@
 
 #include "session/EditorSession.h"
 #include "SamplePath.h"
+#include "QuietHost.h"
 
 namespace {
 
@@ -26,20 +27,6 @@ std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A host that is never asked anything here.
-class QuietHost final : public velkin::SessionHost {
-public:
-    std::optional<velkin::TypedValue> Typed() const override { return std::nullopt; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::No; }
-    bool AskYesNo(const std::string&) override { return false; }
-    bool AskYesNoDefaultNo(const std::string&) override { return false; }
-    bool AskYesNoQuestion(const std::string&) override { return false; }
-    bool ModalOpen() const override { return false; }
-    void Warn(const std::string&) override {}
-    bool ConfirmYesNo(const std::string&, const std::string&) override { return true; }
-    bool ConfirmOkCancel(const std::string&, const std::string&) override { return true; }
-};
 
 // The sample open in a session, with an import of 200 values staged.
 class ImportedSample {
