@@ -6,7 +6,6 @@
 #include "cli/Json.h"
 #include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
-#include "player/ProfileImport.h"
 #include "player/ProfileKeys.h"
 #include "profile/CodePage.h"
 #include "profile/FileRead.h"
@@ -28,11 +27,23 @@ bool HasSection(std::span<const ProfileKey> keys, std::string_view section) {
                        [&](const ProfileKey& key) { return SameSection(key.section, section); });
 }
 
+// Whether a catalogue key or another key of the file is in the section.
+bool HasSection(ProfileKeyReader& keys, std::string_view section) {
+    if (HasSection(keys.Catalogue(), section))
+        return true;
+    bool found = false;
+    keys.ForEachOther([&](const ProfileKey& key) { found = found || SameSection(key.section, section); });
+    return found;
+}
+
+void PrintRow(const ComparisonRow& row, Streams io) {
+    io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue) << '\t'
+           << row.valueB.value_or(kAbsentValue) << '\n';
+}
+
 void PrintRows(const std::vector<ComparisonRow>& rows, Streams io) {
-    for (const ComparisonRow& row : rows) {
-        io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue)
-               << '\t' << row.valueB.value_or(kAbsentValue) << '\n';
-    }
+    for (const ComparisonRow& row : rows)
+        PrintRow(row, io);
 }
 
 struct Edit {
@@ -128,29 +139,33 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
         if (!section)
             return Fail(io, "list", reason, kExitUsage);
     }
-    ProfileKeys keys;
-    if (!ReadProfileKeys(file, keys, &reason))
+    // Written as the keys come: a large file's listing is never held whole.
+    ProfileKeyReader keys;
+    if (!keys.Open(file, &reason))
         return Fail(io, "list", reason, kExitFile);
-    std::span<const ProfileKey> listed =
-        all ? std::span<const ProfileKey>(keys.All()) : keys.Catalogue();
+    const std::span<const ProfileKey> catalogueKeys = keys.Catalogue();
     // Without --all only a catalogue section can list anything: another name
     // is a mistake, not an empty section.
-    if (section && !all && !HasSection(keys.Catalogue(), *section))
+    if (section && !all && !HasSection(catalogueKeys, *section))
         return Fail(io, "list",
                     "the catalogue has no section \"" + *sectionText +
                         "\" (--all lists the other keys of the file too)",
                     kExitUsage);
-    std::vector<ProfileKey> kept;
-    for (const ProfileKey& key : listed) {
-        if (!section || SameSection(key.section, *section))
-            kept.push_back(key);
-    }
-    if (json) {
-        io.out << ListJson(kept);
-        return kExitOk;
-    }
-    for (const ProfileKey& key : kept)
-        io.out << key.section << '\t' << key.key << '\t' << key.value.value_or("") << '\n';
+    JsonRows rows(io.out);
+    const auto put = [&](const ProfileKey& key) {
+        if (section && !SameSection(key.section, *section))
+            return;
+        if (json)
+            rows.Add(key);
+        else
+            io.out << key.section << '\t' << key.key << '\t' << key.value.value_or("") << '\n';
+    };
+    for (const ProfileKey& key : catalogueKeys)
+        put(key);
+    if (all)
+        keys.ForEachOther(put);
+    if (json)
+        rows.End();
     return kExitOk;
 }
 
@@ -161,16 +176,17 @@ int Get(const path& file, const std::string& sectionText, const std::string& key
         section ? InCodePage(keyText, "The key name", reason) : std::nullopt;
     if (!key)
         return Fail(io, "get", reason, kExitUsage);
-    ProfileKeys keys;
-    if (!ReadProfileKeys(file, keys, &reason))
+    // One key: its section and line are found without listing the file.
+    ProfileKeyReader keys;
+    if (!keys.Open(file, &reason))
         return Fail(io, "get", reason, kExitFile);
-    const ProfileKey* found = keys.Find(*section, *key);
-    if (!found || !found->value)
+    const std::optional<std::string> value = keys.Value(*section, *key);
+    if (!value)
         return Fail(io, "get",
                     "the file " + Quoted(file) + " has no key \"" + keyText +
                         "\" in the section \"" + sectionText + "\"",
                     kExitNo);
-    io.out << *found->value << '\n';
+    io.out << *value << '\n';
     return kExitOk;
 }
 
@@ -212,38 +228,47 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force, Str
 }
 
 int Diff(const path& fileA, const path& fileB, bool json, Streams io) {
-    std::vector<ComparisonRow> rows;
     std::string reason;
-    if (!CompareProfiles(fileA, fileB, rows, &reason))
+    ProfileKeyReader a, b;
+    if (!a.Open(fileA, &reason) || !b.Open(fileB, &reason))
         return Fail(io, "diff", reason, kExitFile);
+    JsonRows rows(io.out);
+    bool differ = false;
+    CompareProfiles(a, b, [&](const ComparisonRow& row) {
+        differ = true;
+        if (json)
+            rows.Add(row);
+        else
+            PrintRow(row, io);
+    });
     if (json)
-        io.out << DiffJson(rows);
-    else
-        PrintRows(rows, io);
-    return rows.empty() ? kExitOk : kExitNo;
+        rows.End();
+    return differ ? kExitNo : kExitOk;
 }
 
 int Check(const path& file, bool json, Streams io) {
-    ProfileKeys keys;
+    ProfileKeyReader keys;
     std::string reason;
-    if (!ReadProfileKeys(file, keys, &reason))
+    if (!keys.Open(file, &reason))
         return Fail(io, "check", reason, kExitFile);
-    std::vector<ValueProblem> problems;
+    JsonRows rows(io.out);
+    bool any = false;
     for (const ProfileKey& key : keys.Catalogue()) {
         if (!key.value)
             continue;  // nothing stored, nothing to check
-        std::string problem = CheckValue(EntryOf(key), *key.value);
-        if (!problem.empty())
-            problems.push_back({&key, std::move(problem)});
-    }
-    if (json) {
-        io.out << CheckJson(problems);
-    } else {
-        for (const ValueProblem& p : problems)
+        const ValueProblem p{&key, CheckValue(EntryOf(key), *key.value)};
+        if (p.problem.empty())
+            continue;
+        any = true;
+        if (json)
+            rows.Add(p);
+        else
             io.out << p.key->section << '\t' << p.key->key << '\t' << *p.key->value << '\t'
                    << p.problem << '\n';
     }
-    return problems.empty() ? kExitOk : kExitNo;
+    if (json)
+        rows.End();
+    return any ? kExitNo : kExitOk;
 }
 
 int Import(const path& other, const path& file, const std::vector<std::string>& sectionTexts,
@@ -256,26 +281,32 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
             return Fail(io, "import", reason, kExitUsage);
         sections.push_back(std::move(*section));
     }
-    ProfileKeys target, source;
-    if (!ReadProfileKeys(file, target, &reason) || !ReadProfileKeys(other, source, &reason))
+    ProfileKeyReader target, source;
+    if (!target.Open(file, &reason) || !source.Open(other, &reason))
         return Fail(io, "import", reason, kExitFile);
     // What a file that is no profile seems to hold is no setting to take.
     if (!source.NotAProfile().empty())
         return Fail(io, "import", source.NotAProfile() + " Nothing was imported.", kExitFile);
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        if (!HasSection(source.All(), sections[i]))
+        if (!HasSection(source, sections[i]))
             return Fail(io, "import",
                         "neither the catalogue nor " + Quoted(other) + " has a section \"" +
                             sectionTexts[i] + "\"",
                         kExitUsage);
     }
     // The rows the editor's import offers (nothing staged here), of the sections named.
-    std::vector<ComparisonRow> rows = ImportRows(target, source, {});
-    std::erase_if(rows, [&](const ComparisonRow& row) {
-        return !sections.empty() &&
-               std::none_of(sections.begin(), sections.end(),
-                            [&](const auto& s) { return SameSection(row.section, s); });
+    // (A key the other file lacks is never offered: an import never blanks one.)
+    std::vector<ComparisonRow> rows;
+    CompareProfiles(target, source, [&](const ComparisonRow& row) {
+        if (row.valueB && (sections.empty() || std::any_of(sections.begin(), sections.end(),
+                                                           [&](const auto& s) {
+                                                               return SameSection(row.section, s);
+                                                           })))
+            rows.push_back(row);
     });
+    // The write builds on the image the rows came from, changing it in place.
+    target.Close();
+    source.Close();
     if (!dryRun && !rows.empty()) {
         std::vector<Edit> edits;
         for (const ComparisonRow& row : rows)

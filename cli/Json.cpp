@@ -54,40 +54,46 @@ Json Row(std::string_view section, std::string_view key, const CatalogueInfo* ca
     return object;
 }
 
-// An array of one row per item, indented, ending in a newline.
-template <class Items, class MakeRow>
-std::string Document(const Items& items, MakeRow row) {
-    Json array = Json::array();
-    for (const auto& item : items)
-        array.push_back(row(item));
-    return array.dump(2) + "\n";
+// An object of the array: indented as a dump of the whole array indents it.
+void Put(std::ostream& out, bool& any, const Json& object) {
+    std::string text = object.dump(2);
+    out << (any ? ",\n  " : "[\n  ");
+    any = true;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        out.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from));
+        out << "  ";
+        from = at + 1;
+    }
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
 }
 
 }  // namespace
 
-std::string ListJson(std::span<const ProfileKey> keys) {
-    return Document(keys, [](const ProfileKey& key) {
-        return Row(key.section, key.key, key.catalogue,
-                   {{"value", TextOrNull(key.value)},
-                    {"comment", Text(key.comment)},
-                    {"inCatalogue", key.catalogue != nullptr}});
-    });
+void JsonRows::Add(const ProfileKey& key) {
+    Put(m_out, m_any,
+        Row(key.section, key.key, key.catalogue,
+            {{"value", TextOrNull(key.value)},
+             {"comment", Text(key.comment)},
+             {"inCatalogue", key.catalogue != nullptr}}));
 }
 
-std::string DiffJson(const std::vector<ComparisonRow>& rows) {
-    return Document(rows, [](const ComparisonRow& row) {
-        return Row(row.section, row.key, row.catalogue,
-                   {{"valueA", TextOrNull(row.valueA)},
-                    {"valueB", TextOrNull(row.valueB)},
-                    {"inCatalogue", row.catalogue != nullptr}});
-    });
+void JsonRows::Add(const ComparisonRow& row) {
+    Put(m_out, m_any,
+        Row(row.section, row.key, row.catalogue,
+            {{"valueA", TextOrNull(row.valueA)},
+             {"valueB", TextOrNull(row.valueB)},
+             {"inCatalogue", row.catalogue != nullptr}}));
 }
 
-std::string CheckJson(const std::vector<ValueProblem>& problems) {
-    return Document(problems, [](const ValueProblem& problem) {
-        return Row(problem.key->section, problem.key->key, problem.key->catalogue,
-                   {{"value", TextOrNull(problem.key->value)}, {"problem", Text(problem.problem)}});
-    });
+void JsonRows::Add(const ValueProblem& problem) {
+    Put(m_out, m_any,
+        Row(problem.key->section, problem.key->key, problem.key->catalogue,
+            {{"value", TextOrNull(problem.key->value)}, {"problem", Text(problem.problem)}}));
+}
+
+void JsonRows::End() {
+    m_out << (m_any ? "\n]\n" : "[]\n");
 }
 
 }  // namespace velkin::cli

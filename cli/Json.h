@@ -1,6 +1,7 @@
 #pragma once
 // The --json documents of list, diff and check, UTF-8. The profile's texts
 // are decoded from its code page (profile/CodePage.h: ProfileCodePage).
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,9 +17,21 @@ struct ValueProblem {
     std::string problem;  // in the words of the editor's validity line
 };
 
-// Each an array of objects, indented, ending in a newline.
-std::string ListJson(std::span<const ProfileKey> keys);
-std::string DiffJson(const std::vector<ComparisonRow>& rows);
-std::string CheckJson(const std::vector<ValueProblem>& problems);
+// A document of list, diff or check: an array of objects, indented, ending
+// in a newline, written row by row as the rows come (the same bytes as the
+// whole array dumped at once).
+class JsonRows {
+public:
+    explicit JsonRows(std::ostream& out) : m_out(out) {}
+    void Add(const ProfileKey& key);
+    void Add(const ComparisonRow& row);
+    void Add(const ValueProblem& problem);
+    // The array's end and the newline.
+    void End();
+
+private:
+    std::ostream& m_out;
+    bool m_any = false;
+};
 
 }  // namespace velkin::cli

@@ -55,8 +55,13 @@ ValueShape ShapeOf(std::string_view stored) {
 constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
 // What the image may take beyond twice the file's size.
 constexpr std::size_t kSlack = std::size_t{1} << 20;
+// What a file's records would cost if every key line had one: the measure by
+// which a file of tiny lines is taken for no profile.
 constexpr std::size_t kKeyCost = 8 + 4;
 constexpr std::size_t kSectionCost = 20;
+// The key lines the sections' indexes hold together before the ones used
+// longest ago go (about 3 MB).
+constexpr std::size_t kIndexedKeys = std::size_t{1} << 18;
 
 // Scans of our own for the bytes that end and split lines: some C libraries
 // (the one a Windows program gets under Wine among them) look at one byte
@@ -276,29 +281,27 @@ void Document::Parse() {
     m_lastSection.reset();
     m_shape.reset();
     // Freed, not only emptied: a new parse never holds two sets of records.
-    m_keys = std::vector<KeyRecord>();
     m_sections = std::vector<Section>();
-    m_order = std::vector<std::uint32_t>();
+    m_indexes = std::vector<KeyIndex>();
+    m_indexedKeys = 0;
     m_usable = m_bytes.size() < kMaxBytes;
     const std::string& b = m_bytes;
     m_encoding = DetectEncoding(b);
     std::uint32_t pos = m_encoding == Encoding::Utf8Bom ? 3 : 0;
     const std::uint32_t emptyHash = FoldHash("");
-    m_sections.push_back({pos, emptyHash, emptyHash, 0, pos});
+    m_sections.push_back({pos, emptyHash, emptyHash, pos, pos, kNoIndex, 0});
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return;
     const std::size_t budget = 2 * b.size() + kSlack;
-    // Every key line holds an '=' and every header a '[': counted first (a
-    // vectorised scan), the records get their room in one allocation, never
-    // a copy of the whole as they grow, and never room past the budget.
-    m_keys.reserve(
-        std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '='), budget / kKeyCost));
+    // Every header holds a '[': counted first (a vectorised scan), the
+    // sections get their room in one allocation, never past the budget.
     m_sections.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '[') + 1,
                                              budget / kSectionCost));
     const auto size = static_cast<std::uint32_t>(b.size());
     bool lineEndSeen = false;
-    const auto overBudget = [&](std::size_t keys, std::size_t sections) {
-        return keys * kKeyCost + sections * kSectionCost > budget;
+    std::size_t keys = 0;
+    const auto overBudget = [&](std::size_t keyCount, std::size_t sections) {
+        return keyCount * kKeyCost + sections * kSectionCost > budget;
     };
 
     while (pos < size) {
@@ -315,16 +318,15 @@ void Document::Parse() {
         if (!text.empty() && text.front() == '[' && Find(text, ']') != std::string_view::npos) {
             const auto headerStart = static_cast<std::uint32_t>(text.data() - b.data());
             const HeaderNames names = NamesOf(headerStart);
-            if (overBudget(m_keys.size(), m_sections.size() + 1))
+            if (overBudget(keys, m_sections.size() + 1))
                 return Refuse();
             m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last),
-                                  static_cast<std::uint32_t>(m_keys.size()), lineEnd});
+                                  lineEnd, lineEnd, kNoIndex, 0});
         } else if (!text.empty() && text.front() != ';') {
-            const std::size_t eq = Find(text, '=');
-            if (eq != std::string_view::npos) {
-                if (overBudget(m_keys.size() + 1, m_sections.size()))
+            if (Find(text, '=') != std::string_view::npos) {
+                if (overBudget(keys + 1, m_sections.size()))
                     return Refuse();
-                m_keys.push_back({lineStart, FoldHash(Trim(text.substr(0, eq)))});
+                ++keys;
             }
         }
         bool blank = true;
@@ -343,7 +345,6 @@ Shape Document::BytesShape() const {
 
 void Document::Refuse() {
     m_usable = false;
-    m_keys = std::vector<KeyRecord>();
     m_sections.resize(1);
     m_sections.shrink_to_fit();
 }
@@ -377,9 +378,70 @@ Document::HeaderNames Document::NamesOf(std::uint32_t headerStart) const {
     return {Trim(text.substr(1, first - 1)), Trim(text.substr(1, last - 1))};
 }
 
-std::uint32_t Document::EndKey(std::size_t section) const {
-    return section + 1 < m_sections.size() ? m_sections[section + 1].firstKey
-                                           : static_cast<std::uint32_t>(m_keys.size());
+std::uint32_t Document::BodyEnd(std::size_t section) const {
+    return section + 1 < m_sections.size() ? m_sections[section + 1].headerStart
+                                           : static_cast<std::uint32_t>(m_bytes.size());
+}
+
+template <class Found>
+void Document::WalkKeys(std::size_t section, Found&& found) const {
+    // The lines as the parse classed them: between two headers, a line is a
+    // key line when its text holds an '=' and does not start with ';'.
+    const std::uint32_t end = BodyEnd(section);
+    for (std::uint32_t pos = m_sections[section].bodyStart; pos < end;) {
+        const Line line = LineAt(m_bytes, pos);
+        const std::uint32_t lineStart = pos;
+        pos = line.next;
+        const std::string_view text = line.text;
+        // The next header's line too, when blanks stand before its '['.
+        if (text.empty() || text.front() == ';' ||
+            (text.front() == '[' && Find(text, ']') != std::string_view::npos))
+            continue;
+        const std::size_t eq = Find(text, '=');
+        if (eq != std::string_view::npos && found(lineStart, Trim(text.substr(0, eq))))
+            return;
+    }
+}
+
+const Document::KeyIndex& Document::IndexOf(std::size_t section) const {
+    Section& s = m_sections[section];
+    if (s.index != kNoIndex) {
+        KeyIndex& index = m_indexes[s.index];
+        index.lastUse = ++m_useClock;
+        return index;
+    }
+    KeyIndex index{static_cast<std::uint32_t>(section), {}, {}, ++m_useClock};
+    WalkKeys(section, [&](std::uint32_t lineStart, std::string_view name) {
+        index.keys.push_back({lineStart, FoldHash(name)});
+        return false;
+    });
+    index.order.resize(index.keys.size());
+    for (std::uint32_t i = 0; i < index.order.size(); ++i)
+        index.order[i] = i;
+    std::sort(index.order.begin(), index.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return index.keys[a].hash != index.keys[b].hash ? index.keys[a].hash < index.keys[b].hash
+                                                        : a < b;
+    });
+    // Past the budget the indexes used longest ago go: a walk over every
+    // section of a large file keeps a few, not all.
+    while (!m_indexes.empty() && m_indexedKeys + index.keys.size() > kIndexedKeys) {
+        std::size_t oldest = 0;
+        for (std::size_t i = 1; i < m_indexes.size(); ++i) {
+            if (m_indexes[i].lastUse < m_indexes[oldest].lastUse)
+                oldest = i;
+        }
+        m_indexedKeys -= m_indexes[oldest].keys.size();
+        m_sections[m_indexes[oldest].section].index = kNoIndex;
+        if (oldest + 1 != m_indexes.size()) {
+            m_indexes[oldest] = std::move(m_indexes.back());
+            m_sections[m_indexes[oldest].section].index = static_cast<std::uint32_t>(oldest);
+        }
+        m_indexes.pop_back();
+    }
+    m_indexedKeys += index.keys.size();
+    s.index = static_cast<std::uint32_t>(m_indexes.size());
+    m_indexes.push_back(std::move(index));
+    return m_indexes.back();
 }
 
 std::optional<std::size_t> Document::FindSection(std::string_view section) const {
@@ -410,46 +472,112 @@ std::optional<std::size_t> Document::SearchSection(std::string_view section) con
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_view key) const {
-    const std::uint32_t begin = m_sections[index].firstKey;
-    const std::uint32_t end = EndKey(index);
-    if (m_order.size() != m_keys.size()) {
-        m_order.resize(m_keys.size());
-        for (std::uint32_t i = 0; i < m_order.size(); ++i)
-            m_order[i] = i;
-        for (Section& s : m_sections)
-            s.insertAt &= ~kSorted;
+std::optional<std::uint32_t> Document::FindKey(std::size_t section, std::string_view key) const {
+    // One look-up in a section (a command that reads a key or two) walks its
+    // lines; the next ones use an index of them.
+    if (m_sections[section].index == kNoIndex && m_sections[section].lookups++ == 0) {
+        std::optional<std::uint32_t> found;
+        WalkKeys(section, [&](std::uint32_t lineStart, std::string_view name) {
+            if (EqualFoldedAscii(name, key))
+                found = lineStart;
+            return found.has_value();
+        });
+        return found;
     }
-    const auto byHash = [&](std::uint32_t a, std::uint32_t b) {
-        return m_keys[a].hash != m_keys[b].hash ? m_keys[a].hash < m_keys[b].hash : a < b;
-    };
-    if (!(m_sections[index].insertAt & kSorted)) {
-        std::sort(m_order.begin() + begin, m_order.begin() + end, byHash);
-        m_sections[index].insertAt |= kSorted;
-    }
+    const KeyIndex& index = IndexOf(section);
     const std::uint32_t hash = FoldHash(key);
-    auto it =
-        std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
-                         [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
-    for (; it != m_order.begin() + end && m_keys[*it].hash == hash; ++it) {
-        if (EqualFoldedAscii(KeyAt(m_keys[*it].lineStart), key))
-            return *it;
+    auto it = std::lower_bound(index.order.begin(), index.order.end(), hash,
+                               [&](std::uint32_t i, std::uint32_t h) { return index.keys[i].hash < h; });
+    for (; it != index.order.end() && index.keys[*it].hash == hash; ++it) {
+        if (EqualFoldedAscii(KeyAt(index.keys[*it].lineStart), key))
+            return index.keys[*it].lineStart;
     }
     return std::nullopt;
 }
 
 std::vector<Document::KeyLine> Document::KeyLines() const {
     std::vector<KeyLine> lines;
-    lines.reserve(m_keys.size());
+    if (m_encoding == Encoding::Utf16 || !m_usable)
+        return lines;
     for (std::size_t s = 0; s < m_sections.size(); ++s) {
         const std::string_view name =
             s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
-        for (std::uint32_t k = m_sections[s].firstKey; k < EndKey(s); ++k) {
-            const KeyParts parts = PartsOf(m_keys[k].lineStart);
+        WalkKeys(s, [&](std::uint32_t lineStart, std::string_view) {
+            const KeyParts parts = PartsOf(lineStart);
             lines.push_back({name, parts.key, parts.value});
-        }
+            return false;
+        });
     }
     return lines;
+}
+
+void Document::ForEachFoundKey(void (*visit)(void*, const KeyLine&), void* context) const {
+    if (m_encoding == Encoding::Utf16 || !m_usable)
+        return;
+    // The sections by the hashes of their names, for the first of each name.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byName;
+    byName.reserve(2 * m_sections.size());
+    for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
+        byName.emplace_back(m_sections[i].nameHash, i);
+        if (m_sections[i].altHash != m_sections[i].nameHash)
+            byName.emplace_back(m_sections[i].altHash, i);
+    }
+    std::sort(byName.begin(), byName.end());
+    // The section a read of that name finds (SearchSection, in O(log n)).
+    const auto readersSection = [&](std::string_view name) {
+        const std::uint32_t hash = FoldHash(name);
+        for (auto it = std::lower_bound(byName.begin(), byName.end(), std::make_pair(hash, 0u));
+             it != byName.end() && it->first == hash; ++it) {
+            if (it->second == 0) {
+                if (name.empty())
+                    return it->second;
+                continue;
+            }
+            const HeaderNames names = NamesOf(m_sections[it->second].headerStart);
+            if (EqualFoldedAscii(names.first, name) || EqualFoldedAscii(names.last, name))
+                return it->second;
+        }
+        return kNoIndex;
+    };
+    // One section's key lines at a time: (hash, line start), and which are
+    // the first of their key.
+    std::vector<KeyRecord> lines;
+    std::vector<std::uint32_t> order;
+    std::vector<char> first;
+    for (std::uint32_t s = 0; s < m_sections.size(); ++s) {
+        const std::string_view name =
+            s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
+        if (readersSection(name) != s)
+            continue;  // a repeated section: no read finds its keys
+        lines.clear();
+        WalkKeys(s, [&](std::uint32_t lineStart, std::string_view key) {
+            lines.push_back({lineStart, FoldHash(key)});
+            return false;
+        });
+        order.resize(lines.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return lines[a].hash != lines[b].hash ? lines[a].hash < lines[b].hash : a < b;
+        });
+        first.assign(lines.size(), 1);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            for (std::size_t j = i; j-- > 0 && lines[order[j]].hash == lines[order[i]].hash;) {
+                if (first[order[j]] &&
+                    EqualFoldedAscii(KeyAt(lines[order[j]].lineStart),
+                                     KeyAt(lines[order[i]].lineStart))) {
+                    first[order[i]] = 0;
+                    break;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!first[i])
+                continue;
+            const KeyParts parts = PartsOf(lines[i].lineStart);
+            visit(context, KeyLine{name, parts.key, parts.value});
+        }
+    }
 }
 
 std::optional<std::string_view> Document::RawValue(std::string_view section,
@@ -462,7 +590,23 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
     const std::optional<std::uint32_t> line = FindKey(*s, key);
     if (!line)
         return std::nullopt;
-    return PartsOf(m_keys[*line].lineStart).value;
+    return PartsOf(*line).value;
+}
+
+std::optional<Document::KeyLine> Document::FindLine(std::string_view section,
+                                                    std::string_view key) const {
+    if (m_encoding == Encoding::Utf16 || !m_usable)
+        return std::nullopt;
+    const std::optional<std::size_t> s = FindSection(section);
+    if (!s)
+        return std::nullopt;
+    const std::optional<std::uint32_t> line = FindKey(*s, key);
+    if (!line)
+        return std::nullopt;
+    const KeyParts parts = PartsOf(*line);
+    const std::string_view name =
+        *s == 0 ? std::string_view{} : NamesOf(m_sections[*s].headerStart).first;
+    return KeyLine{name, parts.key, parts.value};
 }
 
 std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& edits) const {
@@ -545,8 +689,8 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     std::vector<Change> changes;
     changes.reserve(replaced.size() + addedTo.size());
     std::size_t addedBytes = 0;
-    for (const auto& [index, value] : replaced) {
-        const KeyParts parts = PartsOf(m_keys[index].lineStart);
+    for (const auto& [lineStart, value] : replaced) {
+        const KeyParts parts = PartsOf(lineStart);
         // Only the value changes: the blanks, the quotes and the comment
         // around it stay as they are.
         const ValueShape shape = ShapeOf(parts.value);
@@ -646,18 +790,22 @@ void Document::Adopt(Rewrite rewrite) {
         }
         return static_cast<std::uint32_t>(offset + delta);
     };
-    std::size_t next = 0;
-    std::int64_t delta = 0;
-    for (KeyRecord& key : m_keys) {
-        while (next < rewrite.lines.size() && rewrite.lines[next].at < key.lineStart) {
-            delta += static_cast<std::int64_t>(rewrite.lines[next].newLength) -
-                     rewrite.lines[next].oldLength;
-            ++next;
+    for (KeyIndex& index : m_indexes) {
+        // In file order: each moves at least as far as the one before.
+        std::size_t next = 0;
+        std::int64_t delta = 0;
+        for (KeyRecord& key : index.keys) {
+            while (next < rewrite.lines.size() && rewrite.lines[next].at < key.lineStart) {
+                delta += static_cast<std::int64_t>(rewrite.lines[next].newLength) -
+                         rewrite.lines[next].oldLength;
+                ++next;
+            }
+            key.lineStart = static_cast<std::uint32_t>(key.lineStart + delta);
         }
-        key.lineStart = static_cast<std::uint32_t>(key.lineStart + delta);
     }
     for (Section& section : m_sections) {
         section.headerStart = shifted(section.headerStart);
+        section.bodyStart = shifted(section.bodyStart);
         const std::uint32_t flags = section.insertAt & ~kOffsetMask;
         section.insertAt = shifted(section.insertAt & kOffsetMask) | flags;
     }
