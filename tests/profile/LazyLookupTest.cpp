@@ -1,0 +1,121 @@
+// A key looked up once is found by walking its section's lines; looked up
+// again, through an index of them; past the indexes' budget, through one made
+// again. Each way finds the value the reader's rules give: the first section
+// of a name, the first line of a key in it, case and blanks ignored.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "profile/IniDocument.h"
+
+namespace {
+
+using velkin::ini::Document;
+
+// The whole literal, NUL bytes included.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+struct Query {
+    const char* section;
+    const char* key;
+    std::optional<std::string> raw;  // what a read of the key returns
+};
+
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Query> queries;
+};
+
+const std::vector<FileCase>& Files() {
+    static const std::vector<FileCase> files = {
+        {"a key twice, a section twice",
+         "[A]\r\nk=1\r\nK=2\r\n[a]\r\nk=3\r\nx=4\r\n",
+         {{"A", "k", "1"}, {"a", "K", "1"}, {"A", "x", std::nullopt}}},
+        {"case and blanks around names",
+         "  [ Sec One ]  \r\n  Key One  =  v1  \r\nKEY TWO=\"q\"\r\n",
+         {{"sec one", "key one", "v1"}, {"SEC ONE", "Key Two", "\"q\""}, {"Sec", "Key One", std::nullopt}}},
+        {"a key before the first section",
+         "Loose=1\r\n[S]\r\nLoose=2\r\n",
+         {{"", "loose", "1"}, {"S", "Loose", "2"}}},
+        {"a missing section and a missing key",
+         "; Commented=1\r\n[S]\r\na=1\r\n",
+         {{"Nope", "a", std::nullopt}, {"S", "b", std::nullopt}, {"S", "; Commented", std::nullopt},
+          {"", "Commented", std::nullopt}}},
+        {"blanks before a header whose comment holds '='",
+         "[S]\r\na=1\r\n   [T] ; x=y\r\nb=2\r\n",
+         {{"S", "a", "1"}, {"S", "[T] ; x", std::nullopt}, {"T", "b", "2"}, {"S", "b", std::nullopt}}},
+        {"CR and LF line endings, a last line unended",
+         "[S]\ra=1\rb=2\n[T]\nc=",
+         {{"S", "a", "1"}, {"s", "B", "2"}, {"T", "c", ""}}},
+        {"names to the first and to the last ']'",
+         "[X] see [y]\r\nk=1\r\n[[Z]]\r\nk=2\r\n",
+         {{"X", "k", "1"}, {"X] see [y", "k", "1"}, {"[Z]", "k", "2"}, {"[Z", "k", "2"}}},
+        {"a NUL ends a line's text",
+         Bytes("[S]\r\na=1\0junk\r\nb\0=2\r\nc=3\r\n"),
+         {{"S", "a", "1"}, {"S", "b", std::nullopt}, {"S", "c", "3"}}},
+        {"a byte-order mark, comments and stars kept",
+         "\xEF\xBB\xBF[S]\r\na=1 // one\r\nb=***\r\n",
+         {{"S", "a", "1 // one"}, {"S", "b", "***"}}},
+    };
+    return files;
+}
+
+TEST(LazyLookup, WalkAndIndexFindWhatTheReaderRulesGive) {
+    for (const FileCase& file : Files()) {
+        SCOPED_TRACE(file.what);
+        // Every section looked up twice first: each query goes through an index.
+        const Document indexed(file.bytes);
+        for (const Query& q : file.queries) {
+            (void)indexed.RawValue(q.section, q.key);
+            (void)indexed.RawValue(q.section, q.key);
+        }
+        for (const Query& q : file.queries) {
+            SCOPED_TRACE(std::string(q.section) + " / " + q.key);
+            const Document fresh(file.bytes);  // its first look-up: a walk
+            const auto walked = fresh.RawValue(q.section, q.key);
+            const auto found = indexed.RawValue(q.section, q.key);
+            EXPECT_EQ(walked ? std::optional<std::string>(*walked) : std::nullopt, q.raw);
+            EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, q.raw);
+        }
+    }
+}
+
+TEST(LazyLookup, IndexesThatWentAreMadeAgainAndAWriteMovesTheKeptOnes) {
+    // More key lines than the indexes hold together: looking up every
+    // section twice, and then again in another order, drops and remakes them.
+    std::string bytes;
+    constexpr int kSections = 300, kKeys = 1000;
+    for (int s = 0; s < kSections; ++s) {
+        bytes += "[S" + std::to_string(s) + "]\n";
+        for (int k = 0; k < kKeys; ++k)
+            bytes += "K" + std::to_string(k) + "=" + std::to_string(s * kKeys + k) + "\n";
+    }
+    Document doc(bytes);
+    const auto value = [&](int s, int k) {
+        const auto raw = doc.RawValue("s" + std::to_string(s), "k" + std::to_string(k));
+        return raw ? std::string(*raw) : std::string("(absent)");
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kSections; ++i) {
+            const int s = round == 1 ? kSections - 1 - i : (i * 7) % kSections;
+            const int k = (i * 13 + round) % kKeys;
+            ASSERT_EQ(value(s, k), std::to_string(s * kKeys + k)) << s << " " << k;
+            ASSERT_EQ(value(s, kKeys - 1 - k), std::to_string(s * kKeys + kKeys - 1 - k));
+        }
+    }
+    // A write of lines only moves the offsets of the indexes kept.
+    const auto rewrite = doc.WithEdits({{"S0", "K0", "a much longer value than before"}});
+    ASSERT_TRUE(rewrite);
+    doc.Adopt(*rewrite);
+    EXPECT_EQ(value(0, 0), "a much longer value than before");
+    for (int s : {0, 1, 150, 298, 299})
+        EXPECT_EQ(value(s, 999), std::to_string(s * kKeys + 999)) << s;
+}
+
+}  // namespace
