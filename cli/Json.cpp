@@ -10,86 +10,114 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Profile bytes in the profile's code page; JSON is UTF-8.
-Json Text(std::string_view text) {
-    return ProfileCodePage().ToUtf8(text);
+// A JSON string of text that needs neither escaping nor decoding: printable
+// ASCII, no quote, no backslash. (Every code page a profile may be in reads
+// those bytes as ASCII.)
+bool Plain(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
 }
 
-Json TextOrNull(const std::optional<std::string>& text) {
-    return text ? Text(*text) : Json(nullptr);
+// Profile bytes in the profile's code page, as a JSON string; JSON is UTF-8.
+// Plain text is written as it is; any other goes through the library, which
+// escapes it as a dump of the whole document did.
+void PutText(std::string& out, std::string_view text) {
+    if (Plain(text))
+        out.append(1, '"').append(text).append(1, '"');
+    else
+        out += Json(ProfileCodePage().ToUtf8(text)).dump();
 }
 
-// The type's name as the editor shows it; null for a key the catalogue lacks.
-Json TypeName(const CatalogueInfo* catalogue) {
-    return catalogue ? Json(KeyTypeName(catalogue->type)) : Json(nullptr);
+void PutTextOrNull(std::string& out, const std::optional<std::string>& text) {
+    if (text)
+        PutText(out, *text);
+    else
+        out += "null";
 }
 
-// The range fields that apply to the key's type: the ones the editor's
+// One object of the array, its fields as a dump of the whole array with an
+// indent of 2 wrote them: each on a line of its own, in the order given.
+class Object {
+public:
+    explicit Object(std::string& out) : m_out(out) {}
+    // The field's name, then its value is written.
+    std::string& Field(const char* name) {
+        m_out.append(m_first ? "  {\n    \"" : ",\n    \"").append(name).append("\": ");
+        m_first = false;
+        return m_out;
+    }
+    void End() { m_out += "\n  }"; }
+
+private:
+    std::string& m_out;
+    bool m_first = true;
+};
+
+// The key's names and type, the fields of the command (written by fields()),
+// then the range that applies to the type: the ones the editor's
 // valid-values line shows.
-void AddRange(Json& object, const CatalogueInfo* catalogue) {
-    if (!catalogue)
-        return;
-    const catalogue::Range& range = catalogue->range;
-    if (catalogue->type == KeyType::WholeNumber) {
-        object["min"] = range.intMin;
-        object["max"] = range.intMax;
-    } else if (catalogue->type == KeyType::DecimalNumber) {
-        object["min"] = range.dblMin;
-        object["max"] = range.dblMax;
-        object["decimals"] = range.decimals;
-    }
-}
-
-// One row of a document: the key's names and type, the fields of the
-// command, then the range that applies to the type, in that order.
-Json Row(std::string_view section, std::string_view key, const CatalogueInfo* catalogue,
-         std::initializer_list<std::pair<const char*, Json>> fields) {
-    Json object;
-    object["section"] = Text(section);
-    object["key"] = Text(key);
-    object["type"] = TypeName(catalogue);
-    for (const auto& [name, value] : fields)
-        object[name] = value;
-    AddRange(object, catalogue);
-    return object;
-}
-
-// An object of the array: indented as a dump of the whole array indents it.
-void Put(std::ostream& out, bool& any, const Json& object) {
-    std::string text = object.dump(2);
-    out << (any ? ",\n  " : "[\n  ");
+template <class Fields>
+void Row(std::string& out, bool& any, std::string_view section, std::string_view key,
+         const CatalogueInfo* catalogue, Fields fields) {
+    out += any ? ",\n" : "[\n";
     any = true;
-    std::size_t from = 0;
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        out.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from));
-        out << "  ";
-        from = at + 1;
+    Object object(out);
+    PutText(object.Field("section"), section);
+    PutText(object.Field("key"), key);
+    // The type's name as the editor shows it; null for a key the catalogue lacks.
+    if (catalogue)
+        object.Field("type") += Json(KeyTypeName(catalogue->type)).dump();
+    else
+        object.Field("type") += "null";
+    fields(object);
+    if (catalogue) {
+        const catalogue::Range& range = catalogue->range;
+        if (catalogue->type == KeyType::WholeNumber) {
+            object.Field("min") += Json(range.intMin).dump();
+            object.Field("max") += Json(range.intMax).dump();
+        } else if (catalogue->type == KeyType::DecimalNumber) {
+            object.Field("min") += Json(range.dblMin).dump();
+            object.Field("max") += Json(range.dblMax).dump();
+            object.Field("decimals") += Json(range.decimals).dump();
+        }
     }
-    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+    object.End();
 }
 
 }  // namespace
 
 void JsonRows::Add(const ProfileKey& key) {
-    Put(m_out, m_any,
-        Row(key.section, key.key, key.catalogue,
-            {{"value", TextOrNull(key.value)},
-             {"comment", Text(key.comment)},
-             {"inCatalogue", key.catalogue != nullptr}}));
+    m_row.clear();
+    Row(m_row, m_any, key.section, key.key, key.catalogue, [&](Object& object) {
+        PutTextOrNull(object.Field("value"), key.value);
+        PutText(object.Field("comment"), key.comment);
+        object.Field("inCatalogue") += key.catalogue ? "true" : "false";
+    });
+    m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
 }
 
 void JsonRows::Add(const ComparisonRow& row) {
-    Put(m_out, m_any,
-        Row(row.section, row.key, row.catalogue,
-            {{"valueA", TextOrNull(row.valueA)},
-             {"valueB", TextOrNull(row.valueB)},
-             {"inCatalogue", row.catalogue != nullptr}}));
+    m_row.clear();
+    Row(m_row, m_any, row.section, row.key, row.catalogue, [&](Object& object) {
+        PutTextOrNull(object.Field("valueA"), row.valueA);
+        PutTextOrNull(object.Field("valueB"), row.valueB);
+        object.Field("inCatalogue") += row.catalogue ? "true" : "false";
+    });
+    m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
 }
 
 void JsonRows::Add(const ValueProblem& problem) {
-    Put(m_out, m_any,
-        Row(problem.key->section, problem.key->key, problem.key->catalogue,
-            {{"value", TextOrNull(problem.key->value)}, {"problem", Text(problem.problem)}}));
+    const ProfileKey& key = *problem.key;
+    m_row.clear();
+    Row(m_row, m_any, key.section, key.key, key.catalogue, [&](Object& object) {
+        PutTextOrNull(object.Field("value"), key.value);
+        PutText(object.Field("problem"), problem.problem);
+    });
+    m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
 }
 
 void JsonRows::End() {

@@ -32,6 +32,7 @@ public:
 private:
     std::ostream& m_out;
     bool m_any = false;
+    std::string m_row;  // the row at hand, written in one piece
 };
 
 }  // namespace velkin::cli
