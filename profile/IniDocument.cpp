@@ -219,40 +219,73 @@ bool LooksCut(std::string_view bytes) {
     return first + 1 < bytes.size() && bytes[first] == '\r' && bytes[first + 1] == '\n';
 }
 
+namespace {
+
+// A line as ProfileShape sees it, blanks trimmed.
+enum class ShapeLine { Blank, Section, Comment, Key, Other };
+
+// A key's name holds no control bytes (blanks aside); random data nearly
+// always does. Eight bytes at a time while none is below 0x20 or DEL.
+bool CleanName(std::string_view name) {
+    std::size_t i = 0;
+    if constexpr (kLittleEndian) {
+        for (; name.size() - i >= 8; i += 8) {
+            const std::uint64_t word = Load(name.data() + i);
+            if (((word - kOnes * 0x20) & ~word & kHighs) != 0 || Matches(word, '\x7F') != 0)
+                break;  // the bytes from here are looked at one by one
+        }
+    }
+    return std::none_of(name.begin() + static_cast<std::ptrdiff_t>(i), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && !IsBlank(c)) || u == 0x7F;
+    });
+}
+
+ShapeLine ShapeOfLine(std::string_view line) {
+    if (line.empty())
+        return ShapeLine::Blank;
+    if (line.front() == '[' && Find(line, ']') != std::string_view::npos)
+        return ShapeLine::Section;
+    if (line.front() == ';' || line.front() == '#' || line.starts_with("//"))
+        return ShapeLine::Comment;  // whatever bytes it holds
+    const std::size_t eq = Find(line, '=');
+    return eq != std::string_view::npos && CleanName(line.substr(0, eq)) ? ShapeLine::Key
+                                                                         : ShapeLine::Other;
+}
+
+// What the counts of ProfileShape's lines make the bytes.
+struct ShapeCounts {
+    std::size_t lines = 0, blank = 0, sections = 0, other = 0;
+
+    void Add(ShapeLine line) {
+        ++lines;
+        blank += line == ShapeLine::Blank;
+        sections += line == ShapeLine::Section;
+        other += line == ShapeLine::Other;
+    }
+    Shape Result() const {
+        if (blank == lines)
+            return Shape::Empty;
+        if (other * 2 > lines)
+            return Shape::NotText;
+        return sections == 0 ? Shape::NoSection : Shape::Profile;
+    }
+};
+
+}  // namespace
+
 Shape ProfileShape(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    std::size_t lines = 0, blank = 0, sections = 0, other = 0;
+    ShapeCounts counts;
     const char* const end = bytes.data() + bytes.size();
     for (const char* p = bytes.data(); p != end;) {
         // Every CR and every LF ends a line here.
         const char* lineEnd = FindLineBreak(p, end);
-        const std::string_view line =
-            Trim(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        counts.Add(ShapeOfLine(Trim(std::string_view(p, static_cast<std::size_t>(lineEnd - p)))));
         p = lineEnd == end ? end : lineEnd + 1;
-        ++lines;
-        if (line.empty()) {
-            ++blank;
-        } else if (line.front() == '[' && Find(line, ']') != std::string_view::npos) {
-            ++sections;
-        } else if (line.front() == ';' || line.front() == '#' || line.starts_with("//")) {
-            // a comment, whatever bytes it holds
-        } else {
-            // A key's name holds no control bytes; random data nearly always does.
-            const std::string_view name = line.substr(0, Find(line, '='));
-            const bool key =
-                name.size() < line.size() && std::none_of(name.begin(), name.end(), [](char c) {
-                    const auto u = static_cast<unsigned char>(c);
-                    return (u < 0x20 && !IsBlank(c)) || u == 0x7F;
-                });
-            other += !key;
-        }
     }
-    if (blank == lines)
-        return Shape::Empty;
-    if (other * 2 > lines)
-        return Shape::NotText;
-    return sections == 0 ? Shape::NoSection : Shape::Profile;
+    return counts.Result();
 }
 
 Encoding DetectEncoding(std::string_view b) {
@@ -300,13 +333,23 @@ void Document::Parse() {
     const auto size = static_cast<std::uint32_t>(b.size());
     bool lineEndSeen = false;
     std::size_t keys = 0;
+    // ProfileShape's counts in the same pass: its lines are these, the
+    // empty one between the CR and the LF of a CRLF counted too, and each
+    // seen whole, past a NUL.
+    ShapeCounts shape;
     const auto overBudget = [&](std::size_t keyCount, std::size_t sections) {
         return keyCount * kKeyCost + sections * kSectionCost > budget;
     };
 
     while (pos < size) {
         const std::uint32_t lineStart = pos;
-        const auto [contentEnd, lineEnd, text] = LineAt(b, lineStart);
+        // The line's text to a NUL (the bytes after it are kept, unread),
+        // blanks trimmed; the line goes on to its CR or LF.
+        const char* stop = FindTextEnd(b.data() + lineStart, b.data() + b.size());
+        const bool cutAtNul = stop != b.data() + b.size() && *stop == '\0';
+        const std::string_view text =
+            Trim(std::string_view(b.data() + lineStart, static_cast<std::size_t>(stop - b.data()) - lineStart));
+        const auto [contentEnd, lineEnd] = LineBounds(b, static_cast<std::uint32_t>(stop - b.data()));
         if (!lineEndSeen && lineEnd > contentEnd) {
             // CRLF, CR or LF (built from the letters: GCC 12 misreports an
             // overlap in a copy from the file's own bytes, bug 105651).
@@ -315,19 +358,37 @@ void Document::Parse() {
         }
         pos = lineEnd;
 
-        if (!text.empty() && text.front() == '[' && Find(text, ']') != std::string_view::npos) {
+        // What the line is, for the parse and for the shape at once: the
+        // text ends at a NUL for the parse, at the line's end for the shape.
+        const bool header =
+            !text.empty() && text.front() == '[' && Find(text, ']') != std::string_view::npos;
+        const std::size_t eq =
+            header || text.empty() || text.front() == ';' ? std::string_view::npos : Find(text, '=');
+        if (cutAtNul) {
+            shape.Add(ShapeOfLine(Trim(Slice(lineStart, contentEnd))));
+        } else {
+            shape.Add(text.empty() ? ShapeLine::Blank
+                      : header     ? ShapeLine::Section
+                      : text.front() == ';' || text.front() == '#' || text.starts_with("//")
+                          ? ShapeLine::Comment
+                      : eq != std::string_view::npos && CleanName(text.substr(0, eq))
+                          ? ShapeLine::Key
+                          : ShapeLine::Other);
+        }
+        if (lineEnd - contentEnd == 2)
+            shape.Add(ShapeLine::Blank);
+
+        if (header) {
             const auto headerStart = static_cast<std::uint32_t>(text.data() - b.data());
             const HeaderNames names = NamesOf(headerStart);
             if (overBudget(keys, m_sections.size() + 1))
                 return Refuse();
             m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last),
                                   lineEnd, lineEnd, kNoIndex, 0});
-        } else if (!text.empty() && text.front() != ';') {
-            if (Find(text, '=') != std::string_view::npos) {
-                if (overBudget(keys + 1, m_sections.size()))
-                    return Refuse();
-                ++keys;
-            }
+        } else if (eq != std::string_view::npos) {
+            if (overBudget(keys + 1, m_sections.size()))
+                return Refuse();
+            ++keys;
         }
         bool blank = true;
         for (std::uint32_t i = lineStart; i < contentEnd && blank; ++i)
@@ -335,6 +396,7 @@ void Document::Parse() {
         if (!blank)
             m_sections.back().insertAt = lineEnd | (lineEnd == contentEnd ? kNeedsLineEnd : 0);
     }
+    m_shape = shape.Result();
 }
 
 Shape Document::BytesShape() const {

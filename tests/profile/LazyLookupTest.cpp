@@ -119,3 +119,28 @@ TEST(LazyLookup, IndexesThatWentAreMadeAgainAndAWriteMovesTheKeptOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shape the parse works out on its way equals the shape of the bytes
+// worked out alone, for lines of every kind and every line ending.
+TEST(LazyLookup, ParseGivesTheShapeOfTheBytes) {
+    const std::vector<std::string> files = {
+        "",
+        "\r\n\r\n  \t\r\n",
+        "[S]\r\na=1\r\n",
+        "a=1\nb=2\n",
+        "\xEF\xBB\xBF[S]\ra=1\r",
+        "[S]\r\r\na=1\n\r",
+        Bytes("// profile \0\x01\x02\r\n[S]\r\nk=\0v\r\n"),
+        Bytes("[S\0]\r\nx\0=1\r\n\x01\x02=3\r\n\x05\x06\r\n\x07\r\n"),
+        "\x01\x02\x03\r\n\x04\x05\r\n[S]\r\n",
+        "[S]  \r\n  a = 1  \r\n;c\r\n#d\r\n//e\r\nplain text\r\nmore text\r\n",
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(Document(bytes).BytesShape(), velkin::ini::ProfileShape(bytes));
+    }
+}
+
+}  // namespace
