@@ -32,7 +32,8 @@ bool HasSection(ProfileKeyReader& keys, std::string_view section) {
     if (HasSection(keys.Catalogue(), section))
         return true;
     bool found = false;
-    keys.ForEachOther([&](const ProfileKey& key) { found = found || SameSection(key.section, section); });
+    keys.ForEachOther(
+        [&](const ProfileKey& key) { found = found || SameSection(key.section, section); });
     return found;
 }
 
@@ -298,10 +299,9 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
     // (A key the other file lacks is never offered: an import never blanks one.)
     std::vector<ComparisonRow> rows;
     CompareProfiles(target, source, [&](const ComparisonRow& row) {
-        if (row.valueB && (sections.empty() || std::any_of(sections.begin(), sections.end(),
-                                                           [&](const auto& s) {
-                                                               return SameSection(row.section, s);
-                                                           })))
+        if (row.valueB && (sections.empty() ||
+                           std::any_of(sections.begin(), sections.end(),
+                                       [&](const auto& s) { return SameSection(row.section, s); })))
             rows.push_back(row);
     });
     // The write builds on the image the rows came from, changing it in place.

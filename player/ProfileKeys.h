@@ -90,9 +90,9 @@ public:
     template <class Visit>
     void ForEachOther(Visit&& visit) const {
         using Callable = std::remove_reference_t<Visit>;
-        ForEachOther([](void* context,
-                        const ProfileKey& key) { (*static_cast<Callable*>(context))(key); },
-                     const_cast<void*>(static_cast<const void*>(&visit)));
+        ForEachOther(
+            [](void* context, const ProfileKey& key) { (*static_cast<Callable*>(context))(key); },
+            const_cast<void*>(static_cast<const void*>(&visit)));
     }
     void ForEachOther(void (*visit)(void* context, const ProfileKey& key), void* context) const;
     // The value of ProfileKeys::Find's key (none when it finds none, or the

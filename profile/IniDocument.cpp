@@ -317,6 +317,7 @@ void Document::Parse() {
     m_sections = std::vector<Section>();
     m_indexes = std::vector<KeyIndex>();
     m_indexedKeys = 0;
+    m_byName = {};
     m_usable = m_bytes.size() < kMaxBytes;
     const std::string& b = m_bytes;
     m_encoding = DetectEncoding(b);
@@ -347,9 +348,10 @@ void Document::Parse() {
         // blanks trimmed; the line goes on to its CR or LF.
         const char* stop = FindTextEnd(b.data() + lineStart, b.data() + b.size());
         const bool cutAtNul = stop != b.data() + b.size() && *stop == '\0';
-        const std::string_view text =
-            Trim(std::string_view(b.data() + lineStart, static_cast<std::size_t>(stop - b.data()) - lineStart));
-        const auto [contentEnd, lineEnd] = LineBounds(b, static_cast<std::uint32_t>(stop - b.data()));
+        const std::string_view text = Trim(std::string_view(
+            b.data() + lineStart, static_cast<std::size_t>(stop - b.data()) - lineStart));
+        const auto [contentEnd, lineEnd] =
+            LineBounds(b, static_cast<std::uint32_t>(stop - b.data()));
         if (!lineEndSeen && lineEnd > contentEnd) {
             // CRLF, CR or LF (built from the letters: GCC 12 misreports an
             // overlap in a copy from the file's own bytes, bug 105651).
@@ -362,8 +364,9 @@ void Document::Parse() {
         // text ends at a NUL for the parse, at the line's end for the shape.
         const bool header =
             !text.empty() && text.front() == '[' && Find(text, ']') != std::string_view::npos;
-        const std::size_t eq =
-            header || text.empty() || text.front() == ';' ? std::string_view::npos : Find(text, '=');
+        const std::size_t eq = header || text.empty() || text.front() == ';'
+                                   ? std::string_view::npos
+                                   : Find(text, '=');
         if (cutAtNul) {
             shape.Add(ShapeOfLine(Trim(Slice(lineStart, contentEnd))));
         } else {
@@ -383,8 +386,8 @@ void Document::Parse() {
             const HeaderNames names = NamesOf(headerStart);
             if (overBudget(keys, m_sections.size() + 1))
                 return Refuse();
-            m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last),
-                                  lineEnd, lineEnd, kNoIndex, 0});
+            m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last), lineEnd,
+                                  lineEnd, kNoIndex, 0});
         } else if (eq != std::string_view::npos) {
             if (overBudget(keys + 1, m_sections.size()))
                 return Refuse();
@@ -407,6 +410,7 @@ Shape Document::BytesShape() const {
 
 void Document::Refuse() {
     m_usable = false;
+    m_byName = {};
     m_sections.resize(1);
     m_sections.shrink_to_fit();
 }
@@ -517,18 +521,37 @@ std::optional<std::size_t> Document::FindSection(std::string_view section) const
 }
 
 std::optional<std::size_t> Document::SearchSection(std::string_view section) const {
+    // The first section of the name: in a file of many sections, found
+    // through the sections sorted by the hashes of their names.
+    if (m_sections.size() > 16 && m_byName.empty()) {
+        m_byName.reserve(2 * m_sections.size());
+        for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
+            m_byName.emplace_back(m_sections[i].nameHash, i);
+            if (m_sections[i].altHash != m_sections[i].nameHash)
+                m_byName.emplace_back(m_sections[i].altHash, i);
+        }
+        std::sort(m_byName.begin(), m_byName.end());
+    }
     const std::uint32_t hash = FoldHash(section);
-    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+    const auto matches = [&](std::size_t i) {
         const Section& s = m_sections[i];
         if (s.nameHash != hash && s.altHash != hash)
-            continue;
-        if (i == 0) {
-            if (section.empty())
-                return i;
-            continue;
-        }
+            return false;
+        if (i == 0)
+            return section.empty();
         const HeaderNames names = NamesOf(s.headerStart);
-        if (EqualFoldedAscii(names.first, section) || EqualFoldedAscii(names.last, section))
+        return EqualFoldedAscii(names.first, section) || EqualFoldedAscii(names.last, section);
+    };
+    if (!m_byName.empty()) {
+        for (auto it = std::lower_bound(m_byName.begin(), m_byName.end(), std::make_pair(hash, 0u));
+             it != m_byName.end() && it->first == hash; ++it) {
+            if (matches(it->second))
+                return it->second;
+        }
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        if (matches(i))
             return i;
     }
     return std::nullopt;
@@ -548,8 +571,9 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t section, std::string_
     }
     const KeyIndex& index = IndexOf(section);
     const std::uint32_t hash = FoldHash(key);
-    auto it = std::lower_bound(index.order.begin(), index.order.end(), hash,
-                               [&](std::uint32_t i, std::uint32_t h) { return index.keys[i].hash < h; });
+    auto it =
+        std::lower_bound(index.order.begin(), index.order.end(), hash,
+                         [&](std::uint32_t i, std::uint32_t h) { return index.keys[i].hash < h; });
     for (; it != index.order.end() && index.keys[*it].hash == hash; ++it) {
         if (EqualFoldedAscii(KeyAt(index.keys[*it].lineStart), key))
             return index.keys[*it].lineStart;
@@ -576,40 +600,15 @@ std::vector<Document::KeyLine> Document::KeyLines() const {
 void Document::ForEachFoundKey(void (*visit)(void*, const KeyLine&), void* context) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return;
-    // The sections by the hashes of their names, for the first of each name.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> byName;
-    byName.reserve(2 * m_sections.size());
-    for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
-        byName.emplace_back(m_sections[i].nameHash, i);
-        if (m_sections[i].altHash != m_sections[i].nameHash)
-            byName.emplace_back(m_sections[i].altHash, i);
-    }
-    std::sort(byName.begin(), byName.end());
-    // The section a read of that name finds (SearchSection, in O(log n)).
-    const auto readersSection = [&](std::string_view name) {
-        const std::uint32_t hash = FoldHash(name);
-        for (auto it = std::lower_bound(byName.begin(), byName.end(), std::make_pair(hash, 0u));
-             it != byName.end() && it->first == hash; ++it) {
-            if (it->second == 0) {
-                if (name.empty())
-                    return it->second;
-                continue;
-            }
-            const HeaderNames names = NamesOf(m_sections[it->second].headerStart);
-            if (EqualFoldedAscii(names.first, name) || EqualFoldedAscii(names.last, name))
-                return it->second;
-        }
-        return kNoIndex;
-    };
     // One section's key lines at a time: (hash, line start), and which are
     // the first of their key.
     std::vector<KeyRecord> lines;
-    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> order, firsts;
     std::vector<char> first;
     for (std::uint32_t s = 0; s < m_sections.size(); ++s) {
         const std::string_view name =
             s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
-        if (readersSection(name) != s)
+        if (SearchSection(name) != s)
             continue;  // a repeated section: no read finds its keys
         lines.clear();
         WalkKeys(s, [&](std::uint32_t lineStart, std::string_view key) {
@@ -622,16 +621,25 @@ void Document::ForEachFoundKey(void (*visit)(void*, const KeyLine&), void* conte
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
             return lines[a].hash != lines[b].hash ? lines[a].hash < lines[b].hash : a < b;
         });
-        first.assign(lines.size(), 1);
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            for (std::size_t j = i; j-- > 0 && lines[order[j]].hash == lines[order[i]].hash;) {
-                if (first[order[j]] &&
-                    EqualFoldedAscii(KeyAt(lines[order[j]].lineStart),
-                                     KeyAt(lines[order[i]].lineStart))) {
-                    first[order[i]] = 0;
-                    break;
+        // Within a run of one hash, each line against the first lines of
+        // the names seen in it: a key repeated a million times costs a
+        // million comparisons, not a million squared.
+        first.assign(lines.size(), 0);
+        for (std::size_t run = 0; run < order.size();) {
+            std::size_t end = run + 1;
+            while (end < order.size() && lines[order[end]].hash == lines[order[run]].hash)
+                ++end;
+            firsts.clear();
+            for (std::size_t i = run; i < end; ++i) {
+                const std::string_view key = KeyAt(lines[order[i]].lineStart);
+                if (std::none_of(firsts.begin(), firsts.end(), [&](std::uint32_t f) {
+                        return EqualFoldedAscii(KeyAt(lines[f].lineStart), key);
+                    })) {
+                    firsts.push_back(order[i]);
+                    first[order[i]] = 1;
                 }
             }
+            run = end;
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (!first[i])

@@ -209,6 +209,9 @@ private:
     mutable std::vector<KeyIndex> m_indexes;
     mutable std::size_t m_indexedKeys = 0;
     mutable std::uint64_t m_useClock = 0;
+    // (hash of a name, section) for both names of every section, sorted:
+    // made at the first search of a file of many sections.
+    mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> m_byName;
     // The section found last, by the name it was asked by.
     mutable std::optional<std::pair<std::string, std::size_t>> m_lastSection;
 };

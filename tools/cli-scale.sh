@@ -184,16 +184,20 @@ measure keys-200000 Controls "$last" "$lastgit"
 measure tiny S1000 K500 s1000.kK500  # the git copy names the keys kK0 to kK999
 
 echo
-echo "### growth with the file: ms per 1,000 keys (the last key of the file)"
+echo "### growth with the file (the last key of the file)"
+echo
+echo "Median ms; in brackets, ms per 1,000 keys beyond the first file's: linear growth keeps it flat."
 echo
 row keys get "set" "list --all --json" ""
 row --- --- --- --- ---
+g0=; s0=; l0=
 for n in 1000 20000 200000; do
   file=$work/keys-$n.plr
   g=$(median_ms "$(printf '%q ' "$cli" get "$file" Controls "$last")")
   s=$(median_ms --prepare "sh $work/reset.sh $work/keys-$n-pristine.plr $file" \
     "$(printf '%q ' "$cli" set "$file" Controls "$last" 0.5)")
   l=$(median_ms "$(printf '%q ' "$cli" list "$file" --all --json)")
-  per() { awk -v t="$1" -v n="$n" 'BEGIN { printf "%s ms (%.3f)", t, t / n * 1000 }'; }
-  row "$n" "$(per "$g")" "$(per "$s")" "$(per "$l")" ""
+  per() { awk -v t="$1" -v t0="$2" -v n="$n" 'BEGIN { if (t0 == "") printf "%s", t; else printf "%s (%.3f)", t, (t - t0) / (n - 1000) * 1000 }'; }
+  row "$n" "$(per "$g" "$g0")" "$(per "$s" "$s0")" "$(per "$l" "$l0")" ""
+  [ -n "$g0" ] || { g0=$g; s0=$s; l0=$l; }
 done

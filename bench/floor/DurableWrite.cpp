@@ -41,10 +41,12 @@ int main(int argc, char** argv) {
         return 1;
     const std::string target = argv[1];
     const std::string temp = target + ".floor.tmp";
-    const std::size_t valueAt = static_cast<std::size_t>(line.data - file.data) + std::strlen(argv[3]) + 1;
+    const std::size_t valueAt =
+        static_cast<std::size_t>(line.data - file.data) + std::strlen(argv[3]) + 1;
     const std::size_t valueEnd = static_cast<std::size_t>(line.data - file.data) + line.size;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || !WriteAll(fd, file.data, valueAt) || !WriteAll(fd, argv[4], std::strlen(argv[4])) ||
+    if (fd < 0 || !WriteAll(fd, file.data, valueAt) ||
+        !WriteAll(fd, argv[4], std::strlen(argv[4])) ||
         !WriteAll(fd, file.data + valueEnd, file.size - valueEnd) || ::fsync(fd) != 0 ||
         ::close(fd) != 0)
         return 3;

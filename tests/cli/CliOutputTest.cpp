@@ -48,8 +48,8 @@ private:
     testsupport::ScratchFolder m_folder{"velkin-cli-output"};
 };
 
-using Command = std::function<int(const std::string& sample, const std::string& outside,
-                                  cli::Streams io)>;
+using Command =
+    std::function<int(const std::string& sample, const std::string& outside, cli::Streams io)>;
 
 struct OutputCase {
     const char* what;
@@ -77,7 +77,9 @@ TEST_F(CommandFiles, OutputIsTheBytesAnEarlierVersionPrinted) {
          [](auto&, auto& o, cli::Streams io) { return cli::List(o, std::nullopt, true, true, io); },
          "outside-list-all.json", cli::kExitOk},
         {"list --all, keys outside the catalogue",
-         [](auto&, auto& o, cli::Streams io) { return cli::List(o, std::nullopt, true, false, io); },
+         [](auto&, auto& o, cli::Streams io) {
+             return cli::List(o, std::nullopt, true, false, io);
+         },
          "outside-list-all.txt", cli::kExitOk},
         {"check --json, keys outside the catalogue",
          [](auto&, auto& o, cli::Streams io) { return cli::Check(o, true, io); },
@@ -88,16 +90,14 @@ TEST_F(CommandFiles, OutputIsTheBytesAnEarlierVersionPrinted) {
         {"diff --json", [](auto& s, auto& o, cli::Streams io) { return cli::Diff(s, o, true, io); },
          "diff.json", cli::kExitNo},
         {"import --dry-run",
-         [](auto& s, auto& o, cli::Streams io) {
-             return cli::Import(o, s, {}, true, false, io);
-         },
+         [](auto& s, auto& o, cli::Streams io) { return cli::Import(o, s, {}, true, false, io); },
          "import-dry-run.txt", cli::kExitOk},
     };
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::ostringstream out, err;
         EXPECT_EQ(c.run(Sample(), Outside(), {out, err}), c.code) << err.str();
-        const std::string expected = Data(std::string("expected/") + c.expected);
+        const std::string expected = Data(std::string("expected/").append(c.expected));
         const std::string got = out.str();
         ASSERT_FALSE(expected.empty());
         EXPECT_TRUE(got == expected)
@@ -140,7 +140,9 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
          [](auto& s, auto&, cli::Streams io) { return cli::Get(s, "Driver", "Driver Name", io); },
          Reads::Sample, false},
         {"get of a key the catalogue lacks",
-         [](auto&, auto& o, cli::Streams io) { return cli::Get(o, "Custom Mod Settings", "Tag", io); },
+         [](auto&, auto& o, cli::Streams io) {
+             return cli::Get(o, "Custom Mod Settings", "Tag", io);
+         },
          Reads::Outside, false},
         {"list --all --json",
          [](auto& s, auto&, cli::Streams io) { return cli::List(s, std::nullopt, true, true, io); },
@@ -159,7 +161,9 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
          [](auto& s, auto& o, cli::Streams io) { return cli::Import(o, s, {}, true, false, io); },
          Reads::Both, false},
         {"import",
-         [](auto& s, auto& o, cli::Streams io) { return cli::Import(o, s, {"Driver"}, false, false, io); },
+         [](auto& s, auto& o, cli::Streams io) {
+             return cli::Import(o, s, {"Driver"}, false, false, io);
+         },
          Reads::Both, true},
     };
     for (const ReadCase& c : cases) {

@@ -70,9 +70,10 @@ TEST(KeyReader, GivesWhatTheFullListingGives) {
 
         // Every name of a line, as spelled, in capitals and padded, and some
         // the file lacks.
-        std::vector<Names> names = {{"Nope", "Loose"}, {"", "Loose"}, {"Driver", "Nope"},
-                                    {"Driver", "Driver Name="}, {"S", "Stars"}, {"S", ""},
-                                    {"", ""}, {"X] see [y", "k"}, {"[Z]", "k"}};
+        std::vector<Names> names = {
+            {"Nope", "Loose"}, {"", "Loose"}, {"Driver", "Nope"}, {"Driver", "Driver Name="},
+            {"S", "Stars"},    {"S", ""},     {"", ""},           {"X] see [y", "k"},
+            {"[Z]", "k"}};
         const velkin::ini::Document doc(file.bytes);
         for (const auto& line : doc.KeyLines()) {
             names.push_back({std::string(line.section), std::string(line.key)});

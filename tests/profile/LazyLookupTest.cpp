@@ -39,17 +39,24 @@ const std::vector<FileCase>& Files() {
          {{"A", "k", "1"}, {"a", "K", "1"}, {"A", "x", std::nullopt}}},
         {"case and blanks around names",
          "  [ Sec One ]  \r\n  Key One  =  v1  \r\nKEY TWO=\"q\"\r\n",
-         {{"sec one", "key one", "v1"}, {"SEC ONE", "Key Two", "\"q\""}, {"Sec", "Key One", std::nullopt}}},
+         {{"sec one", "key one", "v1"},
+          {"SEC ONE", "Key Two", "\"q\""},
+          {"Sec", "Key One", std::nullopt}}},
         {"a key before the first section",
          "Loose=1\r\n[S]\r\nLoose=2\r\n",
          {{"", "loose", "1"}, {"S", "Loose", "2"}}},
         {"a missing section and a missing key",
          "; Commented=1\r\n[S]\r\na=1\r\n",
-         {{"Nope", "a", std::nullopt}, {"S", "b", std::nullopt}, {"S", "; Commented", std::nullopt},
+         {{"Nope", "a", std::nullopt},
+          {"S", "b", std::nullopt},
+          {"S", "; Commented", std::nullopt},
           {"", "Commented", std::nullopt}}},
         {"blanks before a header whose comment holds '='",
          "[S]\r\na=1\r\n   [T] ; x=y\r\nb=2\r\n",
-         {{"S", "a", "1"}, {"S", "[T] ; x", std::nullopt}, {"T", "b", "2"}, {"S", "b", std::nullopt}}},
+         {{"S", "a", "1"},
+          {"S", "[T] ; x", std::nullopt},
+          {"T", "b", "2"},
+          {"S", "b", std::nullopt}}},
         {"CR and LF line endings, a last line unended",
          "[S]\ra=1\rb=2\n[T]\nc=",
          {{"S", "a", "1"}, {"s", "B", "2"}, {"T", "c", ""}}},
@@ -76,7 +83,7 @@ TEST(LazyLookup, WalkAndIndexFindWhatTheReaderRulesGive) {
             (void)indexed.RawValue(q.section, q.key);
         }
         for (const Query& q : file.queries) {
-            SCOPED_TRACE(std::string(q.section) + " / " + q.key);
+            SCOPED_TRACE(std::string(q.section).append(" / ").append(q.key));
             const Document fresh(file.bytes);  // its first look-up: a walk
             const auto walked = fresh.RawValue(q.section, q.key);
             const auto found = indexed.RawValue(q.section, q.key);
@@ -91,14 +98,22 @@ TEST(LazyLookup, IndexesThatWentAreMadeAgainAndAWriteMovesTheKeptOnes) {
     // section twice, and then again in another order, drops and remakes them.
     std::string bytes;
     constexpr int kSections = 300, kKeys = 1000;
+    // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+    const auto name = [](char letter, int number) {
+        std::string text(1, letter);
+        return text.append(std::to_string(number));
+    };
     for (int s = 0; s < kSections; ++s) {
-        bytes += "[S" + std::to_string(s) + "]\n";
+        bytes.append("[").append(name('S', s)).append("]\n");
         for (int k = 0; k < kKeys; ++k)
-            bytes += "K" + std::to_string(k) + "=" + std::to_string(s * kKeys + k) + "\n";
+            bytes.append(name('K', k))
+                .append("=")
+                .append(std::to_string(s * kKeys + k))
+                .append("\n");
     }
     Document doc(bytes);
     const auto value = [&](int s, int k) {
-        const auto raw = doc.RawValue("s" + std::to_string(s), "k" + std::to_string(k));
+        const auto raw = doc.RawValue(name('s', s), name('k', k));
         return raw ? std::string(*raw) : std::string("(absent)");
     };
     for (int round = 0; round < 3; ++round) {
