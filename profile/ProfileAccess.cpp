@@ -590,28 +590,22 @@ std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std
     try {
         if (!UsablePath(path, reason))
             return nullptr;
-        ParseCache& cache = ParseCache::Instance();
-        std::lock_guard lock(cache.Mutex());
-        const Look look = cache.Current(path);
-        switch (look.status) {
-            case LookStatus::Ok:
+        {
+            ParseCache& cache = ParseCache::Instance();
+            std::lock_guard lock(cache.Mutex());
+            const Look look = cache.Current(path);
+            if (look.status == LookStatus::Ok)
                 return look.doc;
-            case LookStatus::Missing:
-                Read(ReadResult::Missing, path, reason);
-                break;
-            case LookStatus::TooLarge:
+            if (look.status == LookStatus::TooLarge) {
                 Read(ReadResult::TooLarge, path, reason);
-                break;
-            case LookStatus::NotAFile:
-                Read(ReadResult::NotAFile, path, reason);
-                break;
-            case LookStatus::Busy:
-                Read(ReadResult::Busy, path, reason);
-                break;
-            case LookStatus::Unreadable:
-                Read(ReadResult::Unreadable, path, reason);
-                break;
+                return nullptr;
+            }
         }
+        // No content: the reason a read of the file gives (a device, which a
+        // look cannot tell from a file that cannot be reached, says what it is).
+        std::string bytes;
+        if (ProfileReadFile(path, bytes, reason))
+            Fail(reason, "The file " + Quoted(path) + " cannot be read.");
         return nullptr;
     } catch (const std::exception& e) {
         Fail(reason, std::string("The file could not be read: ") + e.what() + ".");
