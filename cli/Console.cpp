@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #include <streambuf>
@@ -23,8 +25,9 @@ public:
         if (m_console == INVALID_HANDLE_VALUE || !GetConsoleMode(m_console, &mode))
             m_console = nullptr;  // a file or a pipe: bytes
 #endif
-        // Messages go out as they are written, as the C library's stderr does.
-        if (!Console() && stream != stderr) {
+        // Messages go out as they are written, as the C library's stderr
+        // does; so do lines to a terminal, as the C library's stdout does.
+        if (!Console() && stream != stderr && !Terminal(stream)) {
             m_put.resize(64 * 1024);
             setp(m_put.data(), m_put.data() + m_put.size());
         }
@@ -80,6 +83,14 @@ protected:
     }
 
 private:
+    static bool Terminal([[maybe_unused]] std::FILE* stream) {
+#ifdef _WIN32
+        return false;  // a console is Console(); anything else is a file or a pipe
+#else
+        return ::isatty(::fileno(stream)) != 0;
+#endif
+    }
+
     bool Console() const {
 #ifdef _WIN32
         return m_console != nullptr;
