@@ -62,6 +62,9 @@ constexpr std::size_t kSectionCost = 20;
 // The key lines the sections' indexes hold together before the ones used
 // longest ago go (about 3 MB).
 constexpr std::size_t kIndexedKeys = std::size_t{1} << 18;
+// A file of no more key lines than this (a profile: 816) gets every
+// section's index from its parse, with no second pass over its lines.
+constexpr std::size_t kIndexedAtParse = std::size_t{1} << 16;
 
 // Scans of our own for the bytes that end and split lines: some C libraries
 // (the one a Windows program gets under Wine among them) look at one byte
@@ -338,6 +341,20 @@ void Document::Parse() {
     // empty one between the CR and the LF of a CRLF counted too, and each
     // seen whole, past a NUL.
     ShapeCounts shape;
+    // The current section's key lines, while the file is small enough to be
+    // indexed as it is parsed.
+    bool indexing = true;
+    std::vector<KeyRecord> run;
+    const auto closeSection = [&] {
+        if (!indexing)
+            return;
+        KeyIndex index{static_cast<std::uint32_t>(m_sections.size() - 1), std::move(run), {}, 0};
+        run = std::vector<KeyRecord>();
+        SortIndex(index);
+        m_indexedKeys += index.keys.size();
+        m_sections.back().index = static_cast<std::uint32_t>(m_indexes.size());
+        m_indexes.push_back(std::move(index));
+    };
     const auto overBudget = [&](std::size_t keyCount, std::size_t sections) {
         return keyCount * kKeyCost + sections * kSectionCost > budget;
     };
@@ -386,12 +403,24 @@ void Document::Parse() {
             const HeaderNames names = NamesOf(headerStart);
             if (overBudget(keys, m_sections.size() + 1))
                 return Refuse();
+            closeSection();
             m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last), lineEnd,
                                   lineEnd, kNoIndex, 0});
         } else if (eq != std::string_view::npos) {
             if (overBudget(keys + 1, m_sections.size()))
                 return Refuse();
             ++keys;
+            if (indexing && keys > kIndexedAtParse) {
+                // A large file: its sections are indexed as they are looked up.
+                indexing = false;
+                run = std::vector<KeyRecord>();
+                m_indexes = std::vector<KeyIndex>();
+                m_indexedKeys = 0;
+                for (Section& section : m_sections)
+                    section.index = kNoIndex;
+            }
+            if (indexing)
+                run.push_back({lineStart, FoldHash(Trim(text.substr(0, eq)))});
         }
         bool blank = true;
         for (std::uint32_t i = lineStart; i < contentEnd && blank; ++i)
@@ -399,6 +428,7 @@ void Document::Parse() {
         if (!blank)
             m_sections.back().insertAt = lineEnd | (lineEnd == contentEnd ? kNeedsLineEnd : 0);
     }
+    closeSection();
     m_shape = shape.Result();
 }
 
@@ -411,8 +441,11 @@ Shape Document::BytesShape() const {
 void Document::Refuse() {
     m_usable = false;
     m_byName = {};
+    m_indexes = std::vector<KeyIndex>();
+    m_indexedKeys = 0;
     m_sections.resize(1);
     m_sections.shrink_to_fit();
+    m_sections[0].index = kNoIndex;
 }
 
 std::string_view Document::KeyAt(std::uint32_t lineStart) const {
@@ -469,6 +502,16 @@ void Document::WalkKeys(std::size_t section, Found&& found) const {
     }
 }
 
+void Document::SortIndex(KeyIndex& index) {
+    index.order.resize(index.keys.size());
+    for (std::uint32_t i = 0; i < index.order.size(); ++i)
+        index.order[i] = i;
+    std::sort(index.order.begin(), index.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return index.keys[a].hash != index.keys[b].hash ? index.keys[a].hash < index.keys[b].hash
+                                                        : a < b;
+    });
+}
+
 const Document::KeyIndex& Document::IndexOf(std::size_t section) const {
     Section& s = m_sections[section];
     if (s.index != kNoIndex) {
@@ -481,13 +524,7 @@ const Document::KeyIndex& Document::IndexOf(std::size_t section) const {
         index.keys.push_back({lineStart, FoldHash(name)});
         return false;
     });
-    index.order.resize(index.keys.size());
-    for (std::uint32_t i = 0; i < index.order.size(); ++i)
-        index.order[i] = i;
-    std::sort(index.order.begin(), index.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return index.keys[a].hash != index.keys[b].hash ? index.keys[a].hash < index.keys[b].hash
-                                                        : a < b;
-    });
+    SortIndex(index);
     // Past the budget the indexes used longest ago go: a walk over every
     // section of a large file keeps a few, not all.
     while (!m_indexes.empty() && m_indexedKeys + index.keys.size() > kIndexedKeys) {
@@ -585,9 +622,19 @@ std::vector<Document::KeyLine> Document::KeyLines() const {
     std::vector<KeyLine> lines;
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return lines;
+    lines.reserve(m_indexedKeys);  // every key line of a profile's size
     for (std::size_t s = 0; s < m_sections.size(); ++s) {
         const std::string_view name =
             s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
+        // The section's index where it has one (a profile's, from its parse):
+        // its key lines without a pass over the others.
+        if (m_sections[s].index != kNoIndex) {
+            for (const KeyRecord& key : m_indexes[m_sections[s].index].keys) {
+                const KeyParts parts = PartsOf(key.lineStart);
+                lines.push_back({name, parts.key, parts.value});
+            }
+            continue;
+        }
         WalkKeys(s, [&](std::uint32_t lineStart, std::string_view) {
             const KeyParts parts = PartsOf(lineStart);
             lines.push_back({name, parts.key, parts.value});

@@ -3,12 +3,13 @@
 // that an edit can replace a single line and leave every other byte alone.
 // Standard library only.
 //
-// Memory: the image keeps the bytes and, per section, 28 bytes. The key
-// lines of a section are found by a plain walk over its lines the first time
-// a key of it is looked up, and indexed (12 bytes a key line) from the
-// second; the indexes of sections not looked up for a while go once they
-// hold more than a few hundred thousand lines, so a walk over a large file
-// costs no more than its bytes. A file whose lines are so short that records
+// Memory: the image keeps the bytes and, per section, 28 bytes; a file of a
+// profile's size also an index of its key lines (12 bytes a line), made by
+// its parse. In a larger file the key lines of a section are found by a
+// plain walk over its lines the first time a key of it is looked up, and
+// indexed from the second; the indexes of sections not looked up for a
+// while go once they hold more than a few hundred thousand lines, so a walk
+// over a large file costs no more than its bytes. A file whose lines are so short that records
 // of 12 bytes a key line and 20 a section would pass twice its size (beyond
 // a first megabyte) is refused as no profile (Usable() is false): no profile
 // has millions of lines of a few bytes.
@@ -189,6 +190,8 @@ private:
     template <class Found>
     void WalkKeys(std::size_t section, Found&& found) const;
     const KeyIndex& IndexOf(std::size_t section) const;
+    // Orders the index's key lines by hash, equal hashes in file order.
+    static void SortIndex(KeyIndex& index);
     std::optional<std::size_t> FindSection(std::string_view section) const;
     std::optional<std::size_t> SearchSection(std::string_view section) const;
     // The start of the section's first line of that key.

@@ -1,4 +1,5 @@
-// A key looked up once is found by walking its section's lines; looked up
+// A key of a small file is found through the index its parse made; of a
+// large file, looked up once, by walking its section's lines; looked up
 // again, through an index of them; past the indexes' budget, through one made
 // again. Each way finds the value the reader's rules give: the first section
 // of a name, the first line of a key in it, case and blanks ignored.
@@ -73,22 +74,40 @@ const std::vector<FileCase>& Files() {
     return files;
 }
 
+// The file made large with a last section of its own: more key lines than
+// a parse indexes.
+std::string Large(const std::string& bytes) {
+    std::string large = bytes;
+    if (!large.empty() && large.back() != '\n' && large.back() != '\r')
+        large += "\r\n";
+    large += "[Zz Padding]\n";
+    for (int i = 0; i < 70000; ++i)
+        large += "p=1\n";
+    return large;
+}
+
+std::optional<std::string> Copy(std::optional<std::string_view> value) {
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
 TEST(LazyLookup, WalkAndIndexFindWhatTheReaderRulesGive) {
     for (const FileCase& file : Files()) {
         SCOPED_TRACE(file.what);
-        // Every section looked up twice first: each query goes through an index.
-        const Document indexed(file.bytes);
+        const std::string large = Large(file.bytes);
+        // Every section looked up twice first: each query goes through an
+        // index made on the way.
+        const Document indexed(large);
         for (const Query& q : file.queries) {
             (void)indexed.RawValue(q.section, q.key);
             (void)indexed.RawValue(q.section, q.key);
         }
         for (const Query& q : file.queries) {
             SCOPED_TRACE(std::string(q.section).append(" / ").append(q.key));
-            const Document fresh(file.bytes);  // its first look-up: a walk
-            const auto walked = fresh.RawValue(q.section, q.key);
-            const auto found = indexed.RawValue(q.section, q.key);
-            EXPECT_EQ(walked ? std::optional<std::string>(*walked) : std::nullopt, q.raw);
-            EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, q.raw);
+            const Document small(file.bytes);  // indexed by its parse
+            const Document fresh(large);       // its first look-up: a walk
+            EXPECT_EQ(Copy(small.RawValue(q.section, q.key)), q.raw);
+            EXPECT_EQ(Copy(fresh.RawValue(q.section, q.key)), q.raw);
+            EXPECT_EQ(Copy(indexed.RawValue(q.section, q.key)), q.raw);
         }
     }
 }
