@@ -9,7 +9,6 @@
 #include "cli/Json.h"
 #include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
-#include "player/ProfileImport.h"
 #include "player/ProfileKeys.h"
 #include "profile/CodePage.h"
 #include "profile/FileRead.h"
@@ -31,11 +30,24 @@ bool HasSection(std::span<const ProfileKey> keys, std::string_view section) {
                        [&](const ProfileKey& key) { return SameSection(key.section, section); });
 }
 
+// Whether a catalogue key or another key of the file is in the section.
+bool HasSection(ProfileKeyReader& keys, std::string_view section) {
+    if (HasSection(keys.Catalogue(), section))
+        return true;
+    bool found = false;
+    keys.ForEachOther(
+        [&](const ProfileKey& key) { found = found || SameSection(key.section, section); });
+    return found;
+}
+
+void PrintRow(const ComparisonRow& row, Streams io) {
+    io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue) << '\t'
+           << row.valueB.value_or(kAbsentValue) << '\n';
+}
+
 void PrintRows(const std::vector<ComparisonRow>& rows, Streams io) {
-    for (const ComparisonRow& row : rows) {
-        io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue)
-               << '\t' << row.valueB.value_or(kAbsentValue) << '\n';
-    }
+    for (const ComparisonRow& row : rows)
+        PrintRow(row, io);
 }
 
 struct Edit {
@@ -132,8 +144,8 @@ bool Exists(const path& file, std::string& reason) {
 // Reads the file's keys for a command that only reads: false, with the
 // reason, for a file that cannot be read, and for one that is not a profile
 // unless forced.
-bool ReadKeys(const path& file, bool force, ProfileKeys& keys, std::string& reason) {
-    if (!ReadProfileKeys(file, keys, &reason))
+bool ReadKeys(const path& file, bool force, ProfileKeyReader& keys, std::string& reason) {
+    if (!keys.Open(file, &reason))
         return false;
     if (force || keys.NotAProfile().empty())
         return true;
@@ -152,33 +164,37 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
         if (!section)
             return Fail(io, "list", reason, kExitUsage);
     }
-    ProfileKeys keys;
+    // Written as the keys come: a large file's listing is never held whole.
+    ProfileKeyReader keys;
     if (!ReadKeys(file, force, keys, reason))
         return Fail(io, "list", reason, kExitFile);
-    std::span<const ProfileKey> listed =
-        all ? std::span<const ProfileKey>(keys.All()) : keys.Catalogue();
+    const std::span<const ProfileKey> catalogueKeys = keys.Catalogue();
     // Without --all only a catalogue section can list anything: another name
     // is a mistake, not an empty section.
-    if (section && !all && !HasSection(keys.Catalogue(), *section))
+    if (section && !all && !HasSection(catalogueKeys, *section))
         return Fail(io, "list",
                     "the catalogue has no section \"" + *sectionText +
                         "\" (--all lists the other keys of the file too)",
                     kExitUsage);
-    std::vector<ProfileKey> kept;
-    for (const ProfileKey& key : listed) {
-        if (!section || SameSection(key.section, *section))
-            kept.push_back(key);
-    }
-    if (json) {
-        io.out << ListJson(kept);
-        return kExitOk;
-    }
-    for (const ProfileKey& key : kept) {
+    JsonRows rows(io.out);
+    const auto put = [&](const ProfileKey& key) {
+        if (section && !SameSection(key.section, *section))
+            return;
+        if (json) {
+            rows.Add(key);
+            return;
+        }
         io.out << key.section << '\t' << key.key << '\t' << key.value.value_or("");
         if (types)
             io.out << '\t' << KeyTypeName(TypeOf(key));
         io.out << '\n';
-    }
+    };
+    for (const ProfileKey& key : catalogueKeys)
+        put(key);
+    if (all)
+        keys.ForEachOther(put);
+    if (json)
+        rows.End();
     return kExitOk;
 }
 
@@ -190,16 +206,17 @@ int Get(const path& file, const std::string& sectionText, const std::string& key
         section ? InCodePage(keyText, "The key name", reason) : std::nullopt;
     if (!key)
         return Fail(io, "get", reason, kExitUsage);
-    ProfileKeys keys;
+    // One key: its section and line are found without listing the file.
+    ProfileKeyReader keys;
     if (!ReadKeys(file, force, keys, reason))
         return Fail(io, "get", reason, kExitFile);
-    const ProfileKey* found = keys.Find(*section, *key);
-    if (!found || !found->value)
+    const std::optional<std::string> value = keys.Value(*section, *key);
+    if (!value)
         return Fail(io, "get",
                     "the file " + Quoted(file) + " has no key \"" + keyText +
                         "\" in the section \"" + sectionText + "\"",
                     kExitNo);
-    io.out << *found->value << '\n';
+    io.out << *value << '\n';
     return kExitOk;
 }
 
@@ -292,52 +309,69 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force,
     if (code != kExitOk)
         return Fail(io, "set", NotWritten(reason), code);
     if (checks.json) {
+        JsonRows out(io.out);
         for (SetRow& row : rows) {
             std::string stored;
             if (ProfileReadRawValue(row.section.c_str(), row.key.c_str(), file, stored))
                 row.after = ShownValue(stored);
+            out.Add(row);
         }
-        io.out << SetJson(rows);
+        out.End();
     }
     return kExitOk;
 }
 
 int Diff(const path& fileA, const path& fileB, bool json, bool force, Streams io) {
-    ProfileKeys a, b;
     std::string reason;
+    ProfileKeyReader a, b;
     if (!ReadKeys(fileA, force, a, reason) || !ReadKeys(fileB, force, b, reason))
         return Fail(io, "diff", reason, kExitFile);
-    const std::vector<ComparisonRow> rows = CompareProfiles(a, b);
+    JsonRows rows(io.out);
+    bool differ = false;
+    CompareProfiles(a, b, [&](const ComparisonRow& row) {
+        differ = true;
+        if (json)
+            rows.Add(row);
+        else
+            PrintRow(row, io);
+    });
     if (json)
-        io.out << DiffJson(rows);
-    else
-        PrintRows(rows, io);
-    return rows.empty() ? kExitOk : kExitNo;
+        rows.End();
+    return differ ? kExitNo : kExitOk;
 }
 
 int Check(const path& file, bool json, bool force, Streams io) {
-    ProfileKeys keys;
+    ProfileKeyReader keys;
     std::string reason;
     if (!ReadKeys(file, force, keys, reason))
         return Fail(io, "check", reason, kExitFile);
-    std::vector<ValueProblem> problems;
-    // The keys whose type is known (the catalogue's, and those a `*.keys`
-    // line describes); a key known from its value alone fits it.
-    for (const ProfileKey& key : keys.All()) {
-        if (!key.value || (!key.catalogue && !key.described))
-            continue;  // nothing stored, or nothing known, to check
-        std::string problem = CheckValue(EntryOf(key), *key.value);
-        if (!problem.empty())
-            problems.push_back({&key, std::move(problem)});
-    }
-    if (json) {
-        io.out << CheckJson(problems);
-    } else {
-        for (const ValueProblem& p : problems)
-            io.out << p.key->section << '\t' << p.key->key << '\t' << *p.key->value << '\t'
-                   << p.problem << '\n';
-    }
-    return problems.empty() ? kExitOk : kExitNo;
+    JsonRows rows(io.out);
+    bool any = false;
+    const auto check = [&](const ProfileKey& key) {
+        if (!key.value)
+            return;  // nothing stored, nothing to check
+        const ValueProblem p{&key, CheckValue(EntryOf(key), *key.value)};
+        if (p.problem.empty())
+            return;
+        any = true;
+        if (json) {
+            rows.Add(p);
+            return;
+        }
+        io.out << p.key->section << '\t' << p.key->key << '\t' << *p.key->value << '\t'
+               << p.problem << '\n';
+    };
+    // The keys whose type is known: the catalogue's, and those a `*.keys`
+    // line describes (a key known from its value alone fits it).
+    for (const ProfileKey& key : keys.Catalogue())
+        check(key);
+    keys.ForEachOther([&](const ProfileKey& key) {
+        if (key.described)
+            check(key);
+    });
+    if (json)
+        rows.End();
+    return any ? kExitNo : kExitOk;
 }
 
 int CatalogueCheck(const path& file, Streams io) {
@@ -367,26 +401,31 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
             return Fail(io, "import", reason, kExitUsage);
         sections.push_back(std::move(*section));
     }
-    ProfileKeys target, source;
-    if (!ReadProfileKeys(file, target, &reason) || !ReadProfileKeys(other, source, &reason))
+    ProfileKeyReader target, source;
+    if (!target.Open(file, &reason) || !source.Open(other, &reason))
         return Fail(io, "import", reason, kExitFile);
     // What a file that is no profile seems to hold is no setting to take.
     if (!source.NotAProfile().empty())
         return Fail(io, "import", source.NotAProfile() + " Nothing was imported.", kExitFile);
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        if (!HasSection(source.All(), sections[i]))
+        if (!HasSection(source, sections[i]))
             return Fail(io, "import",
                         "neither the catalogue nor " + Quoted(other) + " has a section \"" +
                             sectionTexts[i] + "\"",
                         kExitUsage);
     }
     // The rows the editor's import offers (nothing staged here), of the sections named.
-    std::vector<ComparisonRow> rows = ImportRows(target, source, {});
-    std::erase_if(rows, [&](const ComparisonRow& row) {
-        return !sections.empty() &&
-               std::none_of(sections.begin(), sections.end(),
-                            [&](const auto& s) { return SameSection(row.section, s); });
+    // (A key the other file lacks is never offered: an import never blanks one.)
+    std::vector<ComparisonRow> rows;
+    CompareProfiles(target, source, [&](const ComparisonRow& row) {
+        if (row.valueB && (sections.empty() ||
+                           std::any_of(sections.begin(), sections.end(),
+                                       [&](const auto& s) { return SameSection(row.section, s); })))
+            rows.push_back(row);
     });
+    // The write builds on the image the rows came from, changing it in place.
+    target.Close();
+    source.Close();
     if (!dryRun && !rows.empty()) {
         std::vector<Edit> edits;
         for (const ComparisonRow& row : rows)

@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 #include <streambuf>
@@ -12,6 +14,8 @@
 namespace velkin::cli {
 
 // Collects a line, then hands it on whole: a console gets whole characters.
+// Output to a file or a pipe collects in a buffer of its own, handed on as
+// it fills: a listing of millions of rows costs no call per piece of a row.
 class ConsoleStream::Buffer : public std::streambuf {
 public:
     Buffer(std::FILE* stream, Text text) : m_file(stream), m_text(text) {
@@ -21,6 +25,12 @@ public:
         if (m_console == INVALID_HANDLE_VALUE || !GetConsoleMode(m_console, &mode))
             m_console = nullptr;  // a file or a pipe: bytes
 #endif
+        // Messages go out as they are written, as the C library's stderr
+        // does; so do lines to a terminal, as the C library's stdout does.
+        if (!Console() && stream != stderr && !Terminal(stream)) {
+            m_put.resize(64 * 1024);
+            setp(m_put.data(), m_put.data() + m_put.size());
+        }
     }
     ~Buffer() override {
         sync();
@@ -33,6 +43,14 @@ public:
 
 protected:
     int_type overflow(int_type c) override {
+        if (!m_put.empty()) {
+            HandOnPut();
+            if (!traits_type::eq_int_type(c, traits_type::eof())) {
+                *pptr() = traits_type::to_char_type(c);
+                pbump(1);
+            }
+            return traits_type::not_eof(c);
+        }
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
         const char byte = traits_type::to_char_type(c);
@@ -40,6 +58,8 @@ protected:
         return c;
     }
     std::streamsize xsputn(const char* text, std::streamsize count) override {
+        if (!m_put.empty())
+            return std::streambuf::xsputn(text, count);
         const auto size = static_cast<std::size_t>(count);
         if (size == 0)
             return 0;  // an empty text may come without any bytes at all
@@ -56,18 +76,37 @@ protected:
         return count;
     }
     int sync() override {
+        HandOnPut();
         Flush();
         m_failed |= std::fflush(m_file) != 0 || std::ferror(m_file) != 0;
         return 0;
     }
 
 private:
+    static bool Terminal([[maybe_unused]] std::FILE* stream) {
+#ifdef _WIN32
+        return false;  // a console is Console(); anything else is a file or a pipe
+#else
+        return ::isatty(::fileno(stream)) != 0;
+#endif
+    }
+
     bool Console() const {
 #ifdef _WIN32
         return m_console != nullptr;
 #else
         return false;
 #endif
+    }
+
+    // What the buffer holds, to the C library.
+    void HandOnPut() {
+        if (m_put.empty())
+            return;
+        const auto size = static_cast<std::size_t>(pptr() - pbase());
+        if (size > 0)
+            m_failed |= std::fwrite(pbase(), 1, size, m_file) != size;
+        setp(m_put.data(), m_put.data() + m_put.size());
     }
 
     void Flush() {
@@ -98,6 +137,7 @@ private:
     std::FILE* m_file;
     Text m_text;
     std::string m_line;
+    std::string m_put;  // the buffer of a file or a pipe, empty for a console and for stderr
     bool m_failed = false;
 #ifdef _WIN32
     HANDLE m_console = nullptr;

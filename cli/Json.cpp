@@ -10,60 +10,87 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Profile bytes in the profile's code page; JSON is UTF-8.
-Json Text(std::string_view text) {
-    return ProfileCodePage().ToUtf8(text);
-}
-
-Json TextOrNull(const std::optional<std::string>& text) {
-    return text ? Text(*text) : Json(nullptr);
-}
-
-// The type's name as the editor shows it; null for a key the catalogue lacks.
-Json TypeName(const CatalogueInfo* catalogue) {
-    return catalogue ? Json(KeyTypeName(catalogue->type)) : Json(nullptr);
-}
-
-// The range fields that apply to the key's type: the ones the editor's
-// valid-values line shows.
-void AddRange(Json& object, const CatalogueInfo* catalogue) {
-    if (!catalogue)
-        return;
-    const catalogue::Range& range = catalogue->range;
-    if (catalogue->type == KeyType::WholeNumber) {
-        object["min"] = range.intMin;
-        object["max"] = range.intMax;
-    } else if (catalogue->type == KeyType::DecimalNumber) {
-        object["min"] = range.dblMin;
-        object["max"] = range.dblMax;
-        object["decimals"] = range.decimals;
+// A JSON string of text that needs neither escaping nor decoding: printable
+// ASCII, no quote, no backslash. (Every code page a profile may be in reads
+// those bytes as ASCII.)
+bool Plain(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\')
+            return false;
     }
+    return true;
 }
 
-// One row of a document: the key's names and type, the fields of the
-// command, then the range that applies to the type, in that order.
-Json Row(std::string_view section, std::string_view key, const CatalogueInfo* catalogue,
-         std::initializer_list<std::pair<const char*, Json>> fields) {
-    Json object;
-    object["section"] = Text(section);
-    object["key"] = Text(key);
-    object["type"] = TypeName(catalogue);
-    for (const auto& [name, value] : fields)
-        object[name] = value;
-    AddRange(object, catalogue);
-    return object;
+// Profile bytes in the profile's code page, as a JSON string; JSON is UTF-8.
+// Plain text is written as it is; any other goes through the library, which
+// escapes it as a dump of the whole document did.
+void PutText(std::string& out, std::string_view text) {
+    if (Plain(text))
+        out.append(1, '"').append(text).append(1, '"');
+    else
+        out += Json(ProfileCodePage().ToUtf8(text)).dump();
 }
 
-// An array of one row per item, indented, ending in a newline.
-template <class Items, class MakeRow>
-std::string Document(const Items& items, MakeRow row) {
-    Json array = Json::array();
-    for (const auto& item : items)
-        array.push_back(row(item));
-    return array.dump(2) + "\n";
+void PutTextOrNull(std::string& out, const std::optional<std::string>& text) {
+    if (text)
+        PutText(out, *text);
+    else
+        out += "null";
 }
 
-}  // namespace
+// One object of the array, its fields as a dump of the whole array with an
+// indent of 2 wrote them: each on a line of its own, in the order given.
+class Object {
+public:
+    explicit Object(std::string& out) : m_out(out) {}
+    // The field's name, then its value is written.
+    std::string& Field(const char* name) {
+        m_out.append(m_first ? "  {\n    \"" : ",\n    \"").append(name).append("\": ");
+        m_first = false;
+        return m_out;
+    }
+    void End() { m_out += "\n  }"; }
+
+private:
+    std::string& m_out;
+    bool m_first = true;
+};
+
+// The key's names and type, the fields of the command (written by fields()),
+// then the range that applies to the type: the ones the editor's
+// valid-values line shows; last, where the type comes from when it is not
+// the catalogue's own. The type: `type`, else the catalogue's, else null.
+template <class Fields>
+void Row(std::string& out, bool& any, std::string_view section, std::string_view key,
+         const CatalogueInfo* catalogue, Fields fields, std::optional<KeyType> type = {},
+         const char* typeFrom = nullptr) {
+    out += any ? ",\n" : "[\n";
+    any = true;
+    Object object(out);
+    PutText(object.Field("section"), section);
+    PutText(object.Field("key"), key);
+    // The type's name as the editor shows it.
+    if (type || catalogue)
+        object.Field("type") += Json(KeyTypeName(type ? *type : catalogue->type)).dump();
+    else
+        object.Field("type") += "null";
+    fields(object);
+    if (catalogue) {
+        const catalogue::Range& range = catalogue->range;
+        if (catalogue->type == KeyType::WholeNumber) {
+            object.Field("min") += Json(range.intMin).dump();
+            object.Field("max") += Json(range.intMax).dump();
+        } else if (catalogue->type == KeyType::DecimalNumber) {
+            object.Field("min") += Json(range.dblMin).dump();
+            object.Field("max") += Json(range.dblMax).dump();
+            object.Field("decimals") += Json(range.decimals).dump();
+        }
+    }
+    if (typeFrom)
+        object.Field("typeFrom") += Json(typeFrom).dump();
+    object.End();
+}
 
 // Where the type a key takes comes from, for the keys whose type is not the
 // catalogue's own: "keys file" or "value".
@@ -71,47 +98,59 @@ const char* TypeFrom(KeyOrigin origin) {
     return origin == KeyOrigin::KeysFile ? "keys file" : "value";
 }
 
-std::string ListJson(std::span<const ProfileKey> keys) {
-    return Document(keys, [](const ProfileKey& key) {
-        const CatalogueInfo* info = key.catalogue ? key.catalogue : key.described;
-        Json object = Row(key.section, key.key, info,
-                          {{"value", TextOrNull(key.value)},
-                           {"comment", Text(key.comment)},
-                           {"inCatalogue", key.catalogue != nullptr}});
-        // Every key takes a type: the catalogue's, a `*.keys` line's, or
-        // the one its value suggests.
-        object["type"] = KeyTypeName(TypeOf(key));
-        if (OriginOf(key) != KeyOrigin::Catalogue)
-            object["typeFrom"] = TypeFrom(OriginOf(key));
-        return object;
-    });
+}  // namespace
+
+void JsonRows::Add(const ProfileKey& key) {
+    m_row.clear();
+    // Every key takes a type: the catalogue's, a `*.keys` line's, or the one
+    // its value suggests.
+    const KeyOrigin origin = OriginOf(key);
+    Row(
+        m_row, m_any, key.section, key.key, key.catalogue ? key.catalogue : key.described,
+        [&](Object& object) {
+            PutTextOrNull(object.Field("value"), key.value);
+            PutText(object.Field("comment"), key.comment);
+            object.Field("inCatalogue") += key.catalogue ? "true" : "false";
+        },
+        TypeOf(key), origin == KeyOrigin::Catalogue ? nullptr : TypeFrom(origin));
+    m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
 }
 
-std::string DiffJson(const std::vector<ComparisonRow>& rows) {
-    return Document(rows, [](const ComparisonRow& row) {
-        return Row(row.section, row.key, row.catalogue,
-                   {{"valueA", TextOrNull(row.valueA)},
-                    {"valueB", TextOrNull(row.valueB)},
-                    {"inCatalogue", row.catalogue != nullptr}});
+void JsonRows::Add(const ComparisonRow& row) {
+    m_row.clear();
+    Row(m_row, m_any, row.section, row.key, row.catalogue, [&](Object& object) {
+        PutTextOrNull(object.Field("valueA"), row.valueA);
+        PutTextOrNull(object.Field("valueB"), row.valueB);
+        object.Field("inCatalogue") += row.catalogue ? "true" : "false";
     });
+    m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
 }
 
-std::string CheckJson(const std::vector<ValueProblem>& problems) {
-    return Document(problems, [](const ValueProblem& problem) {
-        return Row(problem.key->section, problem.key->key, problem.key->catalogue,
-                   {{"value", TextOrNull(problem.key->value)}, {"problem", Text(problem.problem)}});
+void JsonRows::Add(const ValueProblem& problem) {
+    const ProfileKey& key = *problem.key;
+    m_row.clear();
+    Row(m_row, m_any, key.section, key.key, key.catalogue, [&](Object& object) {
+        PutTextOrNull(object.Field("value"), key.value);
+        PutText(object.Field("problem"), problem.problem);
     });
+    m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
 }
 
-std::string SetJson(const std::vector<SetRow>& rows) {
-    return Document(rows, [](const SetRow& row) {
-        Json object;
-        object["section"] = Text(row.section);
-        object["key"] = Text(row.key);
-        object["before"] = TextOrNull(row.before);
-        object["after"] = TextOrNull(row.after);
-        return object;
-    });
+void JsonRows::Add(const SetRow& row) {
+    m_row.clear();
+    m_row += m_any ? ",\n" : "[\n";
+    m_any = true;
+    Object object(m_row);
+    PutText(object.Field("section"), row.section);
+    PutText(object.Field("key"), row.key);
+    PutTextOrNull(object.Field("before"), row.before);
+    PutTextOrNull(object.Field("after"), row.after);
+    object.End();
+    m_out.write(m_row.data(), static_cast<std::streamsize>(m_row.size()));
+}
+
+void JsonRows::End() {
+    m_out << (m_any ? "\n]\n" : "[]\n");
 }
 
 }  // namespace velkin::cli

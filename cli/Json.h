@@ -1,7 +1,8 @@
 #pragma once
-// The --json documents of list, diff and check, UTF-8. The profile's texts
+// The --json documents of list, diff, check and set, UTF-8. The profile's texts
 // are decoded from its code page (profile/CodePage.h: ProfileCodePage).
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,10 +26,23 @@ struct SetRow {
     std::optional<std::string> after;
 };
 
-// Each an array of objects, indented, ending in a newline.
-std::string ListJson(std::span<const ProfileKey> keys);
-std::string DiffJson(const std::vector<ComparisonRow>& rows);
-std::string CheckJson(const std::vector<ValueProblem>& problems);
-std::string SetJson(const std::vector<SetRow>& rows);
+// A document of list, diff, check or set: an array of objects, indented, ending
+// in a newline, written row by row as the rows come (the same bytes as the
+// whole array dumped at once).
+class JsonRows {
+public:
+    explicit JsonRows(std::ostream& out) : m_out(out) {}
+    void Add(const ProfileKey& key);
+    void Add(const ComparisonRow& row);
+    void Add(const ValueProblem& problem);
+    void Add(const SetRow& row);
+    // The array's end and the newline.
+    void End();
+
+private:
+    std::ostream& m_out;
+    bool m_any = false;
+    std::string m_row;  // the row at hand, written in one piece
+};
 
 }  // namespace velkin::cli

@@ -68,6 +68,12 @@ path PathArgument(const std::string& text) {
 constexpr const char* kStandIn = "\x1F";
 
 int Run(std::vector<std::string> arguments) {
+    // The version alone needs none of the commands' parser: it is not built.
+    if (arguments.size() == 2 && arguments[1] == "--version") {
+        ConsoleStream output(stdout, ConsoleStream::Text::Utf8);
+        output.Stream() << "velkin-cli " << velkin::kVersion << '\n';
+        return output.Delivered() ? kExitOk : kExitFile;
+    }
     // After "--" every argument is the command's own text, even one that
     // starts with '-' (a value "-5" or "--version"). CLI11 reads "--" so only
     // while the command still lacks an argument, and reads options again

@@ -34,6 +34,26 @@ std::vector<ComparisonRow> CompareProfiles(const ProfileKeys& a, const ProfileKe
     return rows;
 }
 
+void CompareProfiles(ProfileKeyReader& a, ProfileKeyReader& b,
+                     void (*row)(void*, const ComparisonRow&), void* context) {
+    // In the order of the lists' comparison above, each key found in the
+    // other file as ProfileKeys::Find finds it.
+    const std::span<const ProfileKey> catalogueA = a.Catalogue(), catalogueB = b.Catalogue();
+    for (std::size_t i = 0; i < std::min(catalogueA.size(), catalogueB.size()); ++i) {
+        if (catalogueA[i].value != catalogueB[i].value)
+            row(context, Row(catalogueA[i], catalogueA[i].value, catalogueB[i].value));
+    }
+    a.ForEachOther([&](const ProfileKey& key) {
+        const std::optional<std::string> valueB = b.Value(key.section, key.key);
+        if (key.value != valueB)
+            row(context, Row(key, key.value, valueB));
+    });
+    b.ForEachOther([&](const ProfileKey& key) {
+        if (!a.Value(key.section, key.key))
+            row(context, Row(key, std::nullopt, key.value));
+    });
+}
+
 bool CompareProfiles(const std::filesystem::path& pathA, const std::filesystem::path& pathB,
                      std::vector<ComparisonRow>& rows, std::string* reason) {
     ProfileKeys a, b;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "player/ProfileKeys.h"
@@ -26,6 +27,18 @@ struct ComparisonRow {
 // catalogue's keys in catalogue order, then the other keys in the order file
 // A holds them, then those only file B holds, in its order.
 std::vector<ComparisonRow> CompareProfiles(const ProfileKeys& a, const ProfileKeys& b);
+
+// The same rows from two files' readers, each handed to row(r) as it is
+// found: nothing is kept per key beyond the row at hand.
+void CompareProfiles(ProfileKeyReader& a, ProfileKeyReader& b,
+                     void (*row)(void* context, const ComparisonRow& r), void* context);
+template <class Row>
+void CompareProfiles(ProfileKeyReader& a, ProfileKeyReader& b, Row&& row) {
+    using Callable = std::remove_reference_t<Row>;
+    CompareProfiles(
+        a, b, [](void* context, const ComparisonRow& r) { (*static_cast<Callable*>(context))(r); },
+        const_cast<void*>(static_cast<const void*>(&row)));
+}
 
 // Reads both files (writing neither) and compares them. False, with a reason,
 // when either cannot be read.

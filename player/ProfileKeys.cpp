@@ -7,6 +7,7 @@
 #include "profile/AsciiCase.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
+#include "profile/ProfileImage.h"
 
 namespace velkin {
 namespace {
@@ -134,6 +135,89 @@ bool ReadProfileKeys(const std::filesystem::path& path, ProfileKeys& keys, std::
     }
     std::sort(keys.m_index.begin(), keys.m_index.end());
     return true;
+}
+
+bool ProfileKeyReader::Open(const std::filesystem::path& path, std::string* reason) {
+    Close();
+    std::shared_ptr<const ini::Document> file = ShareProfileImage(path, reason);
+    if (!file)
+        return false;
+    if (file->TextEncoding() == ini::Encoding::Utf16) {
+        if (reason)
+            *reason = "The file \"" + PathForMessage(path) +
+                      "\" is stored as UTF-16 text, in which no reader of profiles finds keys.";
+        return false;
+    }
+    m_path = path;
+    m_file = std::move(file);
+    return true;
+}
+
+void ProfileKeyReader::Close() {
+    m_file.reset();
+    m_catalogue = std::vector<ProfileKey>();
+}
+
+std::span<const ProfileKey> ProfileKeyReader::Catalogue() {
+    if (m_catalogue.empty() && m_file) {
+        const std::span<const CatalogueInfo> declared = catalogue::AllKeys();
+        m_catalogue.reserve(declared.size());
+        for (const CatalogueInfo& info : declared) {
+            ProfileKey& key = m_catalogue.emplace_back();
+            key.section = info.section;
+            key.key = info.name;
+            key.catalogue = &info;
+            const Names names = *Normal(info.section, info.name);
+            if (const std::optional<std::string_view> raw =
+                    m_file->RawValue(names.section, names.key))
+                Fill(key, *raw);
+        }
+    }
+    return m_catalogue;
+}
+
+void ProfileKeyReader::ForEachOther(void (*visit)(void*, const ProfileKey&), void* context) const {
+    if (!m_file)
+        return;
+    // The lines a read finds, as ReadProfileKeys takes them.
+    m_file->ForEachFoundKey([&](const ini::Document::KeyLine& line) {
+        const std::optional<Names> names = Normal(line.section, line.key);
+        if (!names || names->key.empty() || catalogue::FindKey(names->section, names->key))
+            return;
+        ProfileKey key{line.section, line.key, std::nullopt, {}, nullptr,
+                       catalogue::FindDescribed(names->section, names->key)};
+        Fill(key, line.value);
+        if (key.value)
+            visit(context, key);
+    });
+}
+
+std::optional<std::string> ProfileKeyReader::Value(std::string_view section,
+                                                   std::string_view key) const {
+    const std::optional<Names> wanted = Normal(section, key);
+    if (!wanted || !m_file)
+        return std::nullopt;
+    ProfileKey found;
+    if (const CatalogueInfo* info = catalogue::FindKey(wanted->section, wanted->key)) {
+        const Names names = *Normal(info->section, info->name);
+        if (const std::optional<std::string_view> raw = m_file->RawValue(names.section, names.key))
+            Fill(found, *raw);
+        return found.value;
+    }
+    if (wanted->key.empty())
+        return std::nullopt;
+    // A key of the file is listed under its section's name to the first
+    // ']', and found by that name.
+    const std::optional<ini::Document::KeyLine> line =
+        m_file->FindLine(wanted->section, wanted->key);
+    if (!line || !EqualFoldedAscii(line->section, wanted->section))
+        return std::nullopt;
+    Fill(found, line->value);
+    return found.value;
+}
+
+std::string ProfileKeyReader::NotAProfile() const {
+    return m_file ? WhyNotAProfile(m_file->Bytes(), m_path) : std::string();
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> CatalogueNames(

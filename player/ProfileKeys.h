@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,44 @@ private:
     // m_keys), sorted. The catalogue's keys are found through the catalogue.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
     std::string m_notAProfile;
+};
+
+// The same keys for a program that goes through a file once (velkin-cli),
+// read from the access layer's image of the file (ShareProfileImage), so
+// that a write that follows builds on it without reading the file again:
+// the catalogue's keys listed, the others given one at a time in file order
+// and found one by one, nothing kept per key. What it gives is what
+// ReadProfileKeys gives.
+class ProfileKeyReader {
+public:
+    // False, with the reason ReadProfileKeys gives, when no reader finds
+    // keys in the file.
+    [[nodiscard]] bool Open(const std::filesystem::path& path, std::string* reason = nullptr);
+    // Lets go of the image: before a write to the file.
+    void Close();
+
+    // As ProfileKeys::Catalogue, made on the first call.
+    std::span<const ProfileKey> Catalogue();
+    // Calls visit(key) for each key of ProfileKeys::Others, in its order;
+    // the key's views last for the call.
+    template <class Visit>
+    void ForEachOther(Visit&& visit) const {
+        using Callable = std::remove_reference_t<Visit>;
+        ForEachOther(
+            [](void* context, const ProfileKey& key) { (*static_cast<Callable*>(context))(key); },
+            const_cast<void*>(static_cast<const void*>(&visit)));
+    }
+    void ForEachOther(void (*visit)(void* context, const ProfileKey& key), void* context) const;
+    // The value of ProfileKeys::Find's key (none when it finds none, or the
+    // file lacks it), found without listing the file.
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    // As ProfileKeys::NotAProfile.
+    std::string NotAProfile() const;
+
+private:
+    std::filesystem::path m_path;
+    std::shared_ptr<const ini::Document> m_file;
+    std::vector<ProfileKey> m_catalogue;
 };
 
 // Reads the file (never writing it). A value is what a read of the key

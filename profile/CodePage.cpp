@@ -8,6 +8,7 @@
 #include <cerrno>
 #endif
 
+#include <algorithm>
 #include <array>
 
 #include "profile/AsciiCase.h"
@@ -134,7 +135,22 @@ std::string CodePage::Name() const {
     return m_number == kUtf8 ? "utf-8" : "windows-" + std::to_string(m_number);
 }
 
+namespace {
+
+// ASCII is itself in UTF-8 and in the Windows code pages named here: text of
+// it needs no converter (natively none is loaded at all).
+bool PlainAscii(unsigned page, std::string_view text) {
+    if (page != kUtf8 && (page < 1250 || page > 1258))
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::string CodePage::ToUtf8(std::string_view bytes) const {
+    if (PlainAscii(m_number, bytes))
+        return std::string(bytes);
 #ifdef _WIN32
     bool ok = false;
     std::wstring wide = Wide(m_number, bytes, m_number == kUtf8 ? 0 : MB_ERR_INVALID_CHARS, ok);
@@ -196,6 +212,8 @@ std::string CodePage::ToUtf8(std::string_view bytes) const {
 }
 
 std::optional<std::string> CodePage::FromUtf8(std::string_view text) const {
+    if (PlainAscii(m_number, text))
+        return std::string(text);
 #ifdef _WIN32
     bool ok = false;
     const std::wstring wide = Wide(CP_UTF8, text, MB_ERR_INVALID_CHARS, ok);

@@ -11,7 +11,20 @@ constexpr std::int64_t kSecond = 10'000'000;
 constexpr std::int64_t kSecond = 1'000'000'000;
 #endif
 
+FileReadObserver* g_observer = nullptr;
+
 }  // namespace
+
+FileReadObserver* ObserveFileReads(FileReadObserver* observer) {
+    FileReadObserver* before = g_observer;
+    g_observer = observer;
+    return before;
+}
+
+void NoteFileRead(const std::filesystem::path& path, bool whole) {
+    if (g_observer)
+        g_observer->Read(path, whole);
+}
 
 bool FileStamp::Unsettled(std::int64_t now, bool ownWrite) const {
     const bool coarse = modified % kSecond == 0 && changed % kSecond == 0;

@@ -98,6 +98,21 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
 bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
                   const FileStamp* stamp);
 
+// Told of every read of a file's bytes: a whole content taken (ReadWholeFile)
+// or a comparison (HoldsExactly, FileHold::Holds). Tests count through it how
+// often a command reads each file; the program installs none.
+class FileReadObserver {
+public:
+    virtual void Read(const std::filesystem::path& path, bool whole) = 0;
+
+protected:
+    ~FileReadObserver() = default;
+};
+// Installs observer (null: none) and gives the one it replaces.
+FileReadObserver* ObserveFileReads(FileReadObserver* observer);
+// Tells the observer, if any, of a read.
+void NoteFileRead(const std::filesystem::path& path, bool whole);
+
 // A last look at a file just before it is replaced, held until released
 // where the system allows it: on Windows through a handle that shares
 // reading and deletion but not writing, so that from the look until the

@@ -85,6 +85,7 @@ FileFacts ExamineNoFollow(const std::filesystem::path& path, bool& link) {
 }
 
 ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, FileStamp& stamp) {
+    NoteFileRead(path, true);
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -126,6 +127,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
 
 bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
                   const FileStamp* stamp) {
+    NoteFileRead(path, false);
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -163,6 +163,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
     // game rewriting its profile in place) makes this open fail, so the bytes
     // read are never a part of its write; and while they are read no program
     // can start one.
+    NoteFileRead(path, true);
     const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -211,6 +212,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
 
 bool HoldsExactly(const std::filesystem::path& path, std::string_view bytes,
                   const FileStamp* stamp) {
+    NoteFileRead(path, false);
     const Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -261,6 +263,7 @@ bool FileHold::Holds(std::string_view bytes) {
     if (!m_handle || m_facts.stamp.size != bytes.size() || m_compared)
         return false;
     m_compared = true;
+    NoteFileRead({}, false);
     // Read on from the start where the new handle stands: under Wine a read
     // at a given offset costs a round trip to the server, a plain one none.
     std::vector<char> piece(std::min<std::size_t>(bytes.size(), 64 * 1024));

@@ -55,8 +55,16 @@ ValueShape ShapeOf(std::string_view stored) {
 constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
 // What the image may take beyond twice the file's size.
 constexpr std::size_t kSlack = std::size_t{1} << 20;
+// What a file's records would cost if every key line had one: the measure by
+// which a file of tiny lines is taken for no profile.
 constexpr std::size_t kKeyCost = 8 + 4;
 constexpr std::size_t kSectionCost = 20;
+// The key lines the sections' indexes hold together before the ones used
+// longest ago go (about 3 MB).
+constexpr std::size_t kIndexedKeys = std::size_t{1} << 18;
+// A file of no more key lines than this (a profile: 816) gets every
+// section's index from its parse, with no second pass over its lines.
+constexpr std::size_t kIndexedAtParse = std::size_t{1} << 16;
 
 // Scans of our own for the bytes that end and split lines: some C libraries
 // (the one a Windows program gets under Wine among them) look at one byte
@@ -214,40 +222,73 @@ bool LooksCut(std::string_view bytes) {
     return first + 1 < bytes.size() && bytes[first] == '\r' && bytes[first + 1] == '\n';
 }
 
+namespace {
+
+// A line as ProfileShape sees it, blanks trimmed.
+enum class ShapeLine { Blank, Section, Comment, Key, Other };
+
+// A key's name holds no control bytes (blanks aside); random data nearly
+// always does. Eight bytes at a time while none is below 0x20 or DEL.
+bool CleanName(std::string_view name) {
+    std::size_t i = 0;
+    if constexpr (kLittleEndian) {
+        for (; name.size() - i >= 8; i += 8) {
+            const std::uint64_t word = Load(name.data() + i);
+            if (((word - kOnes * 0x20) & ~word & kHighs) != 0 || Matches(word, '\x7F') != 0)
+                break;  // the bytes from here are looked at one by one
+        }
+    }
+    return std::none_of(name.begin() + static_cast<std::ptrdiff_t>(i), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && !IsBlank(c)) || u == 0x7F;
+    });
+}
+
+ShapeLine ShapeOfLine(std::string_view line) {
+    if (line.empty())
+        return ShapeLine::Blank;
+    if (line.front() == '[' && Find(line, ']') != std::string_view::npos)
+        return ShapeLine::Section;
+    if (line.front() == ';' || line.front() == '#' || line.starts_with("//"))
+        return ShapeLine::Comment;  // whatever bytes it holds
+    const std::size_t eq = Find(line, '=');
+    return eq != std::string_view::npos && CleanName(line.substr(0, eq)) ? ShapeLine::Key
+                                                                         : ShapeLine::Other;
+}
+
+// What the counts of ProfileShape's lines make the bytes.
+struct ShapeCounts {
+    std::size_t lines = 0, blank = 0, sections = 0, other = 0;
+
+    void Add(ShapeLine line) {
+        ++lines;
+        blank += line == ShapeLine::Blank;
+        sections += line == ShapeLine::Section;
+        other += line == ShapeLine::Other;
+    }
+    Shape Result() const {
+        if (blank == lines)
+            return Shape::Empty;
+        if (other * 2 > lines)
+            return Shape::NotText;
+        return sections == 0 ? Shape::NoSection : Shape::Profile;
+    }
+};
+
+}  // namespace
+
 Shape ProfileShape(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    std::size_t lines = 0, blank = 0, sections = 0, other = 0;
+    ShapeCounts counts;
     const char* const end = bytes.data() + bytes.size();
     for (const char* p = bytes.data(); p != end;) {
         // Every CR and every LF ends a line here.
         const char* lineEnd = FindLineBreak(p, end);
-        const std::string_view line =
-            Trim(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        counts.Add(ShapeOfLine(Trim(std::string_view(p, static_cast<std::size_t>(lineEnd - p)))));
         p = lineEnd == end ? end : lineEnd + 1;
-        ++lines;
-        if (line.empty()) {
-            ++blank;
-        } else if (line.front() == '[' && Find(line, ']') != std::string_view::npos) {
-            ++sections;
-        } else if (line.front() == ';' || line.front() == '#' || line.starts_with("//")) {
-            // a comment, whatever bytes it holds
-        } else {
-            // A key's name holds no control bytes; random data nearly always does.
-            const std::string_view name = line.substr(0, Find(line, '='));
-            const bool key =
-                name.size() < line.size() && std::none_of(name.begin(), name.end(), [](char c) {
-                    const auto u = static_cast<unsigned char>(c);
-                    return (u < 0x20 && !IsBlank(c)) || u == 0x7F;
-                });
-            other += !key;
-        }
     }
-    if (blank == lines)
-        return Shape::Empty;
-    if (other * 2 > lines)
-        return Shape::NotText;
-    return sections == 0 ? Shape::NoSection : Shape::Profile;
+    return counts.Result();
 }
 
 Encoding DetectEncoding(std::string_view b) {
@@ -276,34 +317,58 @@ void Document::Parse() {
     m_lastSection.reset();
     m_shape.reset();
     // Freed, not only emptied: a new parse never holds two sets of records.
-    m_keys = std::vector<KeyRecord>();
     m_sections = std::vector<Section>();
-    m_order = std::vector<std::uint32_t>();
+    m_indexes = std::vector<KeyIndex>();
+    m_indexedKeys = 0;
+    m_byName = {};
     m_usable = m_bytes.size() < kMaxBytes;
     const std::string& b = m_bytes;
     m_encoding = DetectEncoding(b);
     std::uint32_t pos = m_encoding == Encoding::Utf8Bom ? 3 : 0;
     const std::uint32_t emptyHash = FoldHash("");
-    m_sections.push_back({pos, emptyHash, emptyHash, 0, pos});
+    m_sections.push_back({pos, emptyHash, emptyHash, pos, pos, kNoIndex, 0});
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return;
     const std::size_t budget = 2 * b.size() + kSlack;
-    // Every key line holds an '=' and every header a '[': counted first (a
-    // vectorised scan), the records get their room in one allocation, never
-    // a copy of the whole as they grow, and never room past the budget.
-    m_keys.reserve(
-        std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '='), budget / kKeyCost));
+    // Every header holds a '[': counted first (a vectorised scan), the
+    // sections get their room in one allocation, never past the budget.
     m_sections.reserve(std::min<std::size_t>(std::count(b.begin() + pos, b.end(), '[') + 1,
                                              budget / kSectionCost));
     const auto size = static_cast<std::uint32_t>(b.size());
     bool lineEndSeen = false;
-    const auto overBudget = [&](std::size_t keys, std::size_t sections) {
-        return keys * kKeyCost + sections * kSectionCost > budget;
+    std::size_t keys = 0;
+    // ProfileShape's counts in the same pass: its lines are these, the
+    // empty one between the CR and the LF of a CRLF counted too, and each
+    // seen whole, past a NUL.
+    ShapeCounts shape;
+    // The current section's key lines, while the file is small enough to be
+    // indexed as it is parsed.
+    bool indexing = true;
+    std::vector<KeyRecord> run;
+    const auto closeSection = [&] {
+        if (!indexing)
+            return;
+        KeyIndex index{static_cast<std::uint32_t>(m_sections.size() - 1), std::move(run), {}, 0};
+        run = std::vector<KeyRecord>();
+        SortIndex(index);
+        m_indexedKeys += index.keys.size();
+        m_sections.back().index = static_cast<std::uint32_t>(m_indexes.size());
+        m_indexes.push_back(std::move(index));
+    };
+    const auto overBudget = [&](std::size_t keyCount, std::size_t sections) {
+        return keyCount * kKeyCost + sections * kSectionCost > budget;
     };
 
     while (pos < size) {
         const std::uint32_t lineStart = pos;
-        const auto [contentEnd, lineEnd, text] = LineAt(b, lineStart);
+        // The line's text to a NUL (the bytes after it are kept, unread),
+        // blanks trimmed; the line goes on to its CR or LF.
+        const char* stop = FindTextEnd(b.data() + lineStart, b.data() + b.size());
+        const bool cutAtNul = stop != b.data() + b.size() && *stop == '\0';
+        const std::string_view text = Trim(std::string_view(
+            b.data() + lineStart, static_cast<std::size_t>(stop - b.data()) - lineStart));
+        const auto [contentEnd, lineEnd] =
+            LineBounds(b, static_cast<std::uint32_t>(stop - b.data()));
         if (!lineEndSeen && lineEnd > contentEnd) {
             // CRLF, CR or LF (built from the letters: GCC 12 misreports an
             // overlap in a copy from the file's own bytes, bug 105651).
@@ -312,20 +377,50 @@ void Document::Parse() {
         }
         pos = lineEnd;
 
-        if (!text.empty() && text.front() == '[' && Find(text, ']') != std::string_view::npos) {
+        // What the line is, for the parse and for the shape at once: the
+        // text ends at a NUL for the parse, at the line's end for the shape.
+        const bool header =
+            !text.empty() && text.front() == '[' && Find(text, ']') != std::string_view::npos;
+        const std::size_t eq = header || text.empty() || text.front() == ';'
+                                   ? std::string_view::npos
+                                   : Find(text, '=');
+        if (cutAtNul) {
+            shape.Add(ShapeOfLine(Trim(Slice(lineStart, contentEnd))));
+        } else {
+            shape.Add(text.empty() ? ShapeLine::Blank
+                      : header     ? ShapeLine::Section
+                      : text.front() == ';' || text.front() == '#' || text.starts_with("//")
+                          ? ShapeLine::Comment
+                      : eq != std::string_view::npos && CleanName(text.substr(0, eq))
+                          ? ShapeLine::Key
+                          : ShapeLine::Other);
+        }
+        if (lineEnd - contentEnd == 2)
+            shape.Add(ShapeLine::Blank);
+
+        if (header) {
             const auto headerStart = static_cast<std::uint32_t>(text.data() - b.data());
             const HeaderNames names = NamesOf(headerStart);
-            if (overBudget(m_keys.size(), m_sections.size() + 1))
+            if (overBudget(keys, m_sections.size() + 1))
                 return Refuse();
-            m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last),
-                                  static_cast<std::uint32_t>(m_keys.size()), lineEnd});
-        } else if (!text.empty() && text.front() != ';') {
-            const std::size_t eq = Find(text, '=');
-            if (eq != std::string_view::npos) {
-                if (overBudget(m_keys.size() + 1, m_sections.size()))
-                    return Refuse();
-                m_keys.push_back({lineStart, FoldHash(Trim(text.substr(0, eq)))});
+            closeSection();
+            m_sections.push_back({headerStart, FoldHash(names.first), FoldHash(names.last), lineEnd,
+                                  lineEnd, kNoIndex, 0});
+        } else if (eq != std::string_view::npos) {
+            if (overBudget(keys + 1, m_sections.size()))
+                return Refuse();
+            ++keys;
+            if (indexing && keys > kIndexedAtParse) {
+                // A large file: its sections are indexed as they are looked up.
+                indexing = false;
+                run = std::vector<KeyRecord>();
+                m_indexes = std::vector<KeyIndex>();
+                m_indexedKeys = 0;
+                for (Section& section : m_sections)
+                    section.index = kNoIndex;
             }
+            if (indexing)
+                run.push_back({lineStart, FoldHash(Trim(text.substr(0, eq)))});
         }
         bool blank = true;
         for (std::uint32_t i = lineStart; i < contentEnd && blank; ++i)
@@ -333,6 +428,8 @@ void Document::Parse() {
         if (!blank)
             m_sections.back().insertAt = lineEnd | (lineEnd == contentEnd ? kNeedsLineEnd : 0);
     }
+    closeSection();
+    m_shape = shape.Result();
 }
 
 Shape Document::BytesShape() const {
@@ -343,9 +440,12 @@ Shape Document::BytesShape() const {
 
 void Document::Refuse() {
     m_usable = false;
-    m_keys = std::vector<KeyRecord>();
+    m_byName = {};
+    m_indexes = std::vector<KeyIndex>();
+    m_indexedKeys = 0;
     m_sections.resize(1);
     m_sections.shrink_to_fit();
+    m_sections[0].index = kNoIndex;
 }
 
 std::string_view Document::KeyAt(std::uint32_t lineStart) const {
@@ -384,9 +484,74 @@ Document::HeaderNames Document::NamesOf(std::uint32_t headerStart) const {
     return {Trim(text.substr(1, first - 1)), Trim(text.substr(1, last - 1))};
 }
 
-std::uint32_t Document::EndKey(std::size_t section) const {
-    return section + 1 < m_sections.size() ? m_sections[section + 1].firstKey
-                                           : static_cast<std::uint32_t>(m_keys.size());
+std::uint32_t Document::BodyEnd(std::size_t section) const {
+    return section + 1 < m_sections.size() ? m_sections[section + 1].headerStart
+                                           : static_cast<std::uint32_t>(m_bytes.size());
+}
+
+template <class Found>
+void Document::WalkKeys(std::size_t section, Found&& found) const {
+    // The lines as the parse classed them: between two headers, a line is a
+    // key line when its text holds an '=' and does not start with ';'.
+    const std::uint32_t end = BodyEnd(section);
+    for (std::uint32_t pos = m_sections[section].bodyStart; pos < end;) {
+        const Line line = LineAt(m_bytes, pos);
+        const std::uint32_t lineStart = pos;
+        pos = line.next;
+        const std::string_view text = line.text;
+        // The next header's line too, when blanks stand before its '['.
+        if (text.empty() || text.front() == ';' ||
+            (text.front() == '[' && Find(text, ']') != std::string_view::npos))
+            continue;
+        const std::size_t eq = Find(text, '=');
+        if (eq != std::string_view::npos && found(lineStart, Trim(text.substr(0, eq))))
+            return;
+    }
+}
+
+void Document::SortIndex(KeyIndex& index) {
+    index.order.resize(index.keys.size());
+    for (std::uint32_t i = 0; i < index.order.size(); ++i)
+        index.order[i] = i;
+    std::sort(index.order.begin(), index.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return index.keys[a].hash != index.keys[b].hash ? index.keys[a].hash < index.keys[b].hash
+                                                        : a < b;
+    });
+}
+
+const Document::KeyIndex& Document::IndexOf(std::size_t section) const {
+    Section& s = m_sections[section];
+    if (s.index != kNoIndex) {
+        KeyIndex& index = m_indexes[s.index];
+        index.lastUse = ++m_useClock;
+        return index;
+    }
+    KeyIndex index{static_cast<std::uint32_t>(section), {}, {}, ++m_useClock};
+    WalkKeys(section, [&](std::uint32_t lineStart, std::string_view name) {
+        index.keys.push_back({lineStart, FoldHash(name)});
+        return false;
+    });
+    SortIndex(index);
+    // Past the budget the indexes used longest ago go: a walk over every
+    // section of a large file keeps a few, not all.
+    while (!m_indexes.empty() && m_indexedKeys + index.keys.size() > kIndexedKeys) {
+        std::size_t oldest = 0;
+        for (std::size_t i = 1; i < m_indexes.size(); ++i) {
+            if (m_indexes[i].lastUse < m_indexes[oldest].lastUse)
+                oldest = i;
+        }
+        m_indexedKeys -= m_indexes[oldest].keys.size();
+        m_sections[m_indexes[oldest].section].index = kNoIndex;
+        if (oldest + 1 != m_indexes.size()) {
+            m_indexes[oldest] = std::move(m_indexes.back());
+            m_sections[m_indexes[oldest].section].index = static_cast<std::uint32_t>(oldest);
+        }
+        m_indexes.pop_back();
+    }
+    m_indexedKeys += index.keys.size();
+    s.index = static_cast<std::uint32_t>(m_indexes.size());
+    m_indexes.push_back(std::move(index));
+    return m_indexes.back();
 }
 
 std::optional<std::size_t> Document::FindSection(std::string_view section) const {
@@ -400,63 +565,143 @@ std::optional<std::size_t> Document::FindSection(std::string_view section) const
 }
 
 std::optional<std::size_t> Document::SearchSection(std::string_view section) const {
+    // The first section of the name: in a file of many sections, found
+    // through the sections sorted by the hashes of their names.
+    if (m_sections.size() > 16 && m_byName.empty()) {
+        m_byName.reserve(2 * m_sections.size());
+        for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
+            m_byName.emplace_back(m_sections[i].nameHash, i);
+            if (m_sections[i].altHash != m_sections[i].nameHash)
+                m_byName.emplace_back(m_sections[i].altHash, i);
+        }
+        std::sort(m_byName.begin(), m_byName.end());
+    }
     const std::uint32_t hash = FoldHash(section);
-    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+    const auto matches = [&](std::size_t i) {
         const Section& s = m_sections[i];
         if (s.nameHash != hash && s.altHash != hash)
-            continue;
-        if (i == 0) {
-            if (section.empty())
-                return i;
-            continue;
-        }
+            return false;
+        if (i == 0)
+            return section.empty();
         const HeaderNames names = NamesOf(s.headerStart);
-        if (EqualFoldedAscii(names.first, section) || EqualFoldedAscii(names.last, section))
+        return EqualFoldedAscii(names.first, section) || EqualFoldedAscii(names.last, section);
+    };
+    if (!m_byName.empty()) {
+        for (auto it = std::lower_bound(m_byName.begin(), m_byName.end(), std::make_pair(hash, 0u));
+             it != m_byName.end() && it->first == hash; ++it) {
+            if (matches(it->second))
+                return it->second;
+        }
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        if (matches(i))
             return i;
     }
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> Document::FindKey(std::size_t index, std::string_view key) const {
-    const std::uint32_t begin = m_sections[index].firstKey;
-    const std::uint32_t end = EndKey(index);
-    if (m_order.size() != m_keys.size()) {
-        m_order.resize(m_keys.size());
-        for (std::uint32_t i = 0; i < m_order.size(); ++i)
-            m_order[i] = i;
-        for (Section& s : m_sections)
-            s.insertAt &= ~kSorted;
+std::optional<std::uint32_t> Document::FindKey(std::size_t section, std::string_view key) const {
+    // One look-up in a section (a command that reads a key or two) walks its
+    // lines; the next ones use an index of them.
+    if (m_sections[section].index == kNoIndex && m_sections[section].lookups++ == 0) {
+        std::optional<std::uint32_t> found;
+        WalkKeys(section, [&](std::uint32_t lineStart, std::string_view name) {
+            if (EqualFoldedAscii(name, key))
+                found = lineStart;
+            return found.has_value();
+        });
+        return found;
     }
-    const auto byHash = [&](std::uint32_t a, std::uint32_t b) {
-        return m_keys[a].hash != m_keys[b].hash ? m_keys[a].hash < m_keys[b].hash : a < b;
-    };
-    if (!(m_sections[index].insertAt & kSorted)) {
-        std::sort(m_order.begin() + begin, m_order.begin() + end, byHash);
-        m_sections[index].insertAt |= kSorted;
-    }
+    const KeyIndex& index = IndexOf(section);
     const std::uint32_t hash = FoldHash(key);
     auto it =
-        std::lower_bound(m_order.begin() + begin, m_order.begin() + end, hash,
-                         [&](std::uint32_t i, std::uint32_t h) { return m_keys[i].hash < h; });
-    for (; it != m_order.begin() + end && m_keys[*it].hash == hash; ++it) {
-        if (EqualFoldedAscii(KeyAt(m_keys[*it].lineStart), key))
-            return *it;
+        std::lower_bound(index.order.begin(), index.order.end(), hash,
+                         [&](std::uint32_t i, std::uint32_t h) { return index.keys[i].hash < h; });
+    for (; it != index.order.end() && index.keys[*it].hash == hash; ++it) {
+        if (EqualFoldedAscii(KeyAt(index.keys[*it].lineStart), key))
+            return index.keys[*it].lineStart;
     }
     return std::nullopt;
 }
 
 std::vector<Document::KeyLine> Document::KeyLines() const {
     std::vector<KeyLine> lines;
-    lines.reserve(m_keys.size());
+    if (m_encoding == Encoding::Utf16 || !m_usable)
+        return lines;
+    lines.reserve(m_indexedKeys);  // every key line of a profile's size
     for (std::size_t s = 0; s < m_sections.size(); ++s) {
         const std::string_view name =
             s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
-        for (std::uint32_t k = m_sections[s].firstKey; k < EndKey(s); ++k) {
-            const KeyParts parts = PartsOf(m_keys[k].lineStart);
-            lines.push_back({name, parts.key, parts.value});
+        // The section's index where it has one (a profile's, from its parse):
+        // its key lines without a pass over the others.
+        if (m_sections[s].index != kNoIndex) {
+            for (const KeyRecord& key : m_indexes[m_sections[s].index].keys) {
+                const KeyParts parts = PartsOf(key.lineStart);
+                lines.push_back({name, parts.key, parts.value});
+            }
+            continue;
         }
+        WalkKeys(s, [&](std::uint32_t lineStart, std::string_view) {
+            const KeyParts parts = PartsOf(lineStart);
+            lines.push_back({name, parts.key, parts.value});
+            return false;
+        });
     }
     return lines;
+}
+
+void Document::ForEachFoundKey(void (*visit)(void*, const KeyLine&), void* context) const {
+    if (m_encoding == Encoding::Utf16 || !m_usable)
+        return;
+    // One section's key lines at a time: (hash, line start), and which are
+    // the first of their key.
+    std::vector<KeyRecord> lines;
+    std::vector<std::uint32_t> order, firsts;
+    std::vector<char> first;
+    for (std::uint32_t s = 0; s < m_sections.size(); ++s) {
+        const std::string_view name =
+            s == 0 ? std::string_view{} : NamesOf(m_sections[s].headerStart).first;
+        if (SearchSection(name) != s)
+            continue;  // a repeated section: no read finds its keys
+        lines.clear();
+        WalkKeys(s, [&](std::uint32_t lineStart, std::string_view key) {
+            lines.push_back({lineStart, FoldHash(key)});
+            return false;
+        });
+        order.resize(lines.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return lines[a].hash != lines[b].hash ? lines[a].hash < lines[b].hash : a < b;
+        });
+        // Within a run of one hash, each line against the first lines of
+        // the names seen in it: a key repeated a million times costs a
+        // million comparisons, not a million squared.
+        first.assign(lines.size(), 0);
+        for (std::size_t run = 0; run < order.size();) {
+            std::size_t end = run + 1;
+            while (end < order.size() && lines[order[end]].hash == lines[order[run]].hash)
+                ++end;
+            firsts.clear();
+            for (std::size_t i = run; i < end; ++i) {
+                const std::string_view key = KeyAt(lines[order[i]].lineStart);
+                if (std::none_of(firsts.begin(), firsts.end(), [&](std::uint32_t f) {
+                        return EqualFoldedAscii(KeyAt(lines[f].lineStart), key);
+                    })) {
+                    firsts.push_back(order[i]);
+                    first[order[i]] = 1;
+                }
+            }
+            run = end;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!first[i])
+                continue;
+            const KeyParts parts = PartsOf(lines[i].lineStart);
+            visit(context, KeyLine{name, parts.key, parts.value});
+        }
+    }
 }
 
 std::optional<std::string_view> Document::RawValue(std::string_view section,
@@ -469,7 +714,23 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
     const std::optional<std::uint32_t> line = FindKey(*s, key);
     if (!line)
         return std::nullopt;
-    return PartsOf(m_keys[*line].lineStart).value;
+    return PartsOf(*line).value;
+}
+
+std::optional<Document::KeyLine> Document::FindLine(std::string_view section,
+                                                    std::string_view key) const {
+    if (m_encoding == Encoding::Utf16 || !m_usable)
+        return std::nullopt;
+    const std::optional<std::size_t> s = FindSection(section);
+    if (!s)
+        return std::nullopt;
+    const std::optional<std::uint32_t> line = FindKey(*s, key);
+    if (!line)
+        return std::nullopt;
+    const KeyParts parts = PartsOf(*line);
+    const std::string_view name =
+        *s == 0 ? std::string_view{} : NamesOf(m_sections[*s].headerStart).first;
+    return KeyLine{name, parts.key, parts.value};
 }
 
 std::optional<std::string_view> Document::WholeValue(std::string_view section,
@@ -481,8 +742,7 @@ std::optional<std::string_view> Document::WholeValue(std::string_view section,
     if (!line)
         return std::nullopt;
     const std::string_view bytes = m_bytes;
-    const std::size_t value = Find(bytes.substr(m_keys[*line].lineStart), '=') +
-                              m_keys[*line].lineStart + 1;
+    const std::size_t value = Find(bytes.substr(*line), '=') + *line + 1;
     const std::size_t end = std::min(bytes.find(m_lineEnd, value), bytes.size());
     return Trim(bytes.substr(value, end - value));
 }
@@ -581,8 +841,8 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     std::vector<Change> changes;
     changes.reserve(replaced.size() + addedTo.size());
     std::size_t addedBytes = 0;
-    for (const auto& [index, value] : replaced) {
-        const KeyParts parts = PartsOf(m_keys[index].lineStart);
+    for (const auto& [lineStart, value] : replaced) {
+        const KeyParts parts = PartsOf(lineStart);
         // Only the value changes: the blanks, the quotes and the comment
         // around it stay as they are. The old value is the whole of it, to
         // its comment or the line's end: a read stops at a NUL, a write
@@ -626,9 +886,8 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
-    for (const std::uint32_t index : removed) {
+    for (const std::uint32_t start : removed) {
         // The whole line, its ending with it: the lines around stay as they are.
-        const std::uint32_t start = m_keys[index].lineStart;
         std::size_t end = m_bytes.find('\n', start);
         end = end == std::string::npos ? m_bytes.size() : end + 1;
         changes.push_back({start, static_cast<std::uint32_t>(end), 0, {}});
@@ -714,18 +973,22 @@ void Document::Adopt(Rewrite rewrite) {
         }
         return static_cast<std::uint32_t>(offset + delta);
     };
-    std::size_t next = 0;
-    std::int64_t delta = 0;
-    for (KeyRecord& key : m_keys) {
-        while (next < rewrite.lines.size() && rewrite.lines[next].at < key.lineStart) {
-            delta += static_cast<std::int64_t>(rewrite.lines[next].newLength) -
-                     rewrite.lines[next].oldLength;
-            ++next;
+    for (KeyIndex& index : m_indexes) {
+        // In file order: each moves at least as far as the one before.
+        std::size_t next = 0;
+        std::int64_t delta = 0;
+        for (KeyRecord& key : index.keys) {
+            while (next < rewrite.lines.size() && rewrite.lines[next].at < key.lineStart) {
+                delta += static_cast<std::int64_t>(rewrite.lines[next].newLength) -
+                         rewrite.lines[next].oldLength;
+                ++next;
+            }
+            key.lineStart = static_cast<std::uint32_t>(key.lineStart + delta);
         }
-        key.lineStart = static_cast<std::uint32_t>(key.lineStart + delta);
     }
     for (Section& section : m_sections) {
         section.headerStart = shifted(section.headerStart);
+        section.bodyStart = shifted(section.bodyStart);
         const std::uint32_t flags = section.insertAt & ~kOffsetMask;
         section.insertAt = shifted(section.insertAt & kOffsetMask) | flags;
     }

@@ -3,16 +3,22 @@
 // that an edit can replace a single line and leave every other byte alone.
 // Standard library only.
 //
-// Memory: the image keeps the bytes and, per key line, 8 bytes (plus 4 once
-// its section is looked up); per section 20. A file whose lines are so short
-// that this would pass twice its size (beyond a first megabyte) is refused
-// as no profile (Usable() is false): no profile has millions of lines of a
-// few bytes, and the image of any usable file stays within three times it.
+// Memory: the image keeps the bytes and, per section, 28 bytes; a file of a
+// profile's size also an index of its key lines (12 bytes a line), made by
+// its parse. In a larger file the key lines of a section are found by a
+// plain walk over its lines the first time a key of it is looked up, and
+// indexed from the second; the indexes of sections not looked up for a
+// while go once they hold more than a few hundred thousand lines, so a walk
+// over a large file costs no more than its bytes. A file whose lines are so short that records
+// of 12 bytes a key line and 20 a section would pass twice its size (beyond
+// a first megabyte) is refused as no profile (Usable() is false): no profile
+// has millions of lines of a few bytes.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,9 +91,26 @@ public:
         std::string_view key;
         std::string_view value;
     };
+    // The line RawValue reads the key from, its section named as KeyLines
+    // names it (to the header's first ']').
+    std::optional<KeyLine> FindLine(std::string_view section, std::string_view key) const;
+
     // Every key line in file order, later lines of a key and keys of repeated
     // sections included (no read finds those); none for UTF-16 text.
     std::vector<KeyLine> KeyLines() const;
+
+    // Calls visit(line) for every key line a read finds (the first line of
+    // its key in the first section of its name), in file order, keeping
+    // nothing per line beyond the section at hand; none for UTF-16 text or
+    // an unusable file.
+    void ForEachFoundKey(void (*visit)(void* context, const KeyLine& line), void* context) const;
+    template <class Visit>
+    void ForEachFoundKey(Visit&& visit) const {
+        using Callable = std::remove_reference_t<Visit>;
+        ForEachFoundKey(
+            [](void* context, const KeyLine& line) { (*static_cast<Callable*>(context))(line); },
+            const_cast<void*>(static_cast<const void*>(&visit)));
+    }
 
     // One key = value to set; names must be normal (see above). With
     // `remove`, the key's line goes instead (its value is not used).
@@ -139,13 +162,23 @@ private:
         std::uint32_t headerStart;  // the header's '['; for the keys before any header, unused
         std::uint32_t nameHash;     // of the folded name to the first ']'
         std::uint32_t altHash;      // of the folded name to the last ']'
-        std::uint32_t firstKey;     // keys run to the next section's firstKey
+        std::uint32_t bodyStart;    // its first line after the header; it runs to the next header
         std::uint32_t insertAt;     // just after the last non-blank line
+        std::uint32_t index;        // its place in m_indexes, or kNoIndex
+        std::uint32_t lookups;      // how often a key of it was looked up
     };
     // Flags kept in insertAt's top bits (offsets stay below 2^24).
     static constexpr std::uint32_t kNeedsLineEnd = 1u << 31;  // that line is the last and unended
-    static constexpr std::uint32_t kSorted = 1u << 30;        // m_order sorted for this section
     static constexpr std::uint32_t kOffsetMask = (1u << 30) - 1;
+    static constexpr std::uint32_t kNoIndex = ~std::uint32_t{0};
+
+    // A section's key lines, in file order, and their order by hash.
+    struct KeyIndex {
+        std::uint32_t section;
+        std::vector<KeyRecord> keys;
+        std::vector<std::uint32_t> order;
+        std::uint64_t lastUse;
+    };
 
     // The parts of a key line, found again from its start.
     struct KeyParts {
@@ -165,9 +198,18 @@ private:
     std::string_view WholeValueAt(std::string_view value) const;
     std::string_view KeyAt(std::uint32_t lineStart) const;
     HeaderNames NamesOf(std::uint32_t headerStart) const;
-    std::uint32_t EndKey(std::size_t section) const;
+    // Where the section's lines end: the next header, or the file's end.
+    std::uint32_t BodyEnd(std::size_t section) const;
+    // Calls found(lineStart, name) for each key line of the section, in file
+    // order, until it returns true.
+    template <class Found>
+    void WalkKeys(std::size_t section, Found&& found) const;
+    const KeyIndex& IndexOf(std::size_t section) const;
+    // Orders the index's key lines by hash, equal hashes in file order.
+    static void SortIndex(KeyIndex& index);
     std::optional<std::size_t> FindSection(std::string_view section) const;
     std::optional<std::size_t> SearchSection(std::string_view section) const;
+    // The start of the section's first line of that key.
     std::optional<std::uint32_t> FindKey(std::size_t section, std::string_view key) const;
     std::string_view Slice(std::uint32_t begin, std::uint32_t end) const {
         return std::string_view(m_bytes).substr(begin, end - begin);
@@ -178,11 +220,16 @@ private:
     bool m_usable = true;
     std::string m_lineEnd = "\r\n";  // the file's first line ending
     mutable std::optional<Shape> m_shape;
-    std::vector<KeyRecord> m_keys;
-    // [0] holds the keys before any header; flags change on look-up.
+    // [0] holds the keys before any header; look-ups count in it.
     mutable std::vector<Section> m_sections;
-    // Key indexes, each section's run sorted by hash on its first look-up.
-    mutable std::vector<std::uint32_t> m_order;
+    // The indexes of the sections looked up more than once, and the key
+    // lines they hold together.
+    mutable std::vector<KeyIndex> m_indexes;
+    mutable std::size_t m_indexedKeys = 0;
+    mutable std::uint64_t m_useClock = 0;
+    // (hash of a name, section) for both names of every section, sorted:
+    // made at the first search of a file of many sections.
+    mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> m_byName;
     // The section found last, by the name it was asked by.
     mutable std::optional<std::pair<std::string, std::size_t>> m_lastSection;
 };

@@ -114,10 +114,18 @@ Look ParseCache::Fresh(const std::filesystem::path& key, const std::filesystem::
     }
     if (cached && cached->doc && cached->stamp == now.stamp && !cached->unsettled)
         return Served(*cached);
+    const std::int64_t readAt = StampClockNow();
+    if (cached && cached->doc && cached->stamp == now.stamp &&
+        HoldsExactly(file, cached->doc->Bytes(), &now.stamp)) {
+        // Changed too recently for the stamp to tell: the bytes did, compared
+        // in pieces, with no second copy of the file.
+        cached->unsettled = now.stamp.Unsettled(readAt, false);
+        cached->ownWrite = false;
+        return Served(*cached);
+    }
 
     std::string bytes;
     FileStamp stamp;
-    const std::int64_t readAt = StampClockNow();
     switch (ReadWholeFile(file, bytes, stamp)) {
         case ReadResult::Ok:
             break;

@@ -15,6 +15,7 @@
 #include "profile/IniDocument.h"
 #include "profile/ParseCache.h"
 #include "profile/PathText.h"
+#include "profile/ProfileImage.h"
 
 namespace velkin {
 namespace {
@@ -616,6 +617,33 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
     return PlaceDefault(defaultValue, buffer, bufferSize);
 }
 
+// What a read of the file came to: true, or false with the reason.
+bool Read(ReadResult read, const fs::path& path, std::string* reason) {
+    switch (read) {
+        case ReadResult::Ok:
+            return true;
+        case ReadResult::TooLarge:
+            return Fail(reason, TooLarge(path));
+        case ReadResult::Missing:
+            return Fail(reason, "The file " + Quoted(path) + " does not exist.");
+        case ReadResult::NotAFile:
+            return Fail(reason, Quoted(path) +
+                                    " is not an ordinary file (a folder, a pipe, a socket or "
+                                    "a device).");
+        case ReadResult::Busy:
+            return Fail(reason, "The file " + Quoted(path) +
+                                    " cannot be read: another program keeps writing it.");
+        case ReadResult::Unreadable:
+            // Windows refuses to open a folder as a file at all.
+            if (Examine(path).kind == FileKind::Folder)
+                return Fail(reason, Quoted(path) +
+                                        " is not an ordinary file (a folder, a pipe, a socket "
+                                        "or a device).");
+            break;
+    }
+    return Fail(reason, "The file " + Quoted(path) + " cannot be read.");
+}
+
 }  // namespace
 
 std::string WhyNotAProfile(std::string_view bytes, const fs::path& path) {
@@ -833,31 +861,36 @@ bool ProfileReadFile(const fs::path& path, std::string& bytes, std::string* reas
             PauseBeforeTry(round, deadline);
             read = ReadWholeFile(path, bytes, stamp);
         }
-        switch (read) {
-            case ReadResult::Ok:
-                return true;
-            case ReadResult::TooLarge:
-                return Fail(reason, TooLarge(path));
-            case ReadResult::Missing:
-                return Fail(reason, "The file " + Quoted(path) + " does not exist.");
-            case ReadResult::NotAFile:
-                return Fail(reason, Quoted(path) +
-                                        " is not an ordinary file (a folder, a pipe, a socket or "
-                                        "a device).");
-            case ReadResult::Busy:
-                return Fail(reason, "The file " + Quoted(path) +
-                                        " cannot be read: another program keeps writing it.");
-            case ReadResult::Unreadable:
-                // Windows refuses to open a folder as a file at all.
-                if (Examine(path).kind == FileKind::Folder)
-                    return Fail(reason, Quoted(path) +
-                                            " is not an ordinary file (a folder, a pipe, a socket "
-                                            "or a device).");
-                break;
-        }
-        return Fail(reason, "The file " + Quoted(path) + " cannot be read.");
+        return Read(read, path, reason);
     } catch (const std::exception& e) {
         return Fail(reason, std::string("The file could not be read: ") + e.what() + ".");
+    }
+}
+
+std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std::string* reason) {
+    try {
+        if (!UsablePath(path, reason))
+            return nullptr;
+        {
+            ParseCache& cache = ParseCache::Instance();
+            std::lock_guard lock(cache.Mutex());
+            const Look look = cache.Current(path);
+            if (look.status == LookStatus::Ok)
+                return look.doc;
+            if (look.status == LookStatus::TooLarge) {
+                Read(ReadResult::TooLarge, path, reason);
+                return nullptr;
+            }
+        }
+        // No content: the reason a read of the file gives (a device, which a
+        // look cannot tell from a file that cannot be reached, says what it is).
+        std::string bytes;
+        if (ProfileReadFile(path, bytes, reason))
+            Fail(reason, "The file " + Quoted(path) + " cannot be read.");
+        return nullptr;
+    } catch (const std::exception& e) {
+        Fail(reason, std::string("The file could not be read: ") + e.what() + ".");
+        return nullptr;
     }
 }
 

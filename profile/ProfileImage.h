@@ -4,6 +4,8 @@
 // one look at the file and no copy of any value on the way.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -39,6 +41,17 @@ template <class Read>
 [[nodiscard]] bool ReadProfileImage(const std::filesystem::path& path,
                                     void (*read)(void* context, const ProfileImage& image),
                                     void* context);
+
+// The image a read of the file sees now, shared with the caller: for a
+// program that reads a file once and works from that image (velkin-cli), so
+// that a write that follows builds on it without reading the file again.
+// Null, with the reason ProfileReadFile would give, when the file cannot be
+// read or is too large to be a profile. Not for a program of several
+// threads: the image is used without the access layer's lock. A write to the
+// same path through ProfileAccess.h changes the image in place, so it is
+// dropped before such a write.
+[[nodiscard]] std::shared_ptr<const ini::Document> ShareProfileImage(
+    const std::filesystem::path& path, std::string* reason = nullptr);
 
 template <class Read>
 bool ReadProfileImage(const std::filesystem::path& path, Read&& read) {
