@@ -64,7 +64,7 @@ preview="$PWD/$build/tests/editor/editor_preview.exe"
 # Opened from the command line in its own folder, as a double-click does.
 capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$profile" \
   "$preview" Player.plr "Graphic Options" "Rearview Width" 12 "0.6500" "" "" "" "" \
-  "Garage Detail=1.5"
+  "Shadows=3"
 # The search picture is drawn by the program itself: see EditorPreview.cpp.
 (cd "$profile" && "$OLDPWD/tools/wine-run.sh" "$preview" \
   Player.plr "Driving Aids" "Steering Help Functionality" 3 "" "steering" search.bmp \
