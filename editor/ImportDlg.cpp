@@ -7,6 +7,7 @@
 
 #include "editor/resource.h"
 #include "player/ProfileKeys.h"
+#include "winui/CheckList.h"
 
 namespace {
 
@@ -16,20 +17,6 @@ constexpr const char* kColumns[] = {"Section", "Key", "This file", "Other file"}
 // Shares of the list's width, in percent; the last column takes the rest.
 constexpr int kColumnShare[] = {24, 36, 20};
 
-bool Ticked(HWND list, int index) {
-    const LRESULT state =
-        SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_STATEIMAGEMASK);
-    // State image 1 is the empty box, 2 the ticked one.
-    return ((static_cast<UINT>(state) & LVIS_STATEIMAGEMASK) >> 12) == 2;
-}
-
-void SetTicked(HWND list, int index, bool ticked) {
-    LVITEMA item = {};
-    item.stateMask = LVIS_STATEIMAGEMASK;
-    item.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(&item));
-}
 
 }  // namespace
 
@@ -128,7 +115,7 @@ void CImportDlg::Fill() {
             SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index),
                          reinterpret_cast<LPARAM>(&cell));
         }
-        SetTicked(list, index, m_ticked[r]);
+        winui::SetTicked(list, index, m_ticked[r]);
         m_shown.push_back(r);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -140,14 +127,14 @@ void CImportDlg::Fill() {
 void CImportDlg::Harvest() {
     HWND list = Item(IDC_IMPORT_LIST);
     for (std::size_t i = 0; i < m_shown.size(); ++i)
-        m_ticked[m_shown[i]] = Ticked(list, static_cast<int>(i));
+        m_ticked[m_shown[i]] = winui::IsTicked(list, static_cast<int>(i));
 }
 
 void CImportDlg::TickShown(bool ticked) {
     HWND list = Item(IDC_IMPORT_LIST);
     m_filling = true;
     for (std::size_t i = 0; i < m_shown.size(); ++i)
-        SetTicked(list, static_cast<int>(i), ticked);
+        winui::SetTicked(list, static_cast<int>(i), ticked);
     m_filling = false;
     UpdateStageButton();
 }
@@ -168,7 +155,7 @@ void CImportDlg::UpdateStageButton() {
     HWND list = Item(IDC_IMPORT_LIST);
     std::vector<bool> ticked = m_ticked;
     for (std::size_t i = 0; i < m_shown.size(); ++i)
-        ticked[m_shown[i]] = Ticked(list, static_cast<int>(i));
+        ticked[m_shown[i]] = winui::IsTicked(list, static_cast<int>(i));
     const bool any = std::find(ticked.begin(), ticked.end(), true) != ticked.end();
     HWND button = Item(IDOK);
     if (!any && GetFocus() == button)

@@ -8,6 +8,7 @@
 #include "player/Presets.h"
 #include "player/ProfileKeys.h"
 #include "profile/CodePage.h"
+#include "winui/CheckList.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
@@ -17,19 +18,6 @@ constexpr const char* kColumns[] = {"Section", "Key", "Value", "Note"};
 // Shares of the list's width, in percent; the last column takes the rest.
 constexpr int kColumnShare[] = {24, 36, 24};
 
-bool Ticked(HWND list, int index) {
-    const LRESULT state =
-        SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_STATEIMAGEMASK);
-    return ((static_cast<UINT>(state) & LVIS_STATEIMAGEMASK) >> 12) == 2;
-}
-
-void SetTicked(HWND list, int index, bool ticked) {
-    LVITEMA item = {};
-    item.stateMask = LVIS_STATEIMAGEMASK;
-    item.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(&item));
-}
 
 }  // namespace
 
@@ -136,7 +124,7 @@ void CSavePresetDlg::Fill() {
             SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index),
                          reinterpret_cast<LPARAM>(&cell));
         }
-        SetTicked(list, index, TickedAtFirst(value));
+        winui::SetTicked(list, index, TickedAtFirst(value));
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
@@ -164,7 +152,7 @@ void CSavePresetDlg::OnScopeChange() {
 void CSavePresetDlg::TickAll(bool ticked) {
     HWND list = Item(IDC_PRESET_KEYS);
     for (std::size_t i = 0; i < m_values.size(); ++i)
-        SetTicked(list, static_cast<int>(i), ticked);
+        winui::SetTicked(list, static_cast<int>(i), ticked);
 }
 
 void CSavePresetDlg::OnSelectAll() {
@@ -181,7 +169,7 @@ void CSavePresetDlg::OnOK() {
     preset.description = winui::WindowTextUtf8(Item(IDC_PRESET_DESCRIPTION));
     HWND list = Item(IDC_PRESET_KEYS);
     for (std::size_t i = 0; i < m_values.size(); ++i) {
-        if (Ticked(list, static_cast<int>(i)))
+        if (winui::IsTicked(list, static_cast<int>(i)))
             preset.values.push_back(m_values[i]);
     }
     const auto warn = [this](const std::string& text) {

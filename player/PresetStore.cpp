@@ -171,24 +171,30 @@ std::optional<PresetEntry> PresetStore::Find(std::string_view name) const {
 
 PresetStore::Saved PresetStore::Save(const Preset& preset, bool replace, fs::path* written,
                                      std::string* reason) const {
-    const std::string why = WhyNotAPresetName(preset.name);
+    return Keep(preset.name, PresetText(preset), replace, written, reason);
+}
+
+PresetStore::Saved PresetStore::Keep(const std::string& name, const std::string& bytes,
+                                     bool replace, fs::path* written, std::string* reason) const {
+    const std::string why = WhyNotAPresetName(name);
     if (!why.empty()) {
         if (reason)
             *reason = why;
         return Saved::BadName;
     }
-    const std::string bytes = PresetText(preset);
-    const std::optional<PresetEntry> existing = Find(preset.name);
+    const std::optional<PresetEntry> existing = Find(name);
     if (existing && !replace) {
         if (reason)
             *reason = "A preset named \"" + existing->name + "\" exists.";
         return Saved::Exists;
     }
+    // Over the preset of that name where it is, else in the first folder
+    // that takes it.
     std::vector<fs::path> targets;
     if (existing)
         targets.push_back(existing->file);
     for (const fs::path& folder : m_folders)
-        targets.push_back(PresetFileIn(folder, preset.name));
+        targets.push_back(PresetFileIn(folder, name));
     std::string failures;
     for (const fs::path& target : targets) {
         std::string failure;
@@ -291,35 +297,7 @@ PresetStore::Saved PresetStore::Import(const fs::path& file, bool replace,
     std::string bytes;
     if (!ProfileReadFile(file, bytes, reason))
         return Saved::Failed;
-    const std::string why = WhyNotAPresetName(preset.name);
-    if (!why.empty()) {
-        if (reason)
-            *reason = why;
-        return Saved::BadName;
-    }
-    const std::optional<PresetEntry> existing = Find(preset.name);
-    if (existing && !replace) {
-        if (reason)
-            *reason = "A preset named \"" + existing->name + "\" exists.";
-        return Saved::Exists;
-    }
-    std::vector<fs::path> targets;
-    if (existing)
-        targets.push_back(existing->file);
-    for (const fs::path& folder : m_folders)
-        targets.push_back(PresetFileIn(folder, preset.name));
-    std::string failures;
-    for (const fs::path& target : targets) {
-        std::string failure;
-        if (MakeFolders(target.parent_path()) && ProfileReplaceFile(target, bytes, &failure))
-            return Saved::Written;
-        failures += failure.empty() ? "The folder " + PathForMessage(target.parent_path()) +
-                                          " cannot be created.\n"
-                                    : failure + "\n";
-    }
-    if (reason)
-        *reason = failures.empty() ? "There is no folder to keep presets in." : failures;
-    return Saved::Failed;
+    return Keep(preset.name, bytes, replace, nullptr, reason);
 }
 
 PresetStack PresetStore::Stack(const std::vector<std::string>& names) const {

@@ -75,6 +75,9 @@ public:
     PresetStack Stack(const std::vector<std::string>& names) const;
 
 private:
+    // The bytes kept as the preset `name` (Save and Import alike).
+    [[nodiscard]] Saved Keep(const std::string& name, const std::string& bytes, bool replace,
+                             std::filesystem::path* written, std::string* reason) const;
     std::vector<std::filesystem::path> m_folders;
 };
 
