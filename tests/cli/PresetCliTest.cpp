@@ -143,7 +143,7 @@ TEST_F(PresetCli, SeveralPresetsStackIntoOneWriteAndTheLastWins) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(scratch.Path())) {
         const std::string name = entry.path().filename().string();
-        if (name != "stdout.txt" && name != "stderr.txt")  // the run's own
+        if (name.rfind("stdout-", 0) != 0 && name.rfind("stderr-", 0) != 0)  // the runs' own
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -60,7 +60,13 @@ HANDLE Inheritable(const std::filesystem::path& path, bool write) {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& folder) {
-    const std::filesystem::path outPath = folder / "stdout.txt", errPath = folder / "stderr.txt";
+    // Files of their own for each run: under Wine a program that has ended
+    // may still hold its output files for a moment, and a new run that
+    // opened the same names would start without them.
+    static int runs = 0;
+    const std::string run = std::to_string(++runs);
+    const std::filesystem::path outPath = folder / ("stdout-" + run + ".txt"),
+                                errPath = folder / ("stderr-" + run + ".txt");
     ProgramResult result;
 #ifdef _WIN32
     std::string commandLine = Quoted(program);
@@ -68,8 +74,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         commandLine += ' ';
         commandLine += Quoted(arg);
     }
-    HANDLE in = Inheritable("NUL", false), out = Inheritable(outPath, true),
-           err = Inheritable(errPath, true);
     // The arguments are UTF-8: the program gets them as the wide command
     // line a user's shell gives, any character included.
     std::wstring wide(
@@ -78,20 +82,38 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         L'\0');
     MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
                         wide.data(), static_cast<int>(wide.size()));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-    CloseHandle(in);
-    CloseHandle(out);
-    CloseHandle(err);
+    bool started = false;
+    // Under Wine on a loaded machine a start can fail for a moment: a few
+    // tries, and a start that never came is said as such.
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        HANDLE in = Inheritable("NUL", false), out = Inheritable(outPath, true),
+               err = Inheritable(errPath, true);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        const bool opened = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+                            err != INVALID_HANDLE_VALUE;
+        started = opened && CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE,
+                                           CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+        const DWORD why = GetLastError();
+        for (HANDLE handle : {in, out, err}) {
+            if (handle != INVALID_HANDLE_VALUE)
+                CloseHandle(handle);
+        }
+        if (!started) {
+            result.err = std::string(opened ? "the program could not be started"
+                                            : "its standard handles could not be opened") +
+                         " (error " + std::to_string(why) + ")";
+            Sleep(100u << attempt);
+        }
+    }
     if (!started)
         return result;
+    result.err.clear();
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     if (GetExitCodeProcess(process.hProcess, &code))
@@ -124,6 +146,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 #endif
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
+    std::error_code ignored;  // one still held stays: its name is the run's own
+    std::filesystem::remove(outPath, ignored);
+    std::filesystem::remove(errPath, ignored);
     return result;
 }
 
