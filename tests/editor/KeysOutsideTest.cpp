@@ -35,7 +35,7 @@ protected:
         const std::size_t at = text.find(kLastDriverLine);
         ASSERT_NE(at, std::string::npos);
         text.insert(at + std::string(kLastDriverLine).size(), kHandLine);
-        text += "\r\n[Mods]\r\nFoo=1\r\n";
+        text += "\r\n[Mods]\r\nFoo=12\r\n";
         WriteFileText(plr, text);
         original = text;
         StartWithFile();
@@ -240,4 +240,86 @@ TEST_F(KeysOutsideTest, RemoveKeyStrikesOutReviewsUndoesAndSaves) {
     EXPECT_EQ(ReadFileText(plr), expected);
     const std::vector<std::string> after = ui->Items(IDC_KEY_LIST);
     EXPECT_EQ(std::count(after.begin(), after.end(), "Hand Key"), 0);
+}
+
+// Guards the lists after another program's change: a key it added before
+// the hand-added one moves that one down; the list is made again and the
+// key shown stays shown.
+TEST_F(KeysOutsideTest, AnotherProgramsKeyIsListedAndTheShownKeyStaysShown) {
+    StartWithHandAddedKeys();
+    ShowKey("Driver", "Hand Key");
+    std::string theirs = original;
+    theirs.insert(theirs.find(kHandLine), "Their Key=3\r\n");
+    WriteFileText(plr, theirs);
+    auto listed = [&] {
+        const std::vector<std::string> keys = ui->Items(IDC_KEY_LIST);
+        return std::count(keys.begin(), keys.end(), "Their Key") == 1;
+    };
+    ASSERT_TRUE(guitest::PumpUntil(listed, std::chrono::seconds(10)));
+    const std::vector<std::string> keys = ui->Items(IDC_KEY_LIST);
+    const auto at = std::find(keys.begin(), keys.end(), "Hand Key");
+    ASSERT_NE(at, keys.end());
+    EXPECT_EQ(ui->Selection(IDC_KEY_LIST), static_cast<int>(at - keys.begin()));
+    EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Hand Key");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "5");
+    EXPECT_TRUE(Drawn("Their Key").italic);
+}
+
+// Guards the keys before the file's first section header: listed as a
+// section of their own, drawn with a label, the item's text still its name.
+TEST_F(KeysOutsideTest, KeysBeforeTheFirstSectionAreListedUnderALabel) {
+    WriteFileText(plr, "Loose Key=1\r\n" + ReadFileText(plr));
+    StartWithFile();
+    dialog->Painter().OnDrawn([this](const DrawnRow& row) {
+        drawn[{row.listId, row.index}] = row;
+    });
+    const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
+    const auto at = std::find(sections.begin(), sections.end(), "");
+    ASSERT_NE(at, sections.end());
+    const int index = static_cast<int>(at - sections.begin());
+    drawn.clear();
+    RedrawWindow(ui->Item(IDC_SECTION_LIST), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_EQ(drawn.count({IDC_SECTION_LIST, index}), 1u);
+    EXPECT_EQ((drawn[{IDC_SECTION_LIST, index}].name), "(before the first section)");
+    ui->SelectIndex(IDC_SECTION_LIST, index);
+    EXPECT_EQ(ui->Items(IDC_KEY_LIST), (std::vector<std::string>{"Loose Key"}));
+    EXPECT_TRUE(Drawn("Loose Key").italic);
+}
+
+// The whole path a user takes with a profile edited by hand: its section of
+// its own and its hand-added key shown, one edited and saved; then, through
+// the Edit menu, a key added in a new section and the hand-added key
+// removed, both saved; each line of the file otherwise as it was.
+TEST_F(KeysOutsideTest, AHandEditedProfileShownEditedSavedAddedToAndRemovedFrom) {
+    StartWithHandAddedKeys();
+    ShowKey("Mods", "Foo");
+    EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "12");
+    EXPECT_EQ(ui->Text(IDC_VALID_VALUES), "Not in the catalogue: any value is stored as typed");
+    ui->Type("13");
+    ui->Click(IDC_SAVE_ALL);
+    std::string expected = original;
+    expected.replace(expected.find("Foo=12"), 6, "Foo=13");
+    ASSERT_EQ(ReadFileText(plr), expected);
+
+    ShowKey("Driver", "Hand Key");
+    EXPECT_EQ(ui->Text(IDC_KEY_INFO), " added by hand");
+    guitest::RealWindowAnswer add(IsAddKey, [&](HWND found) {
+        TypeAddKey(found, {"Extra", "Bar", "x"});
+        PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+    });
+    ui->Command(ID_EDIT_ADD_KEY);
+    ASSERT_TRUE(add.Answered());
+    EXPECT_EQ(ui->Items(IDC_SECTION_LIST).back(), "Extra");
+    EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Bar");
+    ShowKey("Driver", "Hand Key");
+    ASSERT_TRUE(MenuEnabled(ID_EDIT_REMOVE_KEY));
+    ui->Command(ID_EDIT_REMOVE_KEY);
+    EXPECT_EQ(Review(), (std::vector<std::string>{"[Driver] Hand Key: remove",
+                                                  "[Extra] Bar:  -> x"}));
+    ui->Click(IDC_SAVE_ALL);
+    expected.erase(expected.find(kHandLine), std::string(kHandLine).size());
+    expected += "[Extra]\r\nBar=x\r\n";
+    EXPECT_EQ(ReadFileText(plr), expected);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
 }
