@@ -269,9 +269,9 @@ public:
         ShowWindow(m_hwnd, SW_MAXIMIZE);
         m_sections = GetDlgItem(m_hwnd, IDC_SECTION_LIST);
         m_keys = GetDlgItem(m_hwnd, IDC_KEY_LIST);
-        m_big = static_cast<int>(SendMessageA(m_sections, LB_FINDSTRINGEXACT,
-                                              static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(kBigSection)));
+        m_big =
+            static_cast<int>(SendMessageA(m_sections, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(kBigSection)));
         Choose(m_big);
         Pump();
     }

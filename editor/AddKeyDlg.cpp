@@ -5,8 +5,7 @@
 #include "editor/resource.h"
 #include "winui/WideText.h"
 
-CAddKeyDlg::CAddKeyDlg(HWND parent, std::vector<std::string> sections, std::string section,
-                       Why why)
+CAddKeyDlg::CAddKeyDlg(HWND parent, std::vector<std::string> sections, std::string section, Why why)
     : Dialog(IDD_ADD_KEY, parent),
       m_sections(std::move(sections)),
       m_section(std::move(section)),

@@ -31,7 +31,8 @@ std::string ItemString(HWND list, int index) {
     if (length <= 0)
         return "";
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return text;
 }
@@ -98,10 +99,9 @@ void CVelkinDlg::KeepListsInStep(bool compareNames) {
     std::vector<std::string> keys;
     if (section >= 0 && static_cast<std::size_t>(section) < sections.size()) {
         keys = KeyNames(*file, section);
-        keysHeld = compareNames || !sectionsHeld
-                       ? ListHolds(m_keyList, keys)
-                       : SendMessageA(m_keyList, LB_GETCOUNT, 0, 0) ==
-                             static_cast<LRESULT>(keys.size());
+        keysHeld = compareNames || !sectionsHeld ? ListHolds(m_keyList, keys)
+                                                 : SendMessageA(m_keyList, LB_GETCOUNT, 0, 0) ==
+                                                       static_cast<LRESULT>(keys.size());
     }
     if (sectionsHeld && keysHeld)
         return;

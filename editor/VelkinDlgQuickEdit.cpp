@@ -181,6 +181,6 @@ void CVelkinDlg::UpdateEditMenu() {
                    MF_BYCOMMAND | (m_session->CanSave() ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(
         menu, ID_EDIT_REMOVE_KEY,
-        MF_BYCOMMAND |
-            (keyShown && m_session->CanRemove(m_sectionIndex, m_keyIndex) ? MF_ENABLED : MF_GRAYED));
+        MF_BYCOMMAND | (keyShown && m_session->CanRemove(m_sectionIndex, m_keyIndex) ? MF_ENABLED
+                                                                                     : MF_GRAYED));
 }

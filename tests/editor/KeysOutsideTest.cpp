@@ -93,7 +93,9 @@ void TypeAddKey(HWND found, const AddKeyTyping& typing) {
     SetWindowTextA(GetDlgItem(found, IDC_ADD_KEY_NAME), typing.key.c_str());
 }
 
-bool IsAddKey(HWND hwnd) { return guitest::WindowText(hwnd) == "Add Key"; }
+bool IsAddKey(HWND hwnd) {
+    return guitest::WindowText(hwnd) == "Add Key";
+}
 
 }  // namespace
 
@@ -147,8 +149,8 @@ TEST_F(KeysOutsideTest, AddKeyRefusesSelectsStagesUndoesAndSaves) {
     ASSERT_EQ(reasons.size(), refused.size() + 1);
     for (std::size_t i = 0; i < refused.size(); ++i) {
         const AddKeyTyping& typing = refused[i];
-        EXPECT_EQ(reasons[i], velkin::EditorSession::WhyKeyCannotBeAdded(
-                                  typing.section, typing.key, typing.value))
+        EXPECT_EQ(reasons[i], velkin::EditorSession::WhyKeyCannotBeAdded(typing.section, typing.key,
+                                                                         typing.value))
             << i;
         EXPECT_NE(reasons[i], "") << i;
         EXPECT_FALSE(okEnabled[i]) << i;
@@ -175,8 +177,8 @@ TEST_F(KeysOutsideTest, AddKeyRefusesSelectsStagesUndoesAndSaves) {
             TypeAddKey(found, {"Driver", "Driver Name", "Someone"});
             PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
         });
-        EXPECT_TRUE(guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_KEY_LIST), 'N', true,
-                                              true));
+        EXPECT_TRUE(
+            guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_KEY_LIST), 'N', true, true));
         ASSERT_TRUE(exists.Answered());
     }
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Driver Name");
@@ -188,8 +190,8 @@ TEST_F(KeysOutsideTest, AddKeyRefusesSelectsStagesUndoesAndSaves) {
             TypeAddKey(found, {"Driver", "New Key", "7"});
             PostMessageA(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
         });
-        EXPECT_TRUE(guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_KEY_LIST), 'N', true,
-                                              true));
+        EXPECT_TRUE(
+            guitest::PressAccelerator(dialog->Handle(), ui->Item(IDC_KEY_LIST), 'N', true, true));
         ASSERT_TRUE(again.Answered());
     }
     ui->Click(IDC_SAVE_ALL);
@@ -229,6 +231,13 @@ TEST_F(KeysOutsideTest, RemoveKeyStrikesOutReviewsUndoesAndSaves) {
     EXPECT_EQ(ReadFileText(plr), original);
 
     ui->Command(ID_EDIT_UNDO);
+    EXPECT_FALSE(Drawn("Hand Key").struck);
+    EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
+
+    // Removed again and reverted with the key's own button.
+    ShiftDeleteInKeyList();
+    ASSERT_TRUE(Drawn("Hand Key").struck);
+    ui->Click(IDC_REVERT);
     EXPECT_FALSE(Drawn("Hand Key").struck);
     EXPECT_EQ(dialog->Session().UnsavedCount(), 0u);
 
@@ -315,8 +324,8 @@ TEST_F(KeysOutsideTest, AHandEditedProfileShownEditedSavedAddedToAndRemovedFrom)
     ShowKey("Driver", "Hand Key");
     ASSERT_TRUE(MenuEnabled(ID_EDIT_REMOVE_KEY));
     ui->Command(ID_EDIT_REMOVE_KEY);
-    EXPECT_EQ(Review(), (std::vector<std::string>{"[Driver] Hand Key: remove",
-                                                  "[Extra] Bar:  -> x"}));
+    EXPECT_EQ(Review(),
+              (std::vector<std::string>{"[Driver] Hand Key: remove", "[Extra] Bar:  -> x"}));
     ui->Click(IDC_SAVE_ALL);
     expected.erase(expected.find(kHandLine), std::string(kHandLine).size());
     expected += "[Extra]\r\nBar=x\r\n";

@@ -405,17 +405,18 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     EXPECT_EQ(MenuText(menu, 1), "&Edit");
     HMENU edit = GetSubMenu(menu, 1);
     ASSERT_NE(edit, nullptr);
-    const std::pair<const char*, UINT> editItems[] = {{"&Undo\tCtrl+Z", ID_EDIT_UNDO},
-                                                      {"&Redo\tCtrl+Y", ID_EDIT_REDO},
-                                                      {"", 0},
-                                                      {"Edit &Value\tF2", ID_EDIT_VALUE},
-                                                      {"&Toggle Value", ID_EDIT_TOGGLE},
-                                                      {"Browse for &Path...", ID_EDIT_BROWSE},
-                                                      {"", 0},
-                                                      {"&Add Key...\tCtrl+Shift+N", ID_EDIT_ADD_KEY},
-                                                      {"Re&move Key\tShift+Del", ID_EDIT_REMOVE_KEY},
-                                                      {"", 0},
-                                                      {"&Find...\tCtrl+F", ID_ACCEL_FIND}};
+    const std::pair<const char*, UINT> editItems[] = {
+        {"&Undo\tCtrl+Z", ID_EDIT_UNDO},
+        {"&Redo\tCtrl+Y", ID_EDIT_REDO},
+        {"", 0},
+        {"Edit &Value\tF2", ID_EDIT_VALUE},
+        {"&Toggle Value", ID_EDIT_TOGGLE},
+        {"Browse for &Path...", ID_EDIT_BROWSE},
+        {"", 0},
+        {"&Add Key...\tCtrl+Shift+N", ID_EDIT_ADD_KEY},
+        {"Re&move Key\tShift+Del", ID_EDIT_REMOVE_KEY},
+        {"", 0},
+        {"&Find...\tCtrl+F", ID_ACCEL_FIND}};
     ASSERT_EQ(GetMenuItemCount(edit), static_cast<int>(std::size(editItems)));
     for (UINT i = 0; i < std::size(editItems); ++i) {
         EXPECT_EQ(MenuText(edit, i), editItems[i].first);
