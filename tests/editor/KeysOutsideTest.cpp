@@ -35,7 +35,7 @@ protected:
         const std::size_t at = text.find(kLastDriverLine);
         ASSERT_NE(at, std::string::npos);
         text.insert(at + std::string(kLastDriverLine).size(), kHandLine);
-        text += "\r\n[Mods]\r\nFoo=12\r\n";
+        text += "\r\n[Mods]\r\nFoo=12\r\nPack Folder=C:\\Mods\\\r\n";
         WriteFileText(plr, text);
         original = text;
         StartWithFile();
@@ -112,6 +112,12 @@ TEST_F(KeysOutsideTest, AKeyOutsideTheCatalogueIsDrawnInItalics) {
     EXPECT_FALSE(Drawn("Hand Key").struck);
     ui->SelectSection("Mods");
     EXPECT_TRUE(Drawn("Foo").italic);
+    // Browse for Path as for a catalogue key of a path type.
+    ShowKey("Mods", "Pack Folder");
+    EXPECT_EQ(ui->Text(IDC_KEY_TYPE), "Directory Path");
+    EXPECT_TRUE(ui->Visible(IDC_BROWSE));
+    ShowKey("Mods", "Foo");
+    EXPECT_FALSE(ui->Visible(IDC_BROWSE));
 }
 
 // Guards Add Key: each name or value a save would refuse keeps OK disabled
