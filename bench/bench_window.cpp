@@ -5,16 +5,20 @@
 // the layout of the maximised window alone, and a
 // whole resize of it (the system's own work on the window included, with
 // and without the paint that follows). Run it on a
-// screen of the size to measure: the window takes that screen.
+// screen of the size to measure: the window takes that screen. Then a
+// profile of 20,000 keys, 10,000 of them in one section the catalogue lacks:
+// the window opening it, a switch to that section, and a redraw of its keys.
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
 
+#include <fstream>
 #include <string>
 
 #include "editor/VelkinDlg.h"
 #include "editor/WindowLayout.h"
 #include "editor/resource.h"
+#include "LargeProfile.h"
 #include "SamplePath.h"
 
 namespace {
@@ -251,5 +255,106 @@ BENCHMARK(BM_SwitchSection)
     ->Arg(10)
     ->Arg(11)
     ->Unit(benchmark::kMillisecond);
+
+// The window on the large profile, maximised, its big section shown.
+class LargeWindow {
+public:
+    LargeWindow() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(sizeof temp, temp);
+        m_copy = std::string(temp) + "velkin-bench-window-large.plr";
+        std::ofstream(m_copy, std::ios::binary) << LargeProfile();
+        m_dialog.SetStartFile(m_copy);
+        m_hwnd = m_dialog.Create();
+        ShowWindow(m_hwnd, SW_MAXIMIZE);
+        m_sections = GetDlgItem(m_hwnd, IDC_SECTION_LIST);
+        m_keys = GetDlgItem(m_hwnd, IDC_KEY_LIST);
+        m_big =
+            static_cast<int>(SendMessageA(m_sections, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(kBigSection)));
+        Choose(m_big);
+        Pump();
+    }
+    ~LargeWindow() {
+        m_dialog.Destroy();
+        DeleteFileA(m_copy.c_str());
+    }
+    void Choose(int index) {
+        SendMessageA(m_sections, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        Command(m_hwnd, IDC_SECTION_LIST, LBN_SELCHANGE, m_sections);
+        UpdateWindow(m_hwnd);
+    }
+    const std::string& Path() const { return m_copy; }
+    int Big() const { return m_big; }
+    HWND Keys() const { return m_keys; }
+    int Rows() const { return static_cast<int>(SendMessageA(m_keys, LB_GETCOUNT, 0, 0)); }
+
+private:
+    CVelkinDlg m_dialog;
+    std::string m_copy;
+    HWND m_hwnd = nullptr;
+    HWND m_sections = nullptr;
+    HWND m_keys = nullptr;
+    int m_big = -1;
+};
+
+LargeWindow& Large() {
+    static LargeWindow window;
+    Pump();
+    return window;
+}
+
+// The window made and drawn with the large profile as its start file (its
+// first parse included: every iteration opens the file afresh).
+void BM_OpenLargeProfileWindow(benchmark::State& state) {
+    const std::string path = Large().Path();
+    for (auto _ : state) {
+        CVelkinDlg dialog;
+        dialog.SetStartFile(path);
+        HWND hwnd = dialog.Create();
+        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+        UpdateWindow(hwnd);
+        state.PauseTiming();
+        Pump();
+        dialog.Destroy();
+        Pump();
+        state.ResumeTiming();
+    }
+    state.counters["keys"] = kKeys;
+}
+BENCHMARK(BM_OpenLargeProfileWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the first section to the one of 10,000 keys outside the catalogue,
+// until its keys are drawn.
+void BM_SwitchToLargeSection(benchmark::State& state) {
+    LargeWindow& window = Large();
+    if (window.Big() < 0) {
+        state.SkipWithError("no big section");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Choose(0);
+        Pump();
+        state.ResumeTiming();
+        window.Choose(window.Big());
+    }
+    state.counters["keys"] = window.Rows();
+}
+BENCHMARK(BM_SwitchToLargeSection)->Unit(benchmark::kMillisecond);
+
+// A redraw of the Keys list showing the 10,000 keys: only the rows in view
+// are worked out and drawn.
+void BM_PaintLargeSectionKeyList(benchmark::State& state) {
+    LargeWindow& window = Large();
+    for (auto _ : state) {
+        RedrawWindow(window.Keys(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        state.PauseTiming();
+        Pump();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = window.Rows();
+}
+BENCHMARK(BM_PaintLargeSectionKeyList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,8 @@ KeyRow WorkOutRow(const CZr_PlrFile& file, std::int32_t section, std::int32_t ke
     row.marked = file.IsStaged(section, key);
     if (!file.GetEntryCopy(section, key, entry))
         return row;
+    row.outside = !file.IsCatalogueKey(section, key);
+    row.removed = file.IsRemovalStaged(section, key);
     row.name = entry.m_name;
     // The value held: the typed one, else the staged one, else the file's;
     // checked as the validity line checks typed text.

@@ -18,6 +18,8 @@ struct KeyRow {
     bool warning = false;  // the value does not fit its key's type or range
     bool absent = false;   // the file lacks the key and nothing is typed or staged
     bool marked = false;   // staged, or typed other than the file's value
+    bool outside = false;  // the catalogue lacks the key: drawn in italics
+    bool removed = false;  // the removal of its line is staged: struck out
     bool known = false;    // worked out; else only `marked` holds
     bool operator==(const KeyRow&) const = default;
 };

@@ -76,14 +76,38 @@ MarkedListPainter::MarkedListPainter(HFONT font) : m_normal(font) {
 }
 
 MarkedListPainter::~MarkedListPainter() {
+    for (HFONT font : m_styled) {
+        if (font)
+            DeleteObject(font);
+    }
     if (m_bold)
         DeleteObject(m_bold);
     if (m_dots)
         DeleteObject(m_dots);
 }
 
-int MarkedListPainter::Width(HDC dc, std::string_view text, bool bold) const {
-    std::unordered_map<std::string, int>& widths = m_widths[bold ? 1 : 0];
+HFONT MarkedListPainter::Font(int style) const {
+    if ((style & kBold) && !m_bold)
+        style &= ~kBold;
+    if (style == 0)
+        return m_normal;
+    if (style == kBold)
+        return m_bold;
+    if (!m_styled[style]) {
+        LOGFONTA logFont = {};
+        if (m_normal && GetObjectA(m_normal, sizeof logFont, &logFont)) {
+            if (style & kBold)
+                logFont.lfWeight = FW_BOLD;
+            logFont.lfItalic = (style & kItalic) ? TRUE : FALSE;
+            logFont.lfStrikeOut = (style & kStruck) ? TRUE : FALSE;
+            m_styled[style] = CreateFontIndirectA(&logFont);
+        }
+    }
+    return m_styled[style] ? m_styled[style] : (style & kBold) ? m_bold : m_normal;
+}
+
+int MarkedListPainter::Width(HDC dc, std::string_view text, int style) const {
+    std::unordered_map<std::string, int>& widths = m_widths[style];
     // Bounded: typed values come and go.
     constexpr std::size_t kMostKept = 8192;
     const auto found = widths.find(std::string(text));
@@ -96,8 +120,8 @@ int MarkedListPainter::Width(HDC dc, std::string_view text, bool bold) const {
     return width;
 }
 
-int MarkedListPainter::Text(HDC dc, std::string_view text, const RECT& room, bool bold) const {
-    const int width = Width(dc, text, bold);
+int MarkedListPainter::Text(HDC dc, std::string_view text, const RECT& room, int style) const {
+    const int width = Width(dc, text, style);
     if (width <= room.right - room.left) {
         // The usual case, and the cheap one: no ellipsis to work out.
         const int top = (room.top + room.bottom - m_textHeight) / 2;
@@ -209,7 +233,9 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
 
     const std::string name =
         look.name.empty() ? ItemText(item.hwndItem, item.itemID) : std::string(look.name);
-    HGDIOBJ oldFont = SelectObject(dc, marked && m_bold ? m_bold : m_normal);
+    const int bold = marked && m_bold ? kBold : 0;
+    const int style = bold | (look.italic ? kItalic : 0) | (look.struck ? kStruck : 0);
+    HGDIOBJ oldFont = SelectObject(dc, Font(bold));
     SetTextColor(dc, ink);
 
     // A count at the right end; the name gives way to it.
@@ -219,7 +245,6 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
         const std::string count = std::to_string(look.count);
         RECT countRect = rect;
         countRect.right -= kPad;
-        const bool bold = marked && m_bold;
         countRect.left = countRect.right - Width(dc, count, bold);
         Text(dc, count, countRect, bold);
         nameRect.right = countRect.left - kPad;
@@ -229,7 +254,8 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
     int valueLeft = 0;
     if (hasValue)
         nameRect.right = std::min<LONG>(nameRect.right, rect.left + look.valueColumn - kPad);
-    const int nameWidth = Text(dc, name, nameRect, marked && m_bold);
+    SelectObject(dc, Font(style));
+    const int nameWidth = Text(dc, name, nameRect, style);
 
     if (hasValue) {
         valueLeft = look.valueColumn;
@@ -247,7 +273,7 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
                                                    : ink);
         const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
                                 rect.bottom};
-        Text(dc, look.value, valueRect, marked && m_bold);
+        Text(dc, look.value, valueRect, style);
     }
     SelectObject(dc, oldFont);
     if (item.itemState & ODS_FOCUS)
@@ -256,6 +282,6 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
     if (m_observer) {
         m_observer({static_cast<int>(item.CtlID), static_cast<int>(item.itemID), name,
                     std::string(look.value), valueLeft, marked, hasValue && look.warning,
-                    hasValue && look.faint, look.count});
+                    hasValue && look.faint, look.count, look.italic, look.struck});
     }
 }

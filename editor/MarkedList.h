@@ -29,6 +29,8 @@ struct RowLook {
     int valueColumn = 0;     // where values start, from the row's left edge
     bool warning = false;    // the value does not fit its key's type or range
     bool faint = false;      // the value is a note, not a value: drawn grey
+    bool italic = false;     // the row's name and value in italics
+    bool struck = false;     // the row's name and value struck out
     std::size_t count = 0;   // drawn at the row's right end; none when 0
 };
 
@@ -43,6 +45,8 @@ struct DrawnRow {
     bool warning = false;
     bool faint = false;
     std::size_t count = 0;
+    bool italic = false;
+    bool struck = false;
 };
 
 class MarkedListPainter {
@@ -82,17 +86,21 @@ public:
 private:
     // Text in the row, vertically centred: as it is when it fits the room,
     // else cut with an ellipsis. Returns the width it took.
-    int Text(HDC dc, std::string_view text, const RECT& room, bool bold) const;
-    // The width of a text in the normal or the bold font, measured once: the
-    // same names and values are drawn at every paint.
-    int Width(HDC dc, std::string_view text, bool bold) const;
+    int Text(HDC dc, std::string_view text, const RECT& room, int style) const;
+    // The width of a text in a style's font, measured once: the same names
+    // and values are drawn at every paint.
+    int Width(HDC dc, std::string_view text, int style) const;
+    // A style: kBold, kItalic and kStruck or'ed; its font made when first drawn.
+    static constexpr int kBold = 1, kItalic = 2, kStruck = 4, kStyles = 8;
+    HFONT Font(int style) const;
 
     HFONT m_normal;
     HFONT m_bold = nullptr;
+    mutable HFONT m_styled[kStyles] = {};
     int m_charWidth = 6;
     int m_textHeight = 0;
     // The leader's dots: one pixel in every four of a row, in the text colour.
     HBRUSH m_dots = nullptr;
-    mutable std::unordered_map<std::string, int> m_widths[2];
+    mutable std::unordered_map<std::string, int> m_widths[kStyles];
     std::function<void(const DrawnRow&)> m_observer;
 };

@@ -6,8 +6,10 @@
 #include "editor/resource.h"
 
 std::string ChangeListText(const UnsavedChange& change) {
-    return "[" + change.sectionName + "] " + change.keyName + ": " + change.fileValue + " -> " +
-           change.newValue;
+    const std::string key = "[" + change.sectionName + "] " + change.keyName + ": ";
+    if (change.remove)
+        return key + "remove";
+    return key + change.fileValue + " -> " + change.newValue;
 }
 
 CReviewChangesDlg::CReviewChangesDlg(HWND parent, ChangeReview review)

@@ -103,6 +103,8 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_EDIT_BROWSE, kAnyCode, &Call<D, &D::OnEditBrowse>},
         {ID_EDIT_UNDO, kAnyCode, &Call<D, &D::OnUndo>},
         {ID_EDIT_REDO, kAnyCode, &Call<D, &D::OnRedo>},
+        {ID_EDIT_ADD_KEY, kAnyCode, &Call<D, &D::OnAddKey>},
+        {ID_EDIT_REMOVE_KEY, kAnyCode, &Call<D, &D::OnRemoveKey>},
         {ID_STEP_UP, kAnyCode, &Call<D, &D::OnStep<1>>},
         {ID_STEP_DOWN, kAnyCode, &Call<D, &D::OnStep<-1>>},
         {ID_STEP_PAGE_UP, kAnyCode, &Call<D, &D::OnStep<10>>},

@@ -159,6 +159,12 @@ private:
     void StepValue(int delta);
     void OnUndo();
     void OnRedo();
+    // Edit > Add Key and Remove Key (VelkinDlgKeys.cpp).
+    void OnAddKey();
+    void OnRemoveKey();
+    // Makes the lists again when the file's sections or the shown section's
+    // keys are not those listed (by count; by name too when asked).
+    void KeepListsInStep(bool compareNames);
     // After the history changed what is staged: the key shown as it is held
     // now, the marks and the status.
     void ShowUndone();

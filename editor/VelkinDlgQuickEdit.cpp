@@ -67,6 +67,11 @@ void CVelkinDlg::AttachQuickKeys() {
         m_keyList, [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
             if (message == WM_MOUSEMOVE)
                 m_keyTip.MouseMoved(lParam);
+            if (message == WM_KEYDOWN && wParam == VK_DELETE && (GetKeyState(VK_SHIFT) & 0x8000) &&
+                !(GetKeyState(VK_CONTROL) & 0x8000)) {
+                SendMessageA(Handle(), WM_COMMAND, ID_EDIT_REMOVE_KEY, 0);
+                return 0;
+            }
             if (message != WM_CHAR || wParam != ' ' || !m_keyShown ||
                 !m_session->Toggles(m_sectionIndex, m_keyIndex))
                 return std::nullopt;
@@ -141,6 +146,7 @@ void CVelkinDlg::OnRedo() {
 }
 
 void CVelkinDlg::ShowUndone() {
+    KeepListsInStep(false);
     // The key shown takes the value held now, whatever the field held.
     if (m_keyShown && Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
         ShowCurrentKey();
@@ -171,4 +177,10 @@ void CVelkinDlg::UpdateEditMenu() {
             (keyShown && m_session->Toggles(m_sectionIndex, m_keyIndex) ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, ID_EDIT_BROWSE,
                    MF_BYCOMMAND | (IsWindowVisible(Item(IDC_BROWSE)) ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, ID_EDIT_ADD_KEY,
+                   MF_BYCOMMAND | (m_session->CanSave() ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(
+        menu, ID_EDIT_REMOVE_KEY,
+        MF_BYCOMMAND | (keyShown && m_session->CanRemove(m_sectionIndex, m_keyIndex) ? MF_ENABLED
+                                                                                     : MF_GRAYED));
 }

@@ -20,6 +20,8 @@ void CVelkinDlg::CheckFile() {
             UpdateStatus();
             return;
         case velkin::EditorSession::FileNews::Reread:
+            // Keys outside the catalogue may stand elsewhere now.
+            KeepListsInStep(true);
             ShowValues();
             return;
     }

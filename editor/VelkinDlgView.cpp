@@ -29,6 +29,8 @@ std::string Format(const char* format, Args... args) {
     return text;
 }
 
+// The Sections list's label for the keys before the first section header.
+constexpr const char* kBeforeFirstSection = "(before the first section)";
 // A key's information when the file lacks it.
 constexpr const char* kNotInFileInfo = "Not in the file: the game uses its own value.";
 
@@ -182,6 +184,7 @@ void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
 }
 
 void CVelkinDlg::ShowValues() {
+    KeepListsInStep(false);
     CZr_PlrFile* file = m_session->PlrFile();
     if (file && Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0) {
         // A field holding typed or staged text keeps it, caret and all: only
@@ -315,9 +318,15 @@ void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) {
         look.value = row.value;
         look.warning = row.warning;
         look.faint = row.absent;
+        look.italic = row.outside;
+        look.struck = row.removed;
         look.valueColumn = m_valueColumn;
     } else if (item.CtlID == IDC_SECTION_LIST && index < m_sectionCounts.size()) {
         look.count = m_sectionCounts[index];
+        // The keys before the file's first section header have no name: a
+        // label is drawn for them, the item's text stays the name ("").
+        if (ListText(m_sectionList, static_cast<int>(index)).empty())
+            look.name = kBeforeFirstSection;
     }
     m_painter->Draw(item, look);
 }

@@ -14,6 +14,7 @@
 #define IDD_IMPORT_SETTINGS 142
 #define IDD_SAVE_PRESET 143
 #define IDD_MANAGE_PRESETS 144
+#define IDD_ADD_KEY 145
 
 // System-menu command of the About item; the system keeps the low four bits.
 #define IDM_ABOUTBOX 0x0010
@@ -69,6 +70,13 @@
 #define IDC_PRESET_KEYS 1098
 #define IDC_PRESET_SCOPE 1099
 
+// Add Key dialog: the section (a choice or a new name), the key, its value,
+// and the line saying why they cannot be stored.
+#define IDC_ADD_KEY_SECTION 1092
+#define IDC_ADD_KEY_NAME 1093
+#define IDC_ADD_KEY_VALUE 1094
+#define IDC_ADD_KEY_REASON 1095
+
 // Manage Presets dialog.
 #define IDC_PRESET_LIST 1100
 #define IDC_PRESET_RENAME 1101
@@ -106,6 +114,8 @@
 #define ID_STEP_DOWN 32786
 #define ID_STEP_PAGE_UP 32787
 #define ID_STEP_PAGE_DOWN 32788
+#define ID_EDIT_ADD_KEY 32801
+#define ID_EDIT_REMOVE_KEY 32802
 
 // The Presets menu: Save as Preset, Manage Presets, More Presets (the
 // presets past the fortieth), and one item per preset, in name order.

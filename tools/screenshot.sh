@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's pictures under Xvfb on a 1920x1080 screen:
 # docs/main-window.png (the main window maximised, the sample profile's
-# Graphic Options with every value beside its key, one value staged, one
-# staged outside its range and two keys the profile lacks), docs/search.png (words typed in the search field
+# Graphic Options with every value beside its key, a key added by hand shown,
+# one value staged, one staged outside its range and two keys the profile
+# lacks), docs/search.png (words typed in the search field
 # and its hits listed), docs/import.png (the Import Settings dialog: the
 # sample against a preset, two rows ticked), docs/presets-menu.png (the
 # Presets menu open, listing the presets of the folder beside the settings
@@ -40,7 +41,10 @@ rm -rf "$profile" "$presets"
 mkdir -p "$profile" "$presets"
 cp samples/Player.plr "$profile/"
 # Two keys an older profile lacks: the main picture shows their rows saying so.
-sed -i '/^Rearview Particles=/d; /^Vehicle Sparks=/d' "$profile/Player.plr"
+sed -i '/^Track Fog=/d; /^Cockpit UltraRez=/d' "$profile/Player.plr"
+# A key added by hand, as a guide may say to: the main picture shows it.
+sed -i 's|^\(Ghost max alpha value=.*\)\r$|\1\r\nGhost Trail Length=12 // added by hand, as a guide says\r|' "$profile/Player.plr"
+grep -q '^Ghost Trail Length=12' "$profile/Player.plr" || { echo "no key added by hand"; exit 1; }
 cp samples/presets/*.plr "$presets/"
 
 # capture TITLE PNG FOLDER EXE ARGS...: runs EXE in FOLDER, waits for its
@@ -63,8 +67,8 @@ capture() {
 preview="$PWD/$build/tests/editor/editor_preview.exe"
 # Opened from the command line in its own folder, as a double-click does.
 capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$profile" \
-  "$preview" Player.plr "Graphic Options" "Rearview Width" 12 "0.6500" "" "" "" "" \
-  "Shadows=3"
+  "$preview" Player.plr "Graphic Options" "Ghost Trail Length" 12 "" "" "" "" "" \
+  "Night Lighting Level=0.70000;Mipmap LOD Speed=300"
 # The search picture is drawn by the program itself: see EditorPreview.cpp.
 (cd "$profile" && "$OLDPWD/tools/wine-run.sh" "$preview" \
   Player.plr "Driving Aids" "Steering Help Functionality" 3 "" "steering" search.bmp \

@@ -405,14 +405,18 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     EXPECT_EQ(MenuText(menu, 1), "&Edit");
     HMENU edit = GetSubMenu(menu, 1);
     ASSERT_NE(edit, nullptr);
-    const std::pair<const char*, UINT> editItems[] = {{"&Undo\tCtrl+Z", ID_EDIT_UNDO},
-                                                      {"&Redo\tCtrl+Y", ID_EDIT_REDO},
-                                                      {"", 0},
-                                                      {"Edit &Value\tF2", ID_EDIT_VALUE},
-                                                      {"&Toggle Value", ID_EDIT_TOGGLE},
-                                                      {"Browse for &Path...", ID_EDIT_BROWSE},
-                                                      {"", 0},
-                                                      {"&Find...\tCtrl+F", ID_ACCEL_FIND}};
+    const std::pair<const char*, UINT> editItems[] = {
+        {"&Undo\tCtrl+Z", ID_EDIT_UNDO},
+        {"&Redo\tCtrl+Y", ID_EDIT_REDO},
+        {"", 0},
+        {"Edit &Value\tF2", ID_EDIT_VALUE},
+        {"&Toggle Value", ID_EDIT_TOGGLE},
+        {"Browse for &Path...", ID_EDIT_BROWSE},
+        {"", 0},
+        {"&Add Key...\tCtrl+Shift+N", ID_EDIT_ADD_KEY},
+        {"Re&move Key\tShift+Del", ID_EDIT_REMOVE_KEY},
+        {"", 0},
+        {"&Find...\tCtrl+F", ID_ACCEL_FIND}};
     ASSERT_EQ(GetMenuItemCount(edit), static_cast<int>(std::size(editItems)));
     for (UINT i = 0; i < std::size(editItems); ++i) {
         EXPECT_EQ(MenuText(edit, i), editItems[i].first);
@@ -420,6 +424,8 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     }
     EXPECT_EQ(ID_EDIT_UNDO, 32780);
     EXPECT_EQ(ID_EDIT_REDO, 32781);
+    EXPECT_EQ(ID_EDIT_ADD_KEY, 32801);
+    EXPECT_EQ(ID_EDIT_REMOVE_KEY, 32802);
     // The presets are listed between the two separators when the menu opens.
     EXPECT_EQ(MenuText(menu, 2), "&Presets");
     HMENU presets = GetSubMenu(menu, 2);
@@ -452,7 +458,7 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
     ACCEL entries[16] = {};
-    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 16), 8);
+    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 16), 9);
     const ACCEL want[] = {{FVIRTKEY | FALT | FNOINVERT, 'F', ID_ACCEL_OPEN},
                           {FVIRTKEY | FALT | FNOINVERT, 'S', ID_ACCEL_SAVE},
                           {FVIRTKEY | FCONTROL | FNOINVERT, 'S', ID_ACCEL_SAVE},
@@ -460,8 +466,9 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
                           {FVIRTKEY | FCONTROL | FNOINVERT, 'Z', ID_EDIT_UNDO},
                           {FVIRTKEY | FCONTROL | FNOINVERT, 'Y', ID_EDIT_REDO},
                           {FVIRTKEY | FCONTROL | FSHIFT | FNOINVERT, 'Z', ID_EDIT_REDO},
-                          {FVIRTKEY | FNOINVERT, VK_F2, ID_EDIT_VALUE}};
-    for (int i = 0; i < 8; ++i) {
+                          {FVIRTKEY | FNOINVERT, VK_F2, ID_EDIT_VALUE},
+                          {FVIRTKEY | FCONTROL | FSHIFT | FNOINVERT, 'N', ID_EDIT_ADD_KEY}};
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(entries[i].fVirt & ~0x80, want[i].fVirt) << i;  // 0x80 marks the last entry
         EXPECT_EQ(entries[i].key, want[i].key) << i;
         EXPECT_EQ(entries[i].cmd, want[i].cmd) << i;
