@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 #include <utility>
 
 #include "player/PresetStore.h"
 #include "player/Presets.h"
 #include "player/ProfileKeys.h"
+#include "profile/AsciiCase.h"
 #include "profile/CodePage.h"
+#include "profile/IniDocument.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 
@@ -189,13 +192,21 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
     Preset preset;
     preset.name = name;
     preset.description = description;
+    // The keys taken, by their names as a reader compares them (see
+    // SameSection, SameKeyName): a section of tens of thousands of keys is
+    // taken without comparing each with all before it.
+    std::unordered_set<std::string> taken;
     const auto take = [&](const ProfileKey& key) {
-        const bool taken = std::any_of(preset.values.begin(), preset.values.end(), [&](auto& v) {
-            return SameSection(v.section, key.section) && SameKeyName(v.key, key.key);
-        });
-        if (!taken)
-            preset.values.push_back(
-                {std::string(key.section), std::string(key.key), *key.value, key.catalogue});
+        const std::optional<std::string_view> keyName = ini::NormalKeyName(key.key);
+        if (keyName && !keyName->empty()) {
+            std::string folded = LowerAscii(ini::NormalSectionName(key.section));
+            folded.push_back('\0');
+            folded.append(LowerAscii(*keyName));
+            if (!taken.insert(std::move(folded)).second)
+                return;
+        }
+        preset.values.push_back(
+            {std::string(key.section), std::string(key.key), *key.value, key.catalogue});
     };
     std::size_t leftOut = 0;
     for (const PresetPart& part : parts) {

@@ -47,6 +47,10 @@ public:
     // Its whole content now and the stamp of those bytes; false when it
     // cannot be read (or is too large to be a profile).
     bool Read(std::string& bytes, FileStamp& stamp) const;
+    // False once no program can write into it any more: no one holds it open
+    // to write and it has no name left to be opened by (a look then need not
+    // wait for a late write). True whenever that cannot be told.
+    bool MayBeWrittenLate() const;
     void Close();
 
     // Set by the replace: the open file and the stamp its bytes had.

@@ -228,6 +228,20 @@ bool ReplacedFile::Changed(std::size_t readHash) const {
     return !Read(bytes, stamp) || std::hash<std::string_view>{}(bytes) != readHash;
 }
 
+bool ReplacedFile::MayBeWrittenLate() const {
+    struct stat facts {};
+    if (m_handle < 0)
+        return false;
+    if (::fstat(m_handle, &facts) != 0 || facts.st_nlink != 0)
+        return true;  // another name can still open it
+    // A read lease is granted only while no descriptor anywhere has the file
+    // open to write; let go at once, so a writer is never held up by it.
+    if (::fcntl(m_handle, F_SETLEASE, F_RDLCK) != 0)
+        return true;  // held to write, or leases not offered here
+    ::fcntl(m_handle, F_SETLEASE, F_UNLCK);
+    return false;
+}
+
 bool ReplacedFile::Read(std::string& bytes, FileStamp& stamp) const {
     struct stat before {}, after{};
     if (m_handle < 0 || ::fstat(m_handle, &before) != 0 ||

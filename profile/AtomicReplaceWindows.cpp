@@ -183,6 +183,10 @@ bool ReplacedFile::Read(std::string&, FileStamp&) const {
     return false;
 }
 
+bool ReplacedFile::MayBeWrittenLate() const {
+    return false;
+}
+
 fs::path FinalTarget(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "profile/AsciiCase.h"
 
@@ -87,6 +90,25 @@ std::uint64_t Load(const char* p) {
     return word;
 }
 
+// How many bytes from p to end equal c, counted up to just past `limit`:
+// eight bytes a step, each flagged exactly (no borrow between bytes).
+std::size_t CountUpTo(const char* p, const char* end, char c, std::size_t limit) {
+    constexpr std::uint64_t kLows = ~kHighs;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    std::size_t count = 0;
+    while (end - p >= 8 && count <= limit) {
+        for (const char* stop = p + std::min<std::ptrdiff_t>(end - p, 4096) - 7; p < stop; p += 8) {
+            const std::uint64_t x = Load(p) ^ pattern;
+            // One in the low bit of each byte that matched, summed by a multiply.
+            const std::uint64_t found = (~(((x & kLows) + kLows) | x) & kHighs) >> 7;
+            count += static_cast<std::size_t>((found * kOnes) >> 56);
+        }
+    }
+    for (; p != end && count <= limit; ++p)
+        count += *p == c;
+    return count;
+}
+
 // The first c in [p, end), or end.
 const char* FindByte(const char* p, const char* end, char c) {
     if constexpr (kLittleEndian) {
@@ -116,6 +138,18 @@ const char* FindLineBreak(const char* p, const char* end) {
 
 // The first CR, LF or NUL in [p, end), or end: where a line's text stops.
 const char* FindTextEnd(const char* p, const char* end) {
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen at a time where the processor has the instructions for it
+    // (every x86-64 one): the parse of a large file spends most of its time here.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_cmpeq_epi8(v, nul));
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
     if constexpr (kLittleEndian) {
         for (; end - p >= 8; p += 8) {
             const std::uint64_t word = Load(p);
@@ -342,8 +376,11 @@ void Document::Parse() {
     // seen whole, past a NUL.
     ShapeCounts shape;
     // The current section's key lines, while the file is small enough to be
-    // indexed as it is parsed.
-    bool indexing = true;
+    // indexed as it is parsed. Every key line holds a '=': a file with more
+    // of them than an index at parse takes is not indexed from the start
+    // (an index begun and dropped halfway costs a fifth of the parse).
+    bool indexing =
+        CountUpTo(b.data() + pos, b.data() + b.size(), '=', kIndexedAtParse) <= kIndexedAtParse;
     std::vector<KeyRecord> run;
     const auto closeSection = [&] {
         if (!indexing)

@@ -292,8 +292,16 @@ enum class Late { Nothing, Waiting, Applied, Failed };
 // edits made again on it (see ProfileLookLate).
 Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) {
     const auto now = std::chrono::steady_clock::now();
-    if (!kept.file.Changed(kept.builtOn))
+    // Asked before the look at its content: a program that writes into it
+    // and lets go between the two is then seen by the look.
+    const bool writable = kept.file.MayBeWrittenLate();
+    if (!kept.file.Changed(kept.builtOn)) {
+        // Nobody left to write into it: nothing to wait for (a tool that
+        // ends after its write then ends at once).
+        if (!writable)
+            return Late::Nothing;
         return now < kept.until ? Late::Waiting : Late::Nothing;
+    }
     std::string bytes;
     FileStamp stamp;
     // Being written: until it is whole, and for as long as a write waits.

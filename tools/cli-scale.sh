@@ -201,3 +201,34 @@ for n in 1000 20000 200000; do
   row "$n" "$(per "$g" "$g0")" "$(per "$s" "$s0")" "$(per "$l" "$l0")" ""
   [ -n "$g0" ] || { g0=$g; s0=$s; l0=$l; }
 done
+
+# --- presets and *.keys files ------------------------------------------------------
+# A preset of every key of the 200,000-key profile's largest section, saved,
+# shown and applied; and a *.keys file of 200,000 lines checked. Memory
+# against the files read (for apply, the profile and the preset together).
+echo
+echo "### preset and catalogue commands: a preset of the Controls section of keys-200000.plr, a *.keys file of 200,000 lines"
+echo
+row command "median ms" "peak KB" "peak / files (goal: 2x + 8 MB)" ""
+row --- --- --- --- ---
+presets=$work/presets
+mkdir -p "$presets"
+file=$work/keys-200000.plr
+kb=$(size_kb "$file")
+"$cli" preset --presets "$presets" save all "$file" --section Controls --replace >/dev/null 2>&1 || true
+pkb=$(size_kb "$presets/all.plr")
+one() {  # label, the files' KB, then the command
+  local label=$1 files=$2
+  shift 2
+  t=$(median_ms -r 5 "$(printf '%q ' "$@")")
+  p=$(peak_kb "$@")
+  goal=$(awk -v p="$p" -v f="$files" 'BEGIN { g = 2 * f + 8192; printf "%.2fx, %s", p / f, (p <= g ? "met" : "**not met**") }')
+  row "$label" "$t" "$p" "$goal" ""
+}
+one "preset save (a section of 76,000 keys)" "$kb" "$cli" preset --presets "$presets" save all "$file" --section Controls --replace
+one "preset show" "$pkb" "$cli" preset --presets "$presets" show all
+one "preset list" "$pkb" "$cli" preset --presets "$presets" list
+one "preset apply --dry-run" "$((kb + pkb))" "$cli" preset --presets "$presets" apply all "$file" --dry-run
+awk 'BEGIN { for (i = 0; i < 200000; i++) printf "Extra %d\tKey %d\tW\t0..%d\ta key of a large file\r\n", i % 50, i, i + 1 }' \
+  >"$work/big.keys"
+one "catalogue check" "$(size_kb "$work/big.keys")" "$cli" catalogue check "$work/big.keys"

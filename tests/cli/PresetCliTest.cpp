@@ -218,6 +218,15 @@ TEST_F(PresetCli, SaveTakesASectionWithoutThisMachinesKeysAndShowReadsItBack) {
     // Vehicle File comes before Driver Name in the catalogue.
     EXPECT_EQ(Json::parse(all.out)["keys"][0]["key"], "Vehicle File");
     EXPECT_EQ(Json::parse(all.out)["keys"][0]["machine"], true);
+
+    // A key named again, in another case or within a section named again, is taken once.
+    const ProgramResult twice =
+        Cli({"preset", "save", "twice", profile, "--section", "Driver", "--key", "DRIVER",
+             "driver name", "--section", "driver", "--json"});
+    ASSERT_EQ(twice.code, 0) << twice.err;
+    const Json keys = Json::parse(twice.out)["keys"];
+    ASSERT_EQ(keys.size(), 1u) << twice.out;
+    EXPECT_EQ(keys[0]["key"], "Driver Name");
 }
 
 TEST_F(PresetCli, TheFolderComesFromTheEnvironmentWhenNoneIsGiven) {

@@ -9,6 +9,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include "ProfileTestFiles.h"
@@ -243,6 +246,53 @@ TEST_F(WriteMoments, ALateWriteIsNotBroughtInOverANewerOneOfItsOwn) {
     EXPECT_FALSE(ProfileLookLate(path));
     EXPECT_EQ(ReadBytes(path), newer);
 }
+// A write waits for a late write into the file it replaced only while some
+// program could still make one: once nobody holds that file open to write
+// (it has no name left), a look lets it go; held, it stays open.
+TEST_F(WriteMoments, TheReplacedFileIsLetGoOnceNobodyCanWriteIntoIt) {
+    {
+        // Where the system offers no leases, whether a file is held cannot be told.
+        const std::string probe = Make("probe.plr", kBefore);
+        const int file = ::open(probe.c_str(), O_RDONLY);
+        ASSERT_GE(file, 0);
+        const bool leases = ::fcntl(file, F_SETLEASE, F_RDLCK) == 0;
+        ::close(file);
+        fs::remove(probe);
+        if (!leases)
+            GTEST_SKIP() << "no file leases on this file system";
+    }
+    // The descriptors this process holds on a replaced file of `path` (it
+    // was opened by its temporary name, since removed).
+    const auto keptOf = [](const std::string& path) {
+        const std::string prefix = fs::path(path).filename().string() + ".~";
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const std::string target = fs::read_symlink(entry.path(), error).filename().string();
+            count += !error && target.starts_with(prefix);
+        }
+        return count;
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open to write" : "held by nobody");
+        const std::string path = Make("Player.plr", kBefore);
+        std::fstream writer;
+        if (held)
+            writer.open(path, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(ProfileWriteString("Driver", "Driver Name", "Sami", path.c_str()));
+        // The write looks once as it ends. Held, the writer's own descriptor
+        // is on that file too, beside ours.
+        EXPECT_EQ(keptOf(path), held ? 2u : 0u);
+        EXPECT_FALSE(ProfileLookLate(path));
+        EXPECT_EQ(keptOf(path), held ? 2u : 0u);
+        writer.close();
+        // Let go by the next look once the writer is gone.
+        EXPECT_FALSE(ProfileLookLate(path));
+        EXPECT_EQ(keptOf(path), 0u);
+        fs::remove(path);
+    }
+}
+
 // The replaced files kept open are one per path: a loop of writes holds no
 // descriptor for each (a thousand would run out of them).
 TEST_F(WriteMoments, ALoopOfWritesKeepsOneReplacedFileOpen) {
