@@ -62,22 +62,7 @@ bool CImportDlg::OnInitDialog() {
     SendMessageA(filter, CB_SETCURSEL, 0, 0);
 
     HWND list = Item(IDC_IMPORT_LIST);
-    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
-                 LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    RECT client = {};
-    GetClientRect(list, &client);
-    const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
-    int used = 0;
-    for (int i = 0; i < 4; ++i) {
-        LVCOLUMNA column = {};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(kColumns[i]);
-        column.cx = i < 3 ? width * kColumnShare[i] / 100 : width - used;
-        column.iSubItem = i;
-        used += column.cx;
-        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(&column));
-    }
+    winui::SetUpCheckList(list, kColumns, kColumnShare);
     Fill();
     // The list takes the focus, on its first row: Space ticks at once.
     LVITEMA first = {};

@@ -64,22 +64,7 @@ bool CSavePresetDlg::OnInitDialog() {
     SendMessageA(scope, CB_SETCURSEL, 0, 0);
 
     HWND list = Item(IDC_PRESET_KEYS);
-    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
-                 LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    RECT client = {};
-    GetClientRect(list, &client);
-    const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
-    int used = 0;
-    for (int i = 0; i < 4; ++i) {
-        LVCOLUMNA column = {};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(kColumns[i]);
-        column.cx = i < 3 ? width * kColumnShare[i] / 100 : width - used;
-        column.iSubItem = i;
-        used += column.cx;
-        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(&column));
-    }
+    winui::SetUpCheckList(list, kColumns, kColumnShare);
     std::string reason;
     if (!m_candidates(Scope::Section, m_values, reason))
         m_values.clear();

@@ -7,6 +7,7 @@
 
 #include "editor/AddKeyDlg.h"
 #include "editor/VelkinDlg.h"
+#include "winui/ListBox.h"
 
 namespace {
 
@@ -26,22 +27,11 @@ std::vector<std::string> KeyNames(CZr_PlrFile& file, std::int32_t section) {
     return names;
 }
 
-std::string ItemString(HWND list, int index) {
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0)
-        return "";
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 bool ListHolds(HWND list, const std::vector<std::string>& names) {
     if (SendMessageA(list, LB_GETCOUNT, 0, 0) != static_cast<LRESULT>(names.size()))
         return false;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (ItemString(list, static_cast<int>(i)) != names[i])
+        if (winui::ListBoxText(list, static_cast<int>(i)) != names[i])
             return false;
     }
     return true;
@@ -106,9 +96,9 @@ void CVelkinDlg::KeepListsInStep(bool compareNames) {
     if (sectionsHeld && keysHeld)
         return;
     // The key shown, found again by its names after the lists are made again.
-    const std::string sectionName = section >= 0 ? ItemString(m_sectionList, section) : "";
+    const std::string sectionName = section >= 0 ? winui::ListBoxText(m_sectionList, section) : "";
     const std::int32_t key = Selection(m_keyList);
-    const std::string keyName = key >= 0 ? ItemString(m_keyList, key) : "";
+    const std::string keyName = key >= 0 ? winui::ListBoxText(m_keyList, key) : "";
     const bool typed = SendMessageA(m_newValueEdit, EM_GETMODIFY, 0, 0) != 0;
     const std::string text = typed ? NewValueText() : std::string();
     if (!sectionsHeld) {

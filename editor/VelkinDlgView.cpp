@@ -13,6 +13,7 @@
 #include "profile/ProfileAccess.h"
 #include "model/ValueCheck.h"
 #include "profile/PathText.h"
+#include "winui/ListBox.h"
 #include "winui/WideText.h"
 
 namespace {
@@ -40,17 +41,6 @@ bool IsPathType(KeyType type) {
 
 bool FieldModified(HWND edit) {
     return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
-}
-
-std::string ListText(HWND list, int index) {
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0)
-        return "";
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 // A message for the list itself, past the subclasses on it (its keys, its
@@ -259,7 +249,7 @@ void CVelkinDlg::UpdateMarks() {
     for (const UnsavedChange& change : m_session->UnsavedChanges()) {
         std::int32_t section = change.section;
         for (int i = 0; section == UnsavedChange::kNoIndex && i < sections; ++i) {
-            if (velkin::SameSection(ListText(m_sectionList, i), change.sectionName))
+            if (velkin::SameSection(winui::ListBoxText(m_sectionList, i), change.sectionName))
                 section = i;
         }
         if (section >= 0 && section < sections)
@@ -325,7 +315,7 @@ void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) {
         look.count = m_sectionCounts[index];
         // The keys before the file's first section header have no name: a
         // label is drawn for them, the item's text stays the name ("").
-        if (ListText(m_sectionList, static_cast<int>(index)).empty())
+        if (winui::ListBoxText(m_sectionList, static_cast<int>(index)).empty())
             look.name = kBeforeFirstSection;
     }
     m_painter->Draw(item, look);

@@ -4,6 +4,25 @@
 
 namespace winui {
 
+void SetUpCheckList(HWND list, std::span<const char* const> columns, std::span<const int> shares) {
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
+                 LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    RECT client = {};
+    GetClientRect(list, &client);
+    const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    int used = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(columns[i]);
+        column.cx = i < shares.size() ? width * shares[i] / 100 : width - used;
+        column.iSubItem = static_cast<int>(i);
+        used += column.cx;
+        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&column));
+    }
+}
+
 bool IsTicked(HWND list, int index) {
     const LRESULT state =
         SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_STATEIMAGEMASK);

@@ -3,7 +3,14 @@
 // empty box, 2 the ticked one.
 #include <windows.h>
 
+#include <span>
+
 namespace winui {
+
+// Makes `list` a list of tick boxes with full-row selection and the given
+// columns; each column but the last takes its share (in percent) of the
+// list's width, the last the rest.
+void SetUpCheckList(HWND list, std::span<const char* const> columns, std::span<const int> shares);
 
 bool IsTicked(HWND list, int index);
 void SetTicked(HWND list, int index, bool ticked);
