@@ -100,8 +100,9 @@ TEST(Utf, Utf8ReadsAsUtf16WithEachBadPieceReplacedOrRefused) {
                   row.exact ? std::optional<Utf16String>(row.wide) : std::nullopt);
         // The same rule without UTF-16 in between, and back: UTF-8 text is kept.
         EXPECT_EQ(velkin::ReadableUtf8(row.bytes), velkin::Utf8(row.wide));
-        if (row.exact)
+        if (row.exact) {
             EXPECT_EQ(velkin::Utf8Exact(row.wide), std::optional<std::string>(row.bytes));
+        }
     }
 }
 
@@ -112,8 +113,9 @@ TEST(Utf, Utf16ReadsAsUtf8WithEachLoneHalfReplacedOrRefused) {
         EXPECT_EQ(velkin::Utf8(row.wide), row.text);
         EXPECT_EQ(velkin::Utf8Exact(row.wide),
                   row.exact ? std::optional<std::string>(row.text) : std::nullopt);
-        if (row.exact)
+        if (row.exact) {
             EXPECT_EQ(velkin::Wide(row.text), row.wide);
+        }
     }
 }
 
