@@ -49,13 +49,17 @@ const std::vector<Utf8Row>& Utf8Rows() {
         {"\xC3", Units({R}), false},
         {"ok \xC3 x", Units({'o', 'k', ' ', R, ' ', 'x'}), false},
         {"\xE2\x82", Units({R}), false},
-        {"\xE2\x82" "A", Units({R, 'A'}), false},
+        {"\xE2\x82"
+         "A",
+         Units({R, 'A'}), false},
         {"\xF0\x9F\x98", Units({R}), false},
         {std::string("\xF0\x9F\0", 3), Units({R, 0}), false},
         // Bytes that begin no character: one U+FFFD each.
         {"\xFF", Units({R}), false},
         {"\x80\x80", Units({R, R}), false},
-        {"a\xBF" "b", Units({'a', R, 'b'}), false},
+        {"a\xBF"
+         "b",
+         Units({'a', R, 'b'}), false},
         // An overlong form, a half of a UTF-16 pair, past U+10FFFF, five bytes.
         {"\xC0\xAF", Units({R, R}), false},
         {"\xE0\x80\xAF", Units({R, R, R}), false},
@@ -124,9 +128,15 @@ TEST(Utf, TheLengthOfTheFirstCharacter) {
         std::string text;
         std::size_t length;
     } cases[] = {
-        {"", 0},          {"a\xC3", 1},         {std::string("\0", 1), 1},
-        {"\xC3\xA9x", 2}, {"\xC3", 0},          {"\xE6\x9D\x8E", 3},
-        {"\xE0\x9F\xBF", 0}, {"\xF0\x9F\x98\x80", 4}, {"\xF4\x90\x80\x80", 0},
+        {"", 0},
+        {"a\xC3", 1},
+        {std::string("\0", 1), 1},
+        {"\xC3\xA9x", 2},
+        {"\xC3", 0},
+        {"\xE6\x9D\x8E", 3},
+        {"\xE0\x9F\xBF", 0},
+        {"\xF0\x9F\x98\x80", 4},
+        {"\xF4\x90\x80\x80", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(velkin::Utf8CharacterLength(c.text), c.length) << testing::PrintToString(c.text);
@@ -138,8 +148,9 @@ std::wstring SystemWide(const std::string& bytes) {
     if (bytes.empty())
         return {};
     const int size = static_cast<int>(bytes.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0)),
-                      L'\0');
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0)),
+        L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, wide.data(), static_cast<int>(wide.size()));
     return wide;
 }
@@ -148,11 +159,11 @@ std::string SystemUtf8(const std::wstring& wide) {
     if (wide.empty())
         return {};
     const int size = static_cast<int>(wide.size());
-    std::string text(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()), nullptr,
-                        nullptr);
+    std::string text(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                  nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
+                        nullptr, nullptr);
     return text;
 }
 
