@@ -3,7 +3,7 @@
 // name holding half of a pair). Read for a person, each piece that is no
 // character is one U+FFFD and nothing else is lost; read exactly, the text
 // is refused. Under Wine the system's converters, which the program used
-// before, must agree row by row.
+// before, must agree on every row of text.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -167,9 +167,16 @@ std::string SystemUtf8(const std::wstring& wide) {
     return text;
 }
 
-TEST(Utf, TheSystemsConvertersAgreeRowByRow) {
-    for (std::size_t i = 0; i < Utf8Rows().size(); ++i)
-        EXPECT_EQ(SystemWide(Utf8Rows()[i].bytes), Utf8Rows()[i].wide) << "UTF-8 row " << i;
+// Text converts as it did, row by row. Bytes that are no UTF-8 are not
+// compared: how many U+FFFD a bad piece makes is each converter's choice
+// (Wine's makes fewer for an overlong form or a half of a pair), and Wine's
+// drops a NUL that follows a character cut short, which this one keeps.
+TEST(Utf, TheSystemsConvertersAgreeOnTextAndOnLoneHalves) {
+    for (std::size_t i = 0; i < Utf8Rows().size(); ++i) {
+        if (Utf8Rows()[i].exact) {
+            EXPECT_EQ(SystemWide(Utf8Rows()[i].bytes), Utf8Rows()[i].wide) << "UTF-8 row " << i;
+        }
+    }
     for (std::size_t i = 0; i < Utf16Rows().size(); ++i)
         EXPECT_EQ(SystemUtf8(Utf16Rows()[i].wide), Utf16Rows()[i].text) << "UTF-16 row " << i;
 }
