@@ -36,6 +36,27 @@ std::wstring Wide(unsigned page, std::string_view bytes, DWORD flags, bool& ok) 
     return wide;
 }
 
+// The UTF-16 text as bytes of that code page; none when a character has no
+// byte of its own there (no '?', no look-alike: the bytes must read back as
+// the same characters).
+std::optional<std::string> ExactBytes(unsigned page, std::wstring_view wide) {
+    if (wide.empty())
+        return std::string();
+    const int size = static_cast<int>(wide.size());
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
+                        nullptr, &usedDefault);
+    bool back = false;
+    if (usedDefault || Wide(page, bytes, MB_ERR_INVALID_CHARS, back) != wide || !back)
+        return std::nullopt;
+    return bytes;
+}
+
 // What Windows gives for a byte its single-byte code pages leave undefined:
 // the control character of the same number (0x81 in 1252) or a character of
 // the private-use area. No windows-125x page defines either.
@@ -194,6 +215,10 @@ std::optional<std::wstring> SystemAnsiWide(std::string_view bytes, bool exact) {
         return std::nullopt;
     return wide;
 }
+
+std::optional<std::string> SystemAnsiBytes(std::wstring_view wide) {
+    return ExactBytes(CP_ACP, wide);
+}
 #endif
 
 std::optional<std::string> CodePage::FromUtf8(std::string_view text) const {
@@ -206,22 +231,7 @@ std::optional<std::string> CodePage::FromUtf8(std::string_view text) const {
     if (m_number == kUtf8)
         return std::string(text);
 #ifdef _WIN32
-    const std::wstring wide = Wide(text);
-    const int size = static_cast<int>(wide.size());
-    BOOL usedDefault = FALSE;
-    const int length = WideCharToMultiByte(m_number, WC_NO_BEST_FIT_CHARS, wide.data(), size,
-                                           nullptr, 0, nullptr, &usedDefault);
-    if (length <= 0 || usedDefault)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(m_number, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
-                        nullptr, &usedDefault);
-    // The bytes must read back as the same characters: a look-alike is no
-    // character of the text.
-    bool back = false;
-    if (usedDefault || Wide(m_number, bytes, 0, back) != wide || !back)
-        return std::nullopt;
-    return bytes;
+    return ExactBytes(m_number, Wide(text));
 #else
     std::string bytes;
     if (!Convert(IconvName(m_number).c_str(), "UTF-8", text, bytes,

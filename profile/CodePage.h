@@ -45,6 +45,9 @@ private:
 // code page, with its own character for a byte that page leaves undefined;
 // with `exact`, none for such a byte.
 std::optional<std::wstring> SystemAnsiWide(std::string_view bytes, bool exact = false);
+// The UTF-16 text as bytes of the system's ANSI code page; none when a
+// character has no byte of its own there (no '?', no look-alike).
+std::optional<std::string> SystemAnsiBytes(std::wstring_view wide);
 #endif
 
 // The code page profile text is read in wherever the program shows it in a

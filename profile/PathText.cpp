@@ -14,29 +14,6 @@ namespace velkin {
 
 #ifdef _WIN32
 
-namespace {
-
-// The UTF-16 text in the ANSI code page; none when a character has no byte
-// of its own there.
-std::optional<std::string> AnsiText(std::wstring_view wide) {
-    if (wide.empty())
-        return std::string();
-    const int size = static_cast<int>(wide.size());
-    BOOL usedDefault = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size,
-                                           nullptr, 0, nullptr, &usedDefault);
-    if (length <= 0 || usedDefault)
-        return std::nullopt;
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length,
-                        nullptr, &usedDefault);
-    if (usedDefault || SystemAnsiWide(text, true) != std::optional<std::wstring>(wide))
-        return std::nullopt;
-    return text;
-}
-
-}  // namespace
-
 std::optional<std::filesystem::path> NativePath(const char* text) {
     const std::string_view bytes = text;
     if (std::all_of(bytes.begin(), bytes.end(),
@@ -51,7 +28,7 @@ std::optional<std::filesystem::path> NativePath(const char* text) {
 }
 
 std::optional<std::string> AnsiPathText(const std::filesystem::path& path) {
-    return AnsiText(path.native());
+    return SystemAnsiBytes(path.native());
 }
 
 std::string PathForMessage(const std::filesystem::path& path) {
