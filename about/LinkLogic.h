@@ -28,7 +28,7 @@ inline constexpr unsigned kStyleCenterImage = 0x200;
 // textWidth x textHeight: the border around the client area is kept, and the
 // edge or centre the style anchors stays where it was.
 Box FitRect(const Box& window, int clientWidth, int clientHeight, int textWidth, int textHeight,
-             unsigned style);
+            unsigned style);
 
 enum UnderlineMode : std::int32_t {
     UnderlineOnHover = -1,
