@@ -169,8 +169,9 @@ std::string SystemUtf8(const std::wstring& wide) {
 
 // Text converts as it did, row by row. Bytes that are no UTF-8 are not
 // compared: how many U+FFFD a bad piece makes is each converter's choice
-// (Wine's makes fewer for an overlong form or a half of a pair), and Wine's
-// drops a NUL that follows a character cut short, which this one keeps.
+// (Wine's makes fewer for an overlong form, a half of a pair or a code point
+// past U+10FFFF), and Wine's drops a NUL that ends the text right after a
+// character cut short, which this one keeps.
 TEST(Utf, TheSystemsConvertersAgreeOnTextAndOnLoneHalves) {
     for (std::size_t i = 0; i < Utf8Rows().size(); ++i) {
         if (Utf8Rows()[i].exact) {
