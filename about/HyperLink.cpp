@@ -61,7 +61,7 @@ std::string WindowText(HWND hwnd) {
     return text.data();
 }
 
-about::Rect ToRect(const RECT& r) {
+about::Box ToBox(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -217,8 +217,8 @@ void CHyperLink::FitToText() {
     ReleaseDC(m_hwnd, dc);
 
     const auto style = static_cast<unsigned>(GetWindowLongPtrA(m_hwnd, GWL_STYLE));
-    const about::Rect fitted =
-        about::FitRect(ToRect(window), client.right - client.left, client.bottom - client.top,
+    const about::Box fitted =
+        about::FitRect(ToBox(window), client.right - client.left, client.bottom - client.top,
                        extent.cx, extent.cy, style);
     SetWindowPos(m_hwnd, nullptr, fitted.left, fitted.top, fitted.Width(), fitted.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);

@@ -4,11 +4,11 @@
 
 namespace about {
 
-Rect FitRect(const Rect& window, int clientWidth, int clientHeight, int textWidth, int textHeight,
-             unsigned style) {
+Box FitRect(const Box& window, int clientWidth, int clientHeight, int textWidth, int textHeight,
+            unsigned style) {
     const int width = textWidth + (window.Width() - clientWidth);
     const int height = textHeight + (window.Height() - clientHeight);
-    Rect r = window;
+    Box r = window;
 
     if (style & kStyleCenterImage) {
         const int inset = (window.Height() - height) / 2;

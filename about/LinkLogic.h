@@ -6,17 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "layout/Box.h"
+
 namespace about {
 
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using velkin::layout::Box;
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -33,8 +27,8 @@ inline constexpr unsigned kStyleCenterImage = 0x200;
 // The window rectangle (parent client coordinates) after fitting a label of
 // textWidth x textHeight: the border around the client area is kept, and the
 // edge or centre the style anchors stays where it was.
-Rect FitRect(const Rect& window, int clientWidth, int clientHeight, int textWidth, int textHeight,
-             unsigned style);
+Box FitRect(const Box& window, int clientWidth, int clientHeight, int textWidth, int textHeight,
+            unsigned style);
 
 enum UnderlineMode : std::int32_t {
     UnderlineOnHover = -1,

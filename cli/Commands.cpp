@@ -18,8 +18,6 @@
 namespace velkin::cli {
 namespace {
 
-constexpr const char* kAbsentValue = "(absent)";
-
 int Fail(Streams io, const char* command, const std::string& reason, int code) {
     io.err << "velkin-cli " << command << ": " << reason << "\n";
     return code;

@@ -116,12 +116,7 @@ private:
         if (m_console) {
             const std::string utf8 =
                 m_text == Text::Profile ? ProfileCodePage().ToUtf8(m_line) : m_line;
-            std::wstring wide(
-                static_cast<std::size_t>(MultiByteToWideChar(
-                    CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0)),
-                L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                static_cast<int>(wide.size()));
+            const std::wstring wide = Wide(utf8);
             DWORD written = 0;
             m_failed |= !WriteConsoleW(m_console, wide.data(), static_cast<DWORD>(wide.size()),
                                        &written, nullptr) ||

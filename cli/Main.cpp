@@ -38,15 +38,8 @@ std::string UsageMessage(const CLI::App* app, const CLI::Error& error) {
 #ifdef _WIN32
 std::vector<std::string> Arguments(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        const int size = static_cast<int>(std::wcslen(argv[i]));
-        std::string text(static_cast<std::size_t>(WideCharToMultiByte(
-                             CP_UTF8, 0, argv[i], size, nullptr, 0, nullptr, nullptr)),
-                         '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], size, text.data(), static_cast<int>(text.size()),
-                            nullptr, nullptr);
-        arguments.push_back(std::move(text));
-    }
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(velkin::Utf8(argv[i]));
     return arguments;
 }
 #else

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "player/PresetStore.h"
+#include "player/ProfileComparison.h"
 #include "player/Presets.h"
 #include "player/ProfileKeys.h"
 #include "profile/AsciiCase.h"
@@ -20,12 +21,6 @@ namespace velkin::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// "1 key that belongs", "3 keys that belong".
-std::string KeysThat(std::size_t count, const char* verb) {
-    return std::to_string(count) + (count == 1 ? " key that " : " keys that ") + verb +
-           (count == 1 ? "s" : "");
-}
 
 int Fail(Streams io, const char* command, const std::string& reason, int code) {
     io.err << "velkin-cli preset " << command << ": " << reason << "\n";
@@ -355,7 +350,7 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
         io.out << object.dump(2) << '\n';
     } else {
         for (const ComparisonRow& row : taken)
-            io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or("(absent)")
+            io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue)
                    << '\t' << *row.valueB << '\n';
     }
     const std::size_t programs = static_cast<std::size_t>(

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* kAllSections = "All sections";
-constexpr const char* kAbsent = "(absent)";
 constexpr const char* kColumns[] = {"Section", "Key", "This file", "Other file"};
 // Shares of the list's width, in percent; the last column takes the rest.
 constexpr int kColumnShare[] = {24, 36, 20};
@@ -31,7 +30,8 @@ CImportDlg::CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows, std
 }
 
 std::vector<std::string> CImportDlg::ColumnTexts(const velkin::ComparisonRow& row) {
-    return {row.section, row.key, row.valueA.value_or(kAbsent), row.valueB.value_or(kAbsent)};
+    return {row.section, row.key, row.valueA.value_or(velkin::kAbsentValue),
+            row.valueB.value_or(velkin::kAbsentValue)};
 }
 
 std::span<const winui::CommandEntry> CImportDlg::Commands() const {

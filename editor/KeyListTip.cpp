@@ -2,22 +2,7 @@
 
 #include <commctrl.h>
 
-namespace {
-
-// A value is profile text, in the ANSI code page the game reads it in.
-std::wstring WideOfProfileText(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int length =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                            length);
-    return wide;
-}
-
-}  // namespace
+#include "profile/CodePage.h"
 
 KeyListTip::~KeyListTip() {
     Detach();
@@ -78,7 +63,8 @@ bool KeyListTip::OnNotify(const NMHDR& header) {
     if (!m_tip || header.hwndFrom != m_tip || header.code != TTN_GETDISPINFOW)
         return false;
     auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
-    m_wide = WideOfProfileText(m_text);
+    // A value is profile text, in the ANSI code page the game reads it in.
+    m_wide = velkin::SystemAnsiWide(m_text).value_or(std::wstring());
     info.lpszText = m_wide.data();
     return true;
 }

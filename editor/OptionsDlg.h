@@ -1,5 +1,5 @@
 #pragma once
-// The options dialog: the editor's options as check boxes, shown as given;
+// The options dialog: each option the settings declare in its control, shown as given;
 // on OK it holds the options chosen (storing them is the session's work).
 #include "session/Settings.h"
 #include "winui/Dialog.h"

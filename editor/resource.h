@@ -87,11 +87,8 @@
 #define IDC_PRESET_NEW_NAME 1106
 #define IDC_PRESET_APPLY 1107
 
-// Options dialog controls.
-#define IDC_OPEN_LAST_CHECK 1025
-#define IDC_CONFIRM_CHECK 1026
-#define IDC_ASK_DISCARD_CHECK 1027
-#define IDC_GAME_PROGRAMS 1091
+// Options dialog controls: with the options they show.
+#include "session/OptionControls.h"
 
 // Menu commands.
 #define ID_FILE_OPEN_PLR 32771

@@ -6,19 +6,9 @@
 // measures; these rules decide.
 #include <cstdint>
 
+#include "layout/Box.h"
+
 namespace velkin::layout {
-
-// A rectangle in pixels; right and bottom lie just outside it.
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const Box&) const = default;
-};
 
 // How far each edge of a control moves as the window grows: the percentage
 // of the growth (0 stays put, 100 follows the far side). Two edges given the

@@ -261,9 +261,13 @@ PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<Unsa
     return changes;
 }
 
+std::string KeysThat(std::size_t count, const char* verb) {
+    return std::to_string(count) + (count == 1 ? " key that " : " keys that ") + verb +
+           (count == 1 ? "s" : "");
+}
+
 std::string MachineKeysQuestion(std::size_t count) {
-    return "This preset also sets " + std::to_string(count) +
-           (count == 1 ? " key that belongs" : " keys that belong") +
+    return "This preset also sets " + KeysThat(count, "belong") +
            " to its author's machine (controllers, screen, paths). Take " +
            (count == 1 ? "it" : "them") + " too?";
 }

@@ -85,6 +85,10 @@ struct PresetChanges {
 PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<UnsavedChange>& staged,
                               const std::vector<PresetValue>& values);
 
+// A count of keys and what they do, the verb agreeing: "1 key that
+// belongs", "3 keys that belong".
+std::string KeysThat(std::size_t count, const char* verb);
+
 // The questions asked before keys of another machine, or a program, are taken.
 std::string MachineKeysQuestion(std::size_t count);
 std::string ProgramQuestion(const ComparisonRow& row);

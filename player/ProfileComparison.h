@@ -13,6 +13,10 @@
 
 namespace velkin {
 
+// What stands for a value one file lacks where values are listed side by
+// side: the import's list, the tool's diff and preset rows, a value put back.
+inline constexpr const char* kAbsentValue = "(absent)";
+
 struct ComparisonRow {
     std::string section;  // as the catalogue spells it, or as file A (else B) does
     std::string key;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "profile/AtomicReplace.h"
+#include "profile/SystemError.h"
 #include "profile/TempFiles.h"
 
 namespace velkin {
@@ -316,7 +317,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     }
     if (temp.Get() < 0)
         return Fail(failure, std::string("no temporary file could be created in its folder (") +
-                                 std::strerror(errno) + ").");
+                                 SystemMessage(errno) + ").");
     if (options.StopsAt(ReplaceStep::Created))
         return Stopped(failure);
     const auto abandon = [&](std::string text) {
@@ -326,7 +327,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     };
 
     if (!WriteAll(temp.Get(), bytes))
-        return abandon(std::string("writing failed (") + std::strerror(errno) +
+        return abandon(std::string("writing failed (") + SystemMessage(errno) +
                        "; the disk may be full).");
     if (options.StopsAt(ReplaceStep::Written))
         return Stopped(failure);
@@ -341,7 +342,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
         ::fchmod(temp.Get(), 0666 & ~mask);
     }
     if (options.durable && ::fsync(temp.Get()) != 0)
-        return abandon(std::string("writing failed (") + std::strerror(errno) +
+        return abandon(std::string("writing failed (") + SystemMessage(errno) +
                        "; the disk may be full).");
     if (options.StopsAt(ReplaceStep::Flushed))
         return Stopped(failure);
@@ -376,7 +377,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (renamed == Rename::Unsupported)
         renamed = ::rename(tempPath.c_str(), target.c_str()) == 0 ? Rename::Done : Rename::Failed;
     if (renamed != Rename::Done)
-        return abandon(std::string("it could not be replaced (") + std::strerror(errno) +
+        return abandon(std::string("it could not be replaced (") + SystemMessage(errno) +
                        "); another program may be using it.");
     // The stamp at once, before the folder's flush (milliseconds in which a
     // program may rewrite the file in place).

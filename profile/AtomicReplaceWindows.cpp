@@ -17,6 +17,7 @@
 
 #include "profile/AtomicReplace.h"
 #include "profile/LongPath.h"
+#include "profile/SystemError.h"
 #include "profile/TempFiles.h"
 
 namespace velkin {
@@ -27,27 +28,6 @@ namespace fs = std::filesystem;
 ReplaceResult Fail(std::string& failure, std::string text) {
     failure = std::move(text);
     return ReplaceResult::Failed;
-}
-
-// UTF-8, as every reason the profile functions give.
-std::string SystemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message = "error " + std::to_string(code);
-    if (length) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                             nullptr, nullptr);
-        message.assign(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size,
-                            nullptr, nullptr);
-    }
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.'))
-        message.pop_back();
-    return message;
 }
 
 // The attributes a user or the game may have given the file; read-only is

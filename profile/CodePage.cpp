@@ -36,16 +36,25 @@ std::wstring Wide(unsigned page, std::string_view bytes, DWORD flags, bool& ok) 
     return wide;
 }
 
-std::string Utf8(std::wstring_view wide) {
+// The UTF-16 text as bytes of that code page; none when a character has no
+// byte of its own there (no '?', no look-alike: the bytes must read back as
+// the same characters).
+std::optional<std::string> ExactBytes(unsigned page, std::wstring_view wide) {
     if (wide.empty())
-        return {};
+        return std::string();
     const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
+                        nullptr, &usedDefault);
+    bool back = false;
+    if (usedDefault || Wide(page, bytes, MB_ERR_INVALID_CHARS, back) != wide || !back)
+        return std::nullopt;
+    return bytes;
 }
 
 // What Windows gives for a byte its single-byte code pages leave undefined:
@@ -151,9 +160,11 @@ bool PlainAscii(unsigned page, std::string_view text) {
 std::string CodePage::ToUtf8(std::string_view bytes) const {
     if (PlainAscii(m_number, bytes))
         return std::string(bytes);
+    if (m_number == kUtf8)
+        return ReadableUtf8(bytes);
 #ifdef _WIN32
     bool ok = false;
-    std::wstring wide = Wide(m_number, bytes, m_number == kUtf8 ? 0 : MB_ERR_INVALID_CHARS, ok);
+    std::wstring wide = Wide(m_number, bytes, MB_ERR_INVALID_CHARS, ok);
     const bool singleByte = m_number >= 1250 && m_number <= 1258;
     if (!ok && singleByte) {
         // Byte by byte: the ones the page refuses become U+FFFD.
@@ -177,21 +188,6 @@ std::string CodePage::ToUtf8(std::string_view bytes) const {
     return Utf8(wide);
 #else
     std::string text;
-    if (m_number == kUtf8) {
-        // No conversion, only a check: iconv's UTF-8 passes code points past
-        // U+10FFFF and five-byte forms, which no UTF-8 reader takes.
-        for (std::size_t at = 0; at < bytes.size();) {
-            const std::size_t length = Utf8CharacterLength(bytes.substr(at));
-            if (length == 0) {
-                text.append(kReplacement);
-                ++at;
-            } else {
-                text.append(bytes.substr(at, length));
-                at += length;
-            }
-        }
-        return text;
-    }
     const bool converted =
         Convert("UTF-8", IconvName(m_number).c_str(), bytes, text, [](std::string& out) {
             out.append(kReplacement);
@@ -211,77 +207,38 @@ std::string CodePage::ToUtf8(std::string_view bytes) const {
 #endif
 }
 
+#ifdef _WIN32
+std::optional<std::wstring> SystemAnsiWide(std::string_view bytes, bool exact) {
+    bool ok = false;
+    std::wstring wide = Wide(CP_ACP, bytes, exact ? MB_ERR_INVALID_CHARS : 0, ok);
+    if (!ok)
+        return std::nullopt;
+    return wide;
+}
+
+std::optional<std::string> SystemAnsiBytes(std::wstring_view wide) {
+    return ExactBytes(CP_ACP, wide);
+}
+#endif
+
 std::optional<std::string> CodePage::FromUtf8(std::string_view text) const {
     if (PlainAscii(m_number, text))
         return std::string(text);
-#ifdef _WIN32
-    bool ok = false;
-    const std::wstring wide = Wide(CP_UTF8, text, MB_ERR_INVALID_CHARS, ok);
-    if (!ok)
-        return std::nullopt;
-    if (m_number == kUtf8)
-        return std::string(text);
-    if (wide.empty())
-        return std::string();
-    const int size = static_cast<int>(wide.size());
-    BOOL usedDefault = FALSE;
-    const int length = WideCharToMultiByte(m_number, WC_NO_BEST_FIT_CHARS, wide.data(), size,
-                                           nullptr, 0, nullptr, &usedDefault);
-    if (length <= 0 || usedDefault)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(m_number, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
-                        nullptr, &usedDefault);
-    // The bytes must read back as the same characters: a look-alike is no
-    // character of the text.
-    bool back = false;
-    if (usedDefault || Wide(m_number, bytes, 0, back) != wide || !back)
-        return std::nullopt;
-    return bytes;
-#else
-    // iconv's UTF-8 reader takes more than UTF-8 (see ToUtf8).
+    // Checked here, not by the converters: iconv's UTF-8 reader takes code
+    // points past U+10FFFF and five-byte forms, which no UTF-8 reader takes.
     if (!IsUtf8(text))
         return std::nullopt;
     if (m_number == kUtf8)
         return std::string(text);
+#ifdef _WIN32
+    return ExactBytes(m_number, Wide(text));
+#else
     std::string bytes;
     if (!Convert(IconvName(m_number).c_str(), "UTF-8", text, bytes,
                  [](std::string&) { return false; }))
         return std::nullopt;
     return bytes;
 #endif
-}
-
-std::size_t Utf8CharacterLength(std::string_view text) {
-    if (text.empty())
-        return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80)
-            return 0;
-    }
-    const auto second = static_cast<unsigned char>(length > 1 ? text[1] : 0);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
-}
-
-bool IsUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8CharacterLength(text.substr(at));
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
 }
 
 namespace {

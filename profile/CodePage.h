@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "profile/Utf.h"
+
 namespace velkin {
 
 class CodePage {
@@ -38,12 +40,15 @@ private:
     unsigned m_number;  // as Windows numbers them; 65001 for UTF-8
 };
 
-// The number of bytes of the UTF-8 character the text starts with: in its
-// shortest form, no half of a UTF-16 pair, nothing past U+10FFFF. 0 when the
-// text starts with no such character (or is empty).
-std::size_t Utf8CharacterLength(std::string_view text);
-// Whether the bytes are UTF-8 text: every character as above.
-bool IsUtf8(std::string_view text);
+#ifdef _WIN32
+// The bytes as UTF-16 the way the system's A calls read them: in its ANSI
+// code page, with its own character for a byte that page leaves undefined;
+// with `exact`, none for such a byte.
+std::optional<std::wstring> SystemAnsiWide(std::string_view bytes, bool exact = false);
+// The UTF-16 text as bytes of the system's ANSI code page; none when a
+// character has no byte of its own there (no '?', no look-alike).
+std::optional<std::string> SystemAnsiBytes(std::wstring_view wide);
+#endif
 
 // The code page profile text is read in wherever the program shows it in a
 // text of its own (a message naming a key, JSON): CodePage::SystemAnsi()

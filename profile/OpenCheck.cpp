@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #endif
 
 #include <string>
 
 #include "profile/FileRead.h"
+#include "profile/SystemError.h"
 
 namespace velkin {
 namespace {
@@ -32,28 +32,6 @@ bool HoldsNulOrLineBreak(const std::filesystem::path& path) {
 }
 
 #ifdef _WIN32
-std::string SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string message;
-    if (length && text) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr,
-                                             0, nullptr, nullptr);
-        if (size > 0) {
-            message.resize(static_cast<std::size_t>(size));
-            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size,
-                                nullptr, nullptr);
-        }
-    }
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.'))
-        message.pop_back();
-    return message.empty() ? "system error " + std::to_string(error) : message;
-}
-
 bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
            error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
@@ -84,8 +62,7 @@ std::string TryOpen(const std::filesystem::path& path) {
             return kMissing;
         if (error == ENXIO)
             return kNotAFile;
-        std::string message = std::strerror(error);
-        return "The file cannot be read: " + message + ".";
+        return "The file cannot be read: " + SystemMessage(error) + ".";
     }
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "player/ProfileComparison.h"
 #include "profile/CodePage.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t kListedKeys = 10;
 
 std::string Shown(const std::optional<std::string>& value) {
-    return value ? ProfileTextForMessage(*value) : std::string("(absent)");
+    return value ? ProfileTextForMessage(*value) : std::string(kAbsentValue);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "profile/IniDocument.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
+#include "session/OptionControls.h"
 
 namespace {
 
@@ -18,22 +19,19 @@ constexpr const char* kNoLastFile = "***";
 // The start of a path stored as UTF-8.
 constexpr std::string_view kUtf8Mark = "*utf8:";
 
-// One switch of the options section: stored as "1" or "0", read as a number
-// (anything but zero is on).
-struct Flag {
-    const char* key;
-    bool EditorSettings::*member;
-    bool byDefault;
-};
-
-constexpr Flag kFlags[] = {
-    {"Open last edit file at startup", &EditorSettings::openLastAtStartup, false},
-    {"Confirm Each Write", &EditorSettings::confirmEachWrite, false},
-    {"Ask before discarding unsaved changes", &EditorSettings::askBeforeDiscarding, true},
+// A switch is read as a number (anything but zero is on); a text is added
+// to the file only once it is set, so that a file of an earlier version is
+// written back as it was.
+constexpr EditorOption kOptions[] = {
+    {"Open last edit file at startup", &EditorSettings::openLastAtStartup, nullptr,
+     IDC_OPEN_LAST_CHECK},
+    {"Confirm Each Write", &EditorSettings::confirmEachWrite, nullptr, IDC_CONFIRM_CHECK},
+    {"Ask before discarding unsaved changes", &EditorSettings::askBeforeDiscarding, nullptr,
+     IDC_ASK_DISCARD_CHECK},
+    {"Game Programs", nullptr, &EditorSettings::gamePrograms, IDC_GAME_PROGRAMS},
 };
 
 constexpr const char* kLastFileKey = "Last File";
-constexpr const char* kGameProgramsKey = "Game Programs";
 
 // The window's place, in a section of its own.
 constexpr const char* kWindowSection = "Main Window";
@@ -107,11 +105,14 @@ EditorSettings EditorSettings::Load(const std::filesystem::path& path) {
     EditorSettings settings;
     // One look at the file for all of them.
     const velkin::ProfileSnapshot snapshot(path);
-    for (const Flag& flag : kFlags) {
-        settings.*flag.member =
-            velkin::ProfileReadInt(kOptionsSection, flag.key, flag.byDefault ? 1 : 0, path) != 0;
+    for (const EditorOption& option : kOptions) {
+        if (option.onOff) {
+            bool& on = settings.*option.onOff;
+            on = velkin::ProfileReadInt(kOptionsSection, option.key, on ? 1 : 0, path) != 0;
+        } else {
+            settings.*option.text = ReadText(kOptionsSection, option.key, path);
+        }
     }
-    settings.gamePrograms = ReadText(kOptionsSection, kGameProgramsKey, path);
     settings.lastFile = PathOfSettingText(ReadWholeText(kOptionsSection, kLastFileKey, path))
                             .value_or(std::filesystem::path());
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
@@ -138,13 +139,17 @@ bool EditorSettings::Save(const std::filesystem::path& path, unsigned groups,
             refused = why;
     };
     if (groups & Options) {
-        for (const Flag& flag : kFlags)
-            set(kOptionsSection, flag.key, this->*flag.member ? "1" : "0");
-        // Added only once set: a file of an earlier version is written back as it was.
-        std::string stored;
-        if (!gamePrograms.empty() ||
-            velkin::ProfileReadRawValue(kOptionsSection, kGameProgramsKey, path, stored))
-            set(kOptionsSection, kGameProgramsKey, gamePrograms.c_str());
+        for (const EditorOption& option : kOptions) {
+            if (option.onOff) {
+                set(kOptionsSection, option.key, this->*option.onOff ? "1" : "0");
+                continue;
+            }
+            const std::string& text = this->*option.text;
+            std::string stored;
+            if (!text.empty() ||
+                velkin::ProfileReadRawValue(kOptionsSection, option.key, path, stored))
+                set(kOptionsSection, option.key, text.c_str());
+        }
     }
     if (groups & LastFile) {
         const std::string text = PathSettingText(lastFile);
@@ -171,6 +176,10 @@ bool EditorSettings::Save(const std::filesystem::path& path, unsigned groups,
     if (reason)
         *reason = refused;
     return false;
+}
+
+std::span<const EditorOption> EditorOptions() {
+    return kOptions;
 }
 
 std::vector<std::string> GameProgramNames(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,19 @@ struct EditorSettings {
     [[nodiscard]] bool Save(const std::filesystem::path& path, unsigned groups,
                             std::string* reason = nullptr) const;
 };
+
+// An option the Options dialog shows, declared once in Settings.cpp: its
+// key in the settings file's options section, the setting it holds (a
+// switch, stored "1" or "0" and shown as a check box; or a text, stored as
+// typed and shown in an edit field) and the ID of the dialog's control that
+// shows it. Its default is the setting's in EditorSettings.
+struct EditorOption {
+    const char* key;
+    bool EditorSettings::*onOff = nullptr;        // a switch, or
+    std::string EditorSettings::*text = nullptr;  // a text
+    int control = 0;
+};
+std::span<const EditorOption> EditorOptions();
 
 // The names in a Game Programs text: apart by ';', blanks around them
 // trimmed, empty ones left out.

@@ -7,12 +7,14 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
+
+#include "profile/Utf.h"
 
 namespace winui {
 
-std::wstring Wide(std::string_view utf8);
-std::string Utf8(std::wstring_view wide);
+// The one converter, under the names the windows call it by.
+using velkin::Utf8;
+using velkin::Wide;
 
 // The window's text, UTF-8 both ways.
 std::string WindowTextUtf8(HWND window);

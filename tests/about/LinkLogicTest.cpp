@@ -13,7 +13,7 @@ namespace about {
 namespace {
 
 // A 2-pixel border all round: window 100x20 at (10, 40), client 96x16.
-constexpr Rect kWindow{10, 40, 110, 60};
+constexpr Box kWindow{10, 40, 110, 60};
 constexpr int kClientW = 96;
 constexpr int kClientH = 16;
 
@@ -22,7 +22,7 @@ TEST(FitRect, AnchorsTheEdgeOrCentreTheStyleNames) {
         const char* what;
         unsigned style;
         int textW, textH;
-        Rect expected;
+        Box expected;
     };
     const Case cases[] = {
         // Left: left edge and top stay; size = text + border.
@@ -41,7 +41,7 @@ TEST(FitRect, AnchorsTheEdgeOrCentreTheStyleNames) {
         {"left grows", 0, 140, 30, {10, 40, 154, 74}},
     };
     for (const Case& c : cases) {
-        const Rect r = FitRect(kWindow, kClientW, kClientH, c.textW, c.textH, c.style);
+        const Box r = FitRect(kWindow, kClientW, kClientH, c.textW, c.textH, c.style);
         EXPECT_EQ(r, c.expected) << c.what << ": got " << r.left << "," << r.top << "," << r.right
                                  << "," << r.bottom;
     }
@@ -49,7 +49,7 @@ TEST(FitRect, AnchorsTheEdgeOrCentreTheStyleNames) {
 
 TEST(FitRect, CentredLabelKeepsItsCentre) {
     for (int textW = 0; textW <= 120; textW += 7) {
-        const Rect r = FitRect(kWindow, kClientW, kClientH, textW, 13, kStyleCenter);
+        const Box r = FitRect(kWindow, kClientW, kClientH, textW, 13, kStyleCenter);
         // Centre moves by at most half a pixel (odd slack truncates).
         EXPECT_LE(std::abs((r.left + r.right) - (kWindow.left + kWindow.right)), 1) << textW;
         // Odd slack truncates toward zero: one pixel more when shrinking, less when growing.

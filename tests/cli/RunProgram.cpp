@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "profile/Utf.h"
 #else
 #include <fcntl.h>
 #include <spawn.h>
@@ -76,12 +78,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     }
     // The arguments are UTF-8: the program gets them as the wide command
     // line a user's shell gives, any character included.
-    std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(
-            CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
-                        wide.data(), static_cast<int>(wide.size()));
+    std::wstring wide = velkin::Wide(commandLine);
     PROCESS_INFORMATION process{};
     bool started = false;
     // Under Wine on a loaded machine a start can fail for a moment: a few

@@ -85,6 +85,32 @@ TEST_F(EditorTest, OptionsShowAndStoreTheProgramsThatWriteTheProfile) {
     EXPECT_EQ(EditorSettings::Load(settings).gamePrograms, "");
 }
 
+// Each option the settings declare names a control of the dialog's template
+// of the kind its setting needs: a check box for a switch, an edit field for
+// a text. A declaration naming another control would show the option in it.
+TEST_F(EditorTest, EachDeclaredOptionHasAControlOfItsKind) {
+    COptionsDlg options(nullptr, EditorSettings{});
+    HWND hwnd = options.Create();
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_FALSE(EditorOptions().empty());
+    for (const EditorOption& option : EditorOptions()) {
+        SCOPED_TRACE(option.key);
+        HWND control = GetDlgItem(hwnd, option.control);
+        ASSERT_NE(control, nullptr);
+        char className[32] = {};
+        GetClassNameA(control, className, sizeof className);
+        const auto style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+        EXPECT_NE(option.onOff == nullptr, option.text == nullptr);
+        if (option.onOff) {
+            EXPECT_STREQ(className, "Button");
+            EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
+        } else {
+            EXPECT_STREQ(className, "Edit");
+        }
+    }
+    options.Destroy();
+}
+
 TEST_F(EditorTest, OptionsCancelWritesNothing) {
     const std::string text = "[QzEdit Options]\r\nConfirm Each Write=5\r\n";
     WriteFileText(settings, text);

@@ -387,6 +387,12 @@ TEST(PresetMachineKeys, QuestionsAndWhatIsTaken) {
     EXPECT_EQ(velkin::MachineKeysQuestion(2),
               "This preset also sets 2 keys that belong to its author's machine (controllers, "
               "screen, paths). Take them too?");
+    EXPECT_EQ(velkin::MachineKeysQuestion(1),
+              "This preset also sets 1 key that belongs to its author's machine (controllers, "
+              "screen, paths). Take it too?");
+    // The count of keys the tool's preset commands say they left out.
+    EXPECT_EQ(velkin::KeysThat(1, "name"), "1 key that names");
+    EXPECT_EQ(velkin::KeysThat(0, "belong"), "0 keys that belong");
     EXPECT_EQ(velkin::ProgramQuestion(rows[3]),
               "This preset sets Own / Launcher to go.bat, a program the game may start. Take it?");
 

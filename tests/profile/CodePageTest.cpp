@@ -56,6 +56,9 @@ TEST(CodePage, UndefinedBytesBecomeTheReplacementCharacter) {
         {"windows-1251", "\x98", r},
         {"windows-1253", "\xAA\xD2\xFF", r + r + r},
         {"utf-8", "ok \xC3 \xFF", "ok " + r + " " + r},
+        // A NUL that ends the text right after a character cut short is
+        // kept (Wine's own converter dropped it).
+        {"utf-8", std::string("\xF0\x9F\0", 3), r + std::string("\0", 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
