@@ -76,8 +76,10 @@ TEST(CliUsage, HelpAndUsageErrorsStayByteForByte) {
         for (const std::string& arg : c.args)
             args.push_back(arg == "@FILE@" ? sample.string() : arg);
         const ProgramResult r = RunProgram(VelkinCliPath(), args, folder.Path());
-        const std::string got = "exit " + std::to_string(r.code) + "\n[stdout]\n" + r.out +
-                                "[stderr]\n" + r.err;
+        // A message that names the file names it as given.
+        const std::string got = Replaced("exit " + std::to_string(r.code) + "\n[stdout]\n" +
+                                             r.out + "[stderr]\n" + r.err,
+                                         sample.string(), "@FILE@");
         const std::string expected = Replaced(
             testsupport::ReadBytes(fs::path(VELKIN_TEST_DATA) / "data" / "usage" / (c.name + ".txt")),
             "code page, @ANSI@)", "code page, " + ansi + ")");
