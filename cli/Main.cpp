@@ -99,12 +99,11 @@ Parser::Parser(const CommandSpec* only) {
                    "The folder of *.keys files that describe keys the catalogue lacks (by "
                    "default \"catalogues\" in the current folder, where the editor keeps its "
                    "settings file).");
-    // Another command's options are never read: the program's help, which
-    // lists every command, comes from a parser of them all.
+    // Another command is never run: the program's help, which lists every
+    // command, and every usage error come from a parser of them all.
     for (const CommandSpec& command : CommandTable()) {
-        CLI::App* parser = app.add_subcommand(command.name, command.description);
         if (only == nullptr || only == &command)
-            command.declare(*parser, arguments);
+            command.declare(*app.add_subcommand(command.name, command.description), arguments);
     }
 }
 
@@ -127,8 +126,8 @@ const CommandSpec* NamedCommand(const std::vector<std::string>& arguments) {
     return nullptr;
 }
 
-// Parses the arguments on a parser of the command named. Whatever that
-// refuses (or answers, as --help) is parsed again on a parser of every
+// Parses the arguments on a parser of the command named alone. Whatever
+// that refuses (or answers, as --help) is parsed again on a parser of every
 // command, so that its words and usage are the program's whole ones. Null,
 // with the exit code, when the parse ended the run.
 std::unique_ptr<Parser> Parse(const std::vector<std::string>& arguments,
