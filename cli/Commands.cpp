@@ -375,13 +375,19 @@ int Check(const path& file, bool json, bool force, Streams io) {
 }
 
 int CatalogueCheck(const path& file, Streams io) {
-    catalogue::KeysRead read;
+    // Each bad line printed as it is read; the keys that read are not kept.
     std::string reason;
-    if (!catalogue::ReadKeysFile(file, read, &reason))
+    bool any = false;
+    const bool read = catalogue::ReadKeysFile(
+        file, [](catalogue::KeyDescription&&) {},
+        [&](catalogue::KeysProblem&& problem) {
+            any = true;
+            io.out << problem.Text() << '\n';
+        },
+        &reason);
+    if (!read)
         return Fail(io, "catalogue check", reason, kExitFile);
-    for (const catalogue::KeysProblem& problem : read.problems)
-        io.out << problem.Text() << '\n';
-    return read.problems.empty() ? kExitOk : kExitUsage;
+    return any ? kExitUsage : kExitOk;
 }
 
 void UseKeysFolder(const path& folder, Streams io) {
