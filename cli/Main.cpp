@@ -99,8 +99,9 @@ Parser::Parser(const CommandSpec* only) {
                    "The folder of *.keys files that describe keys the catalogue lacks (by "
                    "default \"catalogues\" in the current folder, where the editor keeps its "
                    "settings file).");
-    // Another command is never run: the program's help, which lists every
-    // command, and every usage error come from a parser of them all.
+    // The other commands are left out, as the run uses none of them: the
+    // program's help, which lists every command, and every usage error
+    // come from a parser of them all (see Parse).
     for (const CommandSpec& command : CommandTable()) {
         if (only == nullptr || only == &command)
             command.declare(*app.add_subcommand(command.name, command.description), arguments);

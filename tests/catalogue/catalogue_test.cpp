@@ -232,8 +232,11 @@ TEST(Catalogue, SpellingOfAKeyIsFindKeysNames) {
     };
     for (const catalogue::KeyInfo& key : catalogue::AllKeys()) {
         same(key.section, key.name);
-        same(" " + velkin::LowerAscii(std::string(key.section)) + " ",
-             "  " + velkin::LowerAscii(std::string(key.name)) + "=");
+        // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+        std::string section(1, ' '), name(2, ' ');
+        section.append(velkin::LowerAscii(key.section)).push_back(' ');
+        name.append(velkin::LowerAscii(key.name)).push_back('=');
+        same(section, name);
     }
     for (const auto& [section, key] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Driver", "Track File"}, {"Drivers", "Driver Name"}, {"Driver", ""},
