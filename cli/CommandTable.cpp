@@ -188,7 +188,7 @@ const CLI::App* PresetUsage(const CommandArguments& a, const CLI::App*) {
 }
 
 // The order of the program's help.
-const CommandSpec kCommands[] = {
+const CommandRow kCommands[] = {
     {.name = "list",
      .description =
          "One line per catalogue key, in catalogue order: <section> TAB <key> TAB <value>.",
@@ -273,12 +273,12 @@ const CommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> CommandTable() {
+std::span<const CommandRow> CommandTable() {
     return kCommands;
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& command : kCommands) {
+const CommandRow* FindCommand(std::string_view name) {
+    for (const CommandRow& command : kCommands) {
         if (name == command.name)
             return &command;
     }

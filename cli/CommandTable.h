@@ -36,7 +36,7 @@ struct CommandArguments {
     std::unique_ptr<PresetCommandLine> presets;
 };
 
-struct CommandSpec {
+struct CommandRow {
     const char* name;
     const char* description;
     // Declares the command's options and arguments on its own parser.
@@ -59,10 +59,10 @@ struct CommandSpec {
 };
 
 // In the order the program's help lists them.
-std::span<const CommandSpec> CommandTable();
+std::span<const CommandRow> CommandTable();
 
 // The command so named; null for none.
-const CommandSpec* FindCommand(std::string_view name);
+const CommandRow* FindCommand(std::string_view name);
 
 // A file argument as a path: its characters on Windows, its bytes natively.
 path PathArgument(const std::string& text);

@@ -61,7 +61,7 @@ constexpr const char* kStandIn = "\x1F";
 // The program's parser with the options of one command, or of every command
 // (only: null). The program's own options are always there.
 struct Parser {
-    explicit Parser(const CommandSpec* only);
+    explicit Parser(const CommandRow* only);
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
@@ -75,7 +75,7 @@ struct Parser {
     CommandArguments arguments;
 };
 
-Parser::Parser(const CommandSpec* only) {
+Parser::Parser(const CommandRow* only) {
     app.set_version_flag("--version", std::string("velkin-cli ") + velkin::kVersion);
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
@@ -102,7 +102,7 @@ Parser::Parser(const CommandSpec* only) {
     // The other commands are left out, as the run uses none of them: the
     // program's help, which lists every command, and every usage error
     // come from a parser of them all (see Parse).
-    for (const CommandSpec& command : CommandTable()) {
+    for (const CommandRow& command : CommandTable()) {
         if (only == nullptr || only == &command)
             command.declare(*app.add_subcommand(command.name, command.description), arguments);
     }
@@ -111,7 +111,7 @@ Parser::Parser(const CommandSpec* only) {
 // The command named in the arguments, past the program's own options before
 // it; null when none is named there (the program's help, its version, or a
 // mistake, which a parser of every command answers).
-const CommandSpec* NamedCommand(const std::vector<std::string>& arguments) {
+const CommandRow* NamedCommand(const std::vector<std::string>& arguments) {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--encoding" || argument == "--catalogues") {
@@ -134,7 +134,7 @@ const CommandSpec* NamedCommand(const std::vector<std::string>& arguments) {
 std::unique_ptr<Parser> Parse(const std::vector<std::string>& arguments,
                               std::vector<char*>& argv, std::ostream& err, int& code) {
     const int argc = static_cast<int>(argv.size()) - 1;
-    if (const CommandSpec* named = NamedCommand(arguments)) {
+    if (const CommandRow* named = NamedCommand(arguments)) {
         auto parser = std::make_unique<Parser>(named);
         try {
             parser->app.parse(argc, argv.data());
@@ -197,12 +197,12 @@ int Run(std::vector<std::string> arguments) {
     if (!parser)
         return code;
     const CLI::App* command = parser->app.get_subcommands().front();
-    const CommandSpec& spec = *FindCommand(command->get_name());
+    const CommandRow& row = *FindCommand(command->get_name());
     CommandArguments& given = parser->arguments;
     if (!literal.empty()) {
         // The command's arguments in the order they are given: the last ones
         // must be the stand-ins, or one went where an option's value stands.
-        const std::vector<std::string*> own = spec.ownArguments(given);
+        const std::vector<std::string*> own = row.ownArguments(given);
         if (own.size() < literal.size() ||
             !std::all_of(own.end() - static_cast<std::ptrdiff_t>(literal.size()), own.end(),
                          [](const std::string* text) { return *text == kStandIn; })) {
@@ -224,18 +224,18 @@ int Run(std::vector<std::string> arguments) {
     ConsoleStream output(stdout,
                          given.json ? ConsoleStream::Text::Utf8 : ConsoleStream::Text::Profile);
     const Streams io{output.Stream(), err};
-    if (spec.usesKeysFolder)
+    if (row.usesKeysFolder)
         UseKeysFolder(PathArgument(parser->catalogues), io);
-    code = spec.run(given, io);
-    if (spec.answersAlone)
+    code = row.run(given, io);
+    if (row.answersAlone)
         return code;
     // A usage error found by the command: its message, then its usage.
     if (code == kExitUsage)
-        err << "\n" << (spec.usage ? spec.usage(given, command) : command)->help("velkin-cli");
+        err << "\n" << (row.usage ? row.usage(given, command) : command)->help("velkin-cli");
     // Output the system refused is no result; only a command that changed
     // its file has done something all the same.
     if (!output.Delivered()) {
-        const bool wrote = spec.wrote && spec.wrote(given, code);
+        const bool wrote = row.wrote && row.wrote(given, code);
         err << "velkin-cli " << command->get_name() << ": the output could not be written"
             << (wrote ? "; the file was changed all the same.\n" : ".\n");
         if (!wrote && code != kExitUsage)
