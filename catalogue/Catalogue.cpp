@@ -146,6 +146,24 @@ const KeyInfo* FindKey(std::string_view section, std::string_view key) {
     return nullptr;
 }
 
+std::optional<Spelling> SpellingOf(std::string_view section, std::string_view key) {
+    const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
+    if (!keyName || keyName->empty())
+        return std::nullopt;
+    const std::string_view sectionName = ini::NormalSectionName(section);
+    for (const SectionTable* table : kTables) {
+        if (!EqualFoldedAscii(ini::NormalSectionName(table->name), sectionName))
+            continue;
+        std::optional<Spelling> found;
+        ExpandRows(table->rows, [&](const KeyDecl& candidate) {
+            if (!found && EqualFoldedAscii(*ini::NormalKeyName(candidate.name), *keyName))
+                found = Spelling{table->name, std::string(candidate.name)};
+        });
+        return found;
+    }
+    return std::nullopt;
+}
+
 void UseDescriptions(std::span<const KeyDescription> keys) {
     Built& built = Mutable();
     for (std::size_t i = 0; i < built.keys.size(); ++i) {

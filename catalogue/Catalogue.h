@@ -4,7 +4,9 @@
 // and range. Built once from the tables (Tables.h) on first use; nothing in
 // it depends on a file.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "catalogue/KeyTypes.h"
@@ -52,6 +54,16 @@ const KeyInfo* KeyAt(std::int32_t section, std::int32_t key);
 // (blanks around them and ASCII case ignored, a key's trailing '=' run too);
 // null when the catalogue has none.
 const KeyInfo* FindKey(std::string_view section, std::string_view key);
+
+// How the catalogue spells the key so named (names compared as FindKey
+// compares them): its section's name and its own; none when the catalogue
+// lacks it. Only that section's rows are expanded, and nothing is built:
+// a command that writes a key or two pays for no more.
+struct Spelling {
+    std::string_view section;  // the catalogue's own text, valid for the program's life
+    std::string key;
+};
+std::optional<Spelling> SpellingOf(std::string_view section, std::string_view key);
 
 // What `*.keys` files say of keys (KeysFile.h) takes effect: a line on a key
 // of the catalogue replaces its type and range and gives its description; a

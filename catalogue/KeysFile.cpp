@@ -164,7 +164,9 @@ std::optional<KeyDescription> ParseKeysLine(std::string_view line, std::string& 
     return key;
 }
 
-void ParseKeysText(std::string_view text, const std::filesystem::path& file, KeysRead& into) {
+void ForEachKeysLine(std::string_view text, const std::filesystem::path& file,
+                     const std::function<void(KeyDescription&&)>& onKey,
+                     const std::function<void(KeysProblem&&)>& onProblem) {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     std::size_t number = 0;
@@ -175,10 +177,26 @@ void ParseKeysText(std::string_view text, const std::filesystem::path& file, Key
         ++number;
         std::string reason;
         if (std::optional<KeyDescription> key = ParseKeysLine(line, reason))
-            into.keys.push_back(std::move(*key));
+            onKey(std::move(*key));
         else if (!reason.empty())
-            into.problems.push_back({file, number, std::move(reason)});
+            onProblem({file, number, std::move(reason)});
     }
+}
+
+void ParseKeysText(std::string_view text, const std::filesystem::path& file, KeysRead& into) {
+    ForEachKeysLine(
+        text, file, [&](KeyDescription&& key) { into.keys.push_back(std::move(key)); },
+        [&](KeysProblem&& problem) { into.problems.push_back(std::move(problem)); });
+}
+
+bool ReadKeysFile(const std::filesystem::path& file,
+                  const std::function<void(KeyDescription&&)>& onKey,
+                  const std::function<void(KeysProblem&&)>& onProblem, std::string* reason) {
+    std::string bytes;
+    if (!ProfileReadFile(file, bytes, reason))
+        return false;
+    ForEachKeysLine(bytes, file, onKey, onProblem);
+    return true;
 }
 
 bool ReadKeysFile(const std::filesystem::path& file, KeysRead& into, std::string* reason) {

@@ -9,6 +9,7 @@
 // file and line number and skipped; the others stand.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,8 +48,19 @@ std::optional<KeyDescription> ParseKeysLine(std::string_view line, std::string& 
 // Every line of a file's text, named `file` in its problems.
 void ParseKeysText(std::string_view text, const std::filesystem::path& file, KeysRead& into);
 
+// The same, each key and each problem handed on as its line is read and
+// nothing kept: a check of a large file holds no more than its text.
+void ForEachKeysLine(std::string_view text, const std::filesystem::path& file,
+                     const std::function<void(KeyDescription&&)>& onKey,
+                     const std::function<void(KeysProblem&&)>& onProblem);
+
 // One file; false, with the reason, when it cannot be read at all.
 [[nodiscard]] bool ReadKeysFile(const std::filesystem::path& file, KeysRead& into,
+                                std::string* reason = nullptr);
+// The same through ForEachKeysLine.
+[[nodiscard]] bool ReadKeysFile(const std::filesystem::path& file,
+                                const std::function<void(KeyDescription&&)>& onKey,
+                                const std::function<void(KeysProblem&&)>& onProblem,
                                 std::string* reason = nullptr);
 
 // Every `*.keys` file of the folder, in the order of their names; nothing

@@ -237,10 +237,10 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force,
         if (!value)
             return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
         // A catalogue key is written as the catalogue spells it, so that one
-        // the file lacks is added as the editor adds it.
-        if (const auto names = CatalogueNames(*section, *key))
-            batch.push_back(
-                {std::string(names->first), std::string(names->second), std::move(*value)});
+        // the file lacks is added as the editor adds it (its section's rows
+        // alone are looked at: the catalogue is not built for a write).
+        if (auto names = catalogue::SpellingOf(*section, *key))
+            batch.push_back({std::string(names->section), std::move(names->key), std::move(*value)});
         else
             batch.push_back({std::move(*section), std::move(*key), std::move(*value)});
     }
@@ -373,20 +373,32 @@ int Check(const path& file, bool json, bool force, Streams io) {
 }
 
 int CatalogueCheck(const path& file, Streams io) {
-    catalogue::KeysRead read;
+    // Each bad line printed as it is read; the keys that read are not kept.
     std::string reason;
-    if (!catalogue::ReadKeysFile(file, read, &reason))
+    bool any = false;
+    const bool read = catalogue::ReadKeysFile(
+        file, [](catalogue::KeyDescription&&) {},
+        [&](catalogue::KeysProblem&& problem) {
+            any = true;
+            io.out << problem.Text() << '\n';
+        },
+        &reason);
+    if (!read)
         return Fail(io, "catalogue check", reason, kExitFile);
-    for (const catalogue::KeysProblem& problem : read.problems)
-        io.out << problem.Text() << '\n';
-    return read.problems.empty() ? kExitOk : kExitUsage;
+    return any ? kExitUsage : kExitOk;
 }
 
 void UseKeysFolder(const path& folder, Streams io) {
     const catalogue::KeysRead read = catalogue::ReadKeysFolder(folder);
     for (const catalogue::KeysProblem& problem : read.problems)
         io.err << "velkin-cli: " << problem.Text() << " (the line is skipped)\n";
+    // No line read, and none taken before, leaves the catalogue as built: a
+    // command that needs none of it does not build it for this.
+    static bool described = false;
+    if (read.keys.empty() && !described)
+        return;
     catalogue::UseDescriptions(read.keys);
+    described = !read.keys.empty();
 }
 
 int Import(const path& other, const path& file, const std::vector<std::string>& sectionTexts,

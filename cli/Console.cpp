@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <memory>
 #include <streambuf>
 #include <string>
 
@@ -28,8 +29,9 @@ public:
         // Messages go out as they are written, as the C library's stderr
         // does; so do lines to a terminal, as the C library's stdout does.
         if (!Console() && stream != stderr && !Terminal(stream)) {
-            m_put.resize(64 * 1024);
-            setp(m_put.data(), m_put.data() + m_put.size());
+            // Not cleared first: its bytes are only ever read once written.
+            m_put.reset(new char[kPutSize]);
+            setp(m_put.get(), m_put.get() + kPutSize);
         }
     }
     ~Buffer() override {
@@ -43,7 +45,7 @@ public:
 
 protected:
     int_type overflow(int_type c) override {
-        if (!m_put.empty()) {
+        if (m_put) {
             HandOnPut();
             if (!traits_type::eq_int_type(c, traits_type::eof())) {
                 *pptr() = traits_type::to_char_type(c);
@@ -58,7 +60,7 @@ protected:
         return c;
     }
     std::streamsize xsputn(const char* text, std::streamsize count) override {
-        if (!m_put.empty())
+        if (m_put)
             return std::streambuf::xsputn(text, count);
         const auto size = static_cast<std::size_t>(count);
         if (size == 0)
@@ -101,12 +103,12 @@ private:
 
     // What the buffer holds, to the C library.
     void HandOnPut() {
-        if (m_put.empty())
+        if (!m_put)
             return;
         const auto size = static_cast<std::size_t>(pptr() - pbase());
         if (size > 0)
             m_failed |= std::fwrite(pbase(), 1, size, m_file) != size;
-        setp(m_put.data(), m_put.data() + m_put.size());
+        setp(m_put.get(), m_put.get() + kPutSize);
     }
 
     void Flush() {
@@ -132,7 +134,9 @@ private:
     std::FILE* m_file;
     Text m_text;
     std::string m_line;
-    std::string m_put;  // the buffer of a file or a pipe, empty for a console and for stderr
+    static constexpr std::size_t kPutSize = 64 * 1024;
+    // The buffer of a file or a pipe; none for a console and for stderr.
+    std::unique_ptr<char[]> m_put;
     bool m_failed = false;
 #ifdef _WIN32
     HANDLE m_console = nullptr;

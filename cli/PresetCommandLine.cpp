@@ -1,31 +1,16 @@
-// The preset commands' arguments on CLI11 (slow to compile: only this unit
-// and Main.cpp include it).
+// The preset commands' arguments on CLI11 (slow to compile: only this unit,
+// CommandTable.cpp and Main.cpp include it).
 #include "cli/PresetCommandLine.h"
 
 #include <CLI/CLI.hpp>
 
+#include "cli/CommandTable.h"
 #include "cli/PresetCommands.h"
-#include "profile/PathText.h"
 
 namespace velkin::cli {
-namespace {
 
-path PathArgument(const std::string& text) {
-#ifdef _WIN32
-    return PathFromUtf8(text).value_or(path());
-#else
-    return path(text);
-#endif
-}
-
-}  // namespace
-
-PresetCommandLine::PresetCommandLine(CLI::App& app, bool& json) : m_json(json) {
-    m_preset = app.add_subcommand(
-        "preset",
-        "Presets: small profiles of a few keys, kept in a folder, applied to a profile in one "
-        "step. The folder: --presets DIR, else the VELKIN_PRESETS environment variable, else "
-        "the editor's (presets in the current folder, then %LOCALAPPDATA%\\Velkin\\presets).");
+PresetCommandLine::PresetCommandLine(CLI::App& preset, bool& json)
+    : m_preset(&preset), m_json(json) {
     m_preset->require_subcommand(1);
     m_preset->fallthrough();
     m_preset->add_option("--presets", m_folder, "The folder of presets.");

@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of velkin-cli preset and its five commands, declared on the
-// program's parser; Main.cpp registers them and hands the command over.
+// preset command's parser; the command table (CommandTable.cpp) makes it and
+// hands the command over.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,11 +18,10 @@ namespace velkin::cli {
 
 class PresetCommandLine {
 public:
-    // json: the program's own --json flag, so that the output is UTF-8.
-    PresetCommandLine(CLI::App& app, bool& json);
+    // preset: the parser of "preset"; json: the program's own --json flag,
+    // so that the output is UTF-8.
+    PresetCommandLine(CLI::App& preset, bool& json);
 
-    // Whether the command given is "preset".
-    bool Chosen(const CLI::App* command) const { return command == m_preset; }
     // Runs the command chosen after "preset"; the exit code.
     int Run(Streams io) const;
     // Whether a command that ended with this code changed a file (its output

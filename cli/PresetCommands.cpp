@@ -81,6 +81,59 @@ Json RowsJson(const std::vector<ComparisonRow>& rows) {
     return array;
 }
 
+// A preset's file opened for reading its values one at a time, as
+// ReadPreset reads them (the same reasons when it cannot): a large preset is
+// never held as a list of values.
+bool OpenPreset(const path& file, ProfileKeyReader& keys, PresetHeader& header,
+                std::string& reason) {
+    if (!keys.Open(file, &reason))
+        return false;
+    if (const std::string why = keys.NotAProfile(); !why.empty()) {
+        reason = why + " It is no preset.";
+        return false;
+    }
+    header = ReadPresetHeader(keys.Bytes());
+    return true;
+}
+
+// Calls visit(key) for each of the preset's values, in the order of
+// Preset::values.
+template <class Visit>
+void ForEachValue(ProfileKeyReader& keys, Visit&& visit) {
+    for (const ProfileKey& key : keys.Catalogue()) {
+        if (key.value)
+            visit(key);
+    }
+    keys.ForEachOther([&](const ProfileKey& key) {
+        if (key.value)
+            visit(key);
+    });
+}
+
+// A preset's name as ReadPreset gives it: its file's.
+std::string PresetName(const path& file) {
+    return PathUtf8(file.stem()).value_or(PathForMessage(file.stem()));
+}
+
+// One value of a preset as ValuesJson writes it, at the depth of a
+// document's array of keys (four spaces).
+std::string ValueJson(const ProfileKey& key) {
+    Json row;
+    row["section"] = Text(key.section);
+    row["key"] = Text(key.key);
+    row["value"] = Text(*key.value);
+    row["machine"] = IsMachineKey(key.catalogue);
+    row["program"] = NamesProgram(key.catalogue, *key.value);
+    const std::string text = row.dump(2);
+    std::string indented = "    ";
+    for (const char c : text) {
+        indented.push_back(c);
+        if (c == '\n')
+            indented.append("    ");
+    }
+    return indented;
+}
+
 // The message of a preset the folders lack, naming it and where it was sought.
 std::string NoPreset(const std::string& name, const PresetStore& store) {
     std::string where;
@@ -114,12 +167,13 @@ int PresetList(const PresetOptions& options, Streams io) {
     const PresetStore store(options.folders);
     Json array = Json::array();
     for (const PresetEntry& entry : store.List()) {
-        Preset preset;
+        ProfileKeyReader keys;
+        PresetHeader header;
         std::string reason;
-        const bool read = ReadPreset(entry.file, preset, &reason);
+        const bool read = OpenPreset(entry.file, keys, header, reason);
         if (!options.json) {
             io.out << PlainName(entry.name) << '\t'
-                   << PlainName(read ? preset.description : "(" + reason + ")") << '\n';
+                   << PlainName(read ? header.description : "(" + reason + ")") << '\n';
             continue;
         }
         Json object;
@@ -130,15 +184,17 @@ int PresetList(const PresetOptions& options, Streams io) {
             array.push_back(std::move(object));
             continue;
         }
-        object["description"] = preset.description;
-        object["uses"] = preset.uses;
-        object["keys"] = preset.values.size();
-        object["machineKeys"] =
-            std::count_if(preset.values.begin(), preset.values.end(),
-                          [](const auto& v) { return IsMachineKey(v.catalogue); });
-        object["programs"] =
-            std::count_if(preset.values.begin(), preset.values.end(),
-                          [](const auto& v) { return NamesProgram(v.catalogue, v.value); });
+        std::size_t count = 0, machine = 0, programs = 0;
+        ForEachValue(keys, [&](const ProfileKey& key) {
+            ++count;
+            machine += IsMachineKey(key.catalogue) ? 1 : 0;
+            programs += NamesProgram(key.catalogue, *key.value) ? 1 : 0;
+        });
+        object["description"] = header.description;
+        object["uses"] = header.uses;
+        object["keys"] = count;
+        object["machineKeys"] = machine;
+        object["programs"] = programs;
         array.push_back(std::move(object));
     }
     if (options.json)
@@ -151,25 +207,36 @@ int PresetShow(const std::string& name, const PresetOptions& options, Streams io
     const std::optional<PresetEntry> entry = store.Find(name);
     if (!entry)
         return Fail(io, "show", NoPreset(name, store), kExitFile);
-    Preset preset;
+    ProfileKeyReader keys;
+    PresetHeader header;
     std::string reason;
-    if (!ReadPreset(entry->file, preset, &reason))
+    if (!OpenPreset(entry->file, keys, header, reason))
         return Fail(io, "show", reason, kExitFile);
     if (options.json) {
+        // The document as one dump of it wrote it, its keys (last) written
+        // as they are read.
         Json object;
-        object["name"] = preset.name;
-        object["description"] = preset.description;
-        object["uses"] = preset.uses;
-        object["keys"] = ValuesJson(preset.values);
-        io.out << object.dump(2) << '\n';
+        object["name"] = PresetName(entry->file);
+        object["description"] = header.description;
+        object["uses"] = header.uses;
+        object["keys"] = Json::array();
+        std::string head = object.dump(2);
+        head.resize(head.size() - std::string_view("[]\n}").size());
+        io.out << head;
+        bool any = false;
+        ForEachValue(keys, [&](const ProfileKey& key) {
+            io.out << (any ? ",\n" : "[\n") << ValueJson(key);
+            any = true;
+        });
+        io.out << (any ? "\n  ]\n}\n" : "[]\n}\n");
         return kExitOk;
     }
-    for (const PresetValue& value : preset.values) {
-        io.out << value.section << '\t' << value.key << '\t' << value.value;
-        if (const char* mark = Mark(value.catalogue, value.value); *mark)
+    ForEachValue(keys, [&](const ProfileKey& key) {
+        io.out << key.section << '\t' << key.key << '\t' << *key.value;
+        if (const char* mark = Mark(key.catalogue, *key.value); *mark)
             io.out << '\t' << mark;
         io.out << '\n';
-    }
+    });
     return kExitOk;
 }
 

@@ -216,6 +216,10 @@ std::optional<std::string> ProfileKeyReader::Value(std::string_view section,
     return found.value;
 }
 
+std::string_view ProfileKeyReader::Bytes() const {
+    return m_file ? std::string_view(m_file->Bytes()) : std::string_view();
+}
+
 std::string ProfileKeyReader::NotAProfile() const {
     return m_file ? WhyNotAProfile(m_file->Bytes(), m_path) : std::string();
 }

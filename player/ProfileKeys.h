@@ -108,6 +108,8 @@ public:
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
     // As ProfileKeys::NotAProfile.
     std::string NotAProfile() const;
+    // The file's bytes, as read: empty before Open and after Close.
+    std::string_view Bytes() const;
 
 private:
     std::filesystem::path m_path;

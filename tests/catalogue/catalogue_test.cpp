@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "CatalogueTestSupport.h"
 #include "catalogue/Catalogue.h"
@@ -211,6 +213,35 @@ TEST(Catalogue, FindsKeysByTheirNamesAsAReaderMatchesThem) {
     // Every key finds itself.
     for (const catalogue::KeyInfo& key : catalogue::AllKeys())
         EXPECT_EQ(catalogue::FindKey(key.section, key.name), &key) << key.name;
+}
+
+// Spelling a key without building the catalogue finds what FindKey finds:
+// every key by its names, lower-cased, in blanks and with a trailing '=',
+// and nothing for a name of the wrong section or none.
+TEST(Catalogue, SpellingOfAKeyIsFindKeysNames) {
+    namespace catalogue = velkin::catalogue;
+    const auto same = [](std::string_view section, std::string_view key) {
+        SCOPED_TRACE(testing::Message() << "[" << section << "] " << key);
+        const catalogue::KeyInfo* found = catalogue::FindKey(section, key);
+        const std::optional<catalogue::Spelling> spelled = catalogue::SpellingOf(section, key);
+        ASSERT_EQ(spelled.has_value(), found != nullptr);
+        if (found) {
+            EXPECT_EQ(spelled->section, found->section);
+            EXPECT_EQ(spelled->key, found->name);
+        }
+    };
+    for (const catalogue::KeyInfo& key : catalogue::AllKeys()) {
+        same(key.section, key.name);
+        // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+        std::string section(1, ' '), name(2, ' ');
+        section.append(velkin::LowerAscii(key.section)).push_back(' ');
+        name.append(velkin::LowerAscii(key.name)).push_back('=');
+        same(section, name);
+    }
+    for (const auto& [section, key] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Driver", "Track File"}, {"Drivers", "Driver Name"}, {"Driver", ""},
+             {"Driver", "="}, {"", "Driver Name"}, {"Controls", "FFB Joy[02] Axis[08] Spring"}})
+        same(section, key);
 }
 
 // Lookups ignore case and a key's trailing '=', so two names of one section

@@ -15,6 +15,7 @@
 
 #include "TestFiles.h"
 #include "cli/Commands.h"
+#include "cli/PresetCommands.h"
 #include "profile/CodePage.h"
 #include "profile/FileRead.h"
 
@@ -36,6 +37,8 @@ protected:
     void SetUp() override { velkin::SetProfileCodePage(*velkin::CodePage::Named("windows-1252")); }
     std::string Sample() const { return Copy("Player.plr", SampleBytes()); }
     std::string Outside() const { return Copy("outside.plr", Data("outside.plr")); }
+    // A preset that uses others, with a description and a key naming a program.
+    std::string Uses() const { return Copy("uses.plr", Data("uses.plr")); }
 
 private:
     static const std::string& SampleBytes() {
@@ -53,6 +56,14 @@ private:
 
 using Command =
     std::function<int(const std::string& sample, const std::string& outside, cli::Streams io)>;
+
+// The folder of the file as the presets' folder.
+cli::PresetOptions PresetsBeside(const std::string& file, bool json) {
+    cli::PresetOptions options;
+    options.folders = {fs::path(file).parent_path()};
+    options.json = json;
+    return options;
+}
 
 struct OutputCase {
     const char* what;
@@ -98,7 +109,35 @@ TEST_F(CommandFiles, OutputIsTheBytesAnEarlierVersionPrinted) {
         {"import --dry-run",
          [](auto& s, auto& o, cli::Streams io) { return cli::Import(o, s, {}, true, false, io); },
          "import-dry-run.txt", cli::kExitOk},
+        // The files' folder as the presets' folder: the sample, the file of
+        // keys outside the catalogue and uses.plr are presets there.
+        {"preset show --json, the sample",
+         [](auto& s, auto&, cli::Streams io) {
+             return cli::PresetShow("Player", PresetsBeside(s, true), io);
+         },
+         "preset-show-sample.json", cli::kExitOk},
+        {"preset show --json, keys outside the catalogue",
+         [](auto&, auto& o, cli::Streams io) {
+             return cli::PresetShow("outside", PresetsBeside(o, true), io);
+         },
+         "preset-show-outside.json", cli::kExitOk},
+        {"preset show, keys outside the catalogue",
+         [](auto&, auto& o, cli::Streams io) {
+             return cli::PresetShow("outside", PresetsBeside(o, false), io);
+         },
+         "preset-show-outside.txt", cli::kExitOk},
+        {"preset show --json, a preset that uses others",
+         [](auto& s, auto&, cli::Streams io) {
+             return cli::PresetShow("uses", PresetsBeside(s, true), io);
+         },
+         "preset-show-uses.json", cli::kExitOk},
+        {"preset list",
+         [](auto& s, auto&, cli::Streams io) {
+             return cli::PresetList(PresetsBeside(s, false), io);
+         },
+         "preset-list.txt", cli::kExitOk},
     };
+    Uses();
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::ostringstream out, err;
@@ -176,6 +215,11 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
              return cli::Import(o, s, {"Driver"}, false, false, io);
          },
          Reads::Both, true},
+        {"preset show",
+         [](auto&, auto& o, cli::Streams io) {
+             return cli::PresetShow("outside", PresetsBeside(o, true), io);
+         },
+         Reads::Outside, false},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,92 @@
+// What velkin-cli prints for help and for arguments it refuses, byte for
+// byte as the version that built every command's options at each start
+// printed it (data/usage/: cases.txt names each case and its arguments, one
+// file per case holds its exit code and both outputs). The program now
+// builds only the options of the command named, so every help and every
+// usage error, of each command and of the program, is held here whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+#include "TestFiles.h"
+#include "profile/CodePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> args;  // "@FILE@" stands for a copy of the sample
+};
+
+std::vector<UsageCase> Cases() {
+    const std::string text =
+        testsupport::ReadBytes(fs::path(VELKIN_TEST_DATA) / "data" / "usage" / "cases.txt");
+    std::vector<UsageCase> cases;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty())
+            continue;
+        UsageCase c;
+        std::size_t field = 0;
+        while (true) {
+            const std::size_t tab = line.find('\t', field);
+            const std::string part = line.substr(field, tab - field);
+            if (c.name.empty())
+                c.name = part;
+            else
+                c.args.push_back(part);
+            if (tab == std::string::npos)
+                break;
+            field = tab + 1;
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(CliUsage, HelpAndUsageErrorsStayByteForByte) {
+    testsupport::ScratchFolder folder("velkin-cli-usage");
+    const fs::path sample = folder.Path() / "Player.plr";
+    const std::string sampleBytes =
+        testsupport::ReadBytes(testsupport::SourcePath("samples/Player.plr"));
+    testsupport::WriteBytes(sample, sampleBytes);
+    // The help names the system's code page, whichever the machine has.
+    const std::string ansi = velkin::CodePage::SystemAnsi().Name();
+    const std::vector<UsageCase> cases = Cases();
+    ASSERT_FALSE(cases.empty());
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(arg == "@FILE@" ? sample.string() : arg);
+        const ProgramResult r = RunProgram(VelkinCliPath(), args, folder.Path());
+        // A message that names the file names it as given.
+        const std::string got = Replaced("exit " + std::to_string(r.code) + "\n[stdout]\n" +
+                                             r.out + "[stderr]\n" + r.err,
+                                         sample.string(), "@FILE@");
+        const std::string expected = Replaced(
+            testsupport::ReadBytes(fs::path(VELKIN_TEST_DATA) / "data" / "usage" / (c.name + ".txt")),
+            "code page, @ANSI@)", "code page, " + ansi + ")");
+        EXPECT_EQ(got, expected);
+    }
+    // None of them touches the file.
+    EXPECT_EQ(testsupport::ReadBytes(sample), sampleBytes);
+}
+
+}  // namespace
