@@ -63,8 +63,8 @@ std::vector<NameCase> NameCases() {
         {"a stray byte and U+FFFD", "/games/a\xFF.plr", "/games/a\xEF\xBF\xBD.plr", false},
         {"a character cut short and a whole one", "/games/a\xC3.plr", "/games/a\xC3\xA9.plr",
          false},
-        {"a stray byte and letters after it", "/games/a\xFF.plr",
-         "/games/a\xFF"
+        {"a stray byte and letters after U+00FF", "/games/a\xFF.plr",
+         "/games/a\xC3\xBF"
          "00ff.plr",
          false},
     };
