@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "profile/AsciiCase.h"
+#include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 
 namespace velkin {
@@ -63,11 +66,35 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
 }
 
+// The name the journal knows a profile by: its path in the generic form, as
+// UTF-8, ASCII letters in lower case (as journals have always been stored).
+// A path that is not text (on Windows a lone half of a UTF-16 pair, natively
+// bytes that are not UTF-8) must neither fail nor share a name: each of its
+// units that is no character by itself is written as the byte 0xFF and the
+// unit's four hex digits. No UTF-8 text holds that byte.
 std::string ProfileName(const fs::path& profile) {
-    const std::u8string text = profile.lexically_normal().generic_u8string();
-    std::string name(text.begin(), text.end());
-    for (char& c : name)
-        c = FoldAscii(c);
+    using Unit = fs::path::value_type;
+    using Code = std::make_unsigned_t<Unit>;
+    fs::path::string_type units = profile.lexically_normal().generic_string<Unit>();
+    for (Unit& unit : units) {
+        if (static_cast<Code>(unit) < 0x80)
+            unit = static_cast<Unit>(FoldAscii(static_cast<char>(unit)));
+    }
+    if (std::optional<std::string> text = PathUtf8(fs::path(units)))
+        return std::move(*text);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name;
+    for (const Unit unit : units) {
+        if (std::optional<std::string> character =
+                PathUtf8(fs::path(fs::path::string_type(1, unit)))) {
+            name += *character;
+            continue;
+        }
+        const auto code = static_cast<unsigned>(static_cast<Code>(unit));
+        name += '\xFF';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            name += kHex[(code >> shift) & 0xFU];
+    }
     return name;
 }
 

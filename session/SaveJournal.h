@@ -58,7 +58,9 @@ public:
 
 private:
     struct Line {
-        std::string profile;  // the profile's path, UTF-8, ASCII letters in lower case
+        // the profile's path, UTF-8, ASCII letters in lower case; a unit
+        // that is no character as 0xFF and four hex digits
+        std::string profile;
         SavedKey save;
     };
     std::vector<Line> Load(std::filesystem::path* from) const;
