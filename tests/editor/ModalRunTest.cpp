@@ -4,6 +4,8 @@
 // table works while the run lasts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "EditorFixture.h"
 
 namespace {
@@ -43,10 +45,18 @@ constexpr const char* kQuestion = "Save changes to test.plr?";
 // (the field still has the focus) are one unsaved change of one key.
 TEST_F(EditorTest, EveryEndOfTheDialogAsksAboutUnsavedEditsAndFollowsTheAnswer) {
     const std::string before = guitest::ReadFileText(plr);
+    bool savedBefore = false;
     for (const Ending& ending : kEndings) {
         for (const int answer : {IDYES, IDNO, IDCANCEL}) {
             SCOPED_TRACE(std::string(ending.name) + ", answer " + std::to_string(answer));
             guitest::WriteFileText(plr, before);
+            // Each round starts as a first session: an earlier round's save,
+            // undone by the line above, would otherwise be a value another
+            // program put back, offered at a watch tick the round cannot time.
+            const bool hadJournal =
+                std::filesystem::remove(folder.File("backups\\test.plr saves.txt"));
+            EXPECT_TRUE(hadJournal || !savedBefore);
+            savedBefore = answer == IDYES;
             boxes.shown.clear();
             CVelkinDlg modal(nullptr, picker);
             guitest::Driver driver(modal);
