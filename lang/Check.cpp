@@ -1,0 +1,57 @@
+#include "lang/Check.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "lang/BuiltIn.h"
+#include "lang/Tags.h"
+
+namespace velkin::lang {
+namespace {
+
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+const BuiltInTable* BuiltIn(std::string_view tag) {
+    for (const BuiltInTable& table : BuiltInTables())
+        if (tag == table.tag)
+            return &table;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<Fault> CheckBytes(std::string_view bytes, const std::string& fileName) {
+    const std::string stem = std::filesystem::path(fileName).stem().string();
+    ParsedTable parsed = ParseTable(bytes, fileName);
+    std::vector<Fault> faults = std::move(parsed.faults);
+    if (!IsLanguageTag(stem))
+        faults.push_back({fileName, 0,
+                          "\"" + stem + "\" is no language tag: name the file <tag>.txt, e.g. de.txt"});
+    const BuiltInTable* english = BuiltIn("en");
+    const ParsedTable source =
+        english ? ParseTable({english->bytes, english->size}, "en.txt") : ParsedTable{};
+    std::vector<Fault> found =
+        CheckTranslation(source, "en.txt", parsed, fileName, BuiltIn(stem) == nullptr);
+    faults.insert(faults.end(), found.begin(), found.end());
+    return faults;
+}
+
+std::vector<Fault> CheckFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    if (in.is_open())
+        bytes << in.rdbuf();
+    const std::string name = Utf8(file.filename());
+    if (!in.is_open() || in.bad())
+        return {{Utf8(file), 0, "the file cannot be read"}};
+    std::vector<Fault> faults = CheckBytes(bytes.str(), name);
+    for (Fault& fault : faults)
+        if (fault.file == name)
+            fault.file = Utf8(file);
+    return faults;
+}
+
+}  // namespace velkin::lang

@@ -1,0 +1,206 @@
+#include "lang/Texts.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "lang/BuiltIn.h"
+#include "lang/Format.h"
+#include "lang/Plural.h"
+#include "lang/Tags.h"
+
+namespace velkin::lang {
+namespace {
+
+// The order of the Language drop-down.
+constexpr std::array<std::string_view, 10> kBuiltInOrder = {
+    "de", "fr", "es", "it", "pt-BR", "pl", "ru", "ja", "zh-CN", "en"};
+
+const BuiltInTable* BuiltInNamed(std::string_view tag) {
+    for (const BuiltInTable& table : BuiltInTables())
+        if (tag == table.tag)
+            return &table;
+    return nullptr;
+}
+
+ParsedTable ParsedBuiltIn(std::string_view tag) {
+    const BuiltInTable* table = BuiltInNamed(tag);
+    return table ? ParseTable({table->bytes, table->size}, std::string(tag) + ".txt")
+                 : ParsedTable{};
+}
+
+int ToInt(const std::string* text, int fallback) {
+    if (!text || text->empty() || text->size() > 2 ||
+        !std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return fallback;
+    return std::stoi(*text);
+}
+
+}  // namespace
+
+Texts::Texts() {
+    for (const BuiltInTable& builtIn : BuiltInTables()) {
+        Table& table = m_tables[builtIn.tag];
+        for (Entry& entry : ParseTable({builtIn.bytes, builtIn.size}, builtIn.tag).entries)
+            table[entry.id] = std::move(entry.text);
+    }
+    m_tables["en"];
+}
+
+std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,
+                                   const std::string& fileName) {
+    ParsedTable parsed = ParseTable(bytes, fileName);
+    std::vector<Fault> faults = std::move(parsed.faults);
+    if (!IsLanguageTag(tag)) {
+        faults.push_back({fileName, 0, "\"" + std::string(tag) + "\" is no language tag"});
+        return faults;
+    }
+    // Held against the built-in English, also when English itself is replaced.
+    std::vector<Fault> found = CheckTranslation(ParsedBuiltIn("en"), "en.txt", parsed, fileName, false);
+    std::vector<std::size_t> badLines;
+    for (const Fault& fault : found)
+        badLines.push_back(fault.line);
+    Table& table = m_tables[std::string(tag)];
+    for (Entry& entry : parsed.entries)
+        if (std::find(badLines.begin(), badLines.end(), entry.line) == badLines.end())
+            table[entry.id] = std::move(entry.text);
+    faults.insert(faults.end(), found.begin(), found.end());
+    return faults;
+}
+
+std::vector<Fault> Texts::AddFolder(const std::filesystem::path& folder) {
+    std::vector<Fault> faults;
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".txt" && it->is_regular_file(error))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        const std::u8string name8 = file.filename().u8string();
+        const std::string name(name8.begin(), name8.end());
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        if (in.is_open())
+            bytes << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+            faults.push_back({name, 0, "the file cannot be read"});
+            continue;
+        }
+        const std::u8string tag8 = file.stem().u8string();
+        const std::string tag(tag8.begin(), tag8.end());
+        std::vector<Fault> found = AddTable(tag, bytes.str(), name);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+    return faults;
+}
+
+std::vector<Language> Texts::Languages() const {
+    std::vector<Language> languages;
+    auto add = [&](const std::string& tag, const Table& table) {
+        const std::string* name = Find(table, "lang.name");
+        languages.push_back({tag, name && !name->empty() ? *name : tag});
+    };
+    for (std::string_view tag : kBuiltInOrder)
+        if (auto table = m_tables.find(tag); table != m_tables.end())
+            add(table->first, table->second);
+    for (const auto& [tag, table] : m_tables)
+        if (std::find(kBuiltInOrder.begin(), kBuiltInOrder.end(), tag) == kBuiltInOrder.end())
+            add(tag, table);
+    return languages;
+}
+
+std::string Texts::Match(std::string_view requested) const {
+    std::vector<std::string> tags;
+    for (const auto& [tag, table] : m_tables)
+        tags.push_back(tag);
+    return BestTag(requested, tags);
+}
+
+void Texts::Choose(std::string_view tag) {
+    const std::string match = Match(tag);
+    m_chosen = match.empty() ? "en" : match;
+}
+
+const Texts::Table& Texts::ChosenTable() const {
+    return m_tables.find(m_chosen)->second;
+}
+
+const std::string* Texts::Find(const Table& table, std::string_view id) const {
+    auto found = table.find(id);
+    return found == table.end() ? nullptr : &found->second;
+}
+
+const std::string& Texts::Text(std::string_view id) const {
+    if (const std::string* text = Find(ChosenTable(), id))
+        return *text;
+    if (const std::string* text = Find(m_tables.find("en")->second, id))
+        return *text;
+    throw std::out_of_range("no English text has the identifier " + std::string(id));
+}
+
+std::string Texts::Format(std::string_view id,
+                          std::initializer_list<std::string_view> values) const {
+    return Substitute(Text(id), values);
+}
+
+std::string Texts::Count(std::string_view base, std::uint64_t count,
+                         std::initializer_list<std::string_view> values) const {
+    const Table& chosen = ChosenTable();
+    const std::string* ruleName = Find(chosen, "fmt.plural");
+    const PluralRule rule = PluralRuleNamed(ruleName ? *ruleName : "one-other");
+    const std::string number = Number(count);
+    std::vector<std::string_view> all = {number};
+    all.insert(all.end(), values.begin(), values.end());
+    while (all.size() < 9)
+        all.push_back({});
+    const std::string full = std::string(base) + "." + std::string(PluralForm(rule, count));
+    const std::string* text = Find(chosen, full);
+    if (!text) {
+        // The English form for the count, as English counts.
+        const std::string english =
+            std::string(base) + "." + std::string(PluralForm(PluralRule::kOneOther, count));
+        text = Find(m_tables.find("en")->second, english);
+        if (!text)
+            throw std::out_of_range("no English text has the identifier " + english);
+    }
+    return Substitute(*text, {all[0], all[1], all[2], all[3], all[4], all[5], all[6], all[7],
+                              all[8]});
+}
+
+std::string Texts::Number(std::uint64_t value) const {
+    const std::string* separator = Find(ChosenTable(), "fmt.number.group");
+    const std::string* minDigits = Find(ChosenTable(), "fmt.number.min-digits");
+    if (!separator) {
+        separator = Find(m_tables.find("en")->second, "fmt.number.group");
+        minDigits = Find(m_tables.find("en")->second, "fmt.number.min-digits");
+    }
+    return GroupDigits(value, separator ? *separator : ",", ToInt(minDigits, 4));
+}
+
+std::string Texts::Time(std::string_view stamp) const {
+    const std::optional<LocalTime> time = ParseStamp(stamp);
+    if (!time)
+        return std::string(stamp);
+    return FormatTime(Text("fmt.datetime"), *time);
+}
+
+Texts& Current() {
+    static Texts texts;
+    return texts;
+}
+
+const std::string& Text(std::string_view id) {
+    return Current().Text(id);
+}
+
+std::string Format(std::string_view id, std::initializer_list<std::string_view> values) {
+    return Current().Format(id, values);
+}
+
+}  // namespace velkin::lang
