@@ -209,8 +209,11 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
         }
         std::vector<int> want = Placeholders(source->text);
         const std::vector<int> have = Placeholders(entry.text);
-        // A form may leave the count out ("the other file" for one).
-        if (!base.empty() && have != want && !want.empty() && want.front() == 1)
+        // The form for exactly one may leave the count out ("the other
+        // file"); not where that form also serves 21, 31...
+        const bool exactlyOne = rule != PluralRule::kEastSlavic && rule != PluralRule::kNone;
+        if (!base.empty() && exactlyOne && entry.id.ends_with(".one") && have != want &&
+            !want.empty() && want.front() == 1)
             if (std::vector<int> rest(want.begin() + 1, want.end()); rest == have)
                 want = rest;
         if (want != have)
