@@ -5,6 +5,7 @@
 
 #include "lang/BuiltIn.h"
 #include "lang/Tags.h"
+#include "lang/Words.h"
 
 namespace velkin::lang {
 namespace {
@@ -29,7 +30,8 @@ std::vector<Fault> CheckBytes(std::string_view bytes, const std::string& fileNam
     std::vector<Fault> faults = std::move(parsed.faults);
     if (!IsLanguageTag(stem))
         faults.push_back({fileName, 0,
-                          "\"" + stem + "\" is no language tag: name the file <tag>.txt, e.g. de.txt"});
+                          Words({"\"", stem,
+                                 "\" is no language tag: name the file <tag>.txt, e.g. de.txt"})});
     const BuiltInTable* english = BuiltIn("en");
     const ParsedTable source =
         english ? ParseTable({english->bytes, english->size}, "en.txt") : ParsedTable{};

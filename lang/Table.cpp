@@ -5,6 +5,7 @@
 #include <set>
 
 #include "lang/Plural.h"
+#include "lang/Words.h"
 
 namespace velkin::lang {
 namespace {
@@ -71,7 +72,8 @@ std::string PlaceholderList(const std::vector<int>& numbers) {
 }  // namespace
 
 std::string Fault::Text() const {
-    return line == 0 ? file + ": " + what : file + ":" + std::to_string(line) + ": " + what;
+    return line == 0 ? Words({file, ": ", what})
+                     : Words({file, ":", std::to_string(line), ": ", what});
 }
 
 std::vector<int> Placeholders(std::string_view text) {
@@ -119,8 +121,8 @@ ParsedTable ParseTable(std::string_view bytes, const std::string& fileName) {
         }
         const std::string_view id = line.substr(0, tab);
         if (!GoodId(id)) {
-            fault("\"" + std::string(id) +
-                  "\" is no identifier (a letter, then letters, digits, '.', '_' or '-')");
+            fault(Words({"\"", id,
+                         "\" is no identifier (a letter, then letters, digits, '.', '_' or '-')"}));
             continue;
         }
         std::string text;
@@ -145,12 +147,12 @@ ParsedTable ParseTable(std::string_view bytes, const std::string& fileName) {
             continue;
         }
         if (text.empty()) {
-            fault("the text of " + std::string(id) + " is empty");
+            fault(Words({"the text of ", id, " is empty"}));
             continue;
         }
         if (auto [at, fresh] = seen.emplace(std::string(id), lineNumber); !fresh) {
-            fault("the identifier " + std::string(id) + " is already on line " +
-                  std::to_string(at->second));
+            fault(Words({"the identifier ", id, " is already on line ",
+                         std::to_string(at->second)}));
             continue;
         }
         table.entries.push_back({std::string(id), std::move(text), lineNumber});
@@ -181,9 +183,9 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
                 rule = PluralRuleNamed(entry.text);
             else
                 faults.push_back({translationFile, entry.line,
-                                  "\"" + entry.text +
-                                      "\" is no plural rule (one-other, zero-one-other, "
-                                      "east-slavic, polish or none)"});
+                                  Words({"\"", entry.text,
+                                         "\" is no plural rule (one-other, zero-one-other, "
+                                         "east-slavic, polish or none)"})});
         }
     }
     const std::vector<std::string_view> forms = PluralForms(rule);
@@ -195,8 +197,8 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
             const std::string_view form = std::string_view(entry.id).substr(base.size() + 1);
             if (std::find(forms.begin(), forms.end(), form) == forms.end()) {
                 faults.push_back({translationFile, entry.line,
-                                  entry.id + ": this language's plural rule has no form \"" +
-                                      std::string(form) + "\""});
+                                  Words({entry.id, ": this language's plural rule has no form \"",
+                                         form, "\""})});
                 continue;
             }
             source = phrase->second;
@@ -204,22 +206,22 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
             source = found->second;
         } else {
             faults.push_back({translationFile, entry.line,
-                              entry.id + " is not an identifier of " + englishFile});
+                              Words({entry.id, " is not an identifier of ", englishFile})});
             continue;
         }
-        std::vector<int> want = Placeholders(source->text);
+        const std::vector<int> want = Placeholders(source->text);
         const std::vector<int> have = Placeholders(entry.text);
         // The form for exactly one may leave the count out ("the other
         // file"); not where that form also serves 21, 31...
         const bool exactlyOne = rule != PluralRule::kEastSlavic && rule != PluralRule::kNone;
-        if (!base.empty() && exactlyOne && entry.id.ends_with(".one") && have != want &&
-            !want.empty() && want.front() == 1)
-            if (std::vector<int> rest(want.begin() + 1, want.end()); rest == have)
-                want = rest;
-        if (want != have)
+        const bool countLeftOut = !base.empty() && exactlyOne && entry.id.ends_with(".one") &&
+                                  !want.empty() && want.front() == 1 &&
+                                  have.size() + 1 == want.size() &&
+                                  std::equal(have.begin(), have.end(), want.begin() + 1);
+        if (want != have && !countLeftOut)
             faults.push_back({translationFile, entry.line,
-                              entry.id + " holds the placeholders " + PlaceholderList(have) +
-                                  ", English " + PlaceholderList(want)});
+                              Words({entry.id, " holds the placeholders ", PlaceholderList(have),
+                                     ", English ", PlaceholderList(want)})});
     }
 
     if (!complete)
@@ -229,15 +231,15 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
             continue;
         if (!theirs.count(entry.id))
             faults.push_back({translationFile, 0,
-                              "lacks " + entry.id + " (" + englishFile + ":" +
-                                  std::to_string(entry.line) + ")"});
+                              Words({"lacks ", entry.id, " (", englishFile, ":",
+                                     std::to_string(entry.line), ")"})});
     }
     for (const auto& [base, entry] : counted)
         for (std::string_view form : forms)
-            if (!theirs.count(base + "." + std::string(form)))
+            if (!theirs.count(Words({base, ".", form})))
                 faults.push_back({translationFile, 0,
-                                  "lacks " + base + "." + std::string(form) + " (" +
-                                      englishFile + ":" + std::to_string(entry->line) + ")"});
+                                  Words({"lacks ", base, ".", form, " (", englishFile, ":",
+                                         std::to_string(entry->line), ")"})});
     return faults;
 }
 

@@ -12,6 +12,7 @@
 #include "lang/Format.h"
 #include "lang/Plural.h"
 #include "lang/Tags.h"
+#include "lang/Words.h"
 
 namespace velkin::lang {
 namespace {
@@ -29,7 +30,7 @@ const BuiltInTable* BuiltInNamed(std::string_view tag) {
 
 ParsedTable ParsedBuiltIn(std::string_view tag) {
     const BuiltInTable* table = BuiltInNamed(tag);
-    return table ? ParseTable({table->bytes, table->size}, std::string(tag) + ".txt")
+    return table ? ParseTable({table->bytes, table->size}, Words({tag, ".txt"}))
                  : ParsedTable{};
 }
 
@@ -56,7 +57,7 @@ std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,
     ParsedTable parsed = ParseTable(bytes, fileName);
     std::vector<Fault> faults = std::move(parsed.faults);
     if (!IsLanguageTag(tag)) {
-        faults.push_back({fileName, 0, "\"" + std::string(tag) + "\" is no language tag"});
+        faults.push_back({fileName, 0, Words({"\"", tag, "\" is no language tag"})});
         return faults;
     }
     // Held against the built-in English, also when English itself is replaced.
@@ -141,7 +142,7 @@ const std::string& Texts::Text(std::string_view id) const {
         return *text;
     if (const std::string* text = Find(m_tables.find("en")->second, id))
         return *text;
-    throw std::out_of_range("no English text has the identifier " + std::string(id));
+    throw std::out_of_range(Words({"no English text has the identifier ", id}));
 }
 
 std::string Texts::Format(std::string_view id,
@@ -159,15 +160,15 @@ std::string Texts::Count(std::string_view base, std::uint64_t count,
     all.insert(all.end(), values.begin(), values.end());
     while (all.size() < 9)
         all.push_back({});
-    const std::string full = std::string(base) + "." + std::string(PluralForm(rule, count));
+    const std::string full = Words({base, ".", PluralForm(rule, count)});
     const std::string* text = Find(chosen, full);
     if (!text) {
         // The English form for the count, as English counts.
         const std::string english =
-            std::string(base) + "." + std::string(PluralForm(PluralRule::kOneOther, count));
+            Words({base, ".", PluralForm(PluralRule::kOneOther, count)});
         text = Find(m_tables.find("en")->second, english);
         if (!text)
-            throw std::out_of_range("no English text has the identifier " + english);
+            throw std::out_of_range(Words({"no English text has the identifier ", english}));
     }
     return Substitute(*text, {all[0], all[1], all[2], all[3], all[4], all[5], all[6], all[7],
                               all[8]});

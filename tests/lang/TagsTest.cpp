@@ -103,4 +103,13 @@ TEST(Tags, ATagIsLettersThenParts) {
         EXPECT_FALSE(IsLanguageTag(bad)) << bad;
 }
 
+#ifdef _WIN32
+TEST(Tags, WindowsNamesItsDisplayLanguagesAsTags) {
+    const std::vector<std::string> tags = velkin::lang::SystemLanguages();
+    ASSERT_FALSE(tags.empty());
+    for (const std::string& tag : tags)
+        EXPECT_TRUE(velkin::lang::IsLanguageTag(tag)) << tag;
+}
+#endif
+
 }  // namespace
