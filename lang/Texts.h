@@ -28,7 +28,8 @@ public:
     Texts();
 
     // Each <tag>.txt of the folder, in the order of their names; a missing
-    // folder adds nothing. Every bad line is reported once, with its file and
+    // folder adds nothing. Called once per folder (beside the program, then
+    // beside the settings file), a later folder's text replaces an earlier's. Every bad line is reported once, with its file and
     // line number, and left out: what was there before it (the built-in text,
     // else English) stays.
     std::vector<Fault> AddFolder(const std::filesystem::path& folder);
