@@ -34,6 +34,18 @@ ParsedTable ParsedBuiltIn(std::string_view tag) {
                  : ParsedTable{};
 }
 
+// The text of the line "lang.name<TAB>..." of a table's bytes, when plain
+// (no escape in it); empty otherwise.
+std::string NameLine(std::string_view bytes) {
+    constexpr std::string_view kLine = "lang.name\t";
+    std::size_t at = bytes.starts_with(kLine) ? 0 : bytes.find(std::string("\n").append(kLine));
+    if (at == std::string_view::npos)
+        return {};
+    at += bytes[at] == '\n' ? kLine.size() + 1 : kLine.size();
+    const std::string_view name = bytes.substr(at, bytes.find_first_of("\r\n", at) - at);
+    return name.find('\\') == std::string_view::npos ? std::string(name) : std::string();
+}
+
 int ToInt(const std::string* text, int fallback) {
     if (!text || text->empty() || text->size() > 2 ||
         !std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -44,12 +56,20 @@ int ToInt(const std::string* text, int fallback) {
 }  // namespace
 
 Texts::Texts() {
-    for (const BuiltInTable& builtIn : BuiltInTables()) {
-        Table& table = m_tables[builtIn.tag];
-        for (Entry& entry : ParseTable({builtIn.bytes, builtIn.size}, builtIn.tag).entries)
-            table[entry.id] = std::move(entry.text);
+    for (const BuiltInTable& builtIn : BuiltInTables())
+        m_languages[builtIn.tag].builtIn = {builtIn.bytes, builtIn.size};
+    m_languages["en"];
+}
+
+Texts::Table& Texts::TableOf(std::string_view tag) const {
+    Loaded& language = m_languages.find(tag)->second;
+    if (!language.builtIn.empty()) {
+        // Bad lines of a built-in table are the tests' to find: here they are left out.
+        for (Entry& entry : ParseTable(language.builtIn, std::string(tag)).entries)
+            language.texts.emplace(std::move(entry.id), std::move(entry.text));
+        language.builtIn = {};
     }
-    m_tables["en"];
+    return language.texts;
 }
 
 std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,
@@ -65,7 +85,10 @@ std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,
     std::vector<std::size_t> badLines;
     for (const Fault& fault : found)
         badLines.push_back(fault.line);
-    Table& table = m_tables[std::string(tag)];
+    if (!m_languages.count(tag))
+        m_languages[std::string(tag)];
+    // What the file replaces is read first, so that it stays replaced.
+    Table& table = TableOf(tag);
     for (Entry& entry : parsed.entries)
         if (std::find(badLines.begin(), badLines.end(), entry.line) == badLines.end())
             table[entry.id] = std::move(entry.text);
@@ -103,22 +126,30 @@ std::vector<Fault> Texts::AddFolder(const std::filesystem::path& folder) {
 
 std::vector<Language> Texts::Languages() const {
     std::vector<Language> languages;
-    auto add = [&](const std::string& tag, const Table& table) {
-        const std::string* name = Find(table, "lang.name");
-        languages.push_back({tag, name && !name->empty() ? *name : tag});
+    auto add = [&](const std::string& tag) {
+        // The name of a table not yet read is found without reading it all.
+        const Loaded& language = m_languages.find(tag)->second;
+        if (!language.builtIn.empty()) {
+            if (std::string name = NameLine(language.builtIn); !name.empty()) {
+                languages.push_back({tag, std::move(name)});
+                return;
+            }
+        }
+        const std::string* name = Find(TableOf(tag), "lang.name");
+        languages.push_back({tag, name ? *name : tag});
     };
     for (std::string_view tag : kBuiltInOrder)
-        if (auto table = m_tables.find(tag); table != m_tables.end())
-            add(table->first, table->second);
-    for (const auto& [tag, table] : m_tables)
+        if (auto language = m_languages.find(tag); language != m_languages.end())
+            add(language->first);
+    for (const auto& [tag, language] : m_languages)
         if (std::find(kBuiltInOrder.begin(), kBuiltInOrder.end(), tag) == kBuiltInOrder.end())
-            add(tag, table);
+            add(tag);
     return languages;
 }
 
 std::string Texts::Match(std::string_view requested) const {
     std::vector<std::string> tags;
-    for (const auto& [tag, table] : m_tables)
+    for (const auto& [tag, language] : m_languages)
         tags.push_back(tag);
     return BestTag(requested, tags);
 }
@@ -126,10 +157,6 @@ std::string Texts::Match(std::string_view requested) const {
 void Texts::Choose(std::string_view tag) {
     const std::string match = Match(tag);
     m_chosen = match.empty() ? "en" : match;
-}
-
-const Texts::Table& Texts::ChosenTable() const {
-    return m_tables.find(m_chosen)->second;
 }
 
 const std::string* Texts::Find(const Table& table, std::string_view id) const {
@@ -140,7 +167,7 @@ const std::string* Texts::Find(const Table& table, std::string_view id) const {
 const std::string& Texts::Text(std::string_view id) const {
     if (const std::string* text = Find(ChosenTable(), id))
         return *text;
-    if (const std::string* text = Find(m_tables.find("en")->second, id))
+    if (const std::string* text = Find(English(), id))
         return *text;
     throw std::out_of_range(Words({"no English text has the identifier ", id}));
 }
@@ -166,7 +193,7 @@ std::string Texts::Count(std::string_view base, std::uint64_t count,
         // The English form for the count, as English counts.
         const std::string english =
             Words({base, ".", PluralForm(PluralRule::kOneOther, count)});
-        text = Find(m_tables.find("en")->second, english);
+        text = Find(English(), english);
         if (!text)
             throw std::out_of_range(Words({"no English text has the identifier ", english}));
     }
@@ -178,8 +205,8 @@ std::string Texts::Number(std::uint64_t value) const {
     const std::string* separator = Find(ChosenTable(), "fmt.number.group");
     const std::string* minDigits = Find(ChosenTable(), "fmt.number.min-digits");
     if (!separator) {
-        separator = Find(m_tables.find("en")->second, "fmt.number.group");
-        minDigits = Find(m_tables.find("en")->second, "fmt.number.min-digits");
+        separator = Find(English(), "fmt.number.group");
+        minDigits = Find(English(), "fmt.number.min-digits");
     }
     return GroupDigits(value, separator ? *separator : ",", ToInt(minDigits, 4));
 }

@@ -65,10 +65,20 @@ public:
 
 private:
     using Table = std::map<std::string, std::string, std::less<>>;
-    const Table& ChosenTable() const;
+    // A built-in table is read the first time one of its texts is asked
+    // for: a run of the tool that prints no message reads none.
+    struct Loaded {
+        std::string_view builtIn;  // its bytes; empty once read, or for an added one
+        Table texts;
+    };
+    Table& TableOf(std::string_view tag) const;
+    const Table& ChosenTable() const { return TableOf(m_chosen); }
+    const Table& English() const { return TableOf("en"); }
     const std::string* Find(const Table& table, std::string_view id) const;
 
-    std::map<std::string, Table, std::less<>> m_tables;  // by tag; "en" always there
+    // By tag; "en" always there. Mutable: reading a table on demand changes
+    // no text the caller sees (one thread uses a Texts).
+    mutable std::map<std::string, Loaded, std::less<>> m_languages;
     std::string m_chosen = "en";
 };
 
