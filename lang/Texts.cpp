@@ -63,12 +63,11 @@ Texts::Texts() {
 
 Texts::Table& Texts::TableOf(std::string_view tag) const {
     Loaded& language = m_languages.find(tag)->second;
-    if (!language.builtIn.empty()) {
+    std::call_once(language.read, [&] {
         // Bad lines of a built-in table are the tests' to find: here they are left out.
         for (Entry& entry : ParseTable(language.builtIn, std::string(tag)).entries)
             language.texts.emplace(std::move(entry.id), std::move(entry.text));
-        language.builtIn = {};
-    }
+    });
     return language.texts;
 }
 
@@ -89,6 +88,7 @@ std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,
         m_languages[std::string(tag)];
     // What the file replaces is read first, so that it stays replaced.
     Table& table = TableOf(tag);
+    m_languages.find(tag)->second.added = true;
     for (Entry& entry : parsed.entries)
         if (std::find(badLines.begin(), badLines.end(), entry.line) == badLines.end())
             table[entry.id] = std::move(entry.text);
@@ -129,7 +129,7 @@ std::vector<Language> Texts::Languages() const {
     auto add = [&](const std::string& tag) {
         // The name of a table not yet read is found without reading it all.
         const Loaded& language = m_languages.find(tag)->second;
-        if (!language.builtIn.empty()) {
+        if (!language.added && !language.builtIn.empty()) {
             if (std::string name = NameLine(language.builtIn); !name.empty()) {
                 languages.push_back({tag, std::move(name)});
                 return;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +69,10 @@ private:
     // A built-in table is read the first time one of its texts is asked
     // for: a run of the tool that prints no message reads none.
     struct Loaded {
-        std::string_view builtIn;  // its bytes; empty once read, or for an added one
+        std::string_view builtIn;  // its bytes; empty for a language a file added
         Table texts;
+        std::once_flag read;      // builtIn read into texts
+        bool added = false;       // a file added to or replaced texts
     };
     Table& TableOf(std::string_view tag) const;
     const Table& ChosenTable() const { return TableOf(m_chosen); }
@@ -77,7 +80,7 @@ private:
     const std::string* Find(const Table& table, std::string_view id) const;
 
     // By tag; "en" always there. Mutable: reading a table on demand changes
-    // no text the caller sees (one thread uses a Texts).
+    // no text the caller sees; it happens once, whichever thread asks first.
     mutable std::map<std::string, Loaded, std::less<>> m_languages;
     std::string m_chosen = "en";
 };
