@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <sstream>
+
+#include "TestFiles.h"
 #include "lang/BuiltIn.h"
 #include "lang/Table.h"
 
@@ -169,6 +173,33 @@ TEST(BuiltInTables, TheGivenCaptionsStayInEveryLanguage) {
         EXPECT_EQ(texts.at("dlg.about.mail").find("tvx@example.org") != std::string::npos, true)
             << table.tag;
     }
+}
+
+// The English table's comments say which source file each group of texts
+// comes from, for the step that puts them through the table: each file they
+// name is in the tree.
+TEST(BuiltInTables, TheSourcesEnglishNamesExist) {
+    std::istringstream lines(testsupport::ReadBytes(testsupport::SourcePath("lang/en.txt")));
+    std::size_t named = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("#"))
+            continue;
+        std::string word;
+        for (char c : line + " ") {
+            if (c != ' ' && c != ',' && c != ':') {
+                word += c;
+                continue;
+            }
+            const bool source = word.ends_with(".cpp") || word.ends_with(".h") || word.ends_with(".rc");
+            if (source && word.find('/') != std::string::npos && word.find('*') == std::string::npos) {
+                ++named;
+                EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::SourcePath(word)))
+                    << word << " in: " << line;
+            }
+            word.clear();
+        }
+    }
+    EXPECT_GT(named, 40u);
 }
 
 }  // namespace
