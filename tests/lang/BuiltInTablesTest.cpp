@@ -15,6 +15,7 @@
 
 #include "TestFiles.h"
 #include "lang/BuiltIn.h"
+#include "lang/Plural.h"
 #include "lang/Table.h"
 
 namespace {
@@ -163,6 +164,32 @@ TEST(BuiltInTables, AccessKeysAndShortcutsAreKept) {
             }
         }
     }
+}
+
+// Texts the program joins to others keep the blanks and line breaks at
+// their ends ("\n... and 3 more.", "  |  ", "\"a\" uses "): a translation
+// that drops one runs two texts together.
+TEST(BuiltInTables, TheBlanksAtTheEndsOfATextAreKept) {
+    const auto ends = [](const std::string& text) {
+        const std::size_t first = text.find_first_not_of(" \n\t");
+        const std::size_t last = text.find_last_not_of(" \n\t");
+        if (first == std::string::npos)
+            return std::make_pair(text, std::string());
+        return std::make_pair(text.substr(0, first), text.substr(last + 1));
+    };
+    const std::map<std::string, std::string> english = ById(Parsed(Named("en")));
+    std::size_t withBlanks = 0;
+    for (const auto& [id, source] : english)
+        withBlanks += ends(source) != std::make_pair(std::string(), std::string());
+    EXPECT_GE(withBlanks, 10u);
+    for (const BuiltInTable& table : BuiltInTables())
+        for (const auto& [id, text] : ById(Parsed(table))) {
+            const std::string base(velkin::lang::PluralBase(id));
+            const auto source = english.find(english.count(id) ? id : base + ".other");
+            if (source != english.end()) {
+                EXPECT_EQ(ends(text), ends(source->second)) << table.tag << " " << id;
+            }
+        }
 }
 
 TEST(BuiltInTables, TheGivenCaptionsStayInEveryLanguage) {
