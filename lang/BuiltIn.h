@@ -3,6 +3,9 @@
 // generated at build time from the text files, byte for byte).
 #include <cstddef>
 #include <span>
+#include <string_view>
+
+#include "lang/Table.h"
 
 namespace velkin::lang {
 
@@ -13,5 +16,10 @@ struct BuiltInTable {
 };
 
 std::span<const BuiltInTable> BuiltInTables();
+
+// The built-in table of that tag; null when there is none.
+[[nodiscard]] const BuiltInTable* BuiltInNamed(std::string_view tag);
+// It parsed, its faults named "<tag>.txt"; empty when there is none.
+[[nodiscard]] ParsedTable ParsedBuiltIn(std::string_view tag);
 
 }  // namespace velkin::lang

@@ -15,28 +15,27 @@ std::string Utf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-const BuiltInTable* BuiltIn(std::string_view tag) {
-    for (const BuiltInTable& table : BuiltInTables())
-        if (tag == table.tag)
-            return &table;
-    return nullptr;
-}
-
 }  // namespace
 
+std::vector<Fault> CheckParsed(const ParsedTable& table, std::string_view tag,
+                               const std::string& fileName, bool complete) {
+    std::vector<Fault> faults;
+    if (!IsLanguageTag(tag))
+        faults.push_back({fileName, 0,
+                          Words({"\"", tag,
+                                 "\" is no language tag: name the file <tag>.txt, e.g. de.txt"})});
+    std::vector<Fault> found =
+        CheckTranslation(ParsedBuiltIn("en"), "en.txt", table, fileName, complete);
+    faults.insert(faults.end(), found.begin(), found.end());
+    return faults;
+}
+
 std::vector<Fault> CheckBytes(std::string_view bytes, const std::string& fileName) {
-    const std::string stem = std::filesystem::path(fileName).stem().string();
+    const std::string tag = std::filesystem::path(fileName).stem().string();
     ParsedTable parsed = ParseTable(bytes, fileName);
     std::vector<Fault> faults = std::move(parsed.faults);
-    if (!IsLanguageTag(stem))
-        faults.push_back({fileName, 0,
-                          Words({"\"", stem,
-                                 "\" is no language tag: name the file <tag>.txt, e.g. de.txt"})});
-    const BuiltInTable* english = BuiltIn("en");
-    const ParsedTable source =
-        english ? ParseTable({english->bytes, english->size}, "en.txt") : ParsedTable{};
-    std::vector<Fault> found =
-        CheckTranslation(source, "en.txt", parsed, fileName, BuiltIn(stem) == nullptr);
+    // A built-in language's own texts fill what the file lacks.
+    std::vector<Fault> found = CheckParsed(parsed, tag, fileName, BuiltInNamed(tag) == nullptr);
     faults.insert(faults.end(), found.begin(), found.end());
     return faults;
 }

@@ -16,5 +16,10 @@ namespace velkin::lang {
 [[nodiscard]] std::vector<Fault> CheckFile(const std::filesystem::path& file);
 // The same for bytes already read, named fileName ("<tag>.txt").
 [[nodiscard]] std::vector<Fault> CheckBytes(std::string_view bytes, const std::string& fileName);
+// A table already parsed, of the language tag: a tag that is none, and its
+// faults against the built-in English (complete: also every identifier it
+// lacks). Its parse faults are not repeated.
+[[nodiscard]] std::vector<Fault> CheckParsed(const ParsedTable& table, std::string_view tag,
+                                             const std::string& fileName, bool complete);
 
 }  // namespace velkin::lang

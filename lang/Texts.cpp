@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/BuiltIn.h"
+#include "lang/Check.h"
 #include "lang/Format.h"
 #include "lang/Plural.h"
 #include "lang/Tags.h"
@@ -20,19 +21,6 @@ namespace {
 // The order of the Language drop-down.
 constexpr std::array<std::string_view, 10> kBuiltInOrder = {
     "de", "fr", "es", "it", "pt-BR", "pl", "ru", "ja", "zh-CN", "en"};
-
-const BuiltInTable* BuiltInNamed(std::string_view tag) {
-    for (const BuiltInTable& table : BuiltInTables())
-        if (tag == table.tag)
-            return &table;
-    return nullptr;
-}
-
-ParsedTable ParsedBuiltIn(std::string_view tag) {
-    const BuiltInTable* table = BuiltInNamed(tag);
-    return table ? ParseTable({table->bytes, table->size}, Words({tag, ".txt"}))
-                 : ParsedTable{};
-}
 
 // The text of the line "lang.name<TAB>..." of a table's bytes, when plain
 // (no escape in it); empty otherwise.
@@ -75,12 +63,11 @@ std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,
                                    const std::string& fileName) {
     ParsedTable parsed = ParseTable(bytes, fileName);
     std::vector<Fault> faults = std::move(parsed.faults);
-    if (!IsLanguageTag(tag)) {
-        faults.push_back({fileName, 0, Words({"\"", tag, "\" is no language tag"})});
+    std::vector<Fault> found = CheckParsed(parsed, tag, fileName, false);
+    faults.insert(faults.end(), found.begin(), found.end());
+    if (!IsLanguageTag(tag))
         return faults;
-    }
-    // Held against the built-in English, also when English itself is replaced.
-    std::vector<Fault> found = CheckTranslation(ParsedBuiltIn("en"), "en.txt", parsed, fileName, false);
+    // A line with a fault is left out.
     std::vector<std::size_t> badLines;
     for (const Fault& fault : found)
         badLines.push_back(fault.line);
@@ -92,7 +79,6 @@ std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,
     for (Entry& entry : parsed.entries)
         if (std::find(badLines.begin(), badLines.end(), entry.line) == badLines.end())
             table[entry.id] = std::move(entry.text);
-    faults.insert(faults.end(), found.begin(), found.end());
     return faults;
 }
 

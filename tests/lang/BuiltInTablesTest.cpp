@@ -32,9 +32,8 @@ ParsedTable Parsed(const BuiltInTable& table) {
 }
 
 const BuiltInTable& Named(std::string_view tag) {
-    for (const BuiltInTable& table : BuiltInTables())
-        if (tag == table.tag)
-            return table;
+    if (const BuiltInTable* table = velkin::lang::BuiltInNamed(tag))
+        return *table;
     throw std::runtime_error("no built-in table " + std::string(tag));
 }
 

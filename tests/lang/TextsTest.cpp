@@ -73,7 +73,7 @@ TEST(Texts, AFolderAddsAndReplacesEachBadLineReportedOnce) {
                           "de.txt:3: msg.save-changes holds the placeholders none, English {1}",
                           "nl.txt:4: the line has no tab between an identifier and its text",
                           "nl.txt:3: menu.file holds the placeholders {1}, English none",
-                          "x.txt: \"x\" is no language tag",
+                          "x.txt: \"x\" is no language tag: name the file <tag>.txt, e.g. de.txt",
                       }));
 
     texts.Choose("de");
