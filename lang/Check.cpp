@@ -1,21 +1,10 @@
 #include "lang/Check.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "lang/BuiltIn.h"
 #include "lang/Tags.h"
 #include "lang/Words.h"
 
 namespace velkin::lang {
-namespace {
-
-std::string Utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-}  // namespace
 
 std::vector<Fault> CheckParsed(const ParsedTable& table, std::string_view tag,
                                const std::string& fileName, bool complete) {
@@ -31,7 +20,7 @@ std::vector<Fault> CheckParsed(const ParsedTable& table, std::string_view tag,
 }
 
 std::vector<Fault> CheckBytes(std::string_view bytes, const std::string& fileName) {
-    const std::string tag = std::filesystem::path(fileName).stem().string();
+    const std::string tag = PathText(std::filesystem::path(fileName).stem());
     ParsedTable parsed = ParseTable(bytes, fileName);
     std::vector<Fault> faults = std::move(parsed.faults);
     // A built-in language's own texts fill what the file lacks.
@@ -41,17 +30,14 @@ std::vector<Fault> CheckBytes(std::string_view bytes, const std::string& fileNam
 }
 
 std::vector<Fault> CheckFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    if (in.is_open())
-        bytes << in.rdbuf();
-    const std::string name = Utf8(file.filename());
-    if (!in.is_open() || in.bad())
-        return {{Utf8(file), 0, "the file cannot be read"}};
-    std::vector<Fault> faults = CheckBytes(bytes.str(), name);
+    const std::optional<std::string> bytes = ReadTableFile(file);
+    if (!bytes)
+        return {{PathText(file), 0, "the file cannot be read"}};
+    const std::string name = PathText(file.filename());
+    std::vector<Fault> faults = CheckBytes(*bytes, name);
     for (Fault& fault : faults)
         if (fault.file == name)
-            fault.file = Utf8(file);
+            fault.file = PathText(file);
     return faults;
 }
 

@@ -1,8 +1,10 @@
 #include "lang/Table.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "lang/Plural.h"
 #include "lang/Words.h"
@@ -74,6 +76,22 @@ std::string PlaceholderList(const std::vector<int>& numbers) {
 std::string Fault::Text() const {
     return line == 0 ? Words({file, ": ", what})
                      : Words({file, ":", std::to_string(line), ": ", what});
+}
+
+std::optional<std::string> ReadTableFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(bytes).str();
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::vector<int> Placeholders(std::string_view text) {

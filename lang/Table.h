@@ -9,6 +9,8 @@
 // Parsing never stops at a bad line: the line is left out and reported with
 // its file and line number, so a table with one typo still gives the rest.
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,11 @@ struct ParsedTable {
 };
 
 [[nodiscard]] ParsedTable ParseTable(std::string_view bytes, const std::string& fileName);
+
+// A table file's bytes; nothing when it cannot be read.
+[[nodiscard]] std::optional<std::string> ReadTableFile(const std::filesystem::path& file);
+// A path as UTF-8 text, as faults name their files.
+[[nodiscard]] std::string PathText(const std::filesystem::path& path);
 
 // The numbers of the placeholders a text holds, sorted, each once.
 [[nodiscard]] std::vector<int> Placeholders(std::string_view text);

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -92,19 +89,13 @@ std::vector<Fault> Texts::AddFolder(const std::filesystem::path& folder) {
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
-        const std::u8string name8 = file.filename().u8string();
-        const std::string name(name8.begin(), name8.end());
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        if (in.is_open())
-            bytes << in.rdbuf();
-        if (!in.is_open() || in.bad()) {
+        const std::string name = PathText(file.filename());
+        const std::optional<std::string> bytes = ReadTableFile(file);
+        if (!bytes) {
             faults.push_back({name, 0, "the file cannot be read"});
             continue;
         }
-        const std::u8string tag8 = file.stem().u8string();
-        const std::string tag(tag8.begin(), tag8.end());
-        std::vector<Fault> found = AddTable(tag, bytes.str(), name);
+        std::vector<Fault> found = AddTable(PathText(file.stem()), *bytes, name);
         faults.insert(faults.end(), found.begin(), found.end());
     }
     return faults;
