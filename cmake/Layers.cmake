@@ -8,7 +8,7 @@
 # stops the build (#error) when a named folder is not visible or another of
 # the source tree's folders is.
 
-set(VELKIN_LAYERED_FOLDERS profile catalogue model player session layout cli version winui about editor)
+set(VELKIN_LAYERED_FOLDERS lang profile catalogue model player session layout cli version winui about editor)
 
 function(velkin_layer target)
   set(view ${CMAKE_BINARY_DIR}/layers/${target})

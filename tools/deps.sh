@@ -7,7 +7,8 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 for pkg in cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev \
            g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
            wine wine64 xvfb xauth x11-apps imagemagick util-linux \
-           libcli11-dev nlohmann-json3-dev zip hyperfine xdotool x11-utils time crudini; do
+           libcli11-dev nlohmann-json3-dev zip hyperfine xdotool x11-utils time crudini \
+           locales fonts-wqy-microhei; do
   have "$pkg" || need+=("$pkg")
 done
 
