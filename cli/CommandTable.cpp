@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/LangCheck.h"
 #include "cli/PresetCommandLine.h"
 #include "profile/PathText.h"
 
@@ -149,6 +150,21 @@ int RunCatalogue(CommandArguments& a, Streams io) {
     return CatalogueCheck(PathArgument(a.file), io);
 }
 
+// --- lang ---------------------------------------------------------------------
+
+void DeclareLang(CLI::App& lang, CommandArguments& a) {
+    lang.require_subcommand(1);
+    CLI::App* check = lang.add_subcommand(
+        "check",
+        "Checks one table of texts (<tag>.txt, as a lang folder holds) against the English one: "
+        "exit code 0 when it is good, else 2 and one <file>:<line>: <fault> line per fault.");
+    check->add_option("FILE", a.file, "The table of texts.")->required();
+}
+
+int RunLang(CommandArguments& a, Streams io) {
+    return LangCheck(PathArgument(a.file), io.err);
+}
+
 // --- import -------------------------------------------------------------------
 
 void DeclareImport(CLI::App& import, CommandArguments& a) {
@@ -242,6 +258,15 @@ const CommandRow kCommands[] = {
      .description = "Works with *.keys files, which describe keys.",
      .declare = DeclareCatalogue,
      .run = RunCatalogue,
+     .ownArguments = FileOnly,
+     .wrote = nullptr,
+     .usage = nullptr,
+     .usesKeysFolder = false,
+     .answersAlone = true},
+    {.name = "lang",
+     .description = "Works with tables of texts in other languages.",
+     .declare = DeclareLang,
+     .run = RunLang,
      .ownArguments = FileOnly,
      .wrote = nullptr,
      .usage = nullptr,

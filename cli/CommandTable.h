@@ -69,6 +69,6 @@ path PathArgument(const std::string& text);
 
 // The commands' names as a usage error lists them.
 inline constexpr const char* kCommandNames =
-    "list, get, set, diff, check, import, catalogue and preset";
+    "list, get, set, diff, check, import, catalogue, lang and preset";
 
 }  // namespace velkin::cli

@@ -795,6 +795,23 @@ TEST_F(CliProgram, CatalogueCheckListsEveryBadLine) {
     EXPECT_EQ(Cli({"catalogue", "bogus"}).code, 2);
 }
 
+// `lang check`: silent and 0 for a complete table, else 2 and every fault
+// on stderr, each with its file and line where it has one.
+TEST_F(CliProgram, LangCheckListsEveryFault) {
+    ProgramResult r = Cli({"lang", "check", testsupport::SourcePath("lang/de.txt").string()});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+
+    const std::string file = Make("de.txt", "no tab here\nmain.caption\tVelkin {9}\n");
+    r = Cli({"lang", "check", file});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("de.txt:1: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("de.txt:2: "), std::string::npos) << r.err;
+
+    EXPECT_EQ(Cli({"lang", "bogus"}).code, 2);
+}
+
 // The `*.keys` files of the folder named: a described key takes its type
 // and range in list and check, one replaces a catalogue key's, a bad line
 // is reported once on stderr and skipped; --types shows the type each key
