@@ -592,7 +592,7 @@ TEST_F(CliProgram, UnknownCommandIsNamed) {
         std::string said = "velkin-cli: \"";
         said.append(args[0]).append(
             "\" is not a command; the commands are list, get, set, diff, check, import, "
-            "catalogue and preset.\n");
+            "catalogue, lang and preset.\n");
         EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Usage: velkin-cli [OPTIONS] SUBCOMMAND"), std::string::npos);
     }
