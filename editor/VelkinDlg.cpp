@@ -169,6 +169,7 @@ bool CVelkinDlg::OnInitDialog() {
         velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
                                       m_ticks, {}},
         host);
+    m_view = std::make_unique<velkin::SessionView>(*m_session);
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();

@@ -24,8 +24,8 @@
 #include "editor/SystemPrograms.h"
 #include "editor/ShellActions.h"
 #include "editor/WindowLayout.h"
-#include "player/KeySearch.h"
 #include "session/EditorSession.h"
+#include "session/SessionView.h"
 #include "winui/Dialog.h"
 #include "winui/Subclass.h"
 
@@ -96,7 +96,7 @@ private:
     void OnSectionSelChange();
     void OnKeySelChange();
     void ShowCurrentKey();
-    void ShowFileSide(const CZr_KeyEntry& entry);
+    void ShowFileSide(const velkin::KeyFields& fields);
     void ClearKeyFields();
     // After the session changed values: the shown key's file side (all of
     // it unless the field holds typed text), the marks and the status line.
@@ -211,6 +211,7 @@ private:
     IShellActions& m_shell;
     std::vector<std::string> m_presetItems;  // the presets the menu lists, in its order
     std::unique_ptr<velkin::EditorSession> m_session;
+    std::unique_ptr<velkin::SessionView> m_view;  // what the session shows, asked
     std::unique_ptr<MarkedListPainter> m_painter;
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
@@ -243,6 +244,5 @@ private:
     std::string m_redoText;
 
     CSearchField m_search;
-    velkin::KeySearch m_keySearch;
-    std::vector<velkin::KeySearch::Hit> m_searchHits;  // the search list's items
+    std::vector<velkin::SearchHit> m_searchHits;  // the search list's items
 };

@@ -7,7 +7,6 @@
 #include "editor/VelkinDlg.h"
 #include "editor/WaitCursor.h"
 #include "editor/resource.h"
-#include "model/KeyEntry.h"
 #include "profile/PathText.h"
 
 namespace {
@@ -91,13 +90,11 @@ void CVelkinDlg::OnSaveAllModified() {
 }
 
 void CVelkinDlg::OnBrowseForPath() {
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     // With no key shown, a folder is asked for.
-    const CZr_PlrFile* file = m_session->PlrFile();
-    const bool shown = file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    const std::optional<velkin::KeyFields> shown = m_view->Fields({m_sectionIndex, m_keyIndex});
 
     const std::optional<std::filesystem::path> path =
-        shown && entry.m_type == KeyType::FilePath
+        shown && shown->filePath
             ? m_picker.PickFile(Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
             : m_picker.PickFolder(kFolderTitle);
     if (!path) {

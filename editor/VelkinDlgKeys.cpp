@@ -11,22 +11,6 @@
 
 namespace {
 
-std::vector<std::string> SectionNames(CZr_PlrFile& file) {
-    std::vector<std::string> names;
-    for (const char* name = file.FirstSectionName(); name; name = file.NextSectionName())
-        names.emplace_back(name);
-    return names;
-}
-
-std::vector<std::string> KeyNames(CZr_PlrFile& file, std::int32_t section) {
-    std::vector<std::string> names;
-    const std::int32_t highest = file.HighestKeyIndex(section);
-    const char* name = file.FirstKeyName(section);
-    for (std::int32_t i = 0; i <= highest; ++i, name = file.NextKeyName(section))
-        names.emplace_back(name ? name : "");
-    return names;
-}
-
 bool ListHolds(HWND list, const std::vector<std::string>& names) {
     if (SendMessageA(list, LB_GETCOUNT, 0, 0) != static_cast<LRESULT>(names.size()))
         return false;
@@ -40,11 +24,10 @@ bool ListHolds(HWND list, const std::vector<std::string>& names) {
 }  // namespace
 
 void CVelkinDlg::OnAddKey() {
-    CZr_PlrFile* file = m_session->PlrFile();
-    if (!file || !m_session->CanSave())
+    if (!m_session->CanSave())
         return;
     StagePendingEdit();
-    std::vector<std::string> sections = SectionNames(*file);
+    std::vector<std::string> sections = m_view->SectionNames();
     const std::string shown =
         m_sectionIndex >= 0 && static_cast<std::size_t>(m_sectionIndex) < sections.size()
             ? sections[static_cast<std::size_t>(m_sectionIndex)]
@@ -79,16 +62,15 @@ void CVelkinDlg::OnRemoveKey() {
 }
 
 void CVelkinDlg::KeepListsInStep(bool compareNames) {
-    CZr_PlrFile* file = m_session->PlrFile();
-    if (!file)
+    if (!m_session->FileOpen())
         return;
     const std::int32_t section = Selection(m_sectionList);
-    const std::vector<std::string> sections = SectionNames(*file);
+    const std::vector<std::string> sections = m_view->SectionNames();
     const bool sectionsHeld = ListHolds(m_sectionList, sections);
     bool keysHeld = true;
     std::vector<std::string> keys;
     if (section >= 0 && static_cast<std::size_t>(section) < sections.size()) {
-        keys = KeyNames(*file, section);
+        keys = m_view->KeyNames(section);
         keysHeld = compareNames || !sectionsHeld ? ListHolds(m_keyList, keys)
                                                  : SendMessageA(m_keyList, LB_GETCOUNT, 0, 0) ==
                                                        static_cast<LRESULT>(keys.size());
@@ -109,15 +91,15 @@ void CVelkinDlg::KeepListsInStep(bool compareNames) {
     }
     if (section < 0)
         return;
-    const auto found = file->FindKey(sectionName, keyName);
+    const std::optional<velkin::KeyRef> found = m_view->Find(sectionName, keyName);
     const std::int32_t newSection =
-        found ? found->first
+        found ? found->section
               : std::min<std::int32_t>(section, static_cast<std::int32_t>(sections.size()) - 1);
     SendMessageA(m_sectionList, LB_SETCURSEL, static_cast<WPARAM>(newSection), 0);
     OnSectionSelChange();
-    if (key < 0 || !found || found->first != newSection)
+    if (key < 0 || !found || found->section != newSection)
         return;
-    SendMessageA(m_keyList, LB_SETCURSEL, static_cast<WPARAM>(found->second), 0);
+    SendMessageA(m_keyList, LB_SETCURSEL, static_cast<WPARAM>(found->key), 0);
     OnKeySelChange();
     if (typed) {
         SetWindowTextA(m_newValueEdit, text.c_str());

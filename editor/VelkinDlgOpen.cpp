@@ -6,8 +6,6 @@
 
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/FileRead.h"
-#include "profile/OpenCheck.h"
 #include "profile/PathText.h"
 #include "session/RecentFiles.h"
 #include "session/Settings.h"
@@ -45,7 +43,7 @@ void CVelkinDlg::TellCannotOpen(const std::string& text) {
 
 bool CVelkinDlg::OpenFile(const fs::path& path) {
     const fs::path full = FullPath(path);
-    const std::string problem = velkin::WhyCannotOpen(full);
+    const std::string problem = velkin::SessionView::WhyCannotOpen(full);
     if (!problem.empty()) {
         TellCannotOpen(velkin::EditorSession::CannotOpenText(full, problem));
         return false;

@@ -121,14 +121,10 @@ void CVelkinDlg::OnSavePreset() {
     }
     StagePendingEdit();
     const std::int32_t section = std::max(Selection(m_sectionList), 0);
-    const CZr_PlrFile& file = m_session->File();
-    std::string sectionName;
-    std::int32_t s = 0;
-    for (const char* name = const_cast<CZr_PlrFile&>(file).FirstSectionName(); name;
-         name = const_cast<CZr_PlrFile&>(file).NextSectionName(), ++s) {
-        if (s == section)
-            sectionName = name;
-    }
+    const std::vector<std::string> sections = m_view->SectionNames();
+    const std::string sectionName = static_cast<std::size_t>(section) < sections.size()
+                                        ? sections[static_cast<std::size_t>(section)]
+                                        : std::string();
     CSavePresetDlg dialog(
         Handle(), m_session->Presets(), sectionName,
         [&](CSavePresetDlg::Scope scope, std::vector<velkin::PresetValue>& values,

@@ -5,7 +5,6 @@
 #include "editor/MarkedList.h"
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "model/KeyEntry.h"
 #include "winui/WideText.h"
 
 namespace {
@@ -83,7 +82,7 @@ void CVelkinDlg::AttachQuickKeys() {
 std::string CVelkinDlg::CutValue(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_keyRows.Size() || !m_painter)
         return "";
-    const KeyRow& shown = m_keyRows.Row(m_session->PlrFile(), static_cast<std::size_t>(row));
+    const velkin::KeyItem& shown = m_keyRows.Row(*m_view, static_cast<std::size_t>(row));
     RECT client;
     GetClientRect(m_keyList, &client);
     return !shown.absent && !shown.value.empty() &&
@@ -128,10 +127,9 @@ void CVelkinDlg::OnToggleValue() {
 }
 
 void CVelkinDlg::OnEditBrowse() {
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    CZr_PlrFile* file = m_session->PlrFile();
-    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry) &&
-        (entry.m_type == KeyType::FilePath || entry.m_type == KeyType::DirectoryPath))
+    if (!m_keyShown)
+        return;
+    if (const auto fields = m_view->Fields({m_sectionIndex, m_keyIndex}); fields && fields->path)
         OnBrowseForPath();
 }
 

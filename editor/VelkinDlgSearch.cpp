@@ -10,15 +10,13 @@ constexpr const char* kNoKeyMatches = "No key matches";
 }  // namespace
 
 void CVelkinDlg::OnSearchEditChange() {
-    CZr_PlrFile* file = m_session->PlrFile();
-    if (!file)
+    if (!m_session->FileOpen())
         return;
-    // Values change as the user edits: search them as they are now.
-    m_keySearch.Index(*file);
-    m_searchHits = m_keySearch.Find(m_search.Text());
+    // Values change as the user edits: the session searches them as they are now.
+    m_searchHits = m_view->Search(m_search.Text());
     std::vector<std::string> labels;
     labels.reserve(m_searchHits.size());
-    for (const velkin::KeySearch::Hit& hit : m_searchHits)
+    for (const velkin::SearchHit& hit : m_searchHits)
         labels.push_back(hit.label);
     // Words that find nothing say so; the note is no hit, and choosing it
     // does nothing.
@@ -42,11 +40,9 @@ void CVelkinDlg::OnSearchEnter() {
         return;
     }
     // Nothing highlighted: the best hit of the text as it stands.
-    CZr_PlrFile* file = m_session->PlrFile();
-    if (!file)
+    if (!m_session->FileOpen())
         return;
-    m_keySearch.Index(*file);
-    m_searchHits = m_keySearch.Find(m_search.Text(), 1);
+    m_searchHits = m_view->Search(m_search.Text(), 1);
     if (!m_searchHits.empty())
         ChooseSearchHit(0);
 }
@@ -54,11 +50,11 @@ void CVelkinDlg::OnSearchEnter() {
 void CVelkinDlg::ChooseSearchHit(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_searchHits.size())
         return;
-    const velkin::KeySearch::Hit hit = m_searchHits[static_cast<size_t>(index)];
+    const velkin::SearchHit hit = m_searchHits[static_cast<size_t>(index)];
     // What a click on the section and then on the key would do.
-    SendMessageA(m_sectionList, LB_SETCURSEL, static_cast<WPARAM>(hit.section), 0);
+    SendMessageA(m_sectionList, LB_SETCURSEL, static_cast<WPARAM>(hit.key.section), 0);
     OnSectionSelChange();
-    SendMessageA(m_keyList, LB_SETCURSEL, static_cast<WPARAM>(hit.key), 0);
+    SendMessageA(m_keyList, LB_SETCURSEL, static_cast<WPARAM>(hit.key.key), 0);
     OnKeySelChange();
     m_search.SetText(hit.label);
     // The value is what the user came for.
@@ -72,5 +68,4 @@ void CVelkinDlg::OnFind() {
 void CVelkinDlg::ClearSearch() {
     m_search.Clear();
     m_searchHits.clear();
-    m_keySearch.Clear();
 }

@@ -8,11 +8,8 @@
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "layout/Layout.h"
-#include "model/KeyEntry.h"
-#include "player/ProfileKeys.h"
-#include "profile/ProfileAccess.h"
-#include "model/ValueCheck.h"
 #include "profile/PathText.h"
+#include "profile/ProfileAccess.h"
 #include "winui/ListBox.h"
 #include "winui/WideText.h"
 
@@ -32,13 +29,6 @@ std::string Format(const char* format, Args... args) {
 
 // The Sections list's label for the keys before the first section header.
 constexpr const char* kBeforeFirstSection = "(before the first section)";
-// A key's information when the file lacks it.
-constexpr const char* kNotInFileInfo = "Not in the file: the game uses its own value.";
-
-bool IsPathType(KeyType type) {
-    return type == KeyType::FilePath || type == KeyType::DirectoryPath;
-}
-
 bool FieldModified(HWND edit) {
     return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
 }
@@ -64,9 +54,9 @@ void RedrawItem(HWND list, int index) {
 
 void CVelkinDlg::ShowFile() {
     // A file just opened, or none: its sections, nothing chosen yet.
-    CZr_PlrFile* file = m_session->PlrFile();
+    const bool file = m_session->FileOpen();
     ClearSearch();
-    m_search.Enable(file != nullptr);
+    m_search.Enable(file);
     SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
     m_keyRows.Clear();
@@ -74,10 +64,8 @@ void CVelkinDlg::ShowFile() {
     ClearKeyFields();
     m_sectionIndex = 0;
     m_keyIndex = 0;
-    if (file) {
-        for (const char* name = file->FirstSectionName(); name; name = file->NextSectionName())
-            SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    }
+    for (const std::string& name : m_view->SectionNames())
+        SendMessageA(m_sectionList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (HMENU menu = GetMenu(Handle())) {
         for (UINT id : kFileMenuItems)
             EnableMenuItem(menu, id, MF_BYCOMMAND | (file ? MF_ENABLED : MF_GRAYED));
@@ -97,12 +85,12 @@ void CVelkinDlg::ClearKeyFields() {
 
 void CVelkinDlg::OnSectionSelChange() {
     const std::int32_t section = Selection(m_sectionList);
-    CZr_PlrFile* file = m_session->PlrFile();
-    if (section < 0 || !file)
+    if (section < 0 || !m_session->FileOpen())
         return;
     ClearKeyFields();
     m_sectionIndex = section;
-    const std::int32_t highest = file->HighestKeyIndex(section);
+    const std::vector<std::string> names = m_view->KeyNames(section);
+    const auto count = static_cast<std::int32_t>(names.size());
     // The old section's keys go at once, drawn empty before the new ones come.
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
     m_keyRows.Clear();
@@ -112,25 +100,16 @@ void CVelkinDlg::OnSectionSelChange() {
     // would update its scroll bar and invalidate a rectangle of its own
     // (under Wine that grew with the square of the rows).
     SendMessageA(m_keyList, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(m_keyList, LB_INITSTORAGE, static_cast<WPARAM>(highest + 1), 32 * (highest + 1));
-    // Every name comes in the same buffer: kept before fetching the next.
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(highest + 1));
-    const char* name = file->FirstKeyName(section);
-    names.emplace_back(name ? name : "");
-    for (std::int32_t i = 0; i < highest; ++i) {
-        name = file->NextKeyName(section);
-        names.emplace_back(name ? name : "");
-    }
+    SendMessageA(m_keyList, LB_INITSTORAGE, static_cast<WPARAM>(count), 32 * count);
     for (const std::string& each : names)
         ListOwnProc(m_keyList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(each.c_str()));
     m_widestKeyName = m_painter->WidestName(names);
     UpdateValueColumn();
     // The rows' values are worked out as they are drawn; only the marks now.
-    m_keyRows.Start(file, section, static_cast<std::size_t>(highest + 1));
+    m_keyRows.Start(*m_view, section, names.size());
     // A fresh list's items are unmarked: only the staged ones are set.
-    for (std::int32_t i = 0; i <= highest; ++i) {
-        if (file->IsStaged(section, i))
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (m_view->Staged({section, i}))
             ListOwnProc(m_keyList, LB_SETITEMDATA, static_cast<WPARAM>(i), 1);
     }
     SendMessageA(m_keyList, WM_SETREDRAW, TRUE, 0);
@@ -146,43 +125,37 @@ void CVelkinDlg::OnKeySelChange() {
 }
 
 void CVelkinDlg::ShowCurrentKey() {
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    CZr_PlrFile* file = m_session->PlrFile();
-    m_keyShown = file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry);
+    const std::optional<velkin::KeyFields> shown = m_view->Fields({m_sectionIndex, m_keyIndex});
+    m_keyShown = shown.has_value();
+    const velkin::KeyFields fields = shown.value_or(velkin::KeyFields{});
 
-    SetItemText(IDC_KEY_NAME, entry.m_name.c_str());
-    ShowFileSide(entry);
+    SetItemText(IDC_KEY_NAME, fields.name.c_str());
+    ShowFileSide(fields);
     // The value in memory: the staged one, if any. Replacing the text clears
     // the field's modified flag.
-    SetWindowTextA(m_newValueEdit, entry.m_value.c_str());
-    const char* typeName = KeyTypeName(entry.m_type);
-    SetItemText(IDC_KEY_TYPE, typeName ? typeName : "");
-    ShowWindow(Item(IDC_BROWSE), IsPathType(entry.m_type) ? SW_SHOW : SW_HIDE);
-    SetItemText(IDC_VALID_VALUES, velkin::ValidValuesText(entry).c_str());
+    SetWindowTextA(m_newValueEdit, fields.value.c_str());
+    SetItemText(IDC_KEY_TYPE, fields.type.c_str());
+    ShowWindow(Item(IDC_BROWSE), fields.path ? SW_SHOW : SW_HIDE);
+    SetItemText(IDC_VALID_VALUES, fields.validValues.c_str());
     UpdateEditMenu();
     UpdateCommands();
 }
 
-void CVelkinDlg::ShowFileSide(const CZr_KeyEntry& entry) {
+void CVelkinDlg::ShowFileSide(const velkin::KeyFields& fields) {
     // "Key Value from file" shows the file's value, never a staged one or one
     // whose write failed.
-    SetItemText(IDC_STORED_VALUE, velkin::StoredValueText(entry).c_str());
-    std::string info = velkin::KeyInformation(entry);
-    if (!entry.m_inFile)
-        info = info.empty() ? kNotInFileInfo : std::string(kNotInFileInfo) + "\r\n" + info;
-    SetItemText(IDC_KEY_INFO, info.c_str());
+    SetItemText(IDC_STORED_VALUE, fields.stored.c_str());
+    SetItemText(IDC_KEY_INFO, fields.information.c_str());
 }
 
 void CVelkinDlg::ShowValues() {
     KeepListsInStep(false);
-    CZr_PlrFile* file = m_session->PlrFile();
-    if (file && Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0) {
+    if (m_session->FileOpen() && Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0) {
         // A field holding typed or staged text keeps it, caret and all: only
         // what the file holds is shown again.
         if (FieldModified(m_newValueEdit)) {
-            CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-            if (file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry))
-                ShowFileSide(entry);
+            if (const auto fields = m_view->Fields({m_sectionIndex, m_keyIndex}))
+                ShowFileSide(*fields);
         } else {
             ShowCurrentKey();
         }
@@ -229,11 +202,11 @@ void CVelkinDlg::ShowSaving() {
     // The title names the file (wide, for any name), and says so when it is
     // no profile, which no save writes (the save commands are disabled for
     // it: UpdateCommands).
-    const CZr_PlrFile* file = m_session->PlrFile();
+    const bool file = m_session->FileOpen();
     const bool canSave = m_session->CanSave();
     std::string title = m_baseTitle;
     if (file)
-        title += " - " + velkin::PathForMessage(file->FilePath().filename());
+        title += " - " + velkin::PathForMessage(m_session->FilePath().filename());
     if (file && !canSave)
         title += std::string(" - ") + velkin::EditorSession::kNotAProfileText;
     if (winui::WindowTextUtf8(Handle()) != title)
@@ -241,23 +214,15 @@ void CVelkinDlg::ShowSaving() {
 }
 
 void CVelkinDlg::UpdateMarks() {
-    CZr_PlrFile* file = m_session->PlrFile();
     const int sections = static_cast<int>(SendMessageA(m_sectionList, LB_GETCOUNT, 0, 0));
-    // The unsaved edits by section; a key outside the catalogue counts in
-    // the section of its name.
+    // The unsaved edits by section, as the session counts them.
+    const std::vector<velkin::SectionItem> items = m_view->Sections();
     std::vector<std::size_t> counts(static_cast<std::size_t>(sections), 0);
-    for (const UnsavedChange& change : m_session->UnsavedChanges()) {
-        std::int32_t section = change.section;
-        for (int i = 0; section == UnsavedChange::kNoIndex && i < sections; ++i) {
-            if (velkin::SameSection(winui::ListBoxText(m_sectionList, i), change.sectionName))
-                section = i;
-        }
-        if (section >= 0 && section < sections)
-            ++counts[static_cast<std::size_t>(section)];
-    }
     for (int i = 0; i < sections; ++i) {
-        marks::SetMarked(m_sectionList, i, file && file->SectionHasStaged(i));
-        if (m_sectionCounts.size() != counts.size() || m_sectionCounts[i] != counts[i])
+        const auto at = static_cast<std::size_t>(i);
+        counts[at] = at < items.size() ? items[at].unsaved : 0;
+        marks::SetMarked(m_sectionList, i, at < items.size() && items[at].marked);
+        if (m_sectionCounts.size() != counts.size() || m_sectionCounts[at] != counts[at])
             RedrawItem(m_sectionList, i);
     }
     m_sectionCounts = std::move(counts);
@@ -272,14 +237,14 @@ void CVelkinDlg::UpdateMarks() {
     const int bottom = top + (height > 0 ? client.bottom / height + 1 : keys);
     // The shown key's row follows the field as it is typed.
     const bool typing = m_keyShown && FieldModified(m_newValueEdit);
-    m_keyRows.Refresh(file, m_sectionIndex, static_cast<std::size_t>(keys),
+    m_keyRows.Refresh(*m_view, m_sectionIndex, static_cast<std::size_t>(keys),
                       typing ? m_keyIndex : -1,
                       typing ? std::optional<std::string>(NewValueText()) : std::nullopt,
                       [&](std::size_t index, bool markChanged) {
                           const int i = static_cast<int>(index);
                           if (markChanged)
                               SendMessageA(m_keyList, LB_SETITEMDATA, index,
-                                           m_keyRows.Row(file, index).marked ? 1 : 0);
+                                           m_keyRows.Row(*m_view, index).marked ? 1 : 0);
                           if (i >= top && i <= bottom)
                               RedrawItem(m_keyList, i);
                       });
@@ -303,7 +268,7 @@ void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) {
     RowLook look;
     const std::size_t index = item.itemID;
     if (item.CtlID == IDC_KEY_LIST && index < m_keyRows.Size()) {
-        const KeyRow& row = m_keyRows.Row(m_session->PlrFile(), index);
+        const velkin::KeyItem& row = m_keyRows.Row(*m_view, index);
         look.name = row.name;
         look.value = row.value;
         look.warning = row.warning;
@@ -324,19 +289,10 @@ void CVelkinDlg::DrawItem(const DRAWITEMSTRUCT& item) {
 void CVelkinDlg::UpdateValidity() {
     // What a save would refuse, in the words it would refuse it with; else a
     // hint only, as games clamp values and a user may mean an odd one.
-    std::string words;
-    CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    CZr_PlrFile* file = m_session->PlrFile();
-    // A key the file lacks shows an empty value the game never reads: no
-    // word on it until something is typed.
-    if (m_keyShown && file && file->GetEntryCopy(m_sectionIndex, m_keyIndex, entry) &&
-        (entry.m_inFile || file->IsStaged(m_sectionIndex, m_keyIndex) ||
-         FieldModified(m_newValueEdit))) {
-        const std::string typed = NewValueText();
-        words = velkin::WhyValueCannotBeStored(typed);
-        if (words.empty())
-            words = velkin::CheckValue(entry, typed);
-    }
+    const std::string words =
+        m_keyShown ? m_view->Validity({m_sectionIndex, m_keyIndex}, NewValueText(),
+                                      FieldModified(m_newValueEdit))
+                   : std::string();
     SetItemText(IDC_VALIDITY, words.c_str());
 }
 
