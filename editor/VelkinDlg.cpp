@@ -45,6 +45,10 @@ std::filesystem::path LocalAppData() {
     return {};
 }
 
+// A pane's handler in the command table: the row reaches the part that owns
+// the control.
+CVelkinDlg& Self(winui::Dialog& dialog) { return static_cast<CVelkinDlg&>(dialog); }
+
 velkin::LocalTime LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -55,6 +59,14 @@ velkin::LocalTime LocalNow() {
 
 CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
     : Dialog(IDD_VELKIN_DIALOG, parent),
+      m_answers([this] { return Handle(); },
+                [this]() -> std::optional<velkin::TypedValue> {
+                    // The field's modified flag: set by typing, cleared when a key is shown.
+                    if (!m_newValueEdit || SendMessageA(m_newValueEdit, EM_GETMODIFY, 0, 0) == 0)
+                        return std::nullopt;
+                    return velkin::TypedValue{Selection(m_sectionList), Selection(m_keyList),
+                                              NewValueText()};
+                }),
       m_picker(picker),
       m_shell(shell),
       m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {
@@ -64,9 +76,6 @@ CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
 
 CVelkinDlg::~CVelkinDlg() {
     Destroy();
-    // The controls that used it are gone with the window.
-    if (m_scaledFont)
-        DeleteObject(m_scaledFont);
 }
 
 std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
@@ -93,10 +102,11 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
         {ID_FILE_REVIEW_CHANGES, kAnyCode, &Call<D, &D::OnReviewChanges>},
         {ID_FILE_IMPORT, kAnyCode, &Call<D, &D::OnImport>},
-        {IDC_SEARCH, CBN_EDITCHANGE, &Call<D, &D::OnSearchEditChange>},
-        {IDC_SEARCH, CBN_SELENDOK, &Call<D, &D::OnSearchChosen>},
-        {IDC_SEARCH, CSearchField::kChooseCode, &Call<D, &D::OnSearchEnter>},
-        {ID_ACCEL_FIND, kAnyCode, &Call<D, &D::OnFind>},
+        {IDC_SEARCH, CBN_EDITCHANGE, +[](winui::Dialog& d) { Self(d).m_search.OnEditChange(); }},
+        {IDC_SEARCH, CBN_SELENDOK, +[](winui::Dialog& d) { Self(d).m_search.OnChosen(); }},
+        {IDC_SEARCH, CSearchField::kChooseCode,
+         +[](winui::Dialog& d) { Self(d).m_search.OnEnter(); }},
+        {ID_ACCEL_FIND, kAnyCode, +[](winui::Dialog& d) { Self(d).m_search.Focus(); }},
         {IDC_KEY_LIST, LBN_DBLCLK, &Call<D, &D::OnEditValue>},
         {ID_EDIT_VALUE, kAnyCode, &Call<D, &D::OnEditValue>},
         {ID_EDIT_TOGGLE, kAnyCode, &Call<D, &D::OnToggleValue>},
@@ -133,11 +143,16 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
 
 bool CVelkinDlg::OnInitDialog() {
     // The designed places first, before anything moves.
-    StartLayout();
+    m_placement.Start(Handle(), {[this] { UpdateValueColumn(); },
+                                 [this](HFONT font) {
+                                     m_painter = std::make_unique<MarkedListPainter>(font);
+                                     m_painter->FitItemHeight(m_sectionList);
+                                     m_painter->FitItemHeight(m_keyList);
+                                     m_widestKeyName = m_painter->WidestName(m_keyList);
+                                 }});
     m_sectionList = Item(IDC_SECTION_LIST);
     m_keyList = Item(IDC_KEY_LIST);
     m_newValueEdit = Item(IDC_NEW_VALUE);
-    m_search.Attach(Item(IDC_SEARCH));
 
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
         char about[256] = {};
@@ -157,19 +172,27 @@ bool CVelkinDlg::OnInitDialog() {
     char title[256] = {};
     GetWindowTextA(Handle(), title, sizeof title);
     m_baseTitle = title;
-    m_font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
-    m_painter = std::make_unique<MarkedListPainter>(m_font);
+    m_painter = std::make_unique<MarkedListPainter>(m_placement.Font());
     m_painter->FitItemHeight(m_sectionList);
     m_painter->FitItemHeight(m_keyList);
     AttachQuickKeys();
 
     // The settings path is fixed now: the file dialogs move the current directory later.
-    velkin::SessionHost& host = *this;
+    velkin::SessionHost& host = m_answers;
     m_session = std::make_unique<velkin::EditorSession>(
         velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
                                       m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
+    m_search.Attach(Item(IDC_SEARCH), *m_view, [this](velkin::KeyRef key) {
+        // What a click on the section and then on the key would do; the
+        // value is what the user came for.
+        SendMessageA(m_sectionList, LB_SETCURSEL, static_cast<WPARAM>(key.section), 0);
+        OnSectionSelChange();
+        SendMessageA(m_keyList, LB_SETCURSEL, static_cast<WPARAM>(key.key), 0);
+        OnKeySelChange();
+        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_newValueEdit), TRUE);
+    });
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();
@@ -185,9 +208,9 @@ bool CVelkinDlg::OnInitDialog() {
         if (!reopened.problem.empty())
             TellCannotOpen(reopened.problem);
         ShowFile();
-        Tell(reopened.settings);
+        m_answers.Tell(reopened.settings);
     }
-    PlaceWindow();
+    m_placement.Place(m_session->Settings().window);
     return true;
 }
 
@@ -223,15 +246,15 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             }
             break;
         case WM_SIZE:
-            OnSize();
+            m_placement.OnSize();
             break;
         case WM_GETMINMAXINFO:
             handled = true;
-            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+            m_placement.OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
             return TRUE;
         case WM_DPICHANGED:
             handled = true;
-            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            m_placement.OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return TRUE;
         case WM_INITMENUPOPUP:
             UpdateEditMenu();
@@ -286,7 +309,9 @@ void CVelkinDlg::OnDestroy() {
     // Every end of the dialog: the file goes, nothing written; whatever ended
     // the run asked first when there was something to ask.
     KillTimer(Handle(), kFileWatchTimer);
-    RememberPlace();
+    // Stored only when the user moved, sized, maximised or restored it.
+    if (const std::optional<WindowPlace> moved = m_placement.Moved(); moved && m_session)
+        m_answers.Tell(m_session->WindowPlaced(*moved));
     if (m_session)
         m_session->Close();
     if (m_smallIcon)

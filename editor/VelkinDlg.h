@@ -20,10 +20,11 @@
 #include "editor/KeyListTip.h"
 #include "editor/KeyRows.h"
 #include "editor/PathPicker.h"
-#include "editor/SearchField.h"
+#include "editor/SearchPane.h"
 #include "editor/SystemPrograms.h"
 #include "editor/ShellActions.h"
-#include "editor/WindowLayout.h"
+#include "editor/WindowAnswers.h"
+#include "editor/WindowPlacement.h"
 #include "session/EditorSession.h"
 #include "session/SessionView.h"
 #include "winui/Dialog.h"
@@ -31,7 +32,7 @@
 
 class MarkedListPainter;
 
-class CVelkinDlg : public winui::Dialog, private velkin::SessionHost {
+class CVelkinDlg : public winui::Dialog {
 public:
     explicit CVelkinDlg(HWND parent = nullptr, IPathPicker& picker = SystemPathPicker(),
                         IShellActions& shell = SystemShell());
@@ -72,17 +73,6 @@ protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
-    // The session's questions as message boxes (VelkinDlgHost.cpp).
-    std::optional<velkin::TypedValue> Typed() const override;
-    Answer AskYesNoCancel(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    bool AskYesNoDefaultNo(const std::string& text) override;
-    bool AskYesNoQuestion(const std::string& text) override;
-    bool ModalOpen() const override;
-    void Warn(const std::string& text) override;
-    bool ConfirmYesNo(const std::string& text, const std::string& caption) override;
-    bool ConfirmOkCancel(const std::string& text, const std::string& caption) override;
-    void Tell(const velkin::SettingsSaved& saved);
     // The title, and the save commands enabled while the file is a profile.
     void ShowSaving();
     // An open refused (EditorSession::CannotOpenText), told over the window.
@@ -171,23 +161,7 @@ private:
     // The Edit menu's Undo and Redo, named after their steps.
     void UpdateEditMenu();
 
-    // The window at any size, and its place (VelkinDlgWindow.cpp).
-    void StartLayout();
-    void OnSize();
-    void OnGetMinMaxInfo(MINMAXINFO& info) const;
-    void OnDpiChanged(UINT dpi, const RECT& suggested);
-    // The place the settings hold, on a screen that exists.
-    void PlaceWindow();
-    WindowPlace CurrentPlace() const;
-    void RememberPlace();
 
-    // Searching (VelkinDlgSearch.cpp).
-    void OnSearchEditChange();
-    void OnSearchChosen();
-    void OnSearchEnter();
-    void OnFind();
-    void ChooseSearchHit(int index);
-    void ClearSearch();
 
     // Import from another profile (VelkinDlgImport.cpp).
     void OnImport();
@@ -206,6 +180,9 @@ private:
     // The command table's rows of the menu's preset items.
     static void AddPresetCommands(std::vector<winui::CommandEntry>& commands);
 
+    // The session's questions as message boxes; the text typed as the key
+    // fields hold it.
+    velkin::WindowAnswers m_answers;
     IPathPicker& m_picker;
     CSystemPrograms m_programs;  // before the session, which looks at it
     IShellActions& m_shell;
@@ -232,17 +209,12 @@ private:
     int m_widestKeyName = 0;
     int m_valueColumn = 0;
 
-    CWindowLayout m_layout;
-    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
-    HFONT m_font = nullptr;        // the dialog's font now
-    HFONT m_scaledFont = nullptr;  // made at a change of DPI, owned
-    std::optional<WindowPlace> m_startPlace;
+    velkin::WindowPlacement m_placement;
     winui::Subclass m_newValueKeys;
     winui::Subclass m_keyListKeys;
     KeyListTip m_keyTip;
     std::string m_undoText;
     std::string m_redoText;
 
-    CSearchField m_search;
-    std::vector<velkin::SearchHit> m_searchHits;  // the search list's items
+    velkin::SearchPane m_search;  // the search list's items
 };

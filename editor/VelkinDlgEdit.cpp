@@ -105,7 +105,7 @@ void CVelkinDlg::OnBrowseForPath() {
     // path that code page cannot hold would reach the game as another one.
     const std::optional<std::string> text = velkin::AnsiPathText(*path);
     if (!text) {
-        Warn(velkin::PathForMessage(*path) +
+        m_answers.Warn(velkin::PathForMessage(*path) +
              "\n\nThis path holds characters the profile's code page cannot hold, so the game "
              "could not read it. Choose one whose names the system's code page holds.");
         return;
@@ -117,7 +117,7 @@ void CVelkinDlg::OnBrowseForPath() {
 void CVelkinDlg::OnOptions() {
     COptionsDlg options(Handle(), m_session->Settings());
     const bool chosen = options.DoModal() == IDOK;
-    Tell(m_session->OptionsChosen(chosen ? std::optional(options.Chosen()) : std::nullopt));
+    m_answers.Tell(m_session->OptionsChosen(chosen ? std::optional(options.Chosen()) : std::nullopt));
 }
 
 void CVelkinDlg::OnAbout() {

@@ -38,7 +38,7 @@ void CVelkinDlg::OnAddKey() {
     const velkin::EditorSession::AddedKey added =
         m_session->AddKey(dialog.Section(), dialog.Key(), dialog.Value());
     if (added.outcome == velkin::EditorSession::AddedKey::Outcome::Refused) {
-        Warn(added.reason);
+        m_answers.Warn(added.reason);
         return;
     }
     KeepListsInStep(true);

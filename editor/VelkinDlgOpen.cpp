@@ -56,7 +56,7 @@ bool CVelkinDlg::OpenFile(const fs::path& path) {
     }
     ShowFile();
     ShowRecentFiles();
-    Tell(opened.settings);
+    m_answers.Tell(opened.settings);
     return true;
 }
 
@@ -82,7 +82,7 @@ void CVelkinDlg::OpenRecentFile(std::size_t index) {
                           winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
     const velkin::SettingsSaved saved = m_session->ForgetRecentFile(path);
     ShowRecentFiles();
-    Tell(saved);
+    m_answers.Tell(saved);
 }
 
 void CVelkinDlg::ShowRecentFiles() {

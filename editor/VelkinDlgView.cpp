@@ -55,8 +55,7 @@ void RedrawItem(HWND list, int index) {
 void CVelkinDlg::ShowFile() {
     // A file just opened, or none: its sections, nothing chosen yet.
     const bool file = m_session->FileOpen();
-    ClearSearch();
-    m_search.Enable(file);
+    m_search.Reset(file);
     SendMessageA(m_sectionList, LB_RESETCONTENT, 0, 0);
     SendMessageA(m_keyList, LB_RESETCONTENT, 0, 0);
     m_keyRows.Clear();
