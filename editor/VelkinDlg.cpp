@@ -64,8 +64,9 @@ CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
                     // The field's modified flag: set by typing, cleared when a key is shown.
                     if (!m_newValueEdit || SendMessageA(m_newValueEdit, EM_GETMODIFY, 0, 0) == 0)
                         return std::nullopt;
-                    return velkin::TypedValue{Selection(m_sectionList), Selection(m_keyList),
-                                              NewValueText()};
+                    const std::optional<velkin::KeyRef> selected = m_lists.Selected();
+                    return velkin::TypedValue{m_lists.SelectedSection(),
+                                              selected ? selected->key : -1, NewValueText()};
                 }),
       m_picker(picker),
       m_shell(shell),
@@ -83,8 +84,9 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
     using winui::kAnyCode;
     using D = CVelkinDlg;
     static constexpr winui::CommandEntry kCommands[] = {
-        {IDC_SECTION_LIST, LBN_SELCHANGE, &Call<D, &D::OnSectionSelChange>},
-        {IDC_KEY_LIST, LBN_SELCHANGE, &Call<D, &D::OnKeySelChange>},
+        {IDC_SECTION_LIST, LBN_SELCHANGE,
+         +[](winui::Dialog& d) { Self(d).m_lists.OnSectionSelChange(); }},
+        {IDC_KEY_LIST, LBN_SELCHANGE, +[](winui::Dialog& d) { Self(d).m_lists.OnKeySelChange(); }},
         {IDC_NEW_VALUE, EN_KILLFOCUS, &Call<D, &D::OnNewValueKillFocus>},
         {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
         {IDC_SAVE_CURRENT_KEY, BN_CLICKED, &Call<D, &D::OnSaveCurrentKey>},
@@ -143,15 +145,8 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
 
 bool CVelkinDlg::OnInitDialog() {
     // The designed places first, before anything moves.
-    m_placement.Start(Handle(), {[this] { UpdateValueColumn(); },
-                                 [this](HFONT font) {
-                                     m_painter = std::make_unique<MarkedListPainter>(font);
-                                     m_painter->FitItemHeight(m_sectionList);
-                                     m_painter->FitItemHeight(m_keyList);
-                                     m_widestKeyName = m_painter->WidestName(m_keyList);
-                                 }});
-    m_sectionList = Item(IDC_SECTION_LIST);
-    m_keyList = Item(IDC_KEY_LIST);
+    m_placement.Start(Handle(), {[this] { m_lists.UpdateValueColumn(); },
+                                 [this](HFONT font) { m_lists.SetFont(font); }});
     m_newValueEdit = Item(IDC_NEW_VALUE);
 
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
@@ -172,9 +167,6 @@ bool CVelkinDlg::OnInitDialog() {
     char title[256] = {};
     GetWindowTextA(Handle(), title, sizeof title);
     m_baseTitle = title;
-    m_painter = std::make_unique<MarkedListPainter>(m_placement.Font());
-    m_painter->FitItemHeight(m_sectionList);
-    m_painter->FitItemHeight(m_keyList);
     AttachQuickKeys();
 
     // The settings path is fixed now: the file dialogs move the current directory later.
@@ -184,13 +176,27 @@ bool CVelkinDlg::OnInitDialog() {
                                       m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
+    m_lists.Attach(
+        Handle(), Item(IDC_SECTION_LIST), Item(IDC_KEY_LIST), m_placement.Font(), *m_view,
+        {[this] { ClearKeyFields(); }, [this] { ShowCurrentKey(); },
+         [this]() -> std::optional<std::string> {
+             if (!m_keyShown || SendMessageA(m_newValueEdit, EM_GETMODIFY, 0, 0) == 0)
+                 return std::nullopt;
+             return NewValueText();
+         },
+         [this](const std::string& text) {
+             SetWindowTextA(m_newValueEdit, text.c_str());
+             SendMessageA(m_newValueEdit, EM_SETMODIFY, TRUE, 0);
+         },
+         [this](int command) {
+             return command != ID_EDIT_TOGGLE ||
+                    (m_keyShown && m_session->Toggles(m_lists.Shown().section, m_lists.Shown().key));
+         },
+         [this](int command) { SendMessageA(Handle(), WM_COMMAND, command, 0); }});
     m_search.Attach(Item(IDC_SEARCH), *m_view, [this](velkin::KeyRef key) {
         // What a click on the section and then on the key would do; the
         // value is what the user came for.
-        SendMessageA(m_sectionList, LB_SETCURSEL, static_cast<WPARAM>(key.section), 0);
-        OnSectionSelChange();
-        SendMessageA(m_keyList, LB_SETCURSEL, static_cast<WPARAM>(key.key), 0);
-        OnKeySelChange();
+        m_lists.Choose(key);
         SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_newValueEdit), TRUE);
     });
     m_session->WatchPrograms(&m_programs);
@@ -232,15 +238,13 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             break;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (!m_painter || !item ||
-                (item->CtlID != IDC_SECTION_LIST && item->CtlID != IDC_KEY_LIST))
+            if (!item || !m_lists.OnDrawItem(*item))
                 break;
             handled = true;
-            DrawItem(*item);
             return TRUE;
         }
         case WM_NOTIFY:
-            if (lParam && m_keyTip.OnNotify(*reinterpret_cast<const NMHDR*>(lParam))) {
+            if (lParam && m_lists.OnNotify(*reinterpret_cast<const NMHDR*>(lParam))) {
                 handled = true;
                 return TRUE;
             }
@@ -318,6 +322,5 @@ void CVelkinDlg::OnDestroy() {
         DestroyIcon(m_smallIcon);
     m_smallIcon = nullptr;
     m_newValueKeys.Detach();
-    m_keyListKeys.Detach();
-    m_keyTip.Detach();
+    m_lists.Detach();
 }

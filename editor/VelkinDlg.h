@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/KeyListTip.h"
-#include "editor/KeyRows.h"
+#include "editor/KeyLists.h"
 #include "editor/PathPicker.h"
 #include "editor/SearchPane.h"
 #include "editor/SystemPrograms.h"
@@ -29,8 +28,6 @@
 #include "session/SessionView.h"
 #include "winui/Dialog.h"
 #include "winui/Subclass.h"
-
-class MarkedListPainter;
 
 class CVelkinDlg : public winui::Dialog {
 public:
@@ -57,12 +54,12 @@ public:
     // The session the dialog shows (once created), and the key shown: for
     // the tests' eyes.
     velkin::EditorSession& Session() const { return *m_session; }
-    std::int32_t SectionIndex() const { return m_sectionIndex; }
-    std::int32_t KeyIndex() const { return m_keyIndex; }
+    std::int32_t SectionIndex() const { return m_lists.Shown().section; }
+    std::int32_t KeyIndex() const { return m_lists.Shown().key; }
     // The lists' painter, whose drawing a test can watch.
-    MarkedListPainter& Painter() const { return *m_painter; }
+    MarkedListPainter& Painter() const { return m_lists.Painter(); }
     // The tip over the Keys list, whose text a test can read.
-    const KeyListTip& KeyTip() const { return m_keyTip; }
+    const KeyListTip& KeyTip() const { return m_lists.Tip(); }
 
 protected:
     bool OnInitDialog() override;
@@ -83,8 +80,6 @@ private:
 
     // Drawing what the session holds (VelkinDlgView.cpp).
     void ShowFile();
-    void OnSectionSelChange();
-    void OnKeySelChange();
     void ShowCurrentKey();
     void ShowFileSide(const velkin::KeyFields& fields);
     void ClearKeyFields();
@@ -95,17 +90,7 @@ private:
     // Each command enabled only when it acts, as the session says: after each
     // keystroke, selection and change of what is staged.
     void UpdateCommands();
-    // The marks of staged keys and sections, the Keys list's values (staged
-    // or the file's, and whether they fit) and the sections' counts of
-    // unsaved edits; rows that changed are drawn again.
-    void UpdateMarks();
-    // Where the Keys list's values start, for its names and its width now.
-    void UpdateValueColumn();
-    // A row's whole value when the list cuts it, for the tip; else "".
-    std::string CutValue(int row);
-    void DrawItem(const DRAWITEMSTRUCT& item);
     void UpdateValidity();
-    std::int32_t Selection(HWND list) const;
     // The new value as typed: at most its first 511 characters.
     std::string NewValueText() const;
 
@@ -152,9 +137,6 @@ private:
     // Edit > Add Key and Remove Key (VelkinDlgKeys.cpp).
     void OnAddKey();
     void OnRemoveKey();
-    // Makes the lists again when the file's sections or the shown section's
-    // keys are not those listed (by count; by name too when asked).
-    void KeepListsInStep(bool compareNames);
     // After the history changed what is staged: the key shown as it is held
     // now, the marks and the status.
     void ShowUndone();
@@ -189,30 +171,18 @@ private:
     std::vector<std::string> m_presetItems;  // the presets the menu lists, in its order
     std::unique_ptr<velkin::EditorSession> m_session;
     std::unique_ptr<velkin::SessionView> m_view;  // what the session shows, asked
-    std::unique_ptr<MarkedListPainter> m_painter;
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
-    HWND m_sectionList = nullptr;
-    HWND m_keyList = nullptr;
     HWND m_newValueEdit = nullptr;
     std::string m_baseTitle;
     std::filesystem::path m_startFile;
     std::function<std::chrono::steady_clock::time_point()> m_ticks;
-    std::int32_t m_sectionIndex = 0;
-    std::int32_t m_keyIndex = 0;
     bool m_keyShown = false;  // the key fields show a key of the open file
 
-    // What the Keys list shows beside each name, and the count of unsaved
-    // edits of each section.
-    KeyRows m_keyRows;
-    std::vector<std::size_t> m_sectionCounts;
-    int m_widestKeyName = 0;
-    int m_valueColumn = 0;
+    velkin::KeyLists m_lists;
 
     velkin::WindowPlacement m_placement;
     winui::Subclass m_newValueKeys;
-    winui::Subclass m_keyListKeys;
-    KeyListTip m_keyTip;
     std::string m_undoText;
     std::string m_redoText;
 

@@ -28,14 +28,16 @@ void CVelkinDlg::OnNewValueKillFocus() {
     // The field also loses the focus when the ended dialog goes away: nothing
     // is staged then, and no error box appears at the end.
     // With no key shown there is nothing to stage the text for.
-    if (Ended() || !m_session->FileOpen() || !m_keyShown || !IsModified(m_newValueEdit))
+    const std::optional<velkin::KeyRef> selected = m_lists.Selected();
+    if (Ended() || !m_session->FileOpen() || !m_keyShown || !IsModified(m_newValueEdit) ||
+        !selected)
         return;
-    m_session->Stage(Selection(m_sectionList), Selection(m_keyList), NewValueText());
-    OnKeySelChange();
+    m_session->Stage(selected->section, selected->key, NewValueText());
+    m_lists.OnKeySelChange();
     // Showing the key cleared the flag; a click that took the focus from the
     // field must still find it set.
     SetModified(m_newValueEdit);
-    UpdateMarks();
+    m_lists.UpdateMarks();
     UpdateStatus();
 }
 
@@ -44,7 +46,7 @@ void CVelkinDlg::OnNewValueChange() {
         return;
     // Typed text counts as an unsaved change from its first character, and
     // its key's row shows it.
-    UpdateMarks();
+    m_lists.UpdateMarks();
     UpdateStatus();
     UpdateValidity();
 }
@@ -57,23 +59,25 @@ void CVelkinDlg::StagePendingEdit() {
 void CVelkinDlg::OnSaveCurrentKey() {
     // The session takes the field's text as typing stages it, then writes the
     // key's staged value, typed since the key was shown or not.
-    if (!m_session->CanSave() || Selection(m_keyList) < 0)
+    const std::optional<velkin::KeyRef> selected = m_lists.Selected();
+    if (!m_session->CanSave() || !selected)
         return;
     {
         const WaitCursor busy;
-        m_session->SaveKey(Selection(m_sectionList), Selection(m_keyList));
+        m_session->SaveKey(selected->section, selected->key);
     }
-    OnKeySelChange();
-    UpdateMarks();
+    m_lists.OnKeySelChange();
+    m_lists.UpdateMarks();
     UpdateStatus();
 }
 
 void CVelkinDlg::OnRevert() {
-    if (!m_session->FileOpen() || !m_keyShown || Selection(m_keyList) < 0)
+    const std::optional<velkin::KeyRef> selected = m_lists.Selected();
+    if (!m_session->FileOpen() || !m_keyShown || !selected)
         return;
-    m_session->Revert(Selection(m_sectionList), Selection(m_keyList));
-    OnKeySelChange();
-    UpdateMarks();
+    m_session->Revert(selected->section, selected->key);
+    m_lists.OnKeySelChange();
+    m_lists.UpdateMarks();
     UpdateStatus();
 }
 
@@ -91,7 +95,7 @@ void CVelkinDlg::OnSaveAllModified() {
 
 void CVelkinDlg::OnBrowseForPath() {
     // With no key shown, a folder is asked for.
-    const std::optional<velkin::KeyFields> shown = m_view->Fields({m_sectionIndex, m_keyIndex});
+    const std::optional<velkin::KeyFields> shown = m_view->Fields({m_lists.Shown().section, m_lists.Shown().key});
 
     const std::optional<std::filesystem::path> path =
         shown && shown->filePath

@@ -51,9 +51,9 @@ void CVelkinDlg::OnImport() {
     if (dialog.DoModal() != IDOK)
         return;
     const std::string refused = m_session->StageImport(dialog.Chosen(), *other);
-    if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
+    if (m_lists.Selected())
         ShowCurrentKey();
-    UpdateMarks();
+    m_lists.UpdateMarks();
     UpdateStatus();
     if (!refused.empty())
         winui::ShowMessageBox(Handle(),

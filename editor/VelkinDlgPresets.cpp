@@ -107,9 +107,9 @@ void CVelkinDlg::ApplyPreset(const std::string& name) {
         return winui::ShowMessageBox(Handle(), question, winui::AppName(),
                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     });
-    if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
+    if (m_lists.Selected())
         ShowCurrentKey();
-    UpdateMarks();
+    m_lists.UpdateMarks();
     UpdateStatus();
 }
 
@@ -120,7 +120,7 @@ void CVelkinDlg::OnSavePreset() {
         return;
     }
     StagePendingEdit();
-    const std::int32_t section = std::max(Selection(m_sectionList), 0);
+    const std::int32_t section = std::max(m_lists.SelectedSection(), 0);
     const std::vector<std::string> sections = m_view->SectionNames();
     const std::string sectionName = static_cast<std::size_t>(section) < sections.size()
                                         ? sections[static_cast<std::size_t>(section)]

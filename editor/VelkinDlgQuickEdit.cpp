@@ -50,45 +50,17 @@ void SetMenuItem(HMENU menu, UINT id, const std::string& text, bool enabled) {
 }  // namespace
 
 void CVelkinDlg::AttachQuickKeys() {
-    m_keyTip.Attach(Handle(), m_keyList, [this](int row) { return CutValue(row); });
     // The keys go through the dialog's commands, where a failure is caught
     // and told as any command's is.
     m_newValueKeys.Attach(m_newValueEdit,
                           [this](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
                               const int command = StepCommand(wParam);
                               if (message != WM_KEYDOWN || command == 0 || !m_keyShown ||
-                                  !m_session->Steps(m_sectionIndex, m_keyIndex))
+                                  !m_session->Steps(m_lists.Shown().section, m_lists.Shown().key))
                                   return std::nullopt;
                               SendMessageA(Handle(), WM_COMMAND, command, 0);
                               return 0;
                           });
-    m_keyListKeys.Attach(
-        m_keyList, [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-            if (message == WM_MOUSEMOVE)
-                m_keyTip.MouseMoved(lParam);
-            if (message == WM_KEYDOWN && wParam == VK_DELETE && (GetKeyState(VK_SHIFT) & 0x8000) &&
-                !(GetKeyState(VK_CONTROL) & 0x8000)) {
-                SendMessageA(Handle(), WM_COMMAND, ID_EDIT_REMOVE_KEY, 0);
-                return 0;
-            }
-            if (message != WM_CHAR || wParam != ' ' || !m_keyShown ||
-                !m_session->Toggles(m_sectionIndex, m_keyIndex))
-                return std::nullopt;
-            SendMessageA(Handle(), WM_COMMAND, ID_EDIT_TOGGLE, 0);
-            return 0;
-        });
-}
-
-std::string CVelkinDlg::CutValue(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_keyRows.Size() || !m_painter)
-        return "";
-    const velkin::KeyItem& shown = m_keyRows.Row(*m_view, static_cast<std::size_t>(row));
-    RECT client;
-    GetClientRect(m_keyList, &client);
-    return !shown.absent && !shown.value.empty() &&
-                   m_painter->ValueCut(shown.value, shown.marked, m_valueColumn, client.right)
-               ? shown.value
-               : std::string();
 }
 
 void CVelkinDlg::OnEditValue() {
@@ -102,7 +74,7 @@ void CVelkinDlg::StepValue(int delta) {
     if (!m_keyShown || !m_session->FileOpen())
         return;
     const std::optional<std::string> value =
-        m_session->StepValue(m_sectionIndex, m_keyIndex, NewValueText(), delta);
+        m_session->StepValue(m_lists.Shown().section, m_lists.Shown().key, NewValueText(), delta);
     if (!value)
         return;
     // Shown as typed and staged: leaving the field stages nothing more, and
@@ -110,7 +82,7 @@ void CVelkinDlg::StepValue(int delta) {
     SetWindowTextA(m_newValueEdit, value->c_str());
     SendMessageA(m_newValueEdit, EM_SETMODIFY, TRUE, 0);
     SendMessageA(m_newValueEdit, EM_SETSEL, 0, -1);
-    UpdateMarks();
+    m_lists.UpdateMarks();
     UpdateStatus();
     UpdateValidity();
 }
@@ -119,17 +91,17 @@ void CVelkinDlg::OnToggleValue() {
     if (!m_keyShown || !m_session->FileOpen())
         return;
     StagePendingEdit();
-    if (!m_session->ToggleValue(m_sectionIndex, m_keyIndex))
+    if (!m_session->ToggleValue(m_lists.Shown().section, m_lists.Shown().key))
         return;
     ShowCurrentKey();
-    UpdateMarks();
+    m_lists.UpdateMarks();
     UpdateStatus();
 }
 
 void CVelkinDlg::OnEditBrowse() {
     if (!m_keyShown)
         return;
-    if (const auto fields = m_view->Fields({m_sectionIndex, m_keyIndex}); fields && fields->path)
+    if (const auto fields = m_view->Fields({m_lists.Shown().section, m_lists.Shown().key}); fields && fields->path)
         OnBrowseForPath();
 }
 
@@ -144,11 +116,11 @@ void CVelkinDlg::OnRedo() {
 }
 
 void CVelkinDlg::ShowUndone() {
-    KeepListsInStep(false);
+    m_lists.KeepInStep(false);
     // The key shown takes the value held now, whatever the field held.
-    if (m_keyShown && Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
+    if (m_keyShown && m_lists.Selected())
         ShowCurrentKey();
-    UpdateMarks();
+    m_lists.UpdateMarks();
     UpdateStatus();
     UpdateValidity();
 }
@@ -172,13 +144,13 @@ void CVelkinDlg::UpdateEditMenu() {
     EnableMenuItem(
         menu, ID_EDIT_TOGGLE,
         MF_BYCOMMAND |
-            (keyShown && m_session->Toggles(m_sectionIndex, m_keyIndex) ? MF_ENABLED : MF_GRAYED));
+            (keyShown && m_session->Toggles(m_lists.Shown().section, m_lists.Shown().key) ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, ID_EDIT_BROWSE,
                    MF_BYCOMMAND | (IsWindowVisible(Item(IDC_BROWSE)) ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, ID_EDIT_ADD_KEY,
                    MF_BYCOMMAND | (m_session->CanSave() ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(
         menu, ID_EDIT_REMOVE_KEY,
-        MF_BYCOMMAND | (keyShown && m_session->CanRemove(m_sectionIndex, m_keyIndex) ? MF_ENABLED
+        MF_BYCOMMAND | (keyShown && m_session->CanRemove(m_lists.Shown().section, m_lists.Shown().key) ? MF_ENABLED
                                                                                      : MF_GRAYED));
 }

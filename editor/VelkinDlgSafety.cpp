@@ -21,7 +21,7 @@ void CVelkinDlg::CheckFile() {
             return;
         case velkin::EditorSession::FileNews::Reread:
             // Keys outside the catalogue may stand elsewhere now.
-            KeepListsInStep(true);
+            m_lists.KeepInStep(true);
             ShowValues();
             return;
     }
@@ -53,9 +53,9 @@ void CVelkinDlg::OnReviewChanges() {
         [this] { return m_session->UnsavedChanges(); },
         [this](const std::vector<UnsavedChange>& changes) {
             m_session->Unstage(changes);
-            if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
+            if (m_lists.Selected())
                 ShowCurrentKey();
-            UpdateMarks();
+            m_lists.UpdateMarks();
             UpdateStatus();
         },
         [this] {

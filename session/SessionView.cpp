@@ -27,6 +27,8 @@ bool EntryAt(const CZr_PlrFile& file, KeyRef key, CZr_KeyEntry& entry) {
 
 }  // namespace
 
+bool SessionView::FileOpen() const { return m_session.FileOpen(); }
+
 std::vector<std::string> SessionView::SectionNames() const {
     std::vector<std::string> names;
     if (CZr_PlrFile* file = FileOf(m_session)) {

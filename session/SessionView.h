@@ -63,6 +63,7 @@ class SessionView {
 public:
     explicit SessionView(const EditorSession& session) : m_session(session) {}
 
+    bool FileOpen() const;
     // Empty with no file open.
     std::vector<SectionItem> Sections() const;
     std::vector<std::string> SectionNames() const;
