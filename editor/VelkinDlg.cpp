@@ -59,15 +59,7 @@ velkin::LocalTime LocalNow() {
 
 CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
     : Dialog(IDD_VELKIN_DIALOG, parent),
-      m_answers([this] { return Handle(); },
-                [this]() -> std::optional<velkin::TypedValue> {
-                    // The field's modified flag: set by typing, cleared when a key is shown.
-                    if (!m_newValueEdit || SendMessageA(m_newValueEdit, EM_GETMODIFY, 0, 0) == 0)
-                        return std::nullopt;
-                    const std::optional<velkin::KeyRef> selected = m_lists.Selected();
-                    return velkin::TypedValue{m_lists.SelectedSection(),
-                                              selected ? selected->key : -1, NewValueText()};
-                }),
+      m_answers([this] { return Handle(); }, [this] { return m_editor.TypedValueNow(); }),
       m_picker(picker),
       m_shell(shell),
       m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {
@@ -87,13 +79,13 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {IDC_SECTION_LIST, LBN_SELCHANGE,
          +[](winui::Dialog& d) { Self(d).m_lists.OnSectionSelChange(); }},
         {IDC_KEY_LIST, LBN_SELCHANGE, +[](winui::Dialog& d) { Self(d).m_lists.OnKeySelChange(); }},
-        {IDC_NEW_VALUE, EN_KILLFOCUS, &Call<D, &D::OnNewValueKillFocus>},
-        {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
+        {IDC_NEW_VALUE, EN_KILLFOCUS, +[](winui::Dialog& d) { Self(d).m_editor.OnKillFocus(); }},
+        {IDC_NEW_VALUE, EN_CHANGE, +[](winui::Dialog& d) { Self(d).m_editor.OnChange(); }},
         {IDC_SAVE_CURRENT_KEY, BN_CLICKED, &Call<D, &D::OnSaveCurrentKey>},
         {IDC_REVERT, BN_CLICKED, &Call<D, &D::OnRevert>},
         {IDC_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAllModified>},
         {IDC_OPEN_PLR, BN_CLICKED, &Call<D, &D::OnOpenPlrFile>},
-        {IDC_BROWSE, BN_CLICKED, &Call<D, &D::OnBrowseForPath>},
+        {IDC_BROWSE, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnBrowse(); }},
         {ID_FILE_OPEN_PLR, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
         {ID_FILE_SAVE_PLR, kAnyCode, &Call<D, &D::OnSaveAllModified>},
         {ID_FILE_EXIT, kAnyCode, &Call<D, &D::OnExit>},
@@ -109,18 +101,18 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {IDC_SEARCH, CSearchField::kChooseCode,
          +[](winui::Dialog& d) { Self(d).m_search.OnEnter(); }},
         {ID_ACCEL_FIND, kAnyCode, +[](winui::Dialog& d) { Self(d).m_search.Focus(); }},
-        {IDC_KEY_LIST, LBN_DBLCLK, &Call<D, &D::OnEditValue>},
-        {ID_EDIT_VALUE, kAnyCode, &Call<D, &D::OnEditValue>},
-        {ID_EDIT_TOGGLE, kAnyCode, &Call<D, &D::OnToggleValue>},
-        {ID_EDIT_BROWSE, kAnyCode, &Call<D, &D::OnEditBrowse>},
+        {IDC_KEY_LIST, LBN_DBLCLK, +[](winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
+        {ID_EDIT_VALUE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
+        {ID_EDIT_TOGGLE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnToggle(); }},
+        {ID_EDIT_BROWSE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditBrowse(); }},
         {ID_EDIT_UNDO, kAnyCode, &Call<D, &D::OnUndo>},
         {ID_EDIT_REDO, kAnyCode, &Call<D, &D::OnRedo>},
         {ID_EDIT_ADD_KEY, kAnyCode, &Call<D, &D::OnAddKey>},
         {ID_EDIT_REMOVE_KEY, kAnyCode, &Call<D, &D::OnRemoveKey>},
-        {ID_STEP_UP, kAnyCode, &Call<D, &D::OnStep<1>>},
-        {ID_STEP_DOWN, kAnyCode, &Call<D, &D::OnStep<-1>>},
-        {ID_STEP_PAGE_UP, kAnyCode, &Call<D, &D::OnStep<10>>},
-        {ID_STEP_PAGE_DOWN, kAnyCode, &Call<D, &D::OnStep<-10>>},
+        {ID_STEP_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(1); }},
+        {ID_STEP_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-1); }},
+        {ID_STEP_PAGE_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(10); }},
+        {ID_STEP_PAGE_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-10); }},
         {ID_FILE_RECENT_FIRST + 0, kAnyCode, &Call<D, &D::OnRecentFile<0>>},
         {ID_FILE_RECENT_FIRST + 1, kAnyCode, &Call<D, &D::OnRecentFile<1>>},
         {ID_FILE_RECENT_FIRST + 2, kAnyCode, &Call<D, &D::OnRecentFile<2>>},
@@ -147,7 +139,6 @@ bool CVelkinDlg::OnInitDialog() {
     // The designed places first, before anything moves.
     m_placement.Start(Handle(), {[this] { m_lists.UpdateValueColumn(); },
                                  [this](HFONT font) { m_lists.SetFont(font); }});
-    m_newValueEdit = Item(IDC_NEW_VALUE);
 
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
         char about[256] = {};
@@ -167,7 +158,6 @@ bool CVelkinDlg::OnInitDialog() {
     char title[256] = {};
     GetWindowTextA(Handle(), title, sizeof title);
     m_baseTitle = title;
-    AttachQuickKeys();
 
     // The settings path is fixed now: the file dialogs move the current directory later.
     velkin::SessionHost& host = m_answers;
@@ -176,28 +166,33 @@ bool CVelkinDlg::OnInitDialog() {
                                       m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
-    m_lists.Attach(
-        Handle(), Item(IDC_SECTION_LIST), Item(IDC_KEY_LIST), m_placement.Font(), *m_view,
-        {[this] { ClearKeyFields(); }, [this] { ShowCurrentKey(); },
-         [this]() -> std::optional<std::string> {
-             if (!m_keyShown || SendMessageA(m_newValueEdit, EM_GETMODIFY, 0, 0) == 0)
-                 return std::nullopt;
-             return NewValueText();
-         },
-         [this](const std::string& text) {
-             SetWindowTextA(m_newValueEdit, text.c_str());
-             SendMessageA(m_newValueEdit, EM_SETMODIFY, TRUE, 0);
-         },
-         [this](int command) {
-             return command != ID_EDIT_TOGGLE ||
-                    (m_keyShown && m_session->Toggles(m_lists.Shown().section, m_lists.Shown().key));
-         },
-         [this](int command) { SendMessageA(Handle(), WM_COMMAND, command, 0); }});
+    m_editor.Attach(*this, *m_session, *m_view,
+                    {[this] { return m_lists.Shown(); }, [this] { return m_lists.Selected(); },
+                     [this] {
+                         UpdateEditMenu();
+                         UpdateCommands();
+                     },
+                     [this] {
+                         m_lists.UpdateMarks();
+                         UpdateStatus();
+                     },
+                     [this](const std::string& text) { m_answers.Warn(text); }});
+    m_lists.Attach(Handle(), Item(IDC_SECTION_LIST), Item(IDC_KEY_LIST), m_placement.Font(),
+                   *m_view,
+                   {[this] { m_editor.Clear(); }, [this] { m_editor.Show(); },
+                    [this] { return m_editor.Typed(); },
+                    [this](const std::string& text) { m_editor.Retype(text); },
+                    [this](int command) {
+                        const velkin::KeyRef shown = m_lists.Shown();
+                        return command != ID_EDIT_TOGGLE ||
+                               (m_editor.KeyShown() && m_session->Toggles(shown.section, shown.key));
+                    },
+                    [this](int command) { SendMessageA(Handle(), WM_COMMAND, command, 0); }});
     m_search.Attach(Item(IDC_SEARCH), *m_view, [this](velkin::KeyRef key) {
         // What a click on the section and then on the key would do; the
         // value is what the user came for.
         m_lists.Choose(key);
-        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_newValueEdit), TRUE);
+        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_editor.Field()), TRUE);
     });
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
@@ -289,7 +284,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
 void CVelkinDlg::OnOK() {
     // Enter in the new-value field saves that key instead of pressing Close;
     // a click on Close, or Enter anywhere else, ends the dialog.
-    if (GetFocus() == m_newValueEdit) {
+    if (GetFocus() == m_editor.Field()) {
         OnSaveCurrentKey();
         return;
     }
@@ -321,6 +316,6 @@ void CVelkinDlg::OnDestroy() {
     if (m_smallIcon)
         DestroyIcon(m_smallIcon);
     m_smallIcon = nullptr;
-    m_newValueKeys.Detach();
+    m_editor.Detach();
     m_lists.Detach();
 }

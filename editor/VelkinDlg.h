@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/KeyEditor.h"
 #include "editor/KeyLists.h"
 #include "editor/PathPicker.h"
 #include "editor/SearchPane.h"
@@ -80,9 +81,6 @@ private:
 
     // Drawing what the session holds (VelkinDlgView.cpp).
     void ShowFile();
-    void ShowCurrentKey();
-    void ShowFileSide(const velkin::KeyFields& fields);
-    void ClearKeyFields();
     // After the session changed values: the shown key's file side (all of
     // it unless the field holds typed text), the marks and the status line.
     void ShowValues();
@@ -90,22 +88,14 @@ private:
     // Each command enabled only when it acts, as the session says: after each
     // keystroke, selection and change of what is staged.
     void UpdateCommands();
-    void UpdateValidity();
-    // The new value as typed: at most its first 511 characters.
-    std::string NewValueText() const;
 
     // Editing and saving (VelkinDlgEdit.cpp).
-    void OnNewValueKillFocus();
-    void OnNewValueChange();
     void OnSaveCurrentKey();
     void OnRevert();
     void OnSaveAllModified();
-    void OnBrowseForPath();
     void OnOptions();
     void OnAbout();
     void OnExit();
-    // Stages the text typed for the shown key, as leaving the field does.
-    void StagePendingEdit();
 
     // Opening (VelkinDlgOpen.cpp).
     void OnOpenPlrFile();
@@ -122,16 +112,7 @@ private:
     void OnReviewChanges();
     void CheckFile();
 
-    // Quick edits and undo (VelkinDlgQuickEdit.cpp).
-    void AttachQuickKeys();
-    void OnEditValue();
-    void OnToggleValue();
-    void OnEditBrowse();
-    template <int Delta>
-    void OnStep() {
-        StepValue(Delta);
-    }
-    void StepValue(int delta);
+    // Undo (VelkinDlgQuickEdit.cpp).
     void OnUndo();
     void OnRedo();
     // Edit > Add Key and Remove Key (VelkinDlgKeys.cpp).
@@ -173,18 +154,16 @@ private:
     std::unique_ptr<velkin::SessionView> m_view;  // what the session shows, asked
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
-    HWND m_newValueEdit = nullptr;
     std::string m_baseTitle;
     std::filesystem::path m_startFile;
     std::function<std::chrono::steady_clock::time_point()> m_ticks;
-    bool m_keyShown = false;  // the key fields show a key of the open file
 
     velkin::KeyLists m_lists;
+    velkin::KeyEditor m_editor{m_picker};
 
     velkin::WindowPlacement m_placement;
-    winui::Subclass m_newValueKeys;
     std::string m_undoText;
     std::string m_redoText;
 
-    velkin::SearchPane m_search;  // the search list's items
+    velkin::SearchPane m_search;
 };

@@ -23,7 +23,7 @@ void CVelkinDlg::OnImport() {
     if (!other)
         return;
     // Text typed for the shown key is what the editor holds for it.
-    StagePendingEdit();
+    m_editor.StagePending();
 
     std::vector<velkin::ComparisonRow> rows;
     std::string reason;
@@ -52,7 +52,7 @@ void CVelkinDlg::OnImport() {
         return;
     const std::string refused = m_session->StageImport(dialog.Chosen(), *other);
     if (m_lists.Selected())
-        ShowCurrentKey();
+        m_editor.Show();
     m_lists.UpdateMarks();
     UpdateStatus();
     if (!refused.empty())

@@ -9,7 +9,7 @@
 void CVelkinDlg::OnAddKey() {
     if (!m_session->CanSave())
         return;
-    StagePendingEdit();
+    m_editor.StagePending();
     std::vector<std::string> sections = m_view->SectionNames();
     const auto at = static_cast<std::size_t>(m_lists.Shown().section);
     const std::string shown = at < sections.size() ? sections[at] : std::string();
@@ -30,10 +30,10 @@ void CVelkinDlg::OnAddKey() {
 }
 
 void CVelkinDlg::OnRemoveKey() {
-    if (!m_keyShown || !m_session->CanRemove(m_lists.Shown().section, m_lists.Shown().key))
+    if (!m_editor.KeyShown() || !m_session->CanRemove(m_lists.Shown().section, m_lists.Shown().key))
         return;
     // Text typed for the key goes with it: the line is what is removed.
-    SendMessageA(m_newValueEdit, EM_SETMODIFY, FALSE, 0);
+    m_editor.Forget();
     if (!m_session->RemoveKey(m_lists.Shown().section, m_lists.Shown().key))
         return;
     ShowUndone();

@@ -102,13 +102,13 @@ void CVelkinDlg::ApplyPreset(const std::string& name) {
         return;
     }
     // Text typed for the shown key is what the editor holds for it.
-    StagePendingEdit();
+    m_editor.StagePending();
     m_session->ApplyPreset(name, [this](const std::string& question) {
         return winui::ShowMessageBox(Handle(), question, winui::AppName(),
                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     });
     if (m_lists.Selected())
-        ShowCurrentKey();
+        m_editor.Show();
     m_lists.UpdateMarks();
     UpdateStatus();
 }
@@ -119,7 +119,7 @@ void CVelkinDlg::OnSavePreset() {
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }
-    StagePendingEdit();
+    m_editor.StagePending();
     const std::int32_t section = std::max(m_lists.SelectedSection(), 0);
     const std::vector<std::string> sections = m_view->SectionNames();
     const std::string sectionName = static_cast<std::size_t>(section) < sections.size()

@@ -9,22 +9,6 @@
 
 namespace {
 
-// The command of a key in the new-value field, or 0.
-int StepCommand(WPARAM key) {
-    switch (key) {
-        case VK_UP:
-            return ID_STEP_UP;
-        case VK_DOWN:
-            return ID_STEP_DOWN;
-        case VK_PRIOR:
-            return ID_STEP_PAGE_UP;
-        case VK_NEXT:
-            return ID_STEP_PAGE_DOWN;
-        default:
-            return 0;
-    }
-}
-
 // "&Undo Import of 12 values\tCtrl+Z": an '&' of a key's name shows as one.
 std::string MenuText(const std::string& text, const char* shortcut) {
     std::string shown = "&";
@@ -49,62 +33,6 @@ void SetMenuItem(HMENU menu, UINT id, const std::string& text, bool enabled) {
 
 }  // namespace
 
-void CVelkinDlg::AttachQuickKeys() {
-    // The keys go through the dialog's commands, where a failure is caught
-    // and told as any command's is.
-    m_newValueKeys.Attach(m_newValueEdit,
-                          [this](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-                              const int command = StepCommand(wParam);
-                              if (message != WM_KEYDOWN || command == 0 || !m_keyShown ||
-                                  !m_session->Steps(m_lists.Shown().section, m_lists.Shown().key))
-                                  return std::nullopt;
-                              SendMessageA(Handle(), WM_COMMAND, command, 0);
-                              return 0;
-                          });
-}
-
-void CVelkinDlg::OnEditValue() {
-    if (!m_keyShown)
-        return;
-    SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_newValueEdit), TRUE);
-    SendMessageA(m_newValueEdit, EM_SETSEL, 0, -1);
-}
-
-void CVelkinDlg::StepValue(int delta) {
-    if (!m_keyShown || !m_session->FileOpen())
-        return;
-    const std::optional<std::string> value =
-        m_session->StepValue(m_lists.Shown().section, m_lists.Shown().key, NewValueText(), delta);
-    if (!value)
-        return;
-    // Shown as typed and staged: leaving the field stages nothing more, and
-    // Save Current Key writes it.
-    SetWindowTextA(m_newValueEdit, value->c_str());
-    SendMessageA(m_newValueEdit, EM_SETMODIFY, TRUE, 0);
-    SendMessageA(m_newValueEdit, EM_SETSEL, 0, -1);
-    m_lists.UpdateMarks();
-    UpdateStatus();
-    UpdateValidity();
-}
-
-void CVelkinDlg::OnToggleValue() {
-    if (!m_keyShown || !m_session->FileOpen())
-        return;
-    StagePendingEdit();
-    if (!m_session->ToggleValue(m_lists.Shown().section, m_lists.Shown().key))
-        return;
-    ShowCurrentKey();
-    m_lists.UpdateMarks();
-    UpdateStatus();
-}
-
-void CVelkinDlg::OnEditBrowse() {
-    if (!m_keyShown)
-        return;
-    if (const auto fields = m_view->Fields({m_lists.Shown().section, m_lists.Shown().key}); fields && fields->path)
-        OnBrowseForPath();
-}
-
 void CVelkinDlg::OnUndo() {
     if (m_session->FileOpen() && m_session->Undo())
         ShowUndone();
@@ -118,11 +46,11 @@ void CVelkinDlg::OnRedo() {
 void CVelkinDlg::ShowUndone() {
     m_lists.KeepInStep(false);
     // The key shown takes the value held now, whatever the field held.
-    if (m_keyShown && m_lists.Selected())
-        ShowCurrentKey();
+    if (m_editor.KeyShown() && m_lists.Selected())
+        m_editor.Show();
     m_lists.UpdateMarks();
     UpdateStatus();
-    UpdateValidity();
+    m_editor.UpdateValidity();
 }
 
 void CVelkinDlg::UpdateEditMenu() {
@@ -139,7 +67,7 @@ void CVelkinDlg::UpdateEditMenu() {
         SetMenuItem(menu, ID_EDIT_REDO, redo, m_session->CanRedo());
         m_redoText = redo;
     }
-    const bool keyShown = m_keyShown && m_session->FileOpen();
+    const bool keyShown = m_editor.KeyShown() && m_session->FileOpen();
     EnableMenuItem(menu, ID_EDIT_VALUE, MF_BYCOMMAND | (keyShown ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(
         menu, ID_EDIT_TOGGLE,

@@ -40,7 +40,7 @@ void CVelkinDlg::OnRestoreBackup() {
     }
     if (restored == velkin::EditorSession::Restore::Restored) {
         // Saved or given up in the question: the field shows the file's value.
-        SendMessageA(m_newValueEdit, EM_SETMODIFY, FALSE, 0);
+        m_editor.Forget();
     }
     ShowValues();
 }
@@ -48,13 +48,13 @@ void CVelkinDlg::OnRestoreBackup() {
 void CVelkinDlg::OnReviewChanges() {
     if (!m_session->FileOpen())
         return;
-    StagePendingEdit();
+    m_editor.StagePending();
     ChangeReview review{
         [this] { return m_session->UnsavedChanges(); },
         [this](const std::vector<UnsavedChange>& changes) {
             m_session->Unstage(changes);
             if (m_lists.Selected())
-                ShowCurrentKey();
+                m_editor.Show();
             m_lists.UpdateMarks();
             UpdateStatus();
         },

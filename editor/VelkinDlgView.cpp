@@ -23,10 +23,6 @@ std::string Format(const char* format, Args... args) {
     return text;
 }
 
-bool FieldModified(HWND edit) {
-    return SendMessageA(edit, EM_GETMODIFY, 0, 0) != 0;
-}
-
 }  // namespace
 
 void CVelkinDlg::ShowFile() {
@@ -34,7 +30,7 @@ void CVelkinDlg::ShowFile() {
     const bool file = m_session->FileOpen();
     m_search.Reset(file);
     m_lists.ShowFile();
-    ClearKeyFields();
+    m_editor.Clear();
     if (HMENU menu = GetMenu(Handle())) {
         for (UINT id : kFileMenuItems)
             EnableMenuItem(menu, id, MF_BYCOMMAND | (file ? MF_ENABLED : MF_GRAYED));
@@ -43,51 +39,9 @@ void CVelkinDlg::ShowFile() {
     UpdateStatus();
 }
 
-void CVelkinDlg::ClearKeyFields() {
-    for (int id :
-         {IDC_KEY_NAME, IDC_NEW_VALUE, IDC_STORED_VALUE, IDC_KEY_TYPE, IDC_KEY_INFO, IDC_VALIDITY})
-        SetItemText(id, "");
-    m_keyShown = false;
-    UpdateEditMenu();
-    UpdateCommands();
-}
-
-void CVelkinDlg::ShowCurrentKey() {
-    const std::optional<velkin::KeyFields> shown = m_view->Fields({m_lists.Shown().section, m_lists.Shown().key});
-    m_keyShown = shown.has_value();
-    const velkin::KeyFields fields = shown.value_or(velkin::KeyFields{});
-
-    SetItemText(IDC_KEY_NAME, fields.name.c_str());
-    ShowFileSide(fields);
-    // The value in memory: the staged one, if any. Replacing the text clears
-    // the field's modified flag.
-    SetWindowTextA(m_newValueEdit, fields.value.c_str());
-    SetItemText(IDC_KEY_TYPE, fields.type.c_str());
-    ShowWindow(Item(IDC_BROWSE), fields.path ? SW_SHOW : SW_HIDE);
-    SetItemText(IDC_VALID_VALUES, fields.validValues.c_str());
-    UpdateEditMenu();
-    UpdateCommands();
-}
-
-void CVelkinDlg::ShowFileSide(const velkin::KeyFields& fields) {
-    // "Key Value from file" shows the file's value, never a staged one or one
-    // whose write failed.
-    SetItemText(IDC_STORED_VALUE, fields.stored.c_str());
-    SetItemText(IDC_KEY_INFO, fields.information.c_str());
-}
-
 void CVelkinDlg::ShowValues() {
     m_lists.KeepInStep(false);
-    if (m_session->FileOpen() && m_lists.Selected()) {
-        // A field holding typed or staged text keeps it, caret and all: only
-        // what the file holds is shown again.
-        if (FieldModified(m_newValueEdit)) {
-            if (const auto fields = m_view->Fields({m_lists.Shown().section, m_lists.Shown().key}))
-                ShowFileSide(*fields);
-        } else {
-            ShowCurrentKey();
-        }
-    }
+    m_editor.Refresh();
     m_lists.UpdateMarks();
     UpdateStatus();
 }
@@ -104,7 +58,7 @@ void CVelkinDlg::UpdateStatus() {
 void CVelkinDlg::UpdateCommands() {
     if (!m_session)
         return;
-    const bool key = m_keyShown && m_lists.Selected();
+    const bool key = m_editor.KeyShown() && m_lists.Selected();
     const velkin::EditorSession::Enabled enabled =
         m_session->EnabledCommands(key ? m_lists.Shown().section : -1, key ? m_lists.Shown().key : -1);
     const std::pair<int, bool> controls[] = {{IDC_NEW_VALUE, enabled.newValue},
@@ -139,20 +93,4 @@ void CVelkinDlg::ShowSaving() {
         title += std::string(" - ") + velkin::EditorSession::kNotAProfileText;
     if (winui::WindowTextUtf8(Handle()) != title)
         winui::SetWindowTextUtf8(Handle(), title);
-}
-
-void CVelkinDlg::UpdateValidity() {
-    // What a save would refuse, in the words it would refuse it with; else a
-    // hint only, as games clamp values and a user may mean an odd one.
-    const std::string words =
-        m_keyShown ? m_view->Validity({m_lists.Shown().section, m_lists.Shown().key}, NewValueText(),
-                                      FieldModified(m_newValueEdit))
-                   : std::string();
-    SetItemText(IDC_VALIDITY, words.c_str());
-}
-
-std::string CVelkinDlg::NewValueText() const {
-    char value[velkin::kProfileBufferSize] = {};
-    const int length = GetWindowTextA(m_newValueEdit, value, sizeof value);
-    return std::string(value, static_cast<size_t>(length > 0 ? length : 0));
 }
