@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "editor/MarkedList.h"
+#include "about/AboutDlg.h"
+#include "editor/OptionsDlg.h"
 #include "editor/resource.h"
 #include "session/Settings.h"
 #include "winui/SystemLibrary.h"
@@ -49,6 +50,11 @@ std::filesystem::path LocalAppData() {
 // the control.
 CVelkinDlg& Self(winui::Dialog& dialog) { return static_cast<CVelkinDlg&>(dialog); }
 
+void ShowAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
 velkin::LocalTime LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -88,9 +94,20 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {IDC_BROWSE, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnBrowse(); }},
         {ID_FILE_OPEN_PLR, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
         {ID_FILE_SAVE_PLR, kAnyCode, &Call<D, &D::OnSaveAllModified>},
-        {ID_FILE_EXIT, kAnyCode, &Call<D, &D::OnExit>},
-        {ID_OPTIONS, kAnyCode, &Call<D, &D::OnOptions>},
-        {ID_HELP_ABOUT, kAnyCode, &Call<D, &D::OnAbout>},
+        {ID_FILE_EXIT, kAnyCode,
+         +[](winui::Dialog& d) {
+             if (Self(d).QueryKeepOrDiscard())
+                 PostMessageA(d.Handle(), WM_QUIT, 0, 0);
+         }},
+        {ID_OPTIONS, kAnyCode,
+         +[](winui::Dialog& d) {
+             D& self = Self(d);
+             COptionsDlg options(d.Handle(), self.m_session->Settings());
+             const bool chosen = options.DoModal() == IDOK;
+             self.m_answers.Tell(self.m_session->OptionsChosen(
+                 chosen ? std::optional(options.Chosen()) : std::nullopt));
+         }},
+        {ID_HELP_ABOUT, kAnyCode, +[](winui::Dialog&) { ShowAbout(); }},
         {ID_ACCEL_OPEN, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
         {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
@@ -105,8 +122,16 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_EDIT_VALUE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
         {ID_EDIT_TOGGLE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnToggle(); }},
         {ID_EDIT_BROWSE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditBrowse(); }},
-        {ID_EDIT_UNDO, kAnyCode, &Call<D, &D::OnUndo>},
-        {ID_EDIT_REDO, kAnyCode, &Call<D, &D::OnRedo>},
+        {ID_EDIT_UNDO, kAnyCode,
+         +[](winui::Dialog& d) {
+             if (Self(d).m_session->FileOpen() && Self(d).m_session->Undo())
+                 Self(d).ShowUndone();
+         }},
+        {ID_EDIT_REDO, kAnyCode,
+         +[](winui::Dialog& d) {
+             if (Self(d).m_session->FileOpen() && Self(d).m_session->Redo())
+                 Self(d).ShowUndone();
+         }},
         {ID_EDIT_ADD_KEY, kAnyCode, &Call<D, &D::OnAddKey>},
         {ID_EDIT_REMOVE_KEY, kAnyCode, &Call<D, &D::OnRemoveKey>},
         {ID_STEP_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(1); }},
@@ -271,7 +296,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
                 handled = true;
-                OnAbout();
+                ShowAbout();
                 return TRUE;
             }
             break;

@@ -52,15 +52,11 @@ public:
     // The timer that looks at the open file and refreshes the status line.
     static constexpr UINT_PTR kWatchTimer = 0x5AFE;
 
-    // The session the dialog shows (once created), and the key shown: for
-    // the tests' eyes.
+    // The session the dialog shows (once created): for the tests' eyes.
     velkin::EditorSession& Session() const { return *m_session; }
-    std::int32_t SectionIndex() const { return m_lists.Shown().section; }
-    std::int32_t KeyIndex() const { return m_lists.Shown().key; }
-    // The lists' painter, whose drawing a test can watch.
-    MarkedListPainter& Painter() const { return m_lists.Painter(); }
-    // The tip over the Keys list, whose text a test can read.
-    const KeyListTip& KeyTip() const { return m_lists.Tip(); }
+    // The lists: the key shown, the painter whose drawing a test can watch,
+    // the tip whose text a test can read.
+    const velkin::KeyLists& Lists() const { return m_lists; }
 
 protected:
     bool OnInitDialog() override;
@@ -93,9 +89,6 @@ private:
     void OnSaveCurrentKey();
     void OnRevert();
     void OnSaveAllModified();
-    void OnOptions();
-    void OnAbout();
-    void OnExit();
 
     // Opening (VelkinDlgOpen.cpp).
     void OnOpenPlrFile();
@@ -113,8 +106,6 @@ private:
     void CheckFile();
 
     // Undo (VelkinDlgQuickEdit.cpp).
-    void OnUndo();
-    void OnRedo();
     // Edit > Add Key and Remove Key (VelkinDlgKeys.cpp).
     void OnAddKey();
     void OnRemoveKey();

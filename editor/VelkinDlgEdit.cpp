@@ -1,17 +1,9 @@
-// The main editor dialog's commands on values: staging on focus loss, Save
-// Current Key, Revert, Save All Modified, Browse for Path, and Options,
-// About and Exit. Commands that need an open file do nothing without one
+// The main editor dialog's saving commands: Save Current Key, Revert and
+// Save All Modified. Commands that need an open file do nothing without one
 // (their buttons and menu items are disabled then).
-#include "about/AboutDlg.h"
-#include "editor/OptionsDlg.h"
 #include "editor/VelkinDlg.h"
 #include "editor/WaitCursor.h"
 #include "editor/resource.h"
-#include "profile/PathText.h"
-
-namespace {
-
-}  // namespace
 
 void CVelkinDlg::OnSaveCurrentKey() {
     // The session takes the field's text as typing stages it, then writes the
@@ -48,20 +40,4 @@ void CVelkinDlg::OnSaveAllModified() {
         m_session->SaveAll();
     }
     ShowValues();
-}
-
-void CVelkinDlg::OnOptions() {
-    COptionsDlg options(Handle(), m_session->Settings());
-    const bool chosen = options.DoModal() == IDOK;
-    m_answers.Tell(m_session->OptionsChosen(chosen ? std::optional(options.Chosen()) : std::nullopt));
-}
-
-void CVelkinDlg::OnAbout() {
-    CAboutDlg about;
-    about.DoModal();
-}
-
-void CVelkinDlg::OnExit() {
-    if (QueryKeepOrDiscard())
-        PostMessageA(Handle(), WM_QUIT, 0, 0);
 }

@@ -1,8 +1,5 @@
-// The main dialog's quick edits and its undo: F2 or a double-click on a key
-// goes to the new value; the arrow keys step a whole number within its range
-// and Space toggles a key from 0 to 1, each staged as typing stages; Undo
-// and Redo walk the session's history, and the Edit menu names their steps.
-#include "editor/MarkedList.h"
+// The main dialog after Undo and Redo walked the session's history, and the
+// Edit menu: its steps named, each item enabled only when it acts.
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "winui/WideText.h"
@@ -32,16 +29,6 @@ void SetMenuItem(HMENU menu, UINT id, const std::string& text, bool enabled) {
 }
 
 }  // namespace
-
-void CVelkinDlg::OnUndo() {
-    if (m_session->FileOpen() && m_session->Undo())
-        ShowUndone();
-}
-
-void CVelkinDlg::OnRedo() {
-    if (m_session->FileOpen() && m_session->Redo())
-        ShowUndone();
-}
 
 void CVelkinDlg::ShowUndone() {
     m_lists.KeepInStep(false);

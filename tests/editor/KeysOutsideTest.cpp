@@ -40,7 +40,7 @@ protected:
         WriteFileText(plr, text);
         original = text;
         StartWithFile();
-        dialog->Painter().OnDrawn([this](const DrawnRow& row) {
+        dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
             drawn[{row.listId, row.index}] = row;
         });
     }
@@ -219,7 +219,7 @@ TEST_F(KeysOutsideTest, RemoveKeyStrikesOutReviewsUndoesAndSaves) {
     const int keys = ui->Count(IDC_KEY_LIST);
     int lacking = -1;
     for (int i = 0; lacking < 0 && i < keys; ++i) {
-        if (!dialog->Session().PlrFile()->InFile(dialog->SectionIndex(), i))
+        if (!dialog->Session().PlrFile()->InFile(dialog->Lists().Shown().section, i))
             lacking = i;
     }
     ASSERT_GE(lacking, 0);
@@ -346,7 +346,7 @@ TEST_F(KeysOutsideTest, AnotherProgramsKeyIsListedAndTheShownKeyStaysShown) {
 TEST_F(KeysOutsideTest, KeysBeforeTheFirstSectionAreListedUnderALabel) {
     WriteFileText(plr, "Loose Key=1\r\n" + ReadFileText(plr));
     StartWithFile();
-    dialog->Painter().OnDrawn([this](const DrawnRow& row) {
+    dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
         drawn[{row.listId, row.index}] = row;
     });
     const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
