@@ -146,15 +146,19 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_FILE_RECENT_FIRST + 5, kAnyCode, &Call<D, &D::OnRecentFile<5>>},
         {ID_FILE_RECENT_FIRST + 6, kAnyCode, &Call<D, &D::OnRecentFile<6>>},
         {ID_FILE_RECENT_FIRST + 7, kAnyCode, &Call<D, &D::OnRecentFile<7>>},
-        {ID_PRESET_SAVE, kAnyCode, &Call<D, &D::OnSavePreset>},
-        {ID_PRESET_MANAGE, kAnyCode, &Call<D, &D::OnManagePresets>},
-        {ID_PRESET_MORE, kAnyCode, &Call<D, &D::OnManagePresets>},
+        {ID_PRESET_SAVE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnSave(); }},
+        {ID_PRESET_MANAGE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
+        {ID_PRESET_MORE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
     };
     static_assert(ID_FILE_RECENT_FIRST + kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
     // Then one row per item the Presets menu may list.
     static const std::vector<winui::CommandEntry> kAll = [] {
         std::vector<winui::CommandEntry> all(std::begin(kCommands), std::end(kCommands));
-        AddPresetCommands(all);
+        [&all]<std::size_t... N>(std::index_sequence<N...>) {
+            (all.push_back({ID_PRESET_FIRST + static_cast<int>(N), kAnyCode,
+                            +[](winui::Dialog& d) { Self(d).m_presets.ApplyItem(N); }}),
+             ...);
+        }(std::make_index_sequence<velkin::PresetsMenu::kItems>());
         return all;
     }();
     return kAll;
@@ -213,6 +217,14 @@ bool CVelkinDlg::OnInitDialog() {
                                (m_editor.KeyShown() && m_session->Toggles(shown.section, shown.key));
                     },
                     [this](int command) { SendMessageA(Handle(), WM_COMMAND, command, 0); }});
+    m_presets.Attach(Handle(), *m_session, *m_view,
+                     {[this] { m_editor.StagePending(); }, [this] { return m_lists.SelectedSection(); },
+                      [this] {
+                          if (m_lists.Selected())
+                              m_editor.Show();
+                          m_lists.UpdateMarks();
+                          UpdateStatus();
+                      }});
     m_search.Attach(Item(IDC_SEARCH), *m_view, [this](velkin::KeyRef key) {
         // What a click on the section and then on the key would do; the
         // value is what the user came for.
@@ -282,7 +294,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             return TRUE;
         case WM_INITMENUPOPUP:
             UpdateEditMenu();
-            UpdatePresetsMenu(reinterpret_cast<HMENU>(wParam));
+            m_presets.Update(reinterpret_cast<HMENU>(wParam));
             break;
         case WM_QUERYENDSESSION:
             // Windows is ending: the same question as any other way out.

@@ -20,6 +20,7 @@
 #include "editor/KeyEditor.h"
 #include "editor/KeyLists.h"
 #include "editor/PathPicker.h"
+#include "editor/PresetsMenu.h"
 #include "editor/SearchPane.h"
 #include "editor/SystemPrograms.h"
 #include "editor/ShellActions.h"
@@ -120,27 +121,12 @@ private:
     // Import from another profile (VelkinDlgImport.cpp).
     void OnImport();
 
-    // Presets (VelkinDlgPresets.cpp).
-    void OnSavePreset();
-    void OnManagePresets();
-    template <int N>
-    void OnPresetItem() {
-        ApplyPresetItem(N);
-    }
-    void ApplyPresetItem(std::size_t index);
-    void ApplyPreset(const std::string& name);
-    // The Presets menu's items, from the folder as it is when the menu opens.
-    void UpdatePresetsMenu(HMENU popup);
-    // The command table's rows of the menu's preset items.
-    static void AddPresetCommands(std::vector<winui::CommandEntry>& commands);
-
     // The session's questions as message boxes; the text typed as the key
     // fields hold it.
     velkin::WindowAnswers m_answers;
     IPathPicker& m_picker;
     CSystemPrograms m_programs;  // before the session, which looks at it
     IShellActions& m_shell;
-    std::vector<std::string> m_presetItems;  // the presets the menu lists, in its order
     std::unique_ptr<velkin::EditorSession> m_session;
     std::unique_ptr<velkin::SessionView> m_view;  // what the session shows, asked
     HICON m_icon = nullptr;
@@ -157,4 +143,5 @@ private:
     std::string m_redoText;
 
     velkin::SearchPane m_search;
+    velkin::PresetsMenu m_presets{m_picker, m_shell};
 };
