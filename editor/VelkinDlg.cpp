@@ -90,9 +90,9 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {IDC_SAVE_CURRENT_KEY, BN_CLICKED, &Call<D, &D::OnSaveCurrentKey>},
         {IDC_REVERT, BN_CLICKED, &Call<D, &D::OnRevert>},
         {IDC_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAllModified>},
-        {IDC_OPEN_PLR, BN_CLICKED, &Call<D, &D::OnOpenPlrFile>},
+        {IDC_OPEN_PLR, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {IDC_BROWSE, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnBrowse(); }},
-        {ID_FILE_OPEN_PLR, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
+        {ID_FILE_OPEN_PLR, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {ID_FILE_SAVE_PLR, kAnyCode, &Call<D, &D::OnSaveAllModified>},
         {ID_FILE_EXIT, kAnyCode,
          +[](winui::Dialog& d) {
@@ -108,7 +108,7 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
                  chosen ? std::optional(options.Chosen()) : std::nullopt));
          }},
         {ID_HELP_ABOUT, kAnyCode, +[](winui::Dialog&) { ShowAbout(); }},
-        {ID_ACCEL_OPEN, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
+        {ID_ACCEL_OPEN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
         {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
         {ID_FILE_REVIEW_CHANGES, kAnyCode, &Call<D, &D::OnReviewChanges>},
@@ -138,14 +138,14 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_STEP_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-1); }},
         {ID_STEP_PAGE_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(10); }},
         {ID_STEP_PAGE_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-10); }},
-        {ID_FILE_RECENT_FIRST + 0, kAnyCode, &Call<D, &D::OnRecentFile<0>>},
-        {ID_FILE_RECENT_FIRST + 1, kAnyCode, &Call<D, &D::OnRecentFile<1>>},
-        {ID_FILE_RECENT_FIRST + 2, kAnyCode, &Call<D, &D::OnRecentFile<2>>},
-        {ID_FILE_RECENT_FIRST + 3, kAnyCode, &Call<D, &D::OnRecentFile<3>>},
-        {ID_FILE_RECENT_FIRST + 4, kAnyCode, &Call<D, &D::OnRecentFile<4>>},
-        {ID_FILE_RECENT_FIRST + 5, kAnyCode, &Call<D, &D::OnRecentFile<5>>},
-        {ID_FILE_RECENT_FIRST + 6, kAnyCode, &Call<D, &D::OnRecentFile<6>>},
-        {ID_FILE_RECENT_FIRST + 7, kAnyCode, &Call<D, &D::OnRecentFile<7>>},
+        {ID_FILE_RECENT_FIRST + 0, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(0); }},
+        {ID_FILE_RECENT_FIRST + 1, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(1); }},
+        {ID_FILE_RECENT_FIRST + 2, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(2); }},
+        {ID_FILE_RECENT_FIRST + 3, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(3); }},
+        {ID_FILE_RECENT_FIRST + 4, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(4); }},
+        {ID_FILE_RECENT_FIRST + 5, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(5); }},
+        {ID_FILE_RECENT_FIRST + 6, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(6); }},
+        {ID_FILE_RECENT_FIRST + 7, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(7); }},
         {ID_PRESET_SAVE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnSave(); }},
         {ID_PRESET_MANAGE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
         {ID_PRESET_MORE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
@@ -225,6 +225,7 @@ bool CVelkinDlg::OnInitDialog() {
                           m_lists.UpdateMarks();
                           UpdateStatus();
                       }});
+    m_opening.Attach(Handle(), *m_session, {[this] { ShowFile(); }, [this] { ShowValues(); }});
     m_search.Attach(Item(IDC_SEARCH), *m_view, [this](velkin::KeyRef key) {
         // What a click on the section and then on the key would do; the
         // value is what the user came for.
@@ -234,7 +235,7 @@ bool CVelkinDlg::OnInitDialog() {
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();
-    ShowRecentFiles();
+    m_opening.ShowRecentFiles();
 
     // A file named on the command line comes instead of the last one.
     if (!m_startFile.empty()) {
@@ -244,7 +245,7 @@ bool CVelkinDlg::OnInitDialog() {
         // and forgotten, and no file is open.
         const velkin::EditorSession::Reopened reopened = m_session->ReopenLast();
         if (!reopened.problem.empty())
-            TellCannotOpen(reopened.problem);
+            m_opening.TellCannotOpen(reopened.problem);
         ShowFile();
         m_answers.Tell(reopened.settings);
     }
@@ -303,7 +304,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             return TRUE;
         case WM_DROPFILES:
             handled = true;
-            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            m_opening.OnDrop(reinterpret_cast<HDROP>(wParam));
             return TRUE;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/FileOpening.h"
 #include "editor/KeyEditor.h"
 #include "editor/KeyLists.h"
 #include "editor/PathPicker.h"
@@ -41,7 +42,7 @@ public:
     // a drop and the recent files. A path that is not a readable file is
     // reported and nothing changes. A relative path is taken from the
     // current folder.
-    bool OpenFile(const std::filesystem::path& path);
+    bool OpenFile(const std::filesystem::path& path) { return m_opening.Open(path); }
     // The file named on the command line, opened at start instead of the
     // last file. Set before the dialog is created.
     void SetStartFile(const std::filesystem::path& path) { m_startFile = path; }
@@ -70,8 +71,6 @@ protected:
 private:
     // The title, and the save commands enabled while the file is a profile.
     void ShowSaving();
-    // An open refused (EditorSession::CannotOpenText), told over the window.
-    void TellCannotOpen(const std::string& text);
     // The session's question before unsaved edits go, and what its answer
     // made of the values shown.
     bool QueryKeepOrDiscard();
@@ -90,16 +89,6 @@ private:
     void OnSaveCurrentKey();
     void OnRevert();
     void OnSaveAllModified();
-
-    // Opening (VelkinDlgOpen.cpp).
-    void OnOpenPlrFile();
-    void OnDropFiles(HDROP drop);
-    template <int N>
-    void OnRecentFile() {
-        OpenRecentFile(N);
-    }
-    void OpenRecentFile(std::size_t index);
-    void ShowRecentFiles();
 
     // The file's backups, review and watch (VelkinDlgSafety.cpp).
     void OnRestoreBackup();
@@ -143,5 +132,6 @@ private:
     std::string m_redoText;
 
     velkin::SearchPane m_search;
+    velkin::FileOpening m_opening{m_picker, m_answers};
     velkin::PresetsMenu m_presets{m_picker, m_shell};
 };
