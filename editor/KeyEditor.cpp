@@ -1,5 +1,6 @@
 #include "editor/KeyEditor.h"
 
+#include "editor/WaitCursor.h"
 #include "editor/resource.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
@@ -187,6 +188,27 @@ void KeyEditor::OnToggle() {
     const KeyRef key = m_neighbours.shown();
     if (!m_session->ToggleValue(key.section, key.key))
         return;
+    Show();
+    m_neighbours.valuesChanged();
+}
+
+void KeyEditor::OnSaveKey() {
+    const std::optional<KeyRef> selected = m_neighbours.selected();
+    if (!m_session->CanSave() || !selected)
+        return;
+    {
+        const WaitCursor busy;
+        m_session->SaveKey(selected->section, selected->key);
+    }
+    Show();
+    m_neighbours.valuesChanged();
+}
+
+void KeyEditor::OnRevert() {
+    const std::optional<KeyRef> selected = m_neighbours.selected();
+    if (!m_session->FileOpen() || !m_keyShown || !selected)
+        return;
+    m_session->Revert(selected->section, selected->key);
     Show();
     m_neighbours.valuesChanged();
 }

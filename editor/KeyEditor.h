@@ -64,6 +64,11 @@ public:
     void OnToggle();
     void OnBrowse();
     void OnEditBrowse();
+    // Save Current Key: the session takes the field's text as typing stages
+    // it, then writes the key's staged value, typed since it was shown or not.
+    void OnSaveKey();
+    // Revert to Value in File.
+    void OnRevert();
 
 private:
     bool Modified() const;

@@ -87,8 +87,8 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {IDC_KEY_LIST, LBN_SELCHANGE, +[](winui::Dialog& d) { Self(d).m_lists.OnKeySelChange(); }},
         {IDC_NEW_VALUE, EN_KILLFOCUS, +[](winui::Dialog& d) { Self(d).m_editor.OnKillFocus(); }},
         {IDC_NEW_VALUE, EN_CHANGE, +[](winui::Dialog& d) { Self(d).m_editor.OnChange(); }},
-        {IDC_SAVE_CURRENT_KEY, BN_CLICKED, &Call<D, &D::OnSaveCurrentKey>},
-        {IDC_REVERT, BN_CLICKED, &Call<D, &D::OnRevert>},
+        {IDC_SAVE_CURRENT_KEY, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnSaveKey(); }},
+        {IDC_REVERT, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnRevert(); }},
         {IDC_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAllModified>},
         {IDC_OPEN_PLR, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {IDC_BROWSE, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnBrowse(); }},
@@ -110,9 +110,9 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_HELP_ABOUT, kAnyCode, +[](winui::Dialog&) { ShowAbout(); }},
         {ID_ACCEL_OPEN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
-        {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
-        {ID_FILE_REVIEW_CHANGES, kAnyCode, &Call<D, &D::OnReviewChanges>},
-        {ID_FILE_IMPORT, kAnyCode, &Call<D, &D::OnImport>},
+        {ID_FILE_RESTORE_BACKUP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_safety.OnRestoreBackup(); }},
+        {ID_FILE_REVIEW_CHANGES, kAnyCode, +[](winui::Dialog& d) { Self(d).m_safety.OnReviewChanges(); }},
+        {ID_FILE_IMPORT, kAnyCode, +[](winui::Dialog& d) { Self(d).m_import.Run(); }},
         {IDC_SEARCH, CBN_EDITCHANGE, +[](winui::Dialog& d) { Self(d).m_search.OnEditChange(); }},
         {IDC_SEARCH, CBN_SELENDOK, +[](winui::Dialog& d) { Self(d).m_search.OnChosen(); }},
         {IDC_SEARCH, CSearchField::kChooseCode,
@@ -225,6 +225,20 @@ bool CVelkinDlg::OnInitDialog() {
                           m_lists.UpdateMarks();
                           UpdateStatus();
                       }});
+    const auto staged = [this] {
+        if (m_lists.Selected())
+            m_editor.Show();
+        m_lists.UpdateMarks();
+        UpdateStatus();
+    };
+    m_safety.Attach(Handle(), *m_session,
+                    {[this] { m_editor.StagePending(); }, [this] { m_editor.Forget(); }, staged,
+                     [this] {
+                         m_lists.KeepInStep(true);
+                         ShowValues();
+                     },
+                     [this] { ShowValues(); }, [this] { UpdateStatus(); }});
+    m_import.Attach(Handle(), *m_session, {[this] { m_editor.StagePending(); }, staged});
     m_opening.Attach(Handle(), *m_session, {[this] { ShowFile(); }, [this] { ShowValues(); }});
     m_search.Attach(Item(IDC_SEARCH), *m_view, [this](velkin::KeyRef key) {
         // What a click on the section and then on the key would do; the
@@ -259,7 +273,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             if (wParam != kFileWatchTimer)
                 break;
             handled = true;
-            CheckFile();
+            m_safety.CheckFile();
             // The words on work just done last a few seconds.
             UpdateStatus();
             return TRUE;
@@ -267,7 +281,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             // Back in the window: the game may have written meanwhile. The
             // dialog's own handling (the focus) still follows.
             if (LOWORD(wParam) != WA_INACTIVE)
-                CheckFile();
+                m_safety.CheckFile();
             break;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -323,7 +337,7 @@ void CVelkinDlg::OnOK() {
     // Enter in the new-value field saves that key instead of pressing Close;
     // a click on Close, or Enter anywhere else, ends the dialog.
     if (GetFocus() == m_editor.Field()) {
-        OnSaveCurrentKey();
+        m_editor.OnSaveKey();
         return;
     }
     if (QueryKeepOrDiscard())

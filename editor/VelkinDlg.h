@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "editor/FileOpening.h"
+#include "editor/ImportCommand.h"
 #include "editor/KeyEditor.h"
 #include "editor/KeyLists.h"
 #include "editor/PathPicker.h"
 #include "editor/PresetsMenu.h"
+#include "editor/SafetyNet.h"
 #include "editor/SearchPane.h"
 #include "editor/SystemPrograms.h"
 #include "editor/ShellActions.h"
@@ -86,14 +88,8 @@ private:
     void UpdateCommands();
 
     // Editing and saving (VelkinDlgEdit.cpp).
-    void OnSaveCurrentKey();
-    void OnRevert();
     void OnSaveAllModified();
 
-    // The file's backups, review and watch (VelkinDlgSafety.cpp).
-    void OnRestoreBackup();
-    void OnReviewChanges();
-    void CheckFile();
 
     // Undo (VelkinDlgQuickEdit.cpp).
     // Edit > Add Key and Remove Key (VelkinDlgKeys.cpp).
@@ -107,8 +103,6 @@ private:
 
 
 
-    // Import from another profile (VelkinDlgImport.cpp).
-    void OnImport();
 
     // The session's questions as message boxes; the text typed as the key
     // fields hold it.
@@ -132,6 +126,8 @@ private:
     std::string m_redoText;
 
     velkin::SearchPane m_search;
+    velkin::SafetyNet m_safety;
+    velkin::ImportCommand m_import{m_picker};
     velkin::FileOpening m_opening{m_picker, m_answers};
     velkin::PresetsMenu m_presets{m_picker, m_shell};
 };
