@@ -184,9 +184,6 @@ bool CVelkinDlg::OnInitDialog() {
                                                 GetSystemMetrics(SM_CYSMICON), 0));
     SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
 
-    char title[256] = {};
-    GetWindowTextA(Handle(), title, sizeof title);
-    m_baseTitle = title;
 
     // The settings path is fixed now: the file dialogs move the current directory later.
     velkin::SessionHost& host = m_answers;
@@ -195,6 +192,7 @@ bool CVelkinDlg::OnInitDialog() {
                                       m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
+    m_status.Attach(Handle(), Item(IDC_STATUS), *m_session);
     m_editor.Attach(*this, *m_session, *m_view,
                     {[this] { return m_lists.Shown(); }, [this] { return m_lists.Selected(); },
                      [this] {

@@ -25,6 +25,7 @@
 #include "editor/PresetsMenu.h"
 #include "editor/SafetyNet.h"
 #include "editor/SearchPane.h"
+#include "editor/StatusLine.h"
 #include "editor/SystemPrograms.h"
 #include "editor/ShellActions.h"
 #include "editor/WindowAnswers.h"
@@ -71,8 +72,6 @@ protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
-    // The title, and the save commands enabled while the file is a profile.
-    void ShowSaving();
     // The session's question before unsaved edits go, and what its answer
     // made of the values shown.
     bool QueryKeepOrDiscard();
@@ -114,7 +113,6 @@ private:
     std::unique_ptr<velkin::SessionView> m_view;  // what the session shows, asked
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
-    std::string m_baseTitle;
     std::filesystem::path m_startFile;
     std::function<std::chrono::steady_clock::time_point()> m_ticks;
 
@@ -126,6 +124,7 @@ private:
     std::string m_redoText;
 
     velkin::SearchPane m_search;
+    velkin::StatusLine m_status;
     velkin::SafetyNet m_safety;
     velkin::ImportCommand m_import{m_picker};
     velkin::FileOpening m_opening{m_picker, m_answers};

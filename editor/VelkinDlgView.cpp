@@ -1,6 +1,5 @@
-// The main dialog drawing what the session holds beside its lists: the key
-// fields, the validity line, the title, the status line, and which commands
-// an open file allows.
+// The main dialog keeping its parts in step: a file shown, the values after
+// the session changed them, the status line, and which commands act now.
 #include <cstdio>
 
 #include "editor/VelkinDlg.h"
@@ -47,10 +46,7 @@ void CVelkinDlg::ShowValues() {
 }
 
 void CVelkinDlg::UpdateStatus() {
-    const std::string text = m_session->StatusLine();
-    if (winui::WindowTextUtf8(Item(IDC_STATUS)) != text)
-        winui::SetWindowTextUtf8(Item(IDC_STATUS), text);
-    ShowSaving();
+    m_status.Show();
     UpdateEditMenu();
     UpdateCommands();
 }
@@ -78,19 +74,4 @@ void CVelkinDlg::UpdateCommands() {
     if (HMENU menu = GetMenu(Handle()))
         EnableMenuItem(menu, ID_FILE_SAVE_PLR,
                        MF_BYCOMMAND | (enabled.saveAll ? MF_ENABLED : MF_GRAYED));
-}
-
-void CVelkinDlg::ShowSaving() {
-    // The title names the file (wide, for any name), and says so when it is
-    // no profile, which no save writes (the save commands are disabled for
-    // it: UpdateCommands).
-    const bool file = m_session->FileOpen();
-    const bool canSave = m_session->CanSave();
-    std::string title = m_baseTitle;
-    if (file)
-        title += " - " + velkin::PathForMessage(m_session->FilePath().filename());
-    if (file && !canSave)
-        title += std::string(" - ") + velkin::EditorSession::kNotAProfileText;
-    if (winui::WindowTextUtf8(Handle()) != title)
-        winui::SetWindowTextUtf8(Handle(), title);
 }
