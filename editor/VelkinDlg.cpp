@@ -192,6 +192,30 @@ bool CVelkinDlg::OnInitDialog() {
                                       m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
+    ConnectParts();
+    m_session->WatchPrograms(&m_programs);
+    SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
+    ShowFile();
+    m_opening.ShowRecentFiles();
+
+    // A file named on the command line comes instead of the last one.
+    if (!m_startFile.empty()) {
+        OpenFile(m_startFile);
+    } else {
+        // The last file is opened as any file is: one that cannot be is said
+        // and forgotten, and no file is open.
+        const velkin::EditorSession::Reopened reopened = m_session->ReopenLast();
+        if (!reopened.problem.empty())
+            m_opening.TellCannotOpen(reopened.problem);
+        ShowFile();
+        m_answers.Tell(reopened.settings);
+    }
+    m_placement.Place(m_session->Settings().window);
+    return true;
+}
+
+void CVelkinDlg::ConnectParts() {
+    // Each part with the session and the calls it makes on its neighbours.
     m_status.Attach(Handle(), Item(IDC_STATUS), *m_session);
     m_editor.Attach(*this, *m_session, *m_view,
                     {[this] { return m_lists.Shown(); }, [this] { return m_lists.Selected(); },
@@ -244,25 +268,6 @@ bool CVelkinDlg::OnInitDialog() {
         m_lists.Choose(key);
         SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_editor.Field()), TRUE);
     });
-    m_session->WatchPrograms(&m_programs);
-    SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
-    ShowFile();
-    m_opening.ShowRecentFiles();
-
-    // A file named on the command line comes instead of the last one.
-    if (!m_startFile.empty()) {
-        OpenFile(m_startFile);
-    } else {
-        // The last file is opened as any file is: one that cannot be is said
-        // and forgotten, and no file is open.
-        const velkin::EditorSession::Reopened reopened = m_session->ReopenLast();
-        if (!reopened.problem.empty())
-            m_opening.TellCannotOpen(reopened.problem);
-        ShowFile();
-        m_answers.Tell(reopened.settings);
-    }
-    m_placement.Place(m_session->Settings().window);
-    return true;
 }
 
 INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

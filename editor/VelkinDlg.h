@@ -72,6 +72,8 @@ protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
+    // The parts given the session and their neighbours, once it exists.
+    void ConnectParts();
     // The session's question before unsaved edits go, and what its answer
     // made of the values shown.
     bool QueryKeepOrDiscard();
