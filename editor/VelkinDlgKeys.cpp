@@ -24,7 +24,8 @@ void CVelkinDlg::OnAddKey() {
     }
     m_lists.KeepInStep(true);
     // The key added, or the one of that name already there, is shown.
-    m_lists.Choose({added.section, added.key});
+    if (added.key)
+        m_lists.Choose(*added.key);
     m_lists.UpdateMarks();
     UpdateStatus();
 }

@@ -56,7 +56,7 @@ void CVelkinDlg::UpdateCommands() {
         return;
     const bool key = m_editor.KeyShown() && m_lists.Selected();
     const velkin::EditorSession::Enabled enabled =
-        m_session->EnabledCommands(key ? m_lists.Shown().section : -1, key ? m_lists.Shown().key : -1);
+        m_session->EnabledCommands(key ? std::optional(m_lists.Shown()) : std::nullopt);
     const std::pair<int, bool> controls[] = {{IDC_NEW_VALUE, enabled.newValue},
                                              {IDC_SAVE_CURRENT_KEY, enabled.saveKey},
                                              {IDC_REVERT, enabled.revert},

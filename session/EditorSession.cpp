@@ -328,7 +328,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
     }
     if (const auto there = File().FindKey(section, key)) {
         added.outcome = AddedKey::Outcome::Exists;
-        std::tie(added.section, added.key) = *there;
+        added.key = KeyRef{there->first, there->second};
         return added;
     }
     bool staged = false;
@@ -342,7 +342,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
         return added;
     }
     added.outcome = AddedKey::Outcome::Added;
-    std::tie(added.section, added.key) = *there;
+    added.key = KeyRef{there->first, there->second};
     return added;
 }
 
