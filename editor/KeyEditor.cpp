@@ -67,10 +67,10 @@ std::optional<std::string> KeyEditor::Typed() const {
 
 std::optional<TypedValue> KeyEditor::TypedValueNow() const {
     // The field's modified flag: set by typing, cleared when a key is shown.
-    if (!Modified())
-        return std::nullopt;
     const std::optional<KeyRef> selected = m_neighbours.selected();
-    return TypedValue{selected ? selected->section : -1, selected ? selected->key : -1, Text()};
+    if (!Modified() || !selected)
+        return std::nullopt;
+    return TypedValue{*selected, Text()};
 }
 
 void KeyEditor::Retype(const std::string& text) {

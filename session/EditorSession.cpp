@@ -233,10 +233,11 @@ SettingsSaved EditorSession::ForgetRecentFile(const std::filesystem::path& path)
 
 std::optional<TypedValue> EditorSession::TypedEdit() const {
     std::optional<TypedValue> typed = m_host.Typed();
-    if (!m_file || !typed || typed->section < 0 || typed->key < 0)
+    if (!m_file || !typed)
         return std::nullopt;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file->GetEntryCopy(typed->section, typed->key, entry) || typed->text == entry.m_value)
+    if (!m_file->GetEntryCopy(typed->key.section, typed->key.key, entry) ||
+        typed->text == entry.m_value)
         return std::nullopt;
     return typed;
 }
@@ -250,14 +251,14 @@ std::size_t EditorSession::UnsavedCount() const {
         return 0;
     std::size_t count = m_file->UnsavedCount();
     if (const std::optional<TypedValue> typed = TypedEdit();
-        typed && !m_file->IsStaged(typed->section, typed->key))
+        typed && !m_file->IsStaged(typed->key.section, typed->key.key))
         ++count;
     return count;
 }
 
 void EditorSession::StageTypedEdit() {
     if (const std::optional<TypedValue> typed = TypedEdit())
-        Stage(typed->section, typed->key, typed->text);
+        Stage(typed->key.section, typed->key.key, typed->text);
 }
 
 bool EditorSession::QueryKeepOrDiscard() {

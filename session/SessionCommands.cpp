@@ -21,7 +21,7 @@ EditorSession::Enabled EditorSession::EnabledCommands(std::optional<KeyRef> sele
     // equals a staged one (Revert then takes the staged value back).
     const std::optional<TypedValue> typed = m_host.Typed();
     const bool typedOther =
-        typed && typed->section == section && typed->key == key && typed->text != entry.m_fileValue;
+        typed && typed->key == *selected && typed->text != entry.m_fileValue;
     enabled.revert = m_file->IsStaged(section, key) || typedOther;
     enabled.saveKey = canSave && enabled.revert;
     return enabled;
