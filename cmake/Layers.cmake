@@ -8,6 +8,28 @@
 # stops the build (#error) when a named folder is not visible or another of
 # the source tree's folders is.
 
+# Run as a script (cmake -DFILES=... -DFORBIDDEN=... -DSTAMP=... -P): the
+# include check of velkin_forbid_includes, one file at a time.
+if(CMAKE_SCRIPT_MODE_FILE)
+  set(found "")
+  foreach(file IN LISTS FILES)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      foreach(folder IN LISTS FORBIDDEN)
+        if(line MATCHES "#[ \t]*include[ \t]*[<\"](\\./)?${folder}/")
+          string(APPEND found "\n  ${file}: ${line}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(found)
+    string(REPLACE ";" "/ or " folders "${FORBIDDEN}")
+    message(FATAL_ERROR "${TARGET} may not include ${folders}/ (it asks the layer between):${found}")
+  endif()
+  file(TOUCH ${STAMP})
+  return()
+endif()
+
 set(VELKIN_LAYERED_FOLDERS lang profile catalogue model player session layout cli version winui about editor)
 
 function(velkin_layer target)
@@ -42,4 +64,30 @@ function(velkin_layer target)
   file(CONFIGURE OUTPUT ${probe} CONTENT "${checks}")
   add_library(${target}_layering OBJECT ${probe})
   target_link_libraries(${target}_layering PRIVATE ${target})
+endfunction()
+
+# A layer whose library reaches lower layers only through the one between
+# (the windows through the session): its include path still holds those lower
+# folders, as the layer between's public headers need them, so the rule is
+# checked on the layer's own files. velkin_forbid_includes(<target> FOLDERS
+# <folder>... FILES <file>...) stops the build of the target when one of the
+# files names a header of the folders in an #include.
+set(VELKIN_LAYERS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+function(velkin_forbid_includes target)
+  cmake_parse_arguments(arg "" "" "FOLDERS;FILES" ${ARGN})
+  set(stamps "")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/layers/${target}_includes)
+  foreach(file IN LISTS arg_FILES)
+    get_filename_component(name ${file} NAME)
+    set(stamp ${CMAKE_BINARY_DIR}/layers/${target}_includes/${name}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DTARGET=${target} "-DFORBIDDEN=${arg_FOLDERS}" -DFILES=${file}
+              -DSTAMP=${stamp} -P ${VELKIN_LAYERS_SCRIPT}
+      DEPENDS ${file} ${VELKIN_LAYERS_SCRIPT}
+      COMMENT "What ${name} includes"
+      VERBATIM)
+    list(APPEND stamps ${stamp})
+  endforeach()
+  add_custom_target(${target}_includes DEPENDS ${stamps})
+  add_dependencies(${target} ${target}_includes)
 endfunction()

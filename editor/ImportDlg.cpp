@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "editor/resource.h"
-#include "player/ProfileKeys.h"
+#include "session/PresetView.h"
 #include "winui/CheckList.h"
 
 namespace {
@@ -53,7 +53,7 @@ bool CImportDlg::OnInitDialog() {
     for (const velkin::ComparisonRow& row : m_rows) {
         const bool listed = std::any_of(
             m_sections.begin(), m_sections.end(),
-            [&](const std::string& name) { return velkin::SameSection(name, row.section); });
+            [&](const std::string& name) { return velkin::SameSectionName(name, row.section); });
         if (!listed) {
             m_sections.push_back(row.section);
             SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.section.c_str()));
@@ -84,7 +84,7 @@ void CImportDlg::Fill() {
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     m_shown.clear();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        if (section && !velkin::SameSection(*section, m_rows[r].section))
+        if (section && !velkin::SameSectionName(*section, m_rows[r].section))
             continue;
         const std::vector<std::string> texts = ColumnTexts(m_rows[r]);
         LVITEMA item = {};

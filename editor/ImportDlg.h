@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "player/ProfileComparison.h"
+#include "session/EditorSession.h"
 #include "winui/Dialog.h"
 
 class CImportDlg : public winui::Dialog {

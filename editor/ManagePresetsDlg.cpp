@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "editor/resource.h"
-#include "player/Presets.h"
 #include "profile/CodePage.h"
 #include "profile/Folders.h"
 #include "profile/PathText.h"
@@ -19,9 +18,9 @@ CManagePresetsDlg::CManagePresetsDlg(HWND parent, velkin::PresetStore store, IPa
 
 std::string CManagePresetsDlg::KeyLine(const velkin::PresetValue& value) {
     std::string line = value.section + " / " + value.key + " = " + value.value;
-    if (velkin::NamesProgram(value.catalogue, value.value))
+    if (velkin::KindOf(value) == velkin::PresetValueKind::Program)
         line += "   (a program)";
-    else if (velkin::IsMachineKey(value.catalogue))
+    else if (velkin::KindOf(value) == velkin::PresetValueKind::Machine)
         line += "   (this machine)";
     return line;
 }
@@ -83,12 +82,13 @@ void CManagePresetsDlg::OnSelChange() {
     winui::SetWindowTextUtf8(Item(IDC_PRESET_NEW_NAME), any ? entry->name : "");
     if (!entry)
         return;
-    velkin::Preset preset;
-    std::string reason;
-    if (!velkin::ReadPreset(entry->file, preset, &reason)) {
-        SendMessageW(keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(winui::Wide(reason).c_str()));
+    const velkin::PresetFile read = velkin::ReadPresetFile(entry->file);
+    if (!read.preset) {
+        SendMessageW(keys, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(winui::Wide(read.reason).c_str()));
         return;
     }
+    const velkin::Preset& preset = *read.preset;
     // Keys are the profile's bytes: the 8-bit calls show them as the game reads them.
     if (!preset.description.empty())
         SendMessageW(keys, LB_ADDSTRING, 0,
@@ -145,16 +145,17 @@ void CManagePresetsDlg::OnImport() {
         m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
     if (!file)
         return;
-    velkin::Preset preset;
-    std::string reason;
-    if (!velkin::ReadPreset(*file, preset, &reason)) {
-        Ask("The file " + velkin::PathForMessage(*file) + " was not copied: " + reason,
+    const velkin::PresetFile read = velkin::ReadPresetFile(*file);
+    if (!read.preset) {
+        Ask("The file " + velkin::PathForMessage(*file) + " was not copied: " + read.reason,
             MB_ICONEXCLAMATION | MB_OK);
         return;
     }
+    const velkin::Preset& preset = *read.preset;
+    std::string reason;
     std::string programs;
     for (const velkin::PresetValue& value : preset.values) {
-        if (velkin::NamesProgram(value.catalogue, value.value))
+        if (velkin::KindOf(value) == velkin::PresetValueKind::Program)
             programs.append("\n")
                 .append(velkin::ProfileTextForMessage(value.section))
                 .append(" / ")

@@ -8,7 +8,7 @@
 
 #include "editor/PathPicker.h"
 #include "editor/ShellActions.h"
-#include "player/PresetStore.h"
+#include "session/PresetView.h"
 #include "winui/Dialog.h"
 
 class CManagePresetsDlg : public winui::Dialog {

@@ -84,6 +84,70 @@ MarkedListPainter::~MarkedListPainter() {
         DeleteObject(m_bold);
     if (m_dots)
         DeleteObject(m_dots);
+    for (auto& [list, cache] : m_caches)
+        Free(cache);
+}
+
+void MarkedListPainter::Free(RowCache& cache) {
+    if (cache.dc) {
+        SelectObject(cache.dc, cache.old);
+        DeleteDC(cache.dc);
+    }
+    if (cache.bitmap)
+        DeleteObject(cache.bitmap);
+    cache = RowCache{};
+}
+
+bool MarkedListPainter::DrawCached(const DRAWITEMSTRUCT& item, const RowLook& look) const {
+    const RECT& rect = item.rcItem;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    RECT client = {};
+    if (!item.hwndItem || width <= 0 || height <= 0 || !GetClientRect(item.hwndItem, &client))
+        return false;
+    // A slot for every row in view and one more: rows in view never share one.
+    const std::size_t slots = static_cast<std::size_t>(client.bottom / height + 2);
+    RowCache& cache = m_caches[item.hwndItem];
+    if (cache.width != width || cache.rowHeight != height || cache.keys.size() < slots) {
+        Free(cache);
+        cache.dc = CreateCompatibleDC(item.hDC);
+        cache.bitmap = cache.dc ? CreateCompatibleBitmap(item.hDC, width,
+                                                         height * static_cast<int>(slots))
+                                : nullptr;
+        if (!cache.bitmap) {
+            Free(cache);
+            return false;
+        }
+        cache.old = SelectObject(cache.dc, cache.bitmap);
+        cache.width = width;
+        cache.rowHeight = height;
+        cache.keys.assign(slots, std::string());
+    }
+    // Everything the row's pixels depend on.
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    std::string key;
+    key.reserve(look.name.size() + look.value.size() + 64);
+    key.append(look.name).append(1, '\0').append(look.value).append(1, '\0');
+    for (const long part :
+         {static_cast<long>(look.valueColumn), static_cast<long>(look.count),
+          static_cast<long>(look.warning) | look.faint << 1 | look.italic << 2 | look.struck << 3 |
+              static_cast<long>(selected) << 4 | static_cast<long>(item.itemData != 0) << 5,
+          static_cast<long>(GetSysColor(COLOR_WINDOW)), static_cast<long>(GetSysColor(COLOR_WINDOWTEXT)),
+          static_cast<long>(GetSysColor(COLOR_HIGHLIGHT)),
+          static_cast<long>(GetSysColor(COLOR_HIGHLIGHTTEXT)),
+          static_cast<long>(GetSysColor(COLOR_GRAYTEXT))})
+        key.append(std::to_string(part)).append(1, ',');
+    const std::size_t slot = item.itemID % cache.keys.size();
+    const int top = static_cast<int>(slot) * height;
+    if (cache.keys[slot] != key) {
+        DRAWITEMSTRUCT inCache = item;
+        inCache.hDC = cache.dc;
+        inCache.rcItem = {0, top, width, top + height};
+        DrawRow(inCache, look);
+        cache.keys[slot] = std::move(key);
+    }
+    BitBlt(item.hDC, rect.left, rect.top, width, height, cache.dc, 0, top, SRCCOPY);
+    return true;
 }
 
 HFONT MarkedListPainter::Font(int style) const {
@@ -203,24 +267,83 @@ bool MarkedListPainter::ValueCut(std::string_view value, bool bold, int valueCol
 }
 
 void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) const {
-    HDC dc = item.hDC;
     const RECT rect = item.rcItem;
     if (item.itemID == static_cast<UINT>(-1)) {
         if (item.itemState & ODS_FOCUS)
-            DrawFocusRect(dc, &rect);
+            DrawFocusRect(item.hDC, &rect);
         return;
     }
+    // The item's text, when the owner does not hold it: the row's look and
+    // the cache's key.
+    RowLook shown = look;
+    const std::string text =
+        look.name.empty() ? ItemText(item.hwndItem, item.itemID) : std::string();
+    if (look.name.empty())
+        shown.name = text;
+    if (!DrawCached(item, shown))
+        DrawRow(item, shown);
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(item.hDC, &rect);
+    if (m_observer) {
+        const bool hasValue = !look.value.empty();
+        m_observer({static_cast<int>(item.CtlID), static_cast<int>(item.itemID),
+                    std::string(shown.name), std::string(look.value),
+                    hasValue ? look.valueColumn : 0, item.itemData != 0, hasValue && look.warning,
+                    hasValue && look.faint, look.count, look.italic, look.struck});
+    }
+}
+
+void MarkedListPainter::DrawRow(const DRAWITEMSTRUCT& item, const RowLook& look) const {
+    HDC dc = item.hDC;
+    const RECT rect = item.rcItem;
     // Few calls per row: a long list is drawn row by row, and under Wine
-    // each call into the system counts.
+    // each call into the system counts. The row's background is filled by
+    // its name's own opaque rectangle, one font serves the row, and a colour
+    // is set only where it changes.
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     // Text is drawn on the row's own colour, which is also the background
     // of the leader's pattern.
     SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    SetBkMode(dc, OPAQUE);
+    SetTextColor(dc, ink);
+    COLORREF colour = ink;
+    const auto useColour = [&](COLORREF wanted) {
+        if (wanted != colour)
+            SetTextColor(dc, wanted);
+        colour = wanted;
+    };
 
     const bool marked = item.itemData != 0;
+    const std::string_view name = look.name;
+    const int bold = marked && m_bold ? kBold : 0;
+    const int style = bold | (look.italic ? kItalic : 0) | (look.struck ? kStruck : 0);
+    HGDIOBJ oldFont = SelectObject(dc, Font(style));
+
+    // A count at the right end; the name gives way to it.
+    RECT nameRect = rect;
+    nameRect.left += kGutter;
+    RECT countRect = rect;
+    const std::string count = look.count > 0 ? std::to_string(look.count) : std::string();
+    if (!count.empty()) {
+        countRect.right -= kPad;
+        countRect.left = countRect.right - Width(dc, count, style);
+        nameRect.right = countRect.left - kPad;
+    }
+    const bool hasValue = !look.value.empty();
+    if (hasValue)
+        nameRect.right = std::min<LONG>(nameRect.right, rect.left + look.valueColumn - kPad);
+
+    int nameWidth = Width(dc, name, style);
+    if (nameWidth <= nameRect.right - nameRect.left) {
+        // The usual case: the whole row filled and its name drawn in one call.
+        ExtTextOutA(dc, nameRect.left, (rect.top + rect.bottom - m_textHeight) / 2,
+                    ETO_OPAQUE | ETO_CLIPPED, &rect, name.data(),
+                    static_cast<UINT>(name.size()), nullptr);
+    } else {
+        ExtTextOutA(dc, rect.left, rect.top, ETO_OPAQUE, &rect, "", 0, nullptr);
+        nameWidth = Text(dc, name, nameRect, style);
+    }
+
     if (marked) {
         HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
         SetDCBrushColor(dc, ink);
@@ -230,58 +353,25 @@ void MarkedListPainter::Draw(const DRAWITEMSTRUCT& item, const RowLook& look) co
         SelectObject(dc, oldPen);
         SelectObject(dc, oldBrush);
     }
-
-    const std::string name =
-        look.name.empty() ? ItemText(item.hwndItem, item.itemID) : std::string(look.name);
-    const int bold = marked && m_bold ? kBold : 0;
-    const int style = bold | (look.italic ? kItalic : 0) | (look.struck ? kStruck : 0);
-    HGDIOBJ oldFont = SelectObject(dc, Font(bold));
-    SetTextColor(dc, ink);
-
-    // A count at the right end; the name gives way to it.
-    RECT nameRect = rect;
-    nameRect.left += kGutter;
-    if (look.count > 0) {
-        const std::string count = std::to_string(look.count);
-        RECT countRect = rect;
-        countRect.right -= kPad;
-        countRect.left = countRect.right - Width(dc, count, bold);
-        Text(dc, count, countRect, bold);
-        nameRect.right = countRect.left - kPad;
-    }
-
-    const bool hasValue = !look.value.empty();
-    int valueLeft = 0;
-    if (hasValue)
-        nameRect.right = std::min<LONG>(nameRect.right, rect.left + look.valueColumn - kPad);
-    SelectObject(dc, Font(style));
-    const int nameWidth = Text(dc, name, nameRect, style);
+    if (!count.empty())
+        Text(dc, count, countRect, style);
 
     if (hasValue) {
-        valueLeft = look.valueColumn;
+        useColour(look.warning              ? (selected ? kWarningSelected : kWarning)
+                  : look.faint && !selected ? GetSysColor(COLOR_GRAYTEXT)
+                                            : ink);
+        const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
+                                rect.bottom};
+        Text(dc, look.value, valueRect, style);
         // The dots from just after the name to just before the value, on
         // the text's baseline.
         RECT leader = {nameRect.left + nameWidth + kPad, 0, rect.left + look.valueColumn - kPad, 0};
         leader.top = (rect.top + rect.bottom + m_textHeight) / 2 - 3;
         leader.bottom = leader.top + 1;
         if (m_dots && leader.right > leader.left) {
-            SetTextColor(dc, selected ? ink : GetSysColor(COLOR_GRAYTEXT));
+            useColour(selected ? ink : GetSysColor(COLOR_GRAYTEXT));
             FillRect(dc, &leader, m_dots);
         }
-        SetTextColor(dc, look.warning              ? (selected ? kWarningSelected : kWarning)
-                         : look.faint && !selected ? GetSysColor(COLOR_GRAYTEXT)
-                                                   : ink);
-        const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
-                                rect.bottom};
-        Text(dc, look.value, valueRect, style);
     }
     SelectObject(dc, oldFont);
-    if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(dc, &rect);
-
-    if (m_observer) {
-        m_observer({static_cast<int>(item.CtlID), static_cast<int>(item.itemID), name,
-                    std::string(look.value), valueLeft, marked, hasValue && look.warning,
-                    hasValue && look.faint, look.count, look.italic, look.struck});
-    }
 }

@@ -84,6 +84,22 @@ public:
     }
 
 private:
+    // The row drawn, without its focus rectangle.
+    void DrawRow(const DRAWITEMSTRUCT& item, const RowLook& look) const;
+    // The rows of a list as last drawn, in one bitmap of a row per slot (a
+    // slot for each row the list shows, by the row's index): a row drawn
+    // again as it was is copied from there, one call instead of a dozen.
+    struct RowCache {
+        HDC dc = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ old = nullptr;
+        int width = 0;
+        int rowHeight = 0;
+        std::vector<std::string> keys;  // what each slot holds ("": nothing)
+    };
+    // Draws the row through its list's cache; false when there is none.
+    bool DrawCached(const DRAWITEMSTRUCT& item, const RowLook& look) const;
+    static void Free(RowCache& cache);
     // Text in the row, vertically centred: as it is when it fits the room,
     // else cut with an ellipsis. Returns the width it took.
     int Text(HDC dc, std::string_view text, const RECT& room, int style) const;
@@ -102,5 +118,6 @@ private:
     // The leader's dots: one pixel in every four of a row, in the text colour.
     HBRUSH m_dots = nullptr;
     mutable std::unordered_map<std::string, int> m_widths[kStyles];
+    mutable std::unordered_map<HWND, RowCache> m_caches;
     std::function<void(const DrawnRow&)> m_observer;
 };

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "player/PlrFile.h"
+#include "session/EditorSession.h"
 #include "winui/Dialog.h"
 
 // What the dialog asks of the main dialog.

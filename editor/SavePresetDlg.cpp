@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "editor/resource.h"
-#include "player/Presets.h"
-#include "player/ProfileKeys.h"
 #include "profile/CodePage.h"
 #include "winui/CheckList.h"
 #include "winui/MessageBox.h"
@@ -32,9 +30,15 @@ CSavePresetDlg::CSavePresetDlg(HWND parent, velkin::PresetStore store, std::stri
 }
 
 std::string CSavePresetDlg::Note(const velkin::PresetValue& value) {
-    if (velkin::NamesProgram(value.catalogue, value.value))
+    switch (velkin::KindOf(value)) {
+    case velkin::PresetValueKind::Program:
         return "a program";
-    return velkin::IsMachineKey(value.catalogue) ? "this machine" : "";
+    case velkin::PresetValueKind::Machine:
+        return "this machine";
+    case velkin::PresetValueKind::Plain:
+        break;
+    }
+    return "";
 }
 
 bool CSavePresetDlg::TickedAtFirst(const velkin::PresetValue& value) {
@@ -84,7 +88,7 @@ void CSavePresetDlg::Fill() {
     for (std::size_t r = 0; r < m_values.size(); ++r) {
         const velkin::PresetValue& value = m_values[r];
         const std::string texts[] = {value.section, value.key, value.value, Note(value)};
-        if (grouped && (groups.empty() || !velkin::SameSection(groups.back(), value.section))) {
+        if (grouped && (groups.empty() || !velkin::SameSectionName(groups.back(), value.section))) {
             groups.push_back(value.section);
             std::wstring header = winui::Wide(velkin::ProfileTextForMessage(value.section));
             LVGROUP group = {};
@@ -160,7 +164,7 @@ void CSavePresetDlg::OnOK() {
     const auto warn = [this](const std::string& text) {
         winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
     };
-    if (const std::string why = velkin::WhyNotAPresetName(preset.name); !why.empty()) {
+    if (const std::string why = velkin::PresetNameProblem(preset.name); !why.empty()) {
         warn(why);
         SetFocus(Item(IDC_PRESET_NAME));
         return;

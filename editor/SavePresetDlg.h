@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "player/PresetStore.h"
 #include "session/EditorSession.h"
+#include "session/PresetView.h"
 #include "winui/Dialog.h"
 
 class CSavePresetDlg : public winui::Dialog {

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "editor/MarkedList.h"
+#include "about/AboutDlg.h"
+#include "editor/OptionsDlg.h"
 #include "editor/resource.h"
 #include "session/Settings.h"
 #include "winui/SystemLibrary.h"
@@ -45,6 +46,15 @@ std::filesystem::path LocalAppData() {
     return {};
 }
 
+// A pane's handler in the command table: the row reaches the part that owns
+// the control.
+CVelkinDlg& Self(winui::Dialog& dialog) { return static_cast<CVelkinDlg&>(dialog); }
+
+void ShowAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
 velkin::LocalTime LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -55,6 +65,7 @@ velkin::LocalTime LocalNow() {
 
 CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
     : Dialog(IDD_VELKIN_DIALOG, parent),
+      m_answers([this] { return Handle(); }, [this] { return m_editor.TypedValueNow(); }),
       m_picker(picker),
       m_shell(shell),
       m_icon(LoadIconA(Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {
@@ -64,9 +75,6 @@ CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
 
 CVelkinDlg::~CVelkinDlg() {
     Destroy();
-    // The controls that used it are gone with the window.
-    if (m_scaledFont)
-        DeleteObject(m_scaledFont);
 }
 
 std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
@@ -74,58 +82,83 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
     using winui::kAnyCode;
     using D = CVelkinDlg;
     static constexpr winui::CommandEntry kCommands[] = {
-        {IDC_SECTION_LIST, LBN_SELCHANGE, &Call<D, &D::OnSectionSelChange>},
-        {IDC_KEY_LIST, LBN_SELCHANGE, &Call<D, &D::OnKeySelChange>},
-        {IDC_NEW_VALUE, EN_KILLFOCUS, &Call<D, &D::OnNewValueKillFocus>},
-        {IDC_NEW_VALUE, EN_CHANGE, &Call<D, &D::OnNewValueChange>},
-        {IDC_SAVE_CURRENT_KEY, BN_CLICKED, &Call<D, &D::OnSaveCurrentKey>},
-        {IDC_REVERT, BN_CLICKED, &Call<D, &D::OnRevert>},
+        {IDC_SECTION_LIST, LBN_SELCHANGE,
+         +[](winui::Dialog& d) { Self(d).m_lists.OnSectionSelChange(); }},
+        {IDC_KEY_LIST, LBN_SELCHANGE, +[](winui::Dialog& d) { Self(d).m_lists.OnKeySelChange(); }},
+        {IDC_NEW_VALUE, EN_KILLFOCUS, +[](winui::Dialog& d) { Self(d).m_editor.OnKillFocus(); }},
+        {IDC_NEW_VALUE, EN_CHANGE, +[](winui::Dialog& d) { Self(d).m_editor.OnChange(); }},
+        {IDC_SAVE_CURRENT_KEY, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnSaveKey(); }},
+        {IDC_REVERT, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnRevert(); }},
         {IDC_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAllModified>},
-        {IDC_OPEN_PLR, BN_CLICKED, &Call<D, &D::OnOpenPlrFile>},
-        {IDC_BROWSE, BN_CLICKED, &Call<D, &D::OnBrowseForPath>},
-        {ID_FILE_OPEN_PLR, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
+        {IDC_OPEN_PLR, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
+        {IDC_BROWSE, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnBrowse(); }},
+        {ID_FILE_OPEN_PLR, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {ID_FILE_SAVE_PLR, kAnyCode, &Call<D, &D::OnSaveAllModified>},
-        {ID_FILE_EXIT, kAnyCode, &Call<D, &D::OnExit>},
-        {ID_OPTIONS, kAnyCode, &Call<D, &D::OnOptions>},
-        {ID_HELP_ABOUT, kAnyCode, &Call<D, &D::OnAbout>},
-        {ID_ACCEL_OPEN, kAnyCode, &Call<D, &D::OnOpenPlrFile>},
+        {ID_FILE_EXIT, kAnyCode,
+         +[](winui::Dialog& d) {
+             if (Self(d).QueryKeepOrDiscard())
+                 PostMessageA(d.Handle(), WM_QUIT, 0, 0);
+         }},
+        {ID_OPTIONS, kAnyCode,
+         +[](winui::Dialog& d) {
+             D& self = Self(d);
+             COptionsDlg options(d.Handle(), self.m_session->Settings());
+             const bool chosen = options.DoModal() == IDOK;
+             self.m_answers.Tell(self.m_session->OptionsChosen(
+                 chosen ? std::optional(options.Chosen()) : std::nullopt));
+         }},
+        {ID_HELP_ABOUT, kAnyCode, +[](winui::Dialog&) { ShowAbout(); }},
+        {ID_ACCEL_OPEN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
-        {ID_FILE_RESTORE_BACKUP, kAnyCode, &Call<D, &D::OnRestoreBackup>},
-        {ID_FILE_REVIEW_CHANGES, kAnyCode, &Call<D, &D::OnReviewChanges>},
-        {ID_FILE_IMPORT, kAnyCode, &Call<D, &D::OnImport>},
-        {IDC_SEARCH, CBN_EDITCHANGE, &Call<D, &D::OnSearchEditChange>},
-        {IDC_SEARCH, CBN_SELENDOK, &Call<D, &D::OnSearchChosen>},
-        {IDC_SEARCH, CSearchField::kChooseCode, &Call<D, &D::OnSearchEnter>},
-        {ID_ACCEL_FIND, kAnyCode, &Call<D, &D::OnFind>},
-        {IDC_KEY_LIST, LBN_DBLCLK, &Call<D, &D::OnEditValue>},
-        {ID_EDIT_VALUE, kAnyCode, &Call<D, &D::OnEditValue>},
-        {ID_EDIT_TOGGLE, kAnyCode, &Call<D, &D::OnToggleValue>},
-        {ID_EDIT_BROWSE, kAnyCode, &Call<D, &D::OnEditBrowse>},
-        {ID_EDIT_UNDO, kAnyCode, &Call<D, &D::OnUndo>},
-        {ID_EDIT_REDO, kAnyCode, &Call<D, &D::OnRedo>},
+        {ID_FILE_RESTORE_BACKUP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_safety.OnRestoreBackup(); }},
+        {ID_FILE_REVIEW_CHANGES, kAnyCode, +[](winui::Dialog& d) { Self(d).m_safety.OnReviewChanges(); }},
+        {ID_FILE_IMPORT, kAnyCode, +[](winui::Dialog& d) { Self(d).m_import.Run(); }},
+        {IDC_SEARCH, CBN_EDITCHANGE, +[](winui::Dialog& d) { Self(d).m_search.OnEditChange(); }},
+        {IDC_SEARCH, CBN_SELENDOK, +[](winui::Dialog& d) { Self(d).m_search.OnChosen(); }},
+        {IDC_SEARCH, CSearchField::kChooseCode,
+         +[](winui::Dialog& d) { Self(d).m_search.OnEnter(); }},
+        {ID_ACCEL_FIND, kAnyCode, +[](winui::Dialog& d) { Self(d).m_search.Focus(); }},
+        {IDC_KEY_LIST, LBN_DBLCLK, +[](winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
+        {ID_EDIT_VALUE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
+        {ID_EDIT_TOGGLE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnToggle(); }},
+        {ID_EDIT_BROWSE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditBrowse(); }},
+        {ID_EDIT_UNDO, kAnyCode,
+         +[](winui::Dialog& d) {
+             if (Self(d).m_session->FileOpen() && Self(d).m_session->Undo())
+                 Self(d).ShowUndone();
+         }},
+        {ID_EDIT_REDO, kAnyCode,
+         +[](winui::Dialog& d) {
+             if (Self(d).m_session->FileOpen() && Self(d).m_session->Redo())
+                 Self(d).ShowUndone();
+         }},
         {ID_EDIT_ADD_KEY, kAnyCode, &Call<D, &D::OnAddKey>},
         {ID_EDIT_REMOVE_KEY, kAnyCode, &Call<D, &D::OnRemoveKey>},
-        {ID_STEP_UP, kAnyCode, &Call<D, &D::OnStep<1>>},
-        {ID_STEP_DOWN, kAnyCode, &Call<D, &D::OnStep<-1>>},
-        {ID_STEP_PAGE_UP, kAnyCode, &Call<D, &D::OnStep<10>>},
-        {ID_STEP_PAGE_DOWN, kAnyCode, &Call<D, &D::OnStep<-10>>},
-        {ID_FILE_RECENT_FIRST + 0, kAnyCode, &Call<D, &D::OnRecentFile<0>>},
-        {ID_FILE_RECENT_FIRST + 1, kAnyCode, &Call<D, &D::OnRecentFile<1>>},
-        {ID_FILE_RECENT_FIRST + 2, kAnyCode, &Call<D, &D::OnRecentFile<2>>},
-        {ID_FILE_RECENT_FIRST + 3, kAnyCode, &Call<D, &D::OnRecentFile<3>>},
-        {ID_FILE_RECENT_FIRST + 4, kAnyCode, &Call<D, &D::OnRecentFile<4>>},
-        {ID_FILE_RECENT_FIRST + 5, kAnyCode, &Call<D, &D::OnRecentFile<5>>},
-        {ID_FILE_RECENT_FIRST + 6, kAnyCode, &Call<D, &D::OnRecentFile<6>>},
-        {ID_FILE_RECENT_FIRST + 7, kAnyCode, &Call<D, &D::OnRecentFile<7>>},
-        {ID_PRESET_SAVE, kAnyCode, &Call<D, &D::OnSavePreset>},
-        {ID_PRESET_MANAGE, kAnyCode, &Call<D, &D::OnManagePresets>},
-        {ID_PRESET_MORE, kAnyCode, &Call<D, &D::OnManagePresets>},
+        {ID_STEP_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(1); }},
+        {ID_STEP_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-1); }},
+        {ID_STEP_PAGE_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(10); }},
+        {ID_STEP_PAGE_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-10); }},
+        {ID_FILE_RECENT_FIRST + 0, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(0); }},
+        {ID_FILE_RECENT_FIRST + 1, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(1); }},
+        {ID_FILE_RECENT_FIRST + 2, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(2); }},
+        {ID_FILE_RECENT_FIRST + 3, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(3); }},
+        {ID_FILE_RECENT_FIRST + 4, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(4); }},
+        {ID_FILE_RECENT_FIRST + 5, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(5); }},
+        {ID_FILE_RECENT_FIRST + 6, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(6); }},
+        {ID_FILE_RECENT_FIRST + 7, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(7); }},
+        {ID_PRESET_SAVE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnSave(); }},
+        {ID_PRESET_MANAGE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
+        {ID_PRESET_MORE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
     };
     static_assert(ID_FILE_RECENT_FIRST + kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
     // Then one row per item the Presets menu may list.
     static const std::vector<winui::CommandEntry> kAll = [] {
         std::vector<winui::CommandEntry> all(std::begin(kCommands), std::end(kCommands));
-        AddPresetCommands(all);
+        [&all]<std::size_t... N>(std::index_sequence<N...>) {
+            (all.push_back({ID_PRESET_FIRST + static_cast<int>(N), kAnyCode,
+                            +[](winui::Dialog& d) { Self(d).m_presets.ApplyItem(N); }}),
+             ...);
+        }(std::make_index_sequence<velkin::PresetsMenu::kItems>());
         return all;
     }();
     return kAll;
@@ -133,11 +166,8 @@ std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
 
 bool CVelkinDlg::OnInitDialog() {
     // The designed places first, before anything moves.
-    StartLayout();
-    m_sectionList = Item(IDC_SECTION_LIST);
-    m_keyList = Item(IDC_KEY_LIST);
-    m_newValueEdit = Item(IDC_NEW_VALUE);
-    m_search.Attach(Item(IDC_SEARCH));
+    m_placement.Start(Handle(), {[this] { m_lists.UpdateValueColumn(); },
+                                 [this](HFONT font) { m_lists.SetFont(font); }});
 
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
         char about[256] = {};
@@ -154,25 +184,19 @@ bool CVelkinDlg::OnInitDialog() {
                                                 GetSystemMetrics(SM_CYSMICON), 0));
     SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
 
-    char title[256] = {};
-    GetWindowTextA(Handle(), title, sizeof title);
-    m_baseTitle = title;
-    m_font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
-    m_painter = std::make_unique<MarkedListPainter>(m_font);
-    m_painter->FitItemHeight(m_sectionList);
-    m_painter->FitItemHeight(m_keyList);
-    AttachQuickKeys();
 
     // The settings path is fixed now: the file dialogs move the current directory later.
-    velkin::SessionHost& host = *this;
+    velkin::SessionHost& host = m_answers;
     m_session = std::make_unique<velkin::EditorSession>(
         velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
                                       m_ticks, {}},
         host);
+    m_view = std::make_unique<velkin::SessionView>(*m_session);
+    ConnectParts();
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);
     ShowFile();
-    ShowRecentFiles();
+    m_opening.ShowRecentFiles();
 
     // A file named on the command line comes instead of the last one.
     if (!m_startFile.empty()) {
@@ -182,12 +206,68 @@ bool CVelkinDlg::OnInitDialog() {
         // and forgotten, and no file is open.
         const velkin::EditorSession::Reopened reopened = m_session->ReopenLast();
         if (!reopened.problem.empty())
-            TellCannotOpen(reopened.problem);
+            m_opening.TellCannotOpen(reopened.problem);
         ShowFile();
-        Tell(reopened.settings);
+        m_answers.Tell(reopened.settings);
     }
-    PlaceWindow();
+    m_placement.Place(m_session->Settings().window);
     return true;
+}
+
+void CVelkinDlg::ConnectParts() {
+    // Each part with the session and the calls it makes on its neighbours.
+    m_status.Attach(Handle(), Item(IDC_STATUS), *m_session);
+    m_editor.Attach(*this, *m_session, *m_view,
+                    {[this] { return m_lists.Shown(); }, [this] { return m_lists.Selected(); },
+                     [this] {
+                         UpdateEditMenu();
+                         UpdateCommands();
+                     },
+                     [this] {
+                         m_lists.UpdateMarks();
+                         UpdateStatus();
+                     },
+                     [this](const std::string& text) { m_answers.Warn(text); }});
+    m_lists.Attach(Handle(), Item(IDC_SECTION_LIST), Item(IDC_KEY_LIST), m_placement.Font(),
+                   *m_view,
+                   {[this] { m_editor.Clear(); }, [this] { m_editor.Show(); },
+                    [this] { return m_editor.Typed(); },
+                    [this](const std::string& text) { m_editor.Retype(text); },
+                    [this](int command) {
+                        const velkin::KeyRef shown = m_lists.Shown();
+                        return command != ID_EDIT_TOGGLE ||
+                               (m_editor.KeyShown() && m_session->Toggles(shown.section, shown.key));
+                    },
+                    [this](int command) { SendMessageA(Handle(), WM_COMMAND, command, 0); }});
+    m_presets.Attach(Handle(), *m_session, *m_view,
+                     {[this] { m_editor.StagePending(); }, [this] { return m_lists.SelectedSection(); },
+                      [this] {
+                          if (m_lists.Selected())
+                              m_editor.Show();
+                          m_lists.UpdateMarks();
+                          UpdateStatus();
+                      }});
+    const auto staged = [this] {
+        if (m_lists.Selected())
+            m_editor.Show();
+        m_lists.UpdateMarks();
+        UpdateStatus();
+    };
+    m_safety.Attach(Handle(), *m_session,
+                    {[this] { m_editor.StagePending(); }, [this] { m_editor.Forget(); }, staged,
+                     [this] {
+                         m_lists.KeepInStep(true);
+                         ShowValues();
+                     },
+                     [this] { ShowValues(); }, [this] { UpdateStatus(); }});
+    m_import.Attach(Handle(), *m_session, {[this] { m_editor.StagePending(); }, staged});
+    m_opening.Attach(Handle(), *m_session, {[this] { ShowFile(); }, [this] { ShowValues(); }});
+    m_search.Attach(Item(IDC_SEARCH), *m_view, [this](velkin::KeyRef key) {
+        // What a click on the section and then on the key would do; the
+        // value is what the user came for.
+        m_lists.Choose(key);
+        SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_editor.Field()), TRUE);
+    });
 }
 
 INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
@@ -196,7 +276,7 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             if (wParam != kFileWatchTimer)
                 break;
             handled = true;
-            CheckFile();
+            m_safety.CheckFile();
             // The words on work just done last a few seconds.
             UpdateStatus();
             return TRUE;
@@ -204,37 +284,35 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             // Back in the window: the game may have written meanwhile. The
             // dialog's own handling (the focus) still follows.
             if (LOWORD(wParam) != WA_INACTIVE)
-                CheckFile();
+                m_safety.CheckFile();
             break;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (!m_painter || !item ||
-                (item->CtlID != IDC_SECTION_LIST && item->CtlID != IDC_KEY_LIST))
+            if (!item || !m_lists.OnDrawItem(*item))
                 break;
             handled = true;
-            DrawItem(*item);
             return TRUE;
         }
         case WM_NOTIFY:
-            if (lParam && m_keyTip.OnNotify(*reinterpret_cast<const NMHDR*>(lParam))) {
+            if (lParam && m_lists.OnNotify(*reinterpret_cast<const NMHDR*>(lParam))) {
                 handled = true;
                 return TRUE;
             }
             break;
         case WM_SIZE:
-            OnSize();
+            m_placement.OnSize();
             break;
         case WM_GETMINMAXINFO:
             handled = true;
-            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+            m_placement.OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
             return TRUE;
         case WM_DPICHANGED:
             handled = true;
-            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            m_placement.OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return TRUE;
         case WM_INITMENUPOPUP:
             UpdateEditMenu();
-            UpdatePresetsMenu(reinterpret_cast<HMENU>(wParam));
+            m_presets.Update(reinterpret_cast<HMENU>(wParam));
             break;
         case WM_QUERYENDSESSION:
             // Windows is ending: the same question as any other way out.
@@ -243,12 +321,12 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
             return TRUE;
         case WM_DROPFILES:
             handled = true;
-            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            m_opening.OnDrop(reinterpret_cast<HDROP>(wParam));
             return TRUE;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
                 handled = true;
-                OnAbout();
+                ShowAbout();
                 return TRUE;
             }
             break;
@@ -261,8 +339,8 @@ INT_PTR CVelkinDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
 void CVelkinDlg::OnOK() {
     // Enter in the new-value field saves that key instead of pressing Close;
     // a click on Close, or Enter anywhere else, ends the dialog.
-    if (GetFocus() == m_newValueEdit) {
-        OnSaveCurrentKey();
+    if (GetFocus() == m_editor.Field()) {
+        m_editor.OnSaveKey();
         return;
     }
     if (QueryKeepOrDiscard())
@@ -285,13 +363,14 @@ void CVelkinDlg::OnDestroy() {
     // Every end of the dialog: the file goes, nothing written; whatever ended
     // the run asked first when there was something to ask.
     KillTimer(Handle(), kFileWatchTimer);
-    RememberPlace();
+    // Stored only when the user moved, sized, maximised or restored it.
+    if (const std::optional<WindowPlace> moved = m_placement.Moved(); moved && m_session)
+        m_answers.Tell(m_session->WindowPlaced(*moved));
     if (m_session)
         m_session->Close();
     if (m_smallIcon)
         DestroyIcon(m_smallIcon);
     m_smallIcon = nullptr;
-    m_newValueKeys.Detach();
-    m_keyListKeys.Detach();
-    m_keyTip.Detach();
+    m_editor.Detach();
+    m_lists.Detach();
 }

@@ -17,21 +17,25 @@
 #include <string>
 #include <vector>
 
-#include "editor/KeyListTip.h"
-#include "editor/KeyRows.h"
+#include "editor/FileOpening.h"
+#include "editor/ImportCommand.h"
+#include "editor/KeyEditor.h"
+#include "editor/KeyLists.h"
 #include "editor/PathPicker.h"
-#include "editor/SearchField.h"
+#include "editor/PresetsMenu.h"
+#include "editor/SafetyNet.h"
+#include "editor/SearchPane.h"
+#include "editor/StatusLine.h"
 #include "editor/SystemPrograms.h"
 #include "editor/ShellActions.h"
-#include "editor/WindowLayout.h"
-#include "player/KeySearch.h"
+#include "editor/WindowAnswers.h"
+#include "editor/WindowPlacement.h"
 #include "session/EditorSession.h"
+#include "session/SessionView.h"
 #include "winui/Dialog.h"
 #include "winui/Subclass.h"
 
-class MarkedListPainter;
-
-class CVelkinDlg : public winui::Dialog, private velkin::SessionHost {
+class CVelkinDlg : public winui::Dialog {
 public:
     explicit CVelkinDlg(HWND parent = nullptr, IPathPicker& picker = SystemPathPicker(),
                         IShellActions& shell = SystemShell());
@@ -41,7 +45,7 @@ public:
     // a drop and the recent files. A path that is not a readable file is
     // reported and nothing changes. A relative path is taken from the
     // current folder.
-    bool OpenFile(const std::filesystem::path& path);
+    bool OpenFile(const std::filesystem::path& path) { return m_opening.Open(path); }
     // The file named on the command line, opened at start instead of the
     // last file. Set before the dialog is created.
     void SetStartFile(const std::filesystem::path& path) { m_startFile = path; }
@@ -53,15 +57,11 @@ public:
     // The timer that looks at the open file and refreshes the status line.
     static constexpr UINT_PTR kWatchTimer = 0x5AFE;
 
-    // The session the dialog shows (once created), and the key shown: for
-    // the tests' eyes.
+    // The session the dialog shows (once created): for the tests' eyes.
     velkin::EditorSession& Session() const { return *m_session; }
-    std::int32_t SectionIndex() const { return m_sectionIndex; }
-    std::int32_t KeyIndex() const { return m_keyIndex; }
-    // The lists' painter, whose drawing a test can watch.
-    MarkedListPainter& Painter() const { return *m_painter; }
-    // The tip over the Keys list, whose text a test can read.
-    const KeyListTip& KeyTip() const { return m_keyTip; }
+    // The lists: the key shown, the painter whose drawing a test can watch,
+    // the tip whose text a test can read.
+    const velkin::KeyLists& Lists() const { return m_lists; }
 
 protected:
     bool OnInitDialog() override;
@@ -72,32 +72,14 @@ protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
-    // The session's questions as message boxes (VelkinDlgHost.cpp).
-    std::optional<velkin::TypedValue> Typed() const override;
-    Answer AskYesNoCancel(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    bool AskYesNoDefaultNo(const std::string& text) override;
-    bool AskYesNoQuestion(const std::string& text) override;
-    bool ModalOpen() const override;
-    void Warn(const std::string& text) override;
-    bool ConfirmYesNo(const std::string& text, const std::string& caption) override;
-    bool ConfirmOkCancel(const std::string& text, const std::string& caption) override;
-    void Tell(const velkin::SettingsSaved& saved);
-    // The title, and the save commands enabled while the file is a profile.
-    void ShowSaving();
-    // An open refused (EditorSession::CannotOpenText), told over the window.
-    void TellCannotOpen(const std::string& text);
+    // The parts given the session and their neighbours, once it exists.
+    void ConnectParts();
     // The session's question before unsaved edits go, and what its answer
     // made of the values shown.
     bool QueryKeepOrDiscard();
 
     // Drawing what the session holds (VelkinDlgView.cpp).
     void ShowFile();
-    void OnSectionSelChange();
-    void OnKeySelChange();
-    void ShowCurrentKey();
-    void ShowFileSide(const CZr_KeyEntry& entry);
-    void ClearKeyFields();
     // After the session changed values: the shown key's file side (all of
     // it unless the field holds typed text), the marks and the status line.
     void ShowValues();
@@ -105,144 +87,48 @@ private:
     // Each command enabled only when it acts, as the session says: after each
     // keystroke, selection and change of what is staged.
     void UpdateCommands();
-    // The marks of staged keys and sections, the Keys list's values (staged
-    // or the file's, and whether they fit) and the sections' counts of
-    // unsaved edits; rows that changed are drawn again.
-    void UpdateMarks();
-    // Where the Keys list's values start, for its names and its width now.
-    void UpdateValueColumn();
-    // A row's whole value when the list cuts it, for the tip; else "".
-    std::string CutValue(int row);
-    void DrawItem(const DRAWITEMSTRUCT& item);
-    void UpdateValidity();
-    std::int32_t Selection(HWND list) const;
-    // The new value as typed: at most its first 511 characters.
-    std::string NewValueText() const;
 
     // Editing and saving (VelkinDlgEdit.cpp).
-    void OnNewValueKillFocus();
-    void OnNewValueChange();
-    void OnSaveCurrentKey();
-    void OnRevert();
     void OnSaveAllModified();
-    void OnBrowseForPath();
-    void OnOptions();
-    void OnAbout();
-    void OnExit();
-    // Stages the text typed for the shown key, as leaving the field does.
-    void StagePendingEdit();
 
-    // Opening (VelkinDlgOpen.cpp).
-    void OnOpenPlrFile();
-    void OnDropFiles(HDROP drop);
-    template <int N>
-    void OnRecentFile() {
-        OpenRecentFile(N);
-    }
-    void OpenRecentFile(std::size_t index);
-    void ShowRecentFiles();
 
-    // The file's backups, review and watch (VelkinDlgSafety.cpp).
-    void OnRestoreBackup();
-    void OnReviewChanges();
-    void CheckFile();
-
-    // Quick edits and undo (VelkinDlgQuickEdit.cpp).
-    void AttachQuickKeys();
-    void OnEditValue();
-    void OnToggleValue();
-    void OnEditBrowse();
-    template <int Delta>
-    void OnStep() {
-        StepValue(Delta);
-    }
-    void StepValue(int delta);
-    void OnUndo();
-    void OnRedo();
+    // Undo (VelkinDlgQuickEdit.cpp).
     // Edit > Add Key and Remove Key (VelkinDlgKeys.cpp).
     void OnAddKey();
     void OnRemoveKey();
-    // Makes the lists again when the file's sections or the shown section's
-    // keys are not those listed (by count; by name too when asked).
-    void KeepListsInStep(bool compareNames);
     // After the history changed what is staged: the key shown as it is held
     // now, the marks and the status.
     void ShowUndone();
     // The Edit menu's Undo and Redo, named after their steps.
     void UpdateEditMenu();
 
-    // The window at any size, and its place (VelkinDlgWindow.cpp).
-    void StartLayout();
-    void OnSize();
-    void OnGetMinMaxInfo(MINMAXINFO& info) const;
-    void OnDpiChanged(UINT dpi, const RECT& suggested);
-    // The place the settings hold, on a screen that exists.
-    void PlaceWindow();
-    WindowPlace CurrentPlace() const;
-    void RememberPlace();
 
-    // Searching (VelkinDlgSearch.cpp).
-    void OnSearchEditChange();
-    void OnSearchChosen();
-    void OnSearchEnter();
-    void OnFind();
-    void ChooseSearchHit(int index);
-    void ClearSearch();
 
-    // Import from another profile (VelkinDlgImport.cpp).
-    void OnImport();
 
-    // Presets (VelkinDlgPresets.cpp).
-    void OnSavePreset();
-    void OnManagePresets();
-    template <int N>
-    void OnPresetItem() {
-        ApplyPresetItem(N);
-    }
-    void ApplyPresetItem(std::size_t index);
-    void ApplyPreset(const std::string& name);
-    // The Presets menu's items, from the folder as it is when the menu opens.
-    void UpdatePresetsMenu(HMENU popup);
-    // The command table's rows of the menu's preset items.
-    static void AddPresetCommands(std::vector<winui::CommandEntry>& commands);
-
+    // The session's questions as message boxes; the text typed as the key
+    // fields hold it.
+    velkin::WindowAnswers m_answers;
     IPathPicker& m_picker;
     CSystemPrograms m_programs;  // before the session, which looks at it
     IShellActions& m_shell;
-    std::vector<std::string> m_presetItems;  // the presets the menu lists, in its order
     std::unique_ptr<velkin::EditorSession> m_session;
-    std::unique_ptr<MarkedListPainter> m_painter;
+    std::unique_ptr<velkin::SessionView> m_view;  // what the session shows, asked
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
-    HWND m_sectionList = nullptr;
-    HWND m_keyList = nullptr;
-    HWND m_newValueEdit = nullptr;
-    std::string m_baseTitle;
     std::filesystem::path m_startFile;
     std::function<std::chrono::steady_clock::time_point()> m_ticks;
-    std::int32_t m_sectionIndex = 0;
-    std::int32_t m_keyIndex = 0;
-    bool m_keyShown = false;  // the key fields show a key of the open file
 
-    // What the Keys list shows beside each name, and the count of unsaved
-    // edits of each section.
-    KeyRows m_keyRows;
-    std::vector<std::size_t> m_sectionCounts;
-    int m_widestKeyName = 0;
-    int m_valueColumn = 0;
+    velkin::KeyLists m_lists;
+    velkin::KeyEditor m_editor{m_picker};
 
-    CWindowLayout m_layout;
-    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
-    HFONT m_font = nullptr;        // the dialog's font now
-    HFONT m_scaledFont = nullptr;  // made at a change of DPI, owned
-    std::optional<WindowPlace> m_startPlace;
-    winui::Subclass m_newValueKeys;
-    winui::Subclass m_keyListKeys;
-    KeyListTip m_keyTip;
+    velkin::WindowPlacement m_placement;
     std::string m_undoText;
     std::string m_redoText;
 
-    CSearchField m_search;
-    velkin::KeySearch m_keySearch;
-    std::vector<velkin::KeySearch::Hit> m_searchHits;  // the search list's items
+    velkin::SearchPane m_search;
+    velkin::StatusLine m_status;
+    velkin::SafetyNet m_safety;
+    velkin::ImportCommand m_import{m_picker};
+    velkin::FileOpening m_opening{m_picker, m_answers};
+    velkin::PresetsMenu m_presets{m_picker, m_shell};
 };

@@ -233,10 +233,11 @@ SettingsSaved EditorSession::ForgetRecentFile(const std::filesystem::path& path)
 
 std::optional<TypedValue> EditorSession::TypedEdit() const {
     std::optional<TypedValue> typed = m_host.Typed();
-    if (!m_file || !typed || typed->section < 0 || typed->key < 0)
+    if (!m_file || !typed)
         return std::nullopt;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file->GetEntryCopy(typed->section, typed->key, entry) || typed->text == entry.m_value)
+    if (!m_file->GetEntryCopy(typed->key.section, typed->key.key, entry) ||
+        typed->text == entry.m_value)
         return std::nullopt;
     return typed;
 }
@@ -250,14 +251,14 @@ std::size_t EditorSession::UnsavedCount() const {
         return 0;
     std::size_t count = m_file->UnsavedCount();
     if (const std::optional<TypedValue> typed = TypedEdit();
-        typed && !m_file->IsStaged(typed->section, typed->key))
+        typed && !m_file->IsStaged(typed->key.section, typed->key.key))
         ++count;
     return count;
 }
 
 void EditorSession::StageTypedEdit() {
     if (const std::optional<TypedValue> typed = TypedEdit())
-        Stage(typed->section, typed->key, typed->text);
+        Stage(typed->key.section, typed->key.key, typed->text);
 }
 
 bool EditorSession::QueryKeepOrDiscard() {
@@ -328,7 +329,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
     }
     if (const auto there = File().FindKey(section, key)) {
         added.outcome = AddedKey::Outcome::Exists;
-        std::tie(added.section, added.key) = *there;
+        added.key = KeyRef{there->first, there->second};
         return added;
     }
     bool staged = false;
@@ -342,7 +343,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
         return added;
     }
     added.outcome = AddedKey::Outcome::Added;
-    std::tie(added.section, added.key) = *there;
+    added.key = KeyRef{there->first, there->second};
     return added;
 }
 

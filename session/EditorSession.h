@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "model/KeyRef.h"
 #include "player/PlrFile.h"
 #include "player/PresetStore.h"
 #include "player/ProfileComparison.h"
@@ -167,8 +168,7 @@ public:
             Refused,  // the names or the value cannot be stored: reason says why
         };
         Outcome outcome = Outcome::Refused;
-        std::int32_t section = -1;  // where the key stands (Added and Exists)
-        std::int32_t key = -1;
+        std::optional<KeyRef> key;  // where the key stands (Added and Exists)
         std::string reason;
     };
     // Adds the key, staged with its value: saved, it is written as Key=value
@@ -274,8 +274,8 @@ public:
         bool saveAll = false;   // Save All Modified and File > Save: anything unsaved
         bool operator==(const Enabled&) const = default;
     };
-    // For the key selected; -1 for none.
-    Enabled EnabledCommands(std::int32_t section, std::int32_t key) const;
+    // For the key selected, if any.
+    Enabled EnabledCommands(std::optional<KeyRef> selected) const;
 
     // ---- backups ----
     // The open file's backups, newest first.

@@ -5,8 +5,7 @@
 
 namespace velkin {
 
-EditorSession::Enabled EditorSession::EnabledCommands(std::int32_t section,
-                                                      std::int32_t key) const {
+EditorSession::Enabled EditorSession::EnabledCommands(std::optional<KeyRef> selected) const {
     Enabled enabled;
     if (!m_file)
         return enabled;
@@ -14,14 +13,15 @@ EditorSession::Enabled EditorSession::EnabledCommands(std::int32_t section,
     const bool canSave = CanSave();
     enabled.saveAll = canSave && UnsavedCount() > 0;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (section < 0 || key < 0 || !m_file->GetEntryCopy(section, key, entry))
+    if (!selected || !m_file->GetEntryCopy(selected->section, selected->key, entry))
         return enabled;
+    const auto [section, key] = *selected;
     enabled.newValue = true;
     // Typed text counts when it differs from the file's value, also when it
     // equals a staged one (Revert then takes the staged value back).
     const std::optional<TypedValue> typed = m_host.Typed();
     const bool typedOther =
-        typed && typed->section == section && typed->key == key && typed->text != entry.m_fileValue;
+        typed && typed->key == *selected && typed->text != entry.m_fileValue;
     enabled.revert = m_file->IsStaged(section, key) || typedOther;
     enabled.saveKey = canSave && enabled.revert;
     return enabled;

@@ -146,7 +146,7 @@ bool EditorSession::CanUndo() const {
 std::string EditorSession::UndoText() const {
     if (const std::optional<TypedValue> typed = TypedEdit()) {
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        if (m_file->GetEntryCopy(typed->section, typed->key, entry))
+        if (m_file->GetEntryCopy(typed->key.section, typed->key.key, entry))
             return "Undo Change of " + entry.m_name;
     }
     return m_history.CanUndo() ? "Undo " + m_history.UndoWhat() : "Undo";

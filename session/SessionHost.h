@@ -7,12 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "model/KeyRef.h"
+
 namespace velkin {
 
-// Text typed for a key of the catalogue (section and key index).
+// Text typed for a key of the open file.
 struct TypedValue {
-    std::int32_t section = -1;
-    std::int32_t key = -1;
+    KeyRef key;
     std::string text;
 };
 
@@ -23,7 +24,8 @@ public:
     virtual ~SessionHost() = default;
 
     // The new-value field's typed text and the key shown, when the user
-    // changed the field since a key was shown; nothing otherwise.
+    // changed the field since a key was shown; nothing otherwise (nor with
+    // no key chosen).
     virtual std::optional<TypedValue> Typed() const = 0;
 
     // A question with Yes, No and Cancel, captioned with the program's name.

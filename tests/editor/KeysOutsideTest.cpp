@@ -15,6 +15,7 @@
 #include "EditorFixture.h"
 #include "editor/MarkedList.h"
 #include "editor/ReviewChangesDlg.h"
+#include "winui/ListBox.h"
 
 using guitest::ReadFileText;
 using guitest::WriteFileText;
@@ -39,7 +40,7 @@ protected:
         WriteFileText(plr, text);
         original = text;
         StartWithFile();
-        dialog->Painter().OnDrawn([this](const DrawnRow& row) {
+        dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
             drawn[{row.listId, row.index}] = row;
         });
     }
@@ -218,7 +219,7 @@ TEST_F(KeysOutsideTest, RemoveKeyStrikesOutReviewsUndoesAndSaves) {
     const int keys = ui->Count(IDC_KEY_LIST);
     int lacking = -1;
     for (int i = 0; lacking < 0 && i < keys; ++i) {
-        if (!dialog->Session().PlrFile()->InFile(dialog->SectionIndex(), i))
+        if (!dialog->Session().PlrFile()->InFile(dialog->Lists().Shown().section, i))
             lacking = i;
     }
     ASSERT_GE(lacking, 0);
@@ -257,6 +258,66 @@ TEST_F(KeysOutsideTest, RemoveKeyStrikesOutReviewsUndoesAndSaves) {
     EXPECT_EQ(std::count(after.begin(), after.end(), "Hand Key"), 0);
 }
 
+// Guards Review Changes' own Revert Selected on a staged removal: the row
+// goes, the key is drawn whole again, the other change stays, the revert is
+// one undo step, and a save leaves the key's line where it was.
+TEST_F(KeysOutsideTest, RevertSelectedInReviewTakesBackAStagedRemoval) {
+    StartWithHandAddedKeys();
+    ShowKey("Driver", "Hand Key");
+    ui->Command(ID_EDIT_REMOVE_KEY);
+    ASSERT_TRUE(Drawn("Hand Key").struck);
+    ShowKey("Mods", "Foo");
+    ui->Type("13");
+    ui->Tab();  // leaving the field stages it
+
+    std::vector<std::string> first;
+    std::vector<std::string> afterRevert;
+    guitest::RealWindowAnswer review(
+        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Review Changes"; },
+        [&](HWND found) {
+            HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
+            const auto items = [list] {
+                std::vector<std::string> lines;
+                for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i)
+                    lines.push_back(winui::ListBoxText(list, i));
+                return lines;
+            };
+            first = items();
+            const auto removal = std::find(first.begin(), first.end(), "[Driver] Hand Key: remove");
+            if (removal != first.end()) {
+                SendMessageA(list, LB_SETSEL, TRUE, removal - first.begin());
+                SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(list));
+                SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
+            }
+            afterRevert = items();
+            PostMessageA(found, WM_COMMAND, IDCANCEL, 0);
+        });
+    ui->Command(ID_FILE_REVIEW_CHANGES);
+    ASSERT_TRUE(review.Answered());
+
+    EXPECT_EQ(first, (std::vector<std::string>{"[Driver] Hand Key: remove", "[Mods] Foo: 12 -> 13"}));
+    EXPECT_EQ(afterRevert, (std::vector<std::string>{"[Mods] Foo: 12 -> 13"}));
+    EXPECT_EQ(Review(), afterRevert);
+    EXPECT_EQ(ReadFileText(plr), original);
+    ShowKey("Driver", "Hand Key");
+    EXPECT_FALSE(Drawn("Hand Key").struck);
+    EXPECT_FALSE(Drawn("Hand Key").bold);
+    EXPECT_TRUE(MenuEnabled(ID_EDIT_REMOVE_KEY));
+
+    // The revert is one step: undone, the removal is staged again.
+    ui->Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(Drawn("Hand Key").struck);
+    EXPECT_EQ(Review(), first);
+    ui->Command(ID_EDIT_REDO);
+    EXPECT_FALSE(Drawn("Hand Key").struck);
+
+    ui->Command(ID_FILE_SAVE_PLR);
+    std::string expected = original;
+    expected.replace(expected.find("Foo=12"), 6, "Foo=13");
+    EXPECT_EQ(ReadFileText(plr), expected);
+}
+
 // Guards the lists after another program's change: a key it added before
 // the hand-added one moves that one down; the list is made again and the
 // key shown stays shown.
@@ -285,7 +346,7 @@ TEST_F(KeysOutsideTest, AnotherProgramsKeyIsListedAndTheShownKeyStaysShown) {
 TEST_F(KeysOutsideTest, KeysBeforeTheFirstSectionAreListedUnderALabel) {
     WriteFileText(plr, "Loose Key=1\r\n" + ReadFileText(plr));
     StartWithFile();
-    dialog->Painter().OnDrawn([this](const DrawnRow& row) {
+    dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
         drawn[{row.listId, row.index}] = row;
     });
     const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);

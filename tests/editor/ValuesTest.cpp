@@ -36,7 +36,7 @@ protected:
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
         SetWindowPos(ui->Hwnd(), nullptr, work.left, work.top, work.right - work.left,
                      work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        dialog->Painter().OnDrawn([this](const DrawnRow& row) {
+        dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
             drawn[{row.listId, row.index}] = row;
         });
     }
@@ -246,7 +246,7 @@ TEST_F(EditorTest, ACutValueShowsWholeInItsRowsTip) {
                      reinterpret_cast<LPARAM>(&row));
         SendMessageA(list, WM_MOUSEMOVE, 0,
                      MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2));
-        return dialog->KeyTip().Text();
+        return dialog->Lists().Tip().Text();
     };
     // At the designed size; sized without being activated, which would take
     // the focus from the windows of tests running beside this one.

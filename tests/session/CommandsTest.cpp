@@ -286,10 +286,12 @@ TEST_F(SessionTest, ACommandIsEnabledOnlyWhenItActs) {
             Start();
         if (c.make)
             c.make();
-        std::pair<std::int32_t, std::int32_t> at{-1, -1};
-        if (*c.selected.first)
-            at = Address(c.selected.first, c.selected.second);
-        const Enabled got = session->EnabledCommands(at.first, at.second);
+        std::optional<velkin::KeyRef> at;
+        if (*c.selected.first) {
+            const auto [section, key] = Address(c.selected.first, c.selected.second);
+            at = velkin::KeyRef{section, key};
+        }
+        const Enabled got = session->EnabledCommands(at);
         EXPECT_EQ(got.newValue, c.expected.newValue);
         EXPECT_EQ(got.saveKey, c.expected.saveKey);
         EXPECT_EQ(got.revert, c.expected.revert);

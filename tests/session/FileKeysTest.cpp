@@ -238,17 +238,18 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
         StartWithFile();
         const velkin::EditorSession::AddedKey added = session->AddKey(c.section, c.key, c.value);
         ASSERT_EQ(added.outcome, velkin::EditorSession::AddedKey::Outcome::Added) << added.reason;
+        ASSERT_TRUE(added.key);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        ASSERT_TRUE(session->File().GetEntryCopy(added.section, added.key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
         EXPECT_EQ(entry.m_name, velkin::ini::Trim(c.key));
         EXPECT_EQ(entry.m_value, c.value);
-        EXPECT_TRUE(session->File().IsStaged(added.section, added.key));
+        EXPECT_TRUE(session->File().IsStaged(added.key->section, added.key->key));
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(session->UndoText(), "Undo Addition of " + std::string(velkin::ini::Trim(c.key)));
         // Staged again by its place, it is the same key to the history.
-        session->Stage(added.section, added.key, "other");
+        session->Stage(added.key->section, added.key->key, "other");
         ASSERT_TRUE(session->Undo());
-        ASSERT_TRUE(session->File().GetEntryCopy(added.section, added.key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
         EXPECT_EQ(entry.m_value, c.value);
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(Bytes(), kProfile) << "staging writes nothing";
@@ -285,8 +286,9 @@ TEST_F(FileKeysTest, AKeyTheSectionHasIsSelectedNotAdded) {
         SCOPED_TRACE(c.key);
         const velkin::EditorSession::AddedKey added = session->AddKey(c.section, c.key, "1");
         EXPECT_EQ(added.outcome, Outcome::Exists);
+        ASSERT_TRUE(added.key);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        ASSERT_TRUE(session->File().GetEntryCopy(added.section, added.key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
         EXPECT_TRUE(velkin::SameKeyName(entry.m_name, c.key));
     }
     EXPECT_EQ(session->UnsavedCount(), 0u);
@@ -314,6 +316,7 @@ TEST_F(FileKeysTest, NamesAndValuesThatCannotBeStoredAreRefusedWithTheReason) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.value);
         const velkin::EditorSession::AddedKey added = session->AddKey(c.section, c.key, c.value);
         EXPECT_EQ(added.outcome, Outcome::Refused);
+        EXPECT_FALSE(added.key);  // no place for a key refused
         EXPECT_NE(added.reason.find(c.reasonHolds), std::string::npos) << added.reason;
         EXPECT_EQ(added.reason, velkin::EditorSession::WhyKeyCannotBeAdded(c.section, c.key, c.value));
     }
@@ -384,7 +387,8 @@ TEST_F(FileKeysTest, AKeyTheFileDoesNotHoldCannotBeRemoved) {
     EXPECT_FALSE(session->CanRemove(s, k));
     EXPECT_FALSE(session->RemoveKey(s, k));
     const velkin::EditorSession::AddedKey added = session->AddKey("Mods", "Fresh", "1");
-    EXPECT_FALSE(session->CanRemove(added.section, added.key));  // staged, not in the file yet
+    ASSERT_TRUE(added.key);
+    EXPECT_FALSE(session->CanRemove(added.key->section, added.key->key));  // staged, not in the file yet
     EXPECT_EQ(session->UnsavedCount(), 1u);
 }
 

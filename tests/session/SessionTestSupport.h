@@ -135,7 +135,7 @@ protected:
     // What the user has typed for a key and not staged.
     void Type(const std::string& section, const std::string& key, const std::string& text) {
         const auto [s, k] = Address(section, key);
-        host.typed = velkin::TypedValue{s, k, text};
+        host.typed = velkin::TypedValue{{s, k}, text};
     }
 
     // The value part of the first line "key=..." of the file, or "<absent>".

@@ -1,16 +1,14 @@
-// The main editor dialog's ways of opening a file: the one place every open
-// goes through, File > Open, a drop of files on the window, and the recent
-// files of the File menu.
+#include "editor/FileOpening.h"
+
 #include <filesystem>
 #include <vector>
 
-#include "editor/VelkinDlg.h"
 #include "editor/resource.h"
-#include "profile/FileRead.h"
-#include "profile/OpenCheck.h"
 #include "profile/PathText.h"
 #include "session/RecentFiles.h"
+#include "session/SessionView.h"
 #include "session/Settings.h"
+#include "winui/Dialog.h"
 #include "winui/MessageBox.h"
 #include "winui/SystemLibrary.h"
 #include "winui/WideText.h"
@@ -35,60 +33,68 @@ fs::path FullPath(const fs::path& path) {
 
 }  // namespace
 
-void CVelkinDlg::TellCannotOpen(const std::string& text) {
-    // At start the window is not on screen yet: a box owned by a hidden
-    // window can end up behind others.
-    if (!IsWindowVisible(Handle()))
-        ShowWindow(Handle(), SW_SHOW);
-    winui::ShowMessageBox(Handle(), text, winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
+namespace velkin {
+
+void FileOpening::Attach(HWND window, EditorSession& session, Neighbours neighbours) {
+    m_window = window;
+    m_session = &session;
+    m_neighbours = std::move(neighbours);
 }
 
-bool CVelkinDlg::OpenFile(const fs::path& path) {
+void FileOpening::TellCannotOpen(const std::string& text) {
+    // At start the window is not on screen yet: a box owned by a hidden
+    // window can end up behind others.
+    if (!IsWindowVisible(m_window))
+        ShowWindow(m_window, SW_SHOW);
+    winui::ShowMessageBox(m_window, text, winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool FileOpening::Open(const fs::path& path) {
     const fs::path full = FullPath(path);
-    const std::string problem = velkin::WhyCannotOpen(full);
+    const std::string problem = SessionView::WhyCannotOpen(full);
     if (!problem.empty()) {
-        TellCannotOpen(velkin::EditorSession::CannotOpenText(full, problem));
+        TellCannotOpen(EditorSession::CannotOpenText(full, problem));
         return false;
     }
     // Asked only when the open can go ahead.
-    const velkin::EditorSession::Opened opened = m_session->Open(full);
+    const EditorSession::Opened opened = m_session->Open(full);
     if (!opened.opened) {
-        ShowValues();
+        m_neighbours.refused();
         return false;
     }
-    ShowFile();
+    m_neighbours.opened();
     ShowRecentFiles();
-    Tell(opened.settings);
+    m_answers.Tell(opened.settings);
     return true;
 }
 
-void CVelkinDlg::OnOpenPlrFile() {
+void FileOpening::OnOpen() {
     const std::optional<fs::path> path =
-        m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
+        m_picker.PickFile(m_window, kPlayerFileFilter, OFN_FILEMUSTEXIST);
     if (path)
-        OpenFile(*path);
+        Open(*path);
 }
 
-void CVelkinDlg::OpenRecentFile(std::size_t index) {
+void FileOpening::OpenRecent(std::size_t index) {
     if (index >= m_session->RecentFiles().size())
         return;
     const fs::path path = m_session->RecentFiles()[index];
-    if (!velkin::EditorSession::Vanished(path)) {
-        OpenFile(path);
+    if (!EditorSession::Vanished(path)) {
+        Open(path);
         return;
     }
-    winui::ShowMessageBox(Handle(),
-                          velkin::PathForMessage(path) +
+    winui::ShowMessageBox(m_window,
+                          PathForMessage(path) +
                               "\n\nThis file no longer exists. It is taken off the list of "
                               "recent files.",
                           winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
-    const velkin::SettingsSaved saved = m_session->ForgetRecentFile(path);
+    const SettingsSaved saved = m_session->ForgetRecentFile(path);
     ShowRecentFiles();
-    Tell(saved);
+    m_answers.Tell(saved);
 }
 
-void CVelkinDlg::ShowRecentFiles() {
-    HMENU menu = GetMenu(Handle());
+void FileOpening::ShowRecentFiles() {
+    HMENU menu = GetMenu(m_window);
     HMENU file = menu ? GetSubMenu(menu, 0) : nullptr;
     if (!file)
         return;
@@ -128,7 +134,7 @@ void CVelkinDlg::ShowRecentFiles() {
     }
 }
 
-void CVelkinDlg::OnDropFiles(HDROP drop) {
+void FileOpening::OnDrop(HDROP drop) {
     const auto dragQueryFile =
         winui::SystemFunction<decltype(DragQueryFileW)>("shell32.dll", "DragQueryFileW");
     const auto dragFinish =
@@ -143,14 +149,16 @@ void CVelkinDlg::OnDropFiles(HDROP drop) {
     }
     dragFinish(drop);
     const fs::path first(name);
-    if (count == 0 || !OpenFile(first) || count == 1)
+    if (count == 0 || !Open(first) || count == 1)
         return;
     const UINT others = count - 1;
     winui::ShowMessageBox(
-        Handle(),
-        "Velkin opens one file at a time: " + velkin::PathForMessage(first.filename()) +
+        m_window,
+        "Velkin opens one file at a time: " + PathForMessage(first.filename()) +
             " is open, the " +
             (others == 1 ? std::string("other file") : std::to_string(others) + " other files") +
             " dropped with it " + (others == 1 ? "was" : "were") + " ignored.",
         winui::AppName(), MB_OK | MB_ICONINFORMATION);
 }
+
+}  // namespace velkin

@@ -1,7 +1,5 @@
-// The main dialog's Presets menu: its items listed from the folder each time
-// it opens, a preset applied as the import's Stage Selected stages (its
-// questions as message boxes with No the default), Save as Preset and
-// Manage Presets. Nothing is written to the profile until the user saves.
+#include "editor/PresetsMenu.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -10,15 +8,12 @@
 
 #include "editor/ManagePresetsDlg.h"
 #include "editor/SavePresetDlg.h"
-#include "editor/VelkinDlg.h"
-#include "editor/resource.h"
 #include "profile/PathText.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
 namespace {
 
-constexpr std::size_t kMenuPresets = ID_PRESET_LAST - ID_PRESET_FIRST + 1;
 // Tells the menu's preset items (and their separator's neighbours) apart.
 constexpr ULONG_PTR kPresetItemTag = 0x50525354;
 // The mnemonics of the items: digits, then the letters the menu's own items
@@ -35,21 +30,19 @@ std::string EscapedAmpersands(const std::string& text) {
     return escaped;
 }
 
-template <std::size_t... N>
-void AddItems(std::vector<winui::CommandEntry>& commands, std::index_sequence<N...>) {
-    (commands.push_back(
-         {ID_PRESET_FIRST + static_cast<int>(N), winui::kAnyCode,
-          &winui::Call<CVelkinDlg, &CVelkinDlg::template OnPresetItem<static_cast<int>(N)>>}),
-     ...);
-}
-
 }  // namespace
 
-void CVelkinDlg::AddPresetCommands(std::vector<winui::CommandEntry>& commands) {
-    AddItems(commands, std::make_index_sequence<kMenuPresets>());
+namespace velkin {
+
+void PresetsMenu::Attach(HWND window, EditorSession& session, const SessionView& view,
+                         Neighbours neighbours) {
+    m_window = window;
+    m_session = &session;
+    m_view = &view;
+    m_neighbours = std::move(neighbours);
 }
 
-void CVelkinDlg::UpdatePresetsMenu(HMENU popup) {
+void PresetsMenu::Update(HMENU popup) {
     if (!popup || !m_session || GetMenuState(popup, ID_PRESET_SAVE, MF_BYCOMMAND) == UINT(-1))
         return;
     for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
@@ -74,69 +67,62 @@ void CVelkinDlg::UpdatePresetsMenu(HMENU popup) {
         item.dwTypeData = wide.data();
         InsertMenuItemW(popup, at++, TRUE, &item);
     };
-    const std::vector<velkin::PresetEntry> entries = m_session->Presets().List();
-    m_presetItems.clear();
-    for (std::size_t i = 0; i < entries.size() && i < kMenuPresets; ++i) {
+    const std::vector<PresetEntry> entries = m_session->Presets().List();
+    m_items.clear();
+    for (std::size_t i = 0; i < entries.size() && i < PresetsMenu::kItems; ++i) {
         std::string text;
         if (i < kMnemonics.size())
             text.append(1, '&').append(1, kMnemonics[i]).append(1, ' ');
         text.append(EscapedAmpersands(entries[i].name));
         insert(static_cast<UINT>(ID_PRESET_FIRST + i), text, m_session->FileOpen());
-        m_presetItems.push_back(entries[i].name);
+        m_items.push_back(entries[i].name);
     }
-    if (entries.size() > kMenuPresets)
+    if (entries.size() > PresetsMenu::kItems)
         insert(ID_PRESET_MORE, "Mo&re Presets...", true);
     if (entries.empty())
         insert(ID_PRESET_FIRST, "(no presets in the folder)", false);
 }
 
-void CVelkinDlg::ApplyPresetItem(std::size_t index) {
-    if (index < m_presetItems.size())
-        ApplyPreset(m_presetItems[index]);
+void PresetsMenu::ApplyItem(std::size_t index) {
+    if (index < m_items.size())
+        Apply(m_items[index]);
 }
 
-void CVelkinDlg::ApplyPreset(const std::string& name) {
+void PresetsMenu::Apply(const std::string& name) {
     if (!m_session->FileOpen()) {
-        winui::ShowMessageBox(Handle(), "Open the profile to apply the preset to first.",
+        winui::ShowMessageBox(m_window, "Open the profile to apply the preset to first.",
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }
     // Text typed for the shown key is what the editor holds for it.
-    StagePendingEdit();
+    m_neighbours.stagePending();
     m_session->ApplyPreset(name, [this](const std::string& question) {
-        return winui::ShowMessageBox(Handle(), question, winui::AppName(),
+        return winui::ShowMessageBox(m_window, question, winui::AppName(),
                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     });
-    if (Selection(m_sectionList) >= 0 && Selection(m_keyList) >= 0)
-        ShowCurrentKey();
-    UpdateMarks();
-    UpdateStatus();
+    m_neighbours.applied();
 }
 
-void CVelkinDlg::OnSavePreset() {
+void PresetsMenu::OnSave() {
     if (!m_session->FileOpen()) {
-        winui::ShowMessageBox(Handle(), "Open the profile to save a preset from first.",
+        winui::ShowMessageBox(m_window, "Open the profile to save a preset from first.",
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }
-    StagePendingEdit();
-    const std::int32_t section = std::max(Selection(m_sectionList), 0);
-    const CZr_PlrFile& file = m_session->File();
-    std::string sectionName;
-    std::int32_t s = 0;
-    for (const char* name = const_cast<CZr_PlrFile&>(file).FirstSectionName(); name;
-         name = const_cast<CZr_PlrFile&>(file).NextSectionName(), ++s) {
-        if (s == section)
-            sectionName = name;
-    }
+    m_neighbours.stagePending();
+    const std::int32_t section = std::max(m_neighbours.section(), 0);
+    const std::vector<std::string> sections = m_view->SectionNames();
+    const std::string sectionName = static_cast<std::size_t>(section) < sections.size()
+                                        ? sections[static_cast<std::size_t>(section)]
+                                        : std::string();
     CSavePresetDlg dialog(
-        Handle(), m_session->Presets(), sectionName,
-        [&](CSavePresetDlg::Scope scope, std::vector<velkin::PresetValue>& values,
+        m_window, m_session->Presets(), sectionName,
+        [&](CSavePresetDlg::Scope scope, std::vector<PresetValue>& values,
             std::string& reason) {
             std::filesystem::path other;
             if (scope == CSavePresetDlg::Scope::Differs) {
                 const std::optional<std::filesystem::path> picked =
-                    m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
+                    m_picker.PickFile(m_window, kPlayerFileFilter, OFN_FILEMUSTEXIST);
                 if (!picked)
                     return false;
                 other = *picked;
@@ -144,14 +130,16 @@ void CVelkinDlg::OnSavePreset() {
             return m_session->PresetCandidates(scope, section, other, values, &reason);
         });
     if (dialog.DoModal() == IDOK)
-        winui::ShowMessageBox(Handle(),
+        winui::ShowMessageBox(m_window,
                               "The preset \"" + dialog.Name() + "\" was saved in " +
-                                  velkin::PathForMessage(dialog.Written()) + ".",
+                                  PathForMessage(dialog.Written()) + ".",
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
 }
 
-void CVelkinDlg::OnManagePresets() {
-    CManagePresetsDlg dialog(Handle(), m_session->Presets(), m_picker, m_shell);
+void PresetsMenu::OnManage() {
+    CManagePresetsDlg dialog(m_window, m_session->Presets(), m_picker, m_shell);
     if (dialog.DoModal() == IDOK && !dialog.Chosen().empty())
-        ApplyPreset(dialog.Chosen());
+        Apply(dialog.Chosen());
 }
+
+}  // namespace velkin

@@ -1,12 +1,7 @@
-// The main dialog as a window of any size: its layout at every size (the
-// table in WindowLayout.cpp), its designed size as the least, a change of
-// screen resolution between monitors, and its place, kept in the settings
-// and given back at the next start on a screen that exists.
+#include "editor/WindowPlacement.h"
+
 #include <algorithm>
 
-#include "editor/MarkedList.h"
-#include "editor/VelkinDlg.h"
-#include "editor/resource.h"
 #include "layout/Layout.h"
 #include "winui/SystemLibrary.h"
 
@@ -64,27 +59,39 @@ POINT WorkspaceOffset(const RECT& place) {
 
 }  // namespace
 
-void CVelkinDlg::StartLayout() {
-    m_layout.Capture(Handle());
-    m_dpi = WindowDpi(Handle());
-    TakeOverDpiChanges(Handle());
+namespace velkin {
+
+WindowPlacement::~WindowPlacement() {
+    // The controls that used it are gone with the window.
+    if (m_scaledFont)
+        DeleteObject(m_scaledFont);
 }
 
-void CVelkinDlg::OnSize() {
+void WindowPlacement::Start(HWND dialog, Neighbours neighbours) {
+    m_dialog = dialog;
+    m_neighbours = std::move(neighbours);
+    m_layout.Capture(dialog);
+    m_dpi = WindowDpi(dialog);
+    TakeOverDpiChanges(dialog);
+    m_font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+}
+
+void WindowPlacement::OnSize() {
     if (!m_layout.Captured())
         return;
-    m_layout.Apply(Handle());
-    UpdateValueColumn();
+    m_layout.Apply(m_dialog);
+    if (m_neighbours.laidOut)
+        m_neighbours.laidOut();
 }
 
-void CVelkinDlg::OnGetMinMaxInfo(MINMAXINFO& info) const {
+void WindowPlacement::OnGetMinMaxInfo(MINMAXINFO& info) const {
     if (!m_layout.Captured())
         return;
     const SIZE least = m_layout.MinimumWindow();
     info.ptMinTrackSize = {least.cx, least.cy};
 }
 
-void CVelkinDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
+void WindowPlacement::OnDpiChanged(UINT dpi, const RECT& suggested) {
     if (dpi != 0 && dpi != m_dpi && m_font) {
         // The dialog's font at the new resolution, for every control; the
         // designed places scale as the window does.
@@ -94,14 +101,12 @@ void CVelkinDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
         HFONT font = CreateFontIndirectA(&logFont);
         if (font) {
             m_layout.Rescale(m_dpi, dpi);
-            SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-            for (HWND child = GetWindow(Handle(), GW_CHILD); child;
+            SendMessageA(m_dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            for (HWND child = GetWindow(m_dialog, GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT))
                 SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-            m_painter = std::make_unique<MarkedListPainter>(font);
-            m_painter->FitItemHeight(m_sectionList);
-            m_painter->FitItemHeight(m_keyList);
-            m_widestKeyName = m_painter->WidestName(m_keyList);
+            if (m_neighbours.fontChanged)
+                m_neighbours.fontChanged(font);
             if (m_scaledFont)
                 DeleteObject(m_scaledFont);
             m_scaledFont = font;
@@ -109,14 +114,14 @@ void CVelkinDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
             m_dpi = dpi;
         }
     }
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+    SetWindowPos(m_dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     // Also when the suggested size is the size already: the places changed.
     OnSize();
 }
 
-void CVelkinDlg::PlaceWindow() {
-    if (const std::optional<WindowPlace>& saved = m_session->Settings().window) {
+void WindowPlacement::Place(const std::optional<WindowPlace>& saved) {
+    if (saved) {
         const SIZE least = m_layout.MinimumWindow();
         Box box = velkin::layout::AtLeast(
             {saved->left, saved->top, saved->left + saved->width, saved->top + saved->height},
@@ -137,43 +142,39 @@ void CVelkinDlg::PlaceWindow() {
             if (!reachable)
                 box = velkin::layout::OntoWorkArea(box, BoxOf(info.rcWork));
         }
-        SetWindowPos(Handle(), nullptr, box.left, box.top, box.Width(), box.Height(),
+        SetWindowPos(m_dialog, nullptr, box.left, box.top, box.Width(), box.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         if (saved->maximized)
-            ShowWindow(Handle(), SW_SHOWMAXIMIZED);
+            ShowWindow(m_dialog, SW_SHOWMAXIMIZED);
     }
-    m_startPlace = CurrentPlace();
+    m_startPlace = Current();
 }
 
-WindowPlace CVelkinDlg::CurrentPlace() const {
+WindowPlace WindowPlacement::Current() const {
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
-    GetWindowPlacement(Handle(), &placement);
+    GetWindowPlacement(m_dialog, &placement);
     const bool maximized =
         placement.showCmd == SW_SHOWMAXIMIZED ||
         (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
     RECT normal;
-    if (IsZoomed(Handle()) || IsIconic(Handle())) {
+    if (IsZoomed(m_dialog) || IsIconic(m_dialog)) {
         // The place it goes back to, given in workspace coordinates.
         normal = placement.rcNormalPosition;
         const POINT offset = WorkspaceOffset(normal);
         OffsetRect(&normal, offset.x, offset.y);
     } else {
-        GetWindowRect(Handle(), &normal);
+        GetWindowRect(m_dialog, &normal);
     }
     return {normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
             maximized};
 }
 
-void CVelkinDlg::RememberPlace() {
-    // Written only when the user moved, sized, maximised or restored it:
-    // a start and an end leave the settings file alone.
-    if (!m_session || !m_startPlace)
-        return;
-    const WindowPlace place = CurrentPlace();
-    if (place == *m_startPlace)
-        return;
-    const velkin::SettingsSaved saved = m_session->WindowPlaced(place);
-    if (!saved.Ok())
-        Warn(saved.problem);
+std::optional<WindowPlace> WindowPlacement::Moved() const {
+    if (!m_startPlace || !m_dialog)
+        return std::nullopt;
+    const WindowPlace place = Current();
+    return place == *m_startPlace ? std::nullopt : std::optional<WindowPlace>(place);
 }
+
+}  // namespace velkin

@@ -1,0 +1,249 @@
+#include "editor/KeyEditor.h"
+
+#include "editor/WaitCursor.h"
+#include "editor/resource.h"
+#include "profile/PathText.h"
+#include "profile/ProfileAccess.h"
+
+namespace velkin {
+namespace {
+
+constexpr const char* kAnyFileFilter = "Anything (*.*)|*.*";
+constexpr const char* kFolderTitle = "Pick a Directory";
+
+// The command of a key in the new-value field, or 0.
+int StepCommand(WPARAM key) {
+    switch (key) {
+        case VK_UP:
+            return ID_STEP_UP;
+        case VK_DOWN:
+            return ID_STEP_DOWN;
+        case VK_PRIOR:
+            return ID_STEP_PAGE_UP;
+        case VK_NEXT:
+            return ID_STEP_PAGE_DOWN;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void KeyEditor::Attach(winui::Dialog& dialog, EditorSession& session, const SessionView& view,
+                       Neighbours neighbours) {
+    m_dialog = &dialog;
+    m_session = &session;
+    m_view = &view;
+    m_neighbours = std::move(neighbours);
+    m_field = dialog.Item(IDC_NEW_VALUE);
+    // The keys go through the dialog's commands, where a failure is caught
+    // and told as any command's is.
+    m_stepKeys.Attach(m_field, [this](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        const int command = StepCommand(wParam);
+        const KeyRef key = m_neighbours.shown();
+        if (message != WM_KEYDOWN || command == 0 || !m_keyShown ||
+            !m_session->Steps(key.section, key.key))
+            return std::nullopt;
+        SendMessageA(m_dialog->Handle(), WM_COMMAND, command, 0);
+        return 0;
+    });
+}
+
+bool KeyEditor::Modified() const {
+    return m_field && SendMessageA(m_field, EM_GETMODIFY, 0, 0) != 0;
+}
+
+std::string KeyEditor::Text() const {
+    char value[kProfileBufferSize] = {};
+    const int length = GetWindowTextA(m_field, value, sizeof value);
+    return std::string(value, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+std::optional<std::string> KeyEditor::Typed() const {
+    if (!m_keyShown || !Modified())
+        return std::nullopt;
+    return Text();
+}
+
+std::optional<TypedValue> KeyEditor::TypedValueNow() const {
+    // The field's modified flag: set by typing, cleared when a key is shown.
+    const std::optional<KeyRef> selected = m_neighbours.selected();
+    if (!Modified() || !selected)
+        return std::nullopt;
+    return TypedValue{*selected, Text()};
+}
+
+void KeyEditor::Retype(const std::string& text) {
+    SetWindowTextA(m_field, text.c_str());
+    SendMessageA(m_field, EM_SETMODIFY, TRUE, 0);
+}
+
+void KeyEditor::Forget() { SendMessageA(m_field, EM_SETMODIFY, FALSE, 0); }
+
+void KeyEditor::Clear() {
+    for (int id :
+         {IDC_KEY_NAME, IDC_NEW_VALUE, IDC_STORED_VALUE, IDC_KEY_TYPE, IDC_KEY_INFO, IDC_VALIDITY})
+        m_dialog->SetItemText(id, "");
+    m_keyShown = false;
+    m_neighbours.shownChanged();
+}
+
+void KeyEditor::Show() {
+    const std::optional<KeyFields> shown = m_view->Fields(m_neighbours.shown());
+    m_keyShown = shown.has_value();
+    const KeyFields fields = shown.value_or(KeyFields{});
+    m_dialog->SetItemText(IDC_KEY_NAME, fields.name.c_str());
+    // "Key Value from file" shows the file's value, never a staged one or one
+    // whose write failed.
+    m_dialog->SetItemText(IDC_STORED_VALUE, fields.stored.c_str());
+    m_dialog->SetItemText(IDC_KEY_INFO, fields.information.c_str());
+    // The value in memory: the staged one, if any. Replacing the text clears
+    // the field's modified flag.
+    SetWindowTextA(m_field, fields.value.c_str());
+    m_dialog->SetItemText(IDC_KEY_TYPE, fields.type.c_str());
+    ShowWindow(m_dialog->Item(IDC_BROWSE), fields.path ? SW_SHOW : SW_HIDE);
+    m_dialog->SetItemText(IDC_VALID_VALUES, fields.validValues.c_str());
+    m_neighbours.shownChanged();
+}
+
+void KeyEditor::Refresh() {
+    if (!m_session->FileOpen() || !m_neighbours.selected())
+        return;
+    // A field holding typed or staged text keeps it, caret and all: only
+    // what the file holds is shown again.
+    if (!Modified()) {
+        Show();
+        return;
+    }
+    if (const std::optional<KeyFields> fields = m_view->Fields(m_neighbours.shown())) {
+        m_dialog->SetItemText(IDC_STORED_VALUE, fields->stored.c_str());
+        m_dialog->SetItemText(IDC_KEY_INFO, fields->information.c_str());
+    }
+}
+
+void KeyEditor::UpdateValidity() {
+    const std::string words =
+        m_keyShown ? m_view->Validity(m_neighbours.shown(), Text(), Modified()) : std::string();
+    m_dialog->SetItemText(IDC_VALIDITY, words.c_str());
+}
+
+void KeyEditor::OnKillFocus() {
+    // The field also loses the focus when the ended dialog goes away: nothing
+    // is staged then, and no error box appears at the end.
+    // With no key shown there is nothing to stage the text for.
+    if (!m_dialog)
+        return;
+    const std::optional<KeyRef> selected = m_neighbours.selected();
+    if (m_dialog->Ended() || !m_session->FileOpen() || !m_keyShown || !Modified() || !selected)
+        return;
+    m_session->Stage(selected->section, selected->key, Text());
+    Show();
+    // Showing the key cleared the flag; a click that took the focus from the
+    // field must still find it set.
+    SendMessageA(m_field, EM_SETMODIFY, TRUE, 0);
+    m_neighbours.valuesChanged();
+}
+
+void KeyEditor::OnChange() {
+    if (!m_dialog)
+        return;
+    // Typed text counts as an unsaved change from its first character, and
+    // its key's row shows it.
+    m_neighbours.valuesChanged();
+    UpdateValidity();
+}
+
+void KeyEditor::StagePending() {
+    if (m_session->HasTypedEdit())
+        OnKillFocus();
+}
+
+void KeyEditor::OnEditValue() {
+    if (!m_keyShown)
+        return;
+    SendMessageA(m_dialog->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_field), TRUE);
+    SendMessageA(m_field, EM_SETSEL, 0, -1);
+}
+
+void KeyEditor::Step(int delta) {
+    if (!m_keyShown || !m_session->FileOpen())
+        return;
+    const KeyRef key = m_neighbours.shown();
+    const std::optional<std::string> value = m_session->StepValue(key.section, key.key, Text(), delta);
+    if (!value)
+        return;
+    // Shown as typed and staged: leaving the field stages nothing more, and
+    // Save Current Key writes it.
+    SetWindowTextA(m_field, value->c_str());
+    SendMessageA(m_field, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(m_field, EM_SETSEL, 0, -1);
+    m_neighbours.valuesChanged();
+    UpdateValidity();
+}
+
+void KeyEditor::OnToggle() {
+    if (!m_keyShown || !m_session->FileOpen())
+        return;
+    StagePending();
+    const KeyRef key = m_neighbours.shown();
+    if (!m_session->ToggleValue(key.section, key.key))
+        return;
+    Show();
+    m_neighbours.valuesChanged();
+}
+
+void KeyEditor::OnSaveKey() {
+    const std::optional<KeyRef> selected = m_neighbours.selected();
+    if (!m_session->CanSave() || !selected)
+        return;
+    {
+        const WaitCursor busy;
+        m_session->SaveKey(selected->section, selected->key);
+    }
+    Show();
+    m_neighbours.valuesChanged();
+}
+
+void KeyEditor::OnRevert() {
+    const std::optional<KeyRef> selected = m_neighbours.selected();
+    if (!m_session->FileOpen() || !m_keyShown || !selected)
+        return;
+    m_session->Revert(selected->section, selected->key);
+    Show();
+    m_neighbours.valuesChanged();
+}
+
+void KeyEditor::OnEditBrowse() {
+    if (!m_keyShown)
+        return;
+    if (const std::optional<KeyFields> fields = m_view->Fields(m_neighbours.shown());
+        fields && fields->path)
+        OnBrowse();
+}
+
+void KeyEditor::OnBrowse() {
+    // With no key shown, a folder is asked for.
+    const std::optional<KeyFields> shown = m_view->Fields(m_neighbours.shown());
+    const std::optional<std::filesystem::path> path =
+        shown && shown->filePath
+            ? m_picker.PickFile(m_dialog->Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
+            : m_picker.PickFolder(kFolderTitle);
+    if (!path) {
+        SendMessageA(m_field, EM_SETMODIFY, TRUE, 0);
+        return;
+    }
+    // A value is profile text, in the ANSI code page the game reads it in: a
+    // path that code page cannot hold would reach the game as another one.
+    const std::optional<std::string> text = AnsiPathText(*path);
+    if (!text) {
+        m_neighbours.warn(PathForMessage(*path) +
+                          "\n\nThis path holds characters the profile's code page cannot hold, so "
+                          "the game could not read it. Choose one whose names the system's code "
+                          "page holds.");
+        return;
+    }
+    SetWindowTextA(m_field, text->c_str());
+    SendMessageA(m_field, EM_SETMODIFY, TRUE, 0);
+}
+
+}  // namespace velkin
