@@ -75,7 +75,7 @@
 #define IDC_ADD_KEY_SECTION 1092
 #define IDC_ADD_KEY_NAME 1093
 #define IDC_ADD_KEY_VALUE 1094
-#define IDC_ADD_KEY_REASON 1095
+#define IDC_ADD_KEY_REASON 1108  // 1095 is the Options dialog's Language
 
 // Manage Presets dialog.
 #define IDC_PRESET_LIST 1100
