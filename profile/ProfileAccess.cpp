@@ -69,7 +69,7 @@ std::optional<std::string_view> Lookup(ParseCache& cache, const char* section, c
     if (!keyName)
         return std::nullopt;
     look = cache.Current(path);
-    if (look.status != LookStatus::Ok)
+    if (look.status != ReadResult::Ok)
         return std::nullopt;
     return look.doc->RawValue(ini::NormalSectionName(section), *keyName);
 }
@@ -166,9 +166,9 @@ std::string WhyNotAProfileFile(const fs::path& path) {
         ParseCache& cache = ParseCache::Instance();
         std::lock_guard lock(cache.Mutex());
         const Look look = cache.Current(path);
-        if (look.status == LookStatus::TooLarge)
+        if (look.status == ReadResult::TooLarge)
             return TooLarge(path);
-        if (look.status != LookStatus::Ok)
+        if (look.status != ReadResult::Ok)
             return {};
         if (look.doc->TextEncoding() == ini::Encoding::Utf16)
             return Utf16Text(path);
@@ -294,9 +294,9 @@ std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std
             ParseCache& cache = ParseCache::Instance();
             std::lock_guard lock(cache.Mutex());
             const Look look = cache.Current(path);
-            if (look.status == LookStatus::Ok)
+            if (look.status == ReadResult::Ok)
                 return look.doc;
-            if (look.status == LookStatus::TooLarge) {
+            if (look.status == ReadResult::TooLarge) {
                 Read(ReadResult::TooLarge, path, reason);
                 return nullptr;
             }

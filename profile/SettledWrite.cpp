@@ -69,22 +69,22 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
     }
     const Look look = cache.CurrentForWrite(path, base.target, facts);
     switch (look.status) {
-        case LookStatus::Ok:
+        case ReadResult::Ok:
             base.doc = look.doc;
             base.builtOn = BuiltOn{false, look.stamp, look.doc->Bytes(), look.ownWrite};
             base.whole = look.ownWrite || !ini::LooksCut(look.doc->Bytes()) ||
                          !look.stamp.MayBeMidWrite(StampClockNow());
             return BaseStatus::Ready;
-        case LookStatus::Missing:
-        case LookStatus::Busy:
+        case ReadResult::Missing:
+        case ReadResult::Busy:
             return BaseStatus::Busy;  // it changes under our eyes: look again
-        case LookStatus::TooLarge:
+        case ReadResult::TooLarge:
             Fail(reason, TooLarge(path));
             return BaseStatus::Failed;
-        case LookStatus::NotAFile:
+        case ReadResult::NotAFile:
             Fail(reason, Quoted(path) + " is not an ordinary file.");
             return BaseStatus::Failed;
-        case LookStatus::Unreadable:
+        case ReadResult::Unreadable:
             break;
     }
     Fail(reason, "The file " + Quoted(path) + " cannot be read; another program may be using it.");
