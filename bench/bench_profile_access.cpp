@@ -118,7 +118,7 @@ void OurWrites(const Profile& profile, int round, bool durable = true) {
     for (const auto& [section, key] : profile.keys) {
         velkin::ProfileWriteBatch one{std::filesystem::path(profile.path)};
         Check(one.Set(section.c_str(), key.c_str(), value.c_str()));
-        Check(one.Commit(nullptr, durable));
+        Check(one.Commit(nullptr, durable).Ok());
     }
 }
 
@@ -128,7 +128,7 @@ void OurBatch(const Profile& profile, int round) {
     velkin::ProfileWriteBatch batch{std::filesystem::path(profile.path)};
     for (const auto& [section, key] : profile.keys)
         Check(batch.Set(section.c_str(), key.c_str(), value.c_str()));
-    Check(batch.Commit());
+    Check(batch.Commit().Ok());
 }
 
 // (a) as the player file reads a profile: one snapshot, 816 reads.

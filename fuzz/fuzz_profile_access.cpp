@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // a line, just written by another program, would make a write wait for
     // that program to finish (a quarter of a second).
     std::string reason;
-    Check(velkin::ProfileReplaceFile(std::filesystem::path(path), std::string(file), &reason),
+    Check(velkin::ProfileReplaceFile(std::filesystem::path(path), std::string(file), &reason).Ok(),
           "the file image is put in place");
 
     char buffer[velkin::kProfileBufferSize];

@@ -126,31 +126,30 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
     return PlaceDefault(defaultValue, buffer, bufferSize);
 }
 
-// What a read of the file came to: true, or false with the reason.
-bool Read(ReadResult read, const fs::path& path, std::string* reason) {
+// What a read of the file came to, its text also in *reason.
+Outcome Read(ReadResult read, const fs::path& path, std::string* reason) {
+    const std::string notAFile =
+        " is not an ordinary file (a folder, a pipe, a socket or a device).";
     switch (read) {
         case ReadResult::Ok:
-            return true;
+            return Outcome(Happened::Read);
         case ReadResult::TooLarge:
-            return Fail(reason, TooLarge(path));
+            return Told(reason, Happened::Refused, TooLarge(path));
         case ReadResult::Missing:
-            return Fail(reason, "The file " + Quoted(path) + " does not exist.");
+            return Told(reason, Happened::Failed, "The file " + Quoted(path) + " does not exist.");
         case ReadResult::NotAFile:
-            return Fail(reason, Quoted(path) +
-                                    " is not an ordinary file (a folder, a pipe, a socket or "
-                                    "a device).");
+            return Told(reason, Happened::Refused, Quoted(path) + notAFile);
         case ReadResult::Busy:
-            return Fail(reason, "The file " + Quoted(path) +
-                                    " cannot be read: another program keeps writing it.");
+            return Told(reason, Happened::Busy,
+                        "The file " + Quoted(path) +
+                            " cannot be read: another program keeps writing it.");
         case ReadResult::Unreadable:
             // Windows refuses to open a folder as a file at all.
             if (Examine(path).kind == FileKind::Folder)
-                return Fail(reason, Quoted(path) +
-                                        " is not an ordinary file (a folder, a pipe, a socket "
-                                        "or a device).");
+                return Told(reason, Happened::Refused, Quoted(path) + notAFile);
             break;
     }
-    return Fail(reason, "The file " + Quoted(path) + " cannot be read.");
+    return Told(reason, Happened::Failed, "The file " + Quoted(path) + " cannot be read.");
 }
 
 }  // namespace
@@ -267,10 +266,10 @@ std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t d
     return ProfileReadInt(section, key, defaultValue, ReadPathOfText(path));
 }
 
-bool ProfileReadFile(const fs::path& path, std::string& bytes, std::string* reason) {
+Outcome ProfileReadFile(const fs::path& path, std::string& bytes, std::string* reason) {
     try {
-        if (!UsablePath(path, reason))
-            return false;
+        if (std::string why; !UsablePath(path, &why))
+            return Told(reason, Happened::Refused, std::move(why));
         FileStamp stamp;
         // A program writing the file holds it for a few milliseconds.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
@@ -282,7 +281,8 @@ bool ProfileReadFile(const fs::path& path, std::string& bytes, std::string* reas
         }
         return Read(read, path, reason);
     } catch (const std::exception& e) {
-        return Fail(reason, std::string("The file could not be read: ") + e.what() + ".");
+        return Told(reason, Happened::Failed,
+                    std::string("The file could not be read: ") + e.what() + ".");
     }
 }
 
@@ -297,7 +297,7 @@ std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std
             if (look.status == ReadResult::Ok)
                 return look.doc;
             if (look.status == ReadResult::TooLarge) {
-                Read(ReadResult::TooLarge, path, reason);
+                static_cast<void>(Read(ReadResult::TooLarge, path, reason));
                 return nullptr;
             }
         }

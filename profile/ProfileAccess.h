@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "profile/AtomicReplace.h"
+#include "profile/Outcome.h"
 #include "profile/WritePoints.h"
 
 namespace velkin {
@@ -171,12 +172,12 @@ public:
     bool Empty() const { return m_edits.empty(); }
 
     // Writes every edit in one replacement of the file (none when the file
-    // already stores them all). On failure the file is unchanged and *reason
-    // says why. The batch stays as it is either way. Durable (the default):
+    // already stores them all: Unchanged). On failure the file is unchanged
+    // and the outcome says why (its text also in *reason, when given). The batch stays as it is either way. Durable (the default):
     // the new bytes are on the disk before they replace the old ones, so a
     // power cut too leaves the old content or the new; it costs a flush of
     // the disk's cache (a few milliseconds), which only measurements skip.
-    [[nodiscard]] bool Commit(std::string* reason = nullptr, bool durable = true) const;
+    Outcome Commit(std::string* reason = nullptr, bool durable = true) const;
     // Steps of the caller's own in the commit's write.
     void SetSteps(WriteSteps steps) { m_steps = std::move(steps); }
 
@@ -223,18 +224,18 @@ private:
     std::vector<Edit> m_edits;
 };
 
-// The whole file: its bytes as they are now, or false with a reason (a
-// missing file, a folder, one too large to be a profile).
-[[nodiscard]] bool ProfileReadFile(const std::filesystem::path& path, std::string& bytes,
-                                   std::string* reason = nullptr);
+// The whole file: its bytes as they are now (Read), or why not (a missing
+// file, a folder, one too large to be a profile; the text also in *reason).
+Outcome ProfileReadFile(const std::filesystem::path& path, std::string& bytes,
+                        std::string* reason = nullptr);
 bool ProfileReadFile(const std::string&, std::string&, std::string* = nullptr) = delete;
 
 // Puts bytes in place of the whole file (creating it when missing) in one
 // atomic replacement, as a write replaces it: the file holds the old content
-// or the new, never a part. False, with the file unchanged, and a reason.
-[[nodiscard]] bool ProfileReplaceFile(const std::filesystem::path& path, const std::string& bytes,
-                                      std::string* reason = nullptr,
-                                      const WriteSteps& steps = {});
+// or the new, never a part. Written, or why not with the file unchanged
+// (the text also in *reason).
+Outcome ProfileReplaceFile(const std::filesystem::path& path, const std::string& bytes,
+                           std::string* reason = nullptr, const WriteSteps& steps = {});
 bool ProfileReplaceFile(const std::string&, const std::string&, std::string* = nullptr) = delete;
 
 // A program that opened the profile before a write's rename and writes

@@ -39,6 +39,12 @@ bool Fail(std::string* reason, std::string text) {
     return false;
 }
 
+Outcome Told(std::string* reason, Happened what, std::string text) {
+    if (reason)
+        *reason = text;
+    return Outcome(what, std::move(text));
+}
+
 bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }

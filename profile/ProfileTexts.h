@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "profile/IniDocument.h"
+#include "profile/Outcome.h"
 #include "profile/ProfileAccess.h"
 
 namespace velkin {
@@ -21,6 +22,8 @@ std::string Quoted(const std::filesystem::path& path);
 std::string QuotedName(const char* name);
 // False, with the text as the reason (when one is asked for).
 bool Fail(std::string* reason, std::string text);
+// The outcome, its text also placed in *reason (when one is asked for).
+Outcome Told(std::string* reason, Happened what, std::string text);
 bool HasLineBreak(std::string_view text);
 std::string TooLarge(const std::filesystem::path& path);
 // The path the ANSI text names, or none with the reason.

@@ -42,7 +42,7 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
     ProfileWriteBatch batch(native ? std::move(*native) : fs::path());
     if (!batch.Set(section, key, value, reason))
         return false;
-    return native ? batch.Commit(reason) : Fail(reason, pathProblem);
+    return native ? batch.Commit(reason).Ok() : Fail(reason, pathProblem);
 }
 
 ProfileWriteBatch::ProfileWriteBatch(fs::path path) : m_path(std::move(path)) {}
@@ -77,7 +77,7 @@ bool ProfileWriteBatch::Remove(const char* section, const char* key, std::string
     return true;
 }
 
-bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
+Outcome ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
     try {
         std::vector<ini::Document::Edit> edits;
         edits.reserve(m_edits.size());
@@ -94,35 +94,40 @@ bool ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
                          &m_condition, &m_conditionFailed, &m_steps};
         return WriteSettled(edits, m_path, setup, lock, reason);
     } catch (const std::bad_alloc&) {
-        return Fail(reason, "There is not enough memory to save the file.");
+        return Told(reason, Happened::Failed, "There is not enough memory to save the file.");
     } catch (const std::exception& e) {
-        return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
+        return Told(reason, Happened::Failed,
+                    std::string("The file could not be saved: ") + e.what() + ".");
     }
 }
 
-bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::string* reason,
+Outcome ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::string* reason,
                         const WriteSteps& steps) {
     try {
         ParseCache& cache = ParseCache::Instance();
         std::unique_lock lock(cache.Mutex());
-        if (!UsablePath(path, reason))
-            return false;
+        if (std::string why; !UsablePath(path, &why))
+            return Told(reason, Happened::Refused, std::move(why));
         fs::path target;
         FileFacts facts;
-        const auto check = [&] {
+        // Why the file cannot be replaced, or empty.
+        const auto check = [&]() -> std::string {
             facts = ExamineFinal(path, target);
             if (facts.kind == FileKind::Folder || facts.kind == FileKind::Other)
-                return Fail(reason, Quoted(path) + " is not an ordinary file.");
+                return Quoted(path) + " is not an ordinary file.";
             if (facts.kind == FileKind::Regular && facts.readOnly)
-                return Fail(reason, "The file " + Quoted(path) + " is read-only.");
+                return "The file " + Quoted(path) + " is read-only.";
             if (bytes.size() > kMaxProfileSize)
-                return Fail(reason, TooLarge(path));
-            return true;
+                return TooLarge(path);
+            return {};
         };
-        if (!check())
-            return false;
-        if (steps.beforeReplace && (!StepBeforeReplace(steps, lock, reason) || !check()))
-            return false;
+        if (std::string why = check(); !why.empty())
+            return Told(reason, Happened::Refused, std::move(why));
+        if (steps.beforeReplace) {
+            std::string why;
+            if (!StepBeforeReplace(steps, lock, why) || !(why = check()).empty())
+                return Told(reason, Happened::Refused, std::move(why));
+        }
         cache.Drop(path);
         FileStamp after;
         std::string failure;
@@ -130,14 +135,16 @@ bool ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::str
         options.target = facts;
         options.stopAt = steps.stopAt;
         if (ReplaceFileContent(target, bytes, options, after, failure) != ReplaceResult::Replaced)
-            return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
+            return Told(reason, Happened::Failed,
+                        "The file " + Quoted(path) + " could not be saved: " + failure);
         // Our own bytes: a write that follows builds on them at once.
         auto doc = std::make_shared<ini::Document>(bytes);
         if (doc->Usable())
             cache.Store(path, std::move(doc), after);
-        return true;
+        return Outcome(Happened::Written);
     } catch (const std::exception& e) {
-        return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
+        return Told(reason, Happened::Failed,
+                    std::string("The file could not be saved: ") + e.what() + ".");
     }
 }
 

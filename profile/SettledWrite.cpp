@@ -31,21 +31,23 @@ struct WriteBase {
     bool whole = true;
 };
 
-enum class BaseStatus { Ready, Busy, Failed };
+enum class BaseStatus { Ready, Busy, Refused, Failed };
 
+// Ready, or why not in `why`.
 BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base,
-                        std::string* reason) {
+                        std::string& why) {
+    std::string* const reason = &why;
     if (!UsablePath(path, reason))
-        return BaseStatus::Failed;
+        return BaseStatus::Refused;
     base.facts = ExamineFinal(path, base.target);
     const FileFacts& facts = base.facts;
     switch (facts.kind) {
         case FileKind::Folder:
             Fail(reason, Quoted(path) + " is a folder, not a file.");
-            return BaseStatus::Failed;
+            return BaseStatus::Refused;
         case FileKind::Other:
             Fail(reason, Quoted(path) + " is not an ordinary file.");
-            return BaseStatus::Failed;
+            return BaseStatus::Refused;
         case FileKind::Unreachable:
             Fail(reason, "The file " + Quoted(path) +
                              " cannot be examined; its folder may not be readable.");
@@ -65,7 +67,7 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
     }
     if (facts.readOnly) {
         Fail(reason, "The file " + Quoted(path) + " is read-only.");
-        return BaseStatus::Failed;
+        return BaseStatus::Refused;
     }
     const Look look = cache.CurrentForWrite(path, base.target, facts);
     switch (look.status) {
@@ -80,10 +82,10 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
             return BaseStatus::Busy;  // it changes under our eyes: look again
         case ReadResult::TooLarge:
             Fail(reason, TooLarge(path));
-            return BaseStatus::Failed;
+            return BaseStatus::Refused;
         case ReadResult::NotAFile:
             Fail(reason, Quoted(path) + " is not an ordinary file.");
-            return BaseStatus::Failed;
+            return BaseStatus::Refused;
         case ReadResult::Unreadable:
             break;
     }
@@ -185,10 +187,42 @@ Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) 
     return Late::Failed;
 }
 
+// The file a write replaced, kept with what the write made of it, so that
+// a late write into it can be carried over (see ProfileLookLate).
+void Keep(const fs::path& path, const WriteBase& base, std::string_view written,
+          const FileStamp& after, const std::vector<ini::Document::Edit>& edits, bool durable,
+          ReplacedFile replaced) {
+    KeptReplaced kept;
+    kept.key = path;
+    kept.target = base.target;
+    const std::int64_t now = StampClockNow();
+    if (base.builtOn.stamp.Unsettled(now, base.builtOn.ownWrite))
+        kept.builtOn = std::hash<std::string_view>{}(base.builtOn.bytes);
+    if (after.Unsettled(now, true))
+        kept.ours = std::hash<std::string_view>{}(written);
+    kept.oursStamp = after;
+    for (const ini::Document::Edit& edit : edits) {
+        kept.edits.emplace_back(edit.section);
+        kept.edits.emplace_back(edit.key);
+        kept.edits.emplace_back(edit.value);
+    }
+    kept.durable = durable;
+    kept.until = std::chrono::steady_clock::now() + kKeepReplacedFor;
+    kept.file = std::move(replaced);
+    // One kept file per path (the newest: this write looked at the one
+    // before as it began), and a few paths at most: a loop of writes must
+    // not hold a descriptor for each.
+    std::vector<KeptReplaced>& all = KeptFiles();
+    std::erase_if(all, [&](const KeptReplaced& other) { return other.key == path; });
+    if (all.size() >= kMostKept)
+        all.erase(all.begin());
+    all.push_back(std::move(kept));
+}
+
 }  // namespace
 
 bool StepBeforeReplace(const WriteSteps& steps, std::unique_lock<std::mutex>& lock,
-                       std::string* reason) {
+                       std::string& reason) {
     if (!steps.beforeReplace)
         return true;
     std::string why;
@@ -201,7 +235,7 @@ bool StepBeforeReplace(const WriteSteps& steps, std::unique_lock<std::mutex>& lo
         throw;
     }
     lock.lock();
-    return go || Fail(reason, why);
+    return go || Fail(&reason, why);
 }
 
 Late LookLate(ParseCache& cache, const fs::path& key, std::string* reason) {
@@ -229,9 +263,9 @@ Late LookLate(ParseCache& cache, const fs::path& key, std::string* reason) {
     return outcome;
 }
 
-bool WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::path& path,
-                  const WriteSetup& setup, std::unique_lock<std::mutex>& lock,
-                  std::string* reason) {
+Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::path& path,
+                     const WriteSetup& setup, std::unique_lock<std::mutex>& lock,
+                     std::string* reason) {
     static const WriteSteps kNoSteps;
     const WriteSteps& steps = setup.steps ? *setup.steps : kNoSteps;
     bool stepTaken = false;
@@ -249,28 +283,31 @@ bool WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::path&
     for (int round = 0;; ++round) {
         if (round > 0) {
             if (std::chrono::steady_clock::now() >= deadline)
-                return Fail(reason, BeingWritten(path));
+                return Told(reason, Happened::Busy, BeingWritten(path));
             PauseBeforeTry(round, deadline);
         }
         if (observer)
             observer->At(WritePoint::BeforeRead, path);
         WriteBase base;
-        switch (BaseForWrite(cache, path, base, reason)) {
+        std::string why;
+        switch (BaseForWrite(cache, path, base, why)) {
             case BaseStatus::Ready:
                 break;
             case BaseStatus::Busy:
                 continue;
+            case BaseStatus::Refused:
+                return Told(reason, Happened::Refused, std::move(why));
             case BaseStatus::Failed:
-                return false;
+                return Told(reason, Happened::Failed, std::move(why));
         }
         if (!base.whole)
             continue;
         const ini::Document& doc = *base.doc;
         if (doc.TextEncoding() == ini::Encoding::Utf16)
-            return Fail(reason, Utf16Text(path));
+            return Told(reason, Happened::Refused, Utf16Text(path));
         if (!force) {
-            if (std::string why = NotAProfile(doc.BytesShape(), path); !why.empty())
-                return Fail(reason, std::move(why));
+            if (std::string notOne = NotAProfile(doc.BytesShape(), path); !notOne.empty())
+                return Told(reason, Happened::Refused, std::move(notOne));
         }
         if (setup.condition && *setup.condition) {
             const std::string refused = (*setup.condition)(
@@ -282,28 +319,28 @@ bool WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::path&
                 });
             if (!refused.empty()) {
                 *setup.conditionFailed = true;
-                return Fail(reason, refused);
+                return Told(reason, Happened::Refused, refused);
             }
         }
         std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
         if (!rewrite)
-            return true;  // already stored: the file is left as it is
+            return Outcome(Happened::Unchanged);  // the file is left as it is
         // A key written at the very start of a file must not turn its first
         // bytes into a byte-order mark: the file would then read as another
         // text and the key itself could not be found again.
         if (ini::DetectEncoding(rewrite->bytes) != doc.TextEncoding())
-            return Fail(reason, "A key name cannot be written at the start of the file " +
-                                    Quoted(path) +
-                                    ": its first bytes would read as a byte-order mark.");
+            return Told(reason, Happened::Refused,
+                        "A key name cannot be written at the start of the file " + Quoted(path) +
+                            ": its first bytes would read as a byte-order mark.");
         if (rewrite->bytes.size() > kMaxProfileSize)
-            return Fail(reason, TooLarge(path));
+            return Told(reason, Happened::Refused, TooLarge(path));
         if (!stepTaken && steps.beforeReplace) {
             // Every check passed: the caller's step, then the checks again,
             // on the file as it is after it (without the lock, the file may
             // have changed).
             stepTaken = true;
-            if (!StepBeforeReplace(steps, lock, reason))
-                return false;
+            if (std::string refused; !StepBeforeReplace(steps, lock, refused))
+                return Told(reason, Happened::Refused, std::move(refused));
             --round;
             continue;
         }
@@ -329,7 +366,8 @@ bool WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::path&
                 continue;
             case ReplaceResult::Failed:
                 cache.Drop(path);
-                return Fail(reason, "The file " + Quoted(path) + " could not be saved: " + failure);
+                return Told(reason, Happened::Failed,
+                            "The file " + Quoted(path) + " could not be saved: " + failure);
         }
         // Another program wrote the file once ours had its name (in place,
         // or its own renamed over it): the write is made again on what it
@@ -340,33 +378,8 @@ bool WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::path&
             cache.Drop(path);
             continue;
         }
-        if (replaced.Kept()) {
-            KeptReplaced kept;
-            kept.key = path;
-            kept.target = base.target;
-            const std::int64_t now = StampClockNow();
-            if (base.builtOn.stamp.Unsettled(now, base.builtOn.ownWrite))
-                kept.builtOn = std::hash<std::string_view>{}(base.builtOn.bytes);
-            if (after.Unsettled(now, true))
-                kept.ours = std::hash<std::string_view>{}(rewrite->bytes);
-            kept.oursStamp = after;
-            for (const ini::Document::Edit& edit : edits) {
-                kept.edits.emplace_back(edit.section);
-                kept.edits.emplace_back(edit.key);
-                kept.edits.emplace_back(edit.value);
-            }
-            kept.durable = durable;
-            kept.until = std::chrono::steady_clock::now() + kKeepReplacedFor;
-            kept.file = std::move(replaced);
-            // One kept file per path (the newest: this write looked at the
-            // one before as it began), and a few paths at most: a loop of
-            // writes must not hold a descriptor for each.
-            std::vector<KeptReplaced>& all = KeptFiles();
-            std::erase_if(all, [&](const KeptReplaced& other) { return other.key == path; });
-            if (all.size() >= kMostKept)
-                all.erase(all.begin());
-            all.push_back(std::move(kept));
-        }
+        if (replaced.Kept())
+            Keep(path, base, rewrite->bytes, after, edits, durable, std::move(replaced));
         // The image follows the file without a new parse where only lines changed.
         base.doc->Adopt(std::move(*rewrite));
         if (base.doc->Usable())
@@ -381,7 +394,7 @@ bool WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::path&
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return true;
+        return Outcome(Happened::Written);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "profile/IniDocument.h"
+#include "profile/Outcome.h"
 #include "profile/ProfileAccess.h"
 
 namespace velkin {
@@ -29,11 +30,11 @@ struct WriteSetup {
 };
 
 // Makes the edits in one replacement of the file at path, under the cache's
-// lock (which the caller's step before the replacement runs without). True
-// when the file holds them afterwards; false with the reason.
-bool WriteSettled(const std::vector<ini::Document::Edit>& edits, const std::filesystem::path& path,
-                  const WriteSetup& setup, std::unique_lock<std::mutex>& lock,
-                  std::string* reason);
+// lock (which the caller's step before the replacement runs without). What
+// happened; its text also in *reason, when given.
+Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits,
+                     const std::filesystem::path& path, const WriteSetup& setup,
+                     std::unique_lock<std::mutex>& lock, std::string* reason);
 
 enum class Late { Nothing, Waiting, Applied, Failed };
 
@@ -44,6 +45,6 @@ Late LookLate(ParseCache& cache, const std::filesystem::path& key, std::string* 
 // Runs the caller's step before the replacement without the cache's lock
 // (a backup writes through it); false with the step's reason.
 bool StepBeforeReplace(const WriteSteps& steps, std::unique_lock<std::mutex>& lock,
-                       std::string* reason);
+                       std::string& reason);
 
 }  // namespace velkin

@@ -133,7 +133,7 @@ TEST_F(WriteMoments, TheOtherProgramsChangeAndOursBothEndInTheFileOrTheWriteIsRe
                 ProfileWriteBatch batch{std::filesystem::path(path)};
                 batch.Observe(&game);
                 ASSERT_TRUE(batch.Set("Driver", "Driver Name", "Sami"));
-                written = batch.Commit(&reason);
+                written = batch.Commit(&reason).Ok();
                 if (!game.Done())
                     game.Perform();
             }
