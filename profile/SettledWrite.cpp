@@ -187,6 +187,32 @@ Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) 
     return Late::Failed;
 }
 
+// Why the write refuses the file it builds on, or empty: stored as UTF-16,
+// not a profile (unless forced), or the caller's condition unmet (which the
+// setup then notes).
+std::string RefusalOf(const ini::Document& doc, const fs::path& path, const WriteSetup& setup) {
+    if (doc.TextEncoding() == ini::Encoding::Utf16)
+        return Utf16Text(path);
+    if (!setup.force) {
+        if (std::string notOne = NotAProfile(doc.BytesShape(), path); !notOne.empty())
+            return notOne;
+    }
+    if (setup.condition && *setup.condition) {
+        std::string refused = (*setup.condition)(
+            [&doc](const char* section, const char* key) -> std::optional<std::string_view> {
+                const std::optional<std::string_view> name = ini::NormalKeyName(key);
+                if (!section || !name)
+                    return std::nullopt;
+                return doc.RawValue(ini::NormalSectionName(section), *name);
+            });
+        if (!refused.empty()) {
+            *setup.conditionFailed = true;
+            return refused;
+        }
+    }
+    return {};
+}
+
 // The file a write replaced, kept with what the write made of it, so that
 // a late write into it can be carried over (see ProfileLookLate).
 void Keep(const fs::path& path, const WriteBase& base, std::string_view written,
@@ -269,7 +295,7 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
     static const WriteSteps kNoSteps;
     const WriteSteps& steps = setup.steps ? *setup.steps : kNoSteps;
     bool stepTaken = false;
-    const bool durable = setup.durable, force = setup.force;
+    const bool durable = setup.durable;
     WriteObserver* const observer = setup.observer;
     const std::chrono::milliseconds lookLate = setup.lookLate;
     ParseCache& cache = ParseCache::Instance();
@@ -303,25 +329,8 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
         if (!base.whole)
             continue;
         const ini::Document& doc = *base.doc;
-        if (doc.TextEncoding() == ini::Encoding::Utf16)
-            return Told(reason, Happened::Refused, Utf16Text(path));
-        if (!force) {
-            if (std::string notOne = NotAProfile(doc.BytesShape(), path); !notOne.empty())
-                return Told(reason, Happened::Refused, std::move(notOne));
-        }
-        if (setup.condition && *setup.condition) {
-            const std::string refused = (*setup.condition)(
-                [&doc](const char* section, const char* key) -> std::optional<std::string_view> {
-                    const std::optional<std::string_view> name = ini::NormalKeyName(key);
-                    if (!section || !name)
-                        return std::nullopt;
-                    return doc.RawValue(ini::NormalSectionName(section), *name);
-                });
-            if (!refused.empty()) {
-                *setup.conditionFailed = true;
-                return Told(reason, Happened::Refused, refused);
-            }
-        }
+        if (std::string refused = RefusalOf(doc, path, setup); !refused.empty())
+            return Told(reason, Happened::Refused, std::move(refused));
         std::optional<ini::Document::Rewrite> rewrite = doc.WithEdits(edits);
         if (!rewrite)
             return Outcome(Happened::Unchanged);  // the file is left as it is
