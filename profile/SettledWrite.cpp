@@ -213,6 +213,41 @@ std::string RefusalOf(const ini::Document& doc, const fs::path& path, const Writ
     return {};
 }
 
+// The rewrite in place of the file it was built on. TargetChanged also when
+// another program wrote the file once ours had its name (in place, or its
+// own renamed over it): the write is then made again on what it wrote, so
+// that both changes end in the file.
+ReplaceResult ReplaceOnce(const WriteBase& base, const std::string& bytes,
+                          const WriteSetup& setup, FileStamp& after, ReplacedFile& replaced,
+                          std::string& failure) {
+    ReplaceOptions options;
+    options.durable = setup.durable;
+    options.builtOn = base.builtOn;
+    options.target = base.facts;
+    if (setup.steps)
+        options.stopAt = setup.steps->stopAt;
+    options.observer = setup.observer;
+    options.replaced = &replaced;
+    const ReplaceResult result = ReplaceFileContent(base.target, bytes, options, after, failure);
+    if (result != ReplaceResult::Replaced)
+        return result;
+    const bool stillOurs = after != FileStamp{} && HoldsExactly(base.target, bytes, &after);
+    return stillOurs ? ReplaceResult::Replaced : ReplaceResult::TargetChanged;
+}
+
+// For a caller that cannot look later (see ProfileWriteBatch::LookLateFor):
+// the file the write replaced looked at now, for a moment.
+void LookLateNow(ParseCache& cache, const fs::path& path, std::chrono::milliseconds time,
+                 std::string* reason) {
+    for (const auto end = std::chrono::steady_clock::now() + time;;) {
+        if (LookLate(cache, path, reason) != Late::Waiting)
+            break;
+        if (std::chrono::steady_clock::now() >= end)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // The file a write replaced, kept with what the write made of it, so that
 // a late write into it can be carried over (see ProfileLookLate).
 void Keep(const fs::path& path, const WriteBase& base, std::string_view written,
@@ -297,7 +332,6 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
     bool stepTaken = false;
     const bool durable = setup.durable;
     WriteObserver* const observer = setup.observer;
-    const std::chrono::milliseconds lookLate = setup.lookLate;
     ParseCache& cache = ParseCache::Instance();
     // A late write into the file the last write replaced comes in first:
     // this one then builds on it.
@@ -356,15 +390,8 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
 
         FileStamp after;
         std::string failure;
-        ReplaceOptions options;
-        options.durable = durable;
-        options.builtOn = base.builtOn;
-        options.target = base.facts;
-        options.stopAt = steps.stopAt;
-        options.observer = observer;
         ReplacedFile replaced;
-        options.replaced = &replaced;
-        switch (ReplaceFileContent(base.target, rewrite->bytes, options, after, failure)) {
+        switch (ReplaceOnce(base, rewrite->bytes, setup, after, replaced, failure)) {
             case ReplaceResult::Replaced:
                 break;
             case ReplaceResult::TargetChanged:
@@ -378,15 +405,6 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
                 return Told(reason, Happened::Failed,
                             "The file " + Quoted(path) + " could not be saved: " + failure);
         }
-        // Another program wrote the file once ours had its name (in place,
-        // or its own renamed over it): the write is made again on what it
-        // wrote, so that both changes end in the file.
-        const bool stillOurs =
-            after != FileStamp{} && HoldsExactly(base.target, rewrite->bytes, &after);
-        if (!stillOurs) {
-            cache.Drop(path);
-            continue;
-        }
         if (replaced.Kept())
             Keep(path, base, rewrite->bytes, after, edits, durable, std::move(replaced));
         // The image follows the file without a new parse where only lines changed.
@@ -395,14 +413,7 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
             cache.Store(path, std::move(base.doc), after);
         else
             cache.Drop(path);
-        // A caller that cannot look later looks now, for a moment.
-        for (const auto end = std::chrono::steady_clock::now() + lookLate;;) {
-            if (LookLate(cache, path, reason) != Late::Waiting)
-                break;
-            if (std::chrono::steady_clock::now() >= end)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        LookLateNow(cache, path, setup.lookLate, reason);
         return Outcome(Happened::Written);
     }
 }
