@@ -112,10 +112,10 @@ std::string NotWritten(const std::string& reason, Happened happened) {
 // Writes the edits in one replacement of the file: all of them or, when the
 // file cannot be replaced (kExitFile), none. An edit that can never be
 // stored fails the whole before anything is written (kExitUsage).
-int WriteAll(const path& file, const std::vector<Edit>& edits, bool force, std::string& reason,
-             Happened& happened,
-             const std::function<std::string(const ProfileWriteBatch::StoredValueOf&)>& condition =
-                 {}) {
+int WriteAll(
+    const path& file, const std::vector<Edit>& edits, bool force, std::string& reason,
+    Happened& happened,
+    const std::function<std::string(const ProfileWriteBatch::StoredValueOf&)>& condition = {}) {
     ProfileWriteBatch batch(file);
     if (condition)
         batch.OnlyIf(condition);

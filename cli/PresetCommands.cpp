@@ -328,10 +328,10 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
                 return Fail(io, "apply", reason + " Nothing was written.", kExitFile);
         }
         if (const Outcome outcome = batch.Commit(&reason); !outcome)
-            return Fail(io, "apply",
-                        outcome.What() == Happened::Busy ? reason
-                                                         : reason + " Nothing was written.",
-                        kExitFile);
+            return Fail(
+                io, "apply",
+                outcome.What() == Happened::Busy ? reason : reason + " Nothing was written.",
+                kExitFile);
     }
 
     if (options.json) {

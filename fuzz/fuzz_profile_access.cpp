@@ -154,8 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Reading back: the line holds V, the editor reads V, and where the line
     // was bare the platform's read gives V as it reads a bare V.
     std::string raw;
-    Check(velkin::ProfileReadRawValue(section.c_str(), key.c_str(), std::filesystem::path(path), raw),
-          "the key written is found");
+    Check(
+        velkin::ProfileReadRawValue(section.c_str(), key.c_str(), std::filesystem::path(path), raw),
+        "the key written is found");
     const std::string_view trimmed = AsRead(value, false);
     Check(raw.find(trimmed) != std::string::npos, "the line holds V");
     if (value.find_first_of("\"'") == std::string::npos && trimmed == value)

@@ -57,9 +57,8 @@ ReplaceResult ReplaceFileContent(const std::filesystem::path& target, std::strin
             break;
     }
     if (opened != TempFile::Opened::Yes)
-        return ReplaceFailed(failure,
-                             "no temporary file could be created in its folder (" + temp.Error() +
-                                 ").");
+        return ReplaceFailed(
+            failure, "no temporary file could be created in its folder (" + temp.Error() + ").");
     if (options.StopsAt(ReplaceStep::Created))
         return StoppedAtSeam(temp, failure);
 

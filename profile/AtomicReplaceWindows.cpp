@@ -156,6 +156,30 @@ bool RenameOverHeld(HANDLE file, const fs::path& target) {
     return false;
 }
 
+// Whether a rename that failed with `error` met another program rather than
+// a fault: the file came into being where it was missing, or a program holds
+// it open without sharing its deletion (a game writing it). The write then
+// starts over, as while the file is written.
+bool RenameMeetsAnother(DWORD error, bool replace, bool builtOn, const fs::path& target) {
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+        return true;
+    return builtOn && (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                       (error == ERROR_ACCESS_DENIED && HeldWithoutDeleteSharing(target)));
+}
+
+// The file replaced, through its second name, as it is now: written since
+// the last look, it goes back in place of ours (true), and the write starts
+// over on it.
+bool PutBackIfWritten(const fs::path& aside, const BuiltOn& built, const fs::path& target) {
+    const FileFacts out = Examine(aside);
+    const bool asRead = out.kind == FileKind::Regular && out.stamp.size == built.stamp.size &&
+                        out.stamp.modified == built.stamp.modified &&
+                        (!built.stamp.Unsettled(StampClockNow(), false) ||
+                         HoldsExactly(aside, built.bytes, nullptr));
+    return !asRead && MoveFileExW(SystemPath(aside).c_str(), SystemPath(target).c_str(),
+                                  MOVEFILE_REPLACE_EXISTING);
+}
+
 }  // namespace
 
 // Nothing is kept here: see ReplacedFile.
@@ -318,7 +342,8 @@ ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOp
     }
     // Held until the rename where the system replaces a held file; elsewhere
     // (Wine, Windows before 10) let go just before it.
-    bool renamed = hold && replace && !options.renameByPath && RenameOverHeld(HandleOf(temp), target);
+    bool renamed =
+        hold && replace && !options.renameByPath && RenameOverHeld(HandleOf(temp), target);
     if (hold)
         hold->Release();
     if (!renamed && hold && replace) {
@@ -347,15 +372,7 @@ ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOp
         if (!renamed) {
             const DWORD error = GetLastError();
             dropAside();
-            if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
-                Abandon(temp, failure, {});
-                return ReplaceResult::TargetChanged;
-            }
-            // A program holds the file open without sharing its deletion (a
-            // game writing it): the write starts over, as while it is written.
-            if (options.builtOn &&
-                (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                 (error == ERROR_ACCESS_DENIED && HeldWithoutDeleteSharing(target)))) {
+            if (RenameMeetsAnother(error, replace, options.builtOn.has_value(), target)) {
                 Abandon(temp, failure, {});
                 return ReplaceResult::TargetChanged;
             }
@@ -368,20 +385,9 @@ ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOp
     if (options.observer && options.builtOn)
         options.observer->At(WritePoint::AfterExchange, target);
     if (aside) {
-        // The file replaced, as it is now: written since the last look, it
-        // goes back in place of ours, and the write starts over on it.
-        const BuiltOn& built = *options.builtOn;
-        const FileFacts out = Examine(*aside);
-        const bool asRead = out.kind == FileKind::Regular && out.stamp.size == built.stamp.size &&
-                            out.stamp.modified == built.stamp.modified &&
-                            (!built.stamp.Unsettled(StampClockNow(), false) ||
-                             HoldsExactly(*aside, built.bytes, nullptr));
-        if (!asRead) {
-            if (MoveFileExW(SystemPath(*aside).c_str(), SystemPath(target).c_str(),
-                            MOVEFILE_REPLACE_EXISTING)) {
-                aside.reset();
-                return ReplaceResult::TargetChanged;
-            }
+        if (PutBackIfWritten(*aside, *options.builtOn, target)) {
+            aside.reset();
+            return ReplaceResult::TargetChanged;
         }
         // Not kept past the write: on Windows a program that holds the file
         // open to write keeps the rename out (it fails and the write starts

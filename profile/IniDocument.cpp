@@ -967,8 +967,8 @@ std::vector<Document::Change> Document::ChangesInOrder(const Placement& placed,
 Document::Rewrite Document::Render(const std::vector<Change>& changes, const Placement& placed,
                                    std::size_t addedBytes) const {
     Rewrite rewrite;
-    rewrite.linesOnly = placed.addedTo.empty() && placed.newSections.empty() &&
-                        placed.removed.empty();
+    rewrite.linesOnly =
+        placed.addedTo.empty() && placed.newSections.empty() && placed.removed.empty();
     std::string& out = rewrite.bytes;
     out.reserve(m_bytes.size() + addedBytes + 64 * placed.newSections.size());
     const auto keyLine = [&](std::string_view key, std::string_view value) {

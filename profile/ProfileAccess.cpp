@@ -140,9 +140,9 @@ Outcome Read(ReadResult read, const fs::path& path, std::string* reason) {
         case ReadResult::NotAFile:
             return Told(reason, Happened::Refused, Quoted(path) + notAFile);
         case ReadResult::Busy:
-            return Told(reason, Happened::Busy,
-                        "The file " + Quoted(path) +
-                            " cannot be read: another program keeps writing it.");
+            return Told(
+                reason, Happened::Busy,
+                "The file " + Quoted(path) + " cannot be read: another program keeps writing it.");
         case ReadResult::Unreadable:
             // Windows refuses to open a folder as a file at all.
             if (Examine(path).kind == FileKind::Folder)

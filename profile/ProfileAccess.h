@@ -58,9 +58,9 @@
 // older form, which takes the path as 8-bit text in the system's ANSI code
 // page, at most 511 bytes, as the platform's own functions do: that text is
 // made a path (PathText.h) and used as the path is. A std::string is taken
-// by none, so that no caller hands a path over as text by mistake. The reasons given are UTF-8 text: the path as
-// PathForMessage shows it, the profile's names as ProfileTextForMessage
-// shows them.
+// by none, so that no caller hands a path over as text by mistake. The
+// reasons given are UTF-8 text: the path as PathForMessage shows it, the
+// profile's names as ProfileTextForMessage shows them.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -173,10 +173,11 @@ public:
 
     // Writes every edit in one replacement of the file (none when the file
     // already stores them all: Unchanged). On failure the file is unchanged
-    // and the outcome says why (its text also in *reason, when given). The batch stays as it is either way. Durable (the default):
-    // the new bytes are on the disk before they replace the old ones, so a
-    // power cut too leaves the old content or the new; it costs a flush of
-    // the disk's cache (a few milliseconds), which only measurements skip.
+    // and the outcome says why (its text also in *reason, when given). The
+    // batch stays as it is either way. Durable (the default): the new bytes
+    // are on the disk before they replace the old ones, so a power cut too
+    // leaves the old content or the new; it costs a flush of the disk's
+    // cache (a few milliseconds), which only measurements skip.
     Outcome Commit(std::string* reason = nullptr, bool durable = true) const;
     // Steps of the caller's own in the commit's write.
     void SetSteps(WriteSteps steps) { m_steps = std::move(steps); }

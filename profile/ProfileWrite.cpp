@@ -68,7 +68,8 @@ bool ProfileWriteBatch::Remove(const char* section, const char* key, std::string
     if (std::string why = WhyKeyNameCannotBeStored(key); !why.empty())
         return Fail(reason, why);
     if (HasLineBreak(section))
-        return Fail(reason, "The section name holds a line break, which a profile file cannot store.");
+        return Fail(reason,
+                    "The section name holds a line break, which a profile file cannot store.");
     const std::string_view sectionName = ini::NormalSectionName(section);
     const std::string_view keyName = *ini::NormalKeyName(key);
     m_text.append(sectionName).append(keyName);
@@ -90,8 +91,8 @@ Outcome ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
         ParseCache& cache = ParseCache::Instance();
         std::unique_lock lock(cache.Mutex());
         m_conditionFailed = false;
-        WriteSetup setup{durable,     m_force,  m_observer,          m_lookLate,
-                         &m_condition, &m_conditionFailed, &m_steps};
+        WriteSetup setup{durable, m_force, m_observer, m_lookLate, &m_condition, &m_conditionFailed,
+                         &m_steps};
         return WriteSettled(edits, m_path, setup, lock, reason);
     } catch (const std::bad_alloc&) {
         return Told(reason, Happened::Failed, "There is not enough memory to save the file.");
@@ -102,7 +103,7 @@ Outcome ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
 }
 
 Outcome ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::string* reason,
-                        const WriteSteps& steps) {
+                           const WriteSteps& steps) {
     try {
         ParseCache& cache = ParseCache::Instance();
         std::unique_lock lock(cache.Mutex());

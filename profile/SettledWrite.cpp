@@ -123,8 +123,6 @@ std::vector<KeptReplaced>& KeptFiles() {
     return kept;
 }
 
-
-
 // A late write into the file `kept` holds, carried into the file with the
 // edits made again on it (see ProfileLookLate).
 Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) {
@@ -217,9 +215,8 @@ std::string RefusalOf(const ini::Document& doc, const fs::path& path, const Writ
 // another program wrote the file once ours had its name (in place, or its
 // own renamed over it): the write is then made again on what it wrote, so
 // that both changes end in the file.
-ReplaceResult ReplaceOnce(const WriteBase& base, const std::string& bytes,
-                          const WriteSetup& setup, FileStamp& after, ReplacedFile& replaced,
-                          std::string& failure) {
+ReplaceResult ReplaceOnce(const WriteBase& base, const std::string& bytes, const WriteSetup& setup,
+                          FileStamp& after, ReplacedFile& replaced, std::string& failure) {
     ReplaceOptions options;
     options.durable = setup.durable;
     options.builtOn = base.builtOn;
