@@ -259,7 +259,7 @@ void BM_OpenReadsOnly(benchmark::State& state) {
     WriteProfile();
     char text[velkin::kProfileBufferSize];
     for (auto _ : state) {
-        const velkin::ProfileSnapshot snapshot(ProfilePath().c_str());
+        const velkin::ProfileSnapshot snapshot{std::filesystem::path(ProfilePath())};
         for (const auto& key : CatalogueKeys()) {
             velkin::ProfileReadString(key.section.c_str(), key.name.c_str(), "***", text,
                                       sizeof text, ProfilePath().c_str());
@@ -426,7 +426,7 @@ void BM_OneWriteVersusFloor(benchmark::State& state) {
             ++round;
             const std::size_t key = static_cast<std::size_t>(round) % CatalogueKeys().size();
             state.PauseTiming();
-            failures += !velkin::ProfileReadFile(ProfilePath().c_str(), bytes);
+            failures += !velkin::ProfileReadFile(std::filesystem::path(ProfilePath()), bytes);
             if (foldersChange) {
                 TouchFolder(RunFolder());
                 TouchFolder(accessFolder);

@@ -116,19 +116,19 @@ void Check(bool done) {
 void OurWrites(const Profile& profile, int round, bool durable = true) {
     const std::string value = std::string("v").append(std::to_string(round));
     for (const auto& [section, key] : profile.keys) {
-        velkin::ProfileWriteBatch one(profile.path.c_str());
+        velkin::ProfileWriteBatch one{std::filesystem::path(profile.path)};
         Check(one.Set(section.c_str(), key.c_str(), value.c_str()));
-        Check(one.Commit(nullptr, durable));
+        Check(one.Commit(nullptr, durable).Ok());
     }
 }
 
 // The same 816 edits in one replacement.
 void OurBatch(const Profile& profile, int round) {
     const std::string value = std::string("b").append(std::to_string(round));
-    velkin::ProfileWriteBatch batch(profile.path.c_str());
+    velkin::ProfileWriteBatch batch{std::filesystem::path(profile.path)};
     for (const auto& [section, key] : profile.keys)
         Check(batch.Set(section.c_str(), key.c_str(), value.c_str()));
-    Check(batch.Commit());
+    Check(batch.Commit().Ok());
 }
 
 // (a) as the player file reads a profile: one snapshot, 816 reads.
@@ -136,7 +136,7 @@ void BM_Read816InSnapshot(benchmark::State& state) {
     const Profile& profile = TheProfile();
     Refresh(profile);
     for (auto _ : state) {
-        velkin::ProfileSnapshot snapshot(profile.path.c_str());
+        velkin::ProfileSnapshot snapshot{std::filesystem::path(profile.path)};
         benchmark::DoNotOptimize(OurReads(profile));
     }
 }
@@ -226,7 +226,7 @@ void BM_Read816VersusPlatform(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = Clock::now();
         {
-            velkin::ProfileSnapshot snapshot(profile.path.c_str());
+            velkin::ProfileSnapshot snapshot{std::filesystem::path(profile.path)};
             benchmark::DoNotOptimize(OurReads(profile));
         }
         auto t1 = Clock::now();

@@ -100,9 +100,9 @@ std::string Quoted(const path& file) {
 }
 
 // The message of a write that did not happen: its reason, and that nothing
-// was written (unless the reason says so already).
-std::string NotWritten(const std::string& reason) {
-    if (reason.find("nothing was changed") != std::string::npos)
+// was written (a busy file's reason says so already).
+std::string NotWritten(const std::string& reason, Happened happened) {
+    if (happened == Happened::Busy)
         return reason;
     return reason + " Nothing was written.";
 }
@@ -110,9 +110,10 @@ std::string NotWritten(const std::string& reason) {
 // Writes the edits in one replacement of the file: all of them or, when the
 // file cannot be replaced (kExitFile), none. An edit that can never be
 // stored fails the whole before anything is written (kExitUsage).
-int WriteAll(const path& file, const std::vector<Edit>& edits, bool force, std::string& reason,
-             const std::function<std::string(const ProfileWriteBatch::StoredValueOf&)>& condition =
-                 {}) {
+int WriteAll(
+    const path& file, const std::vector<Edit>& edits, bool force, std::string& reason,
+    Happened& happened,
+    const std::function<std::string(const ProfileWriteBatch::StoredValueOf&)>& condition = {}) {
     ProfileWriteBatch batch(file);
     if (condition)
         batch.OnlyIf(condition);
@@ -122,10 +123,14 @@ int WriteAll(const path& file, const std::vector<Edit>& edits, bool force, std::
     // rename and writes into it at once is looked for here.
     batch.LookLateFor(std::chrono::milliseconds(30));
     for (const Edit& edit : edits) {
-        if (!batch.Set(edit.section.c_str(), edit.key.c_str(), edit.value.c_str(), &reason))
+        if (!batch.Set(edit.section.c_str(), edit.key.c_str(), edit.value.c_str(), &reason)) {
+            happened = Happened::Refused;
             return kExitUsage;
+        }
     }
-    if (batch.Commit(&reason))
+    const Outcome outcome = batch.Commit(&reason);
+    happened = outcome.What();
+    if (outcome)
         return kExitOk;
     return batch.ConditionFailed() ? kExitUnmet : kExitFile;
 }
@@ -300,12 +305,13 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force,
         return {};
     };
     const bool conditional = !expected.empty() || checks.json;
-    const int code = conditional ? WriteAll(file, batch, force, reason, condition)
-                                 : WriteAll(file, batch, force, reason);
+    Happened happened = Happened::Failed;
+    const int code = conditional ? WriteAll(file, batch, force, reason, happened, condition)
+                                 : WriteAll(file, batch, force, reason, happened);
     if (code == kExitUnmet)
         return Fail(io, "set", reason, code);
     if (code != kExitOk)
-        return Fail(io, "set", NotWritten(reason), code);
+        return Fail(io, "set", NotWritten(reason, happened), code);
     if (checks.json) {
         JsonRows out(io.out);
         for (SetRow& row : rows) {
@@ -442,8 +448,9 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
             edits.push_back({row.section, row.key, *row.valueB});
         // A name the other file holds that cannot be stored here is the
         // file's fault, not the arguments'.
-        if (WriteAll(file, edits, force, reason) != kExitOk)
-            return Fail(io, "import", NotWritten(reason), kExitFile);
+        Happened happened = Happened::Failed;
+        if (WriteAll(file, edits, force, reason, happened) != kExitOk)
+            return Fail(io, "import", NotWritten(reason, happened), kExitFile);
     }
     PrintRows(rows, io);
     return kExitOk;

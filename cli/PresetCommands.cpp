@@ -389,12 +389,11 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             if (!batch.Set(row.section.c_str(), row.key.c_str(), row.valueB->c_str(), &reason))
                 return Fail(io, "apply", reason + " Nothing was written.", kExitFile);
         }
-        if (!batch.Commit(&reason))
-            return Fail(io, "apply",
-                        reason.find("nothing was changed") != std::string::npos
-                            ? reason
-                            : reason + " Nothing was written.",
-                        kExitFile);
+        if (const Outcome outcome = batch.Commit(&reason); !outcome)
+            return Fail(
+                io, "apply",
+                outcome.What() == Happened::Busy ? reason : reason + " Nothing was written.",
+                kExitFile);
     }
 
     if (options.json) {

@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // a line, just written by another program, would make a write wait for
     // that program to finish (a quarter of a second).
     std::string reason;
-    Check(velkin::ProfileReplaceFile(path.c_str(), std::string(file), &reason),
+    Check(velkin::ProfileReplaceFile(std::filesystem::path(path), std::string(file), &reason).Ok(),
           "the file image is put in place");
 
     char buffer[velkin::kProfileBufferSize];
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !whole ||
         (old.find_first_of("\"'") == std::string::npos && old.find("//") == std::string::npos);
 
-    velkin::ProfileWriteBatch batch(path.c_str());
+    velkin::ProfileWriteBatch batch{std::filesystem::path(path)};
     batch.Force();
     if (!batch.Set(section.c_str(), key.c_str(), value.c_str(), &reason) ||
         !batch.Commit(&reason)) {
@@ -154,8 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Reading back: the line holds V, the editor reads V, and where the line
     // was bare the platform's read gives V as it reads a bare V.
     std::string raw;
-    Check(velkin::ProfileReadRawValue(section.c_str(), key.c_str(), path.c_str(), raw),
-          "the key written is found");
+    Check(
+        velkin::ProfileReadRawValue(section.c_str(), key.c_str(), std::filesystem::path(path), raw),
+        "the key written is found");
     const std::string_view trimmed = AsRead(value, false);
     Check(raw.find(trimmed) != std::string::npos, "the line holds V");
     if (value.find_first_of("\"'") == std::string::npos && trimmed == value)

@@ -1,6 +1,7 @@
-// The atomic replace, natively: open(O_EXCL) beside the target, write,
-// fsync, carry over owner, group and mode, a last look at the target, and
-// rename(2) (on Linux an exchange, checked, when the target must be as read).
+// The atomic replace's steps, natively (ReplaceSteps.h): open(O_EXCL) beside
+// the target, write, fsync, carry over owner, group and mode, a last look at
+// the target, and rename(2) (on Linux an exchange, checked, when the target
+// must be as read).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <utility>
 
 #include "profile/AtomicReplace.h"
+#include "profile/ReplaceSteps.h"
 #include "profile/SystemError.h"
 #include "profile/TempFiles.h"
 
@@ -46,11 +47,6 @@ public:
 private:
     int m_fd;
 };
-
-ReplaceResult Fail(std::string& failure, std::string text) {
-    failure = std::move(text);
-    return ReplaceResult::Failed;
-}
 
 // Linux file flags that make a replacement impossible although the modes
 // allow it: an append-only or immutable folder lets the temporary file be
@@ -138,10 +134,6 @@ bool HoldsBytes(int fd, std::string_view bytes) {
 }
 
 enum class Rename { Done, TargetChanged, Unsupported, Failed, Stopped };
-
-ReplaceResult Stopped(std::string& failure) {
-    return Fail(failure, "it was stopped at a test's seam.");
-}
 
 #ifdef __linux__
 // The new file takes the target's name in one exchange, and the file that
@@ -287,89 +279,102 @@ fs::path FinalTarget(const fs::path& path) {
     return current;
 }
 
-ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
-                                 const ReplaceOptions& options, FileStamp& after,
-                                 std::string& failure) {
-    const fs::path folder = FolderOf(target);
-    const FileFacts old = options.TargetLook() ? *options.TargetLook() : Examine(target);
-    if (old.kind == FileKind::Folder || old.kind == FileKind::Other)
-        return Fail(failure, "it is not an ordinary file.");
-    const bool exists = old.kind == FileKind::Regular;
-    const FileFacts folderNow = Examine(folder);
-    // Flags are set through the file or folder they mark, which moves its
-    // stamp: as our last write left them, they are as they were then.
-    if (!exists || !AsLastWriteLeft(target, folderNow, old.stamp)) {
-        if (const char* why = Unreplaceable(folder, target, exists))
-            return Fail(failure, why);
-    }
-
-    RemoveLeftoverTemps(target, folderNow);
-
-    static std::mt19937 random{std::random_device{}()};
-    Descriptor temp;
-    fs::path tempPath;
+TempFile::Opened TempFile::Open(const fs::path& path, const FileFacts&, bool) {
+    Close();
+    m_path = path;
     // Readable by nobody else until it has the old file's owner and mode.
-    for (int attempt = 0; attempt < 8 && temp.Get() < 0; ++attempt) {
-        tempPath = TempNameFor(target, static_cast<std::uint32_t>(random()));
-        temp.Reset(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (temp.Get() < 0 && errno != EEXIST)
-            break;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_error = static_cast<unsigned long>(errno);
+        return errno == EEXIST ? Opened::NameTaken : Opened::Failed;
     }
-    if (temp.Get() < 0)
-        return Fail(failure, std::string("no temporary file could be created in its folder (") +
-                                 SystemMessage(errno) + ").");
-    if (options.StopsAt(ReplaceStep::Created))
-        return Stopped(failure);
-    const auto abandon = [&](std::string text) {
-        temp.Close();
-        ::unlink(tempPath.c_str());
-        return Fail(failure, std::move(text));
-    };
+    m_handle = fd;
+    return Opened::Yes;
+}
 
-    if (!WriteAll(temp.Get(), bytes))
-        return abandon(std::string("writing failed (") + SystemMessage(errno) +
-                       "; the disk may be full).");
-    if (options.StopsAt(ReplaceStep::Written))
-        return Stopped(failure);
+bool TempFile::Write(std::string_view bytes) {
+    if (WriteAll(static_cast<int>(m_handle), bytes))
+        return true;
+    m_error = static_cast<unsigned long>(errno);
+    return false;
+}
+
+void TempFile::CarryOver(const FileFacts& old, bool exists) {
+    const int fd = static_cast<int>(m_handle);
     if (exists) {
         // Root keeps the owner; anyone else keeps at least a group they are in.
-        if (::fchown(temp.Get(), static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0)
-            (void)::fchown(temp.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(old.group));
-        ::fchmod(temp.Get(), static_cast<mode_t>(old.attributes & 07777));
+        if (::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(old.group));
+        ::fchmod(fd, static_cast<mode_t>(old.attributes & 07777));
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(temp.Get(), 0666 & ~mask);
+        ::fchmod(fd, 0666 & ~mask);
     }
-    if (options.durable && ::fsync(temp.Get()) != 0)
-        return abandon(std::string("writing failed (") + SystemMessage(errno) +
-                       "; the disk may be full).");
-    if (options.StopsAt(ReplaceStep::Flushed))
-        return Stopped(failure);
+}
+
+bool TempFile::Flush() {
+    if (::fsync(static_cast<int>(m_handle)) == 0)
+        return true;
+    m_error = static_cast<unsigned long>(errno);
+    return false;
+}
+
+void TempFile::Close() {
+    if (m_handle >= 0)
+        ::close(static_cast<int>(m_handle));
+    m_handle = -1;
+}
+
+void TempFile::Remove() {
+    Close();
+    ::unlink(m_path.c_str());
+}
+
+std::string TempFile::Error() const {
+    return SystemMessage(static_cast<int>(m_error));
+}
+
+const char* RefusesTarget(const fs::path& target, const FileFacts& old, FileFacts& folder) {
+    if (old.kind == FileKind::Folder || old.kind == FileKind::Other)
+        return "it is not an ordinary file.";
+    const bool exists = old.kind == FileKind::Regular;
+    const fs::path folderPath = FolderOf(target);
+    folder = Examine(folderPath);
+    // Flags are set through the file or folder they mark, which moves its
+    // stamp: as our last write left them, they are as they were then.
+    if (!exists || !AsLastWriteLeft(target, folder, old.stamp))
+        return Unreplaceable(folderPath, target, exists);
+    return nullptr;
+}
+
+ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOptions& options,
+                         FileStamp& after, std::string& failure) {
+    const int tempFd = static_cast<int>(temp.Handle());
+    const fs::path& tempPath = temp.Path();
     // Our file as we leave it: a size or modification time other than this
     // once it has the target's name is another program's write into it.
     struct stat ours {};
-    const bool oursKnown = ::fstat(temp.Get(), &ours) == 0;
+    const bool oursKnown = ::fstat(tempFd, &ours) == 0;
     Rename renamed = Rename::Unsupported;
     if (options.builtOn) {
         if (options.observer)
             options.observer->At(WritePoint::BeforeLastLook, target);
         // The last look: from here to the rename no more than a system call.
         if (!StillAsBuilt(*options.builtOn, target)) {
-            temp.Close();
-            ::unlink(tempPath.c_str());
+            temp.Remove();
             return ReplaceResult::TargetChanged;
         }
 #ifdef __linux__
         if (options.observer)
             options.observer->At(WritePoint::BeforeExchange, target);
-        renamed = ExchangeChecked(tempPath, target, temp.Get(), *options.builtOn, options);
+        renamed = ExchangeChecked(tempPath, target, tempFd, *options.builtOn, options);
 #endif
         if (renamed == Rename::Done && options.observer)
             options.observer->At(WritePoint::AfterCheck, target);
     }
     if (renamed == Rename::Stopped)
-        return Stopped(failure);
+        return StoppedAtSeam(temp, failure);
     if (renamed == Rename::TargetChanged) {
         temp.Close();
         return ReplaceResult::TargetChanged;
@@ -377,12 +382,13 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     if (renamed == Rename::Unsupported)
         renamed = ::rename(tempPath.c_str(), target.c_str()) == 0 ? Rename::Done : Rename::Failed;
     if (renamed != Rename::Done)
-        return abandon(std::string("it could not be replaced (") + SystemMessage(errno) +
-                       "); another program may be using it.");
+        return Abandon(temp, failure,
+                       std::string("it could not be replaced (") + SystemMessage(errno) +
+                           "); another program may be using it.");
     // The stamp at once, before the folder's flush (milliseconds in which a
     // program may rewrite the file in place).
     struct stat info {};
-    if (oursKnown && ::fstat(temp.Get(), &info) == 0) {
+    if (oursKnown && ::fstat(tempFd, &info) == 0) {
         if (info.st_size != ours.st_size ||
             Nanoseconds(info.st_mtim) != Nanoseconds(ours.st_mtim)) {
             // Written by another program already: no stamp of its bytes is
@@ -400,7 +406,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     }
     if (options.durable) {
         // The rename itself reaches the disk with the folder.
-        const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const Descriptor dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.Get() >= 0)
             ::fsync(dir.Get());
     }

@@ -1,11 +1,11 @@
-// The atomic replace, on Windows: CreateFileW(CREATE_NEW) beside the target
-// with its attributes, write, flush, its creation time, a last look at the
-// target held against writers (FileHold), then a rename through the temporary
-// file's own handle (four calls into the system where a rename by path costs
-// seven to ten). ReplaceFile is not used: under Wine it removes the original
-// before it moves the new file in. Windows 10 renames over the held file;
-// Wine and older Windows refuse to replace a file that is open, so there the
-// hold ends just before the rename.
+// The atomic replace's steps, on Windows (ReplaceSteps.h): CreateFileW
+// (CREATE_NEW) beside the target with its attributes, write, flush, its
+// creation time, a last look at the target held against writers (FileHold),
+// then a rename through the temporary file's own handle (four calls into the
+// system where a rename by path costs seven to ten). ReplaceFile is not used:
+// under Wine it removes the original before it moves the new file in.
+// Windows 10 renames over the held file; Wine and older Windows refuse to
+// replace a file that is open, so there the hold ends just before the rename.
 #include <windows.h>
 
 #include <atomic>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "profile/AtomicReplace.h"
+#include "profile/ReplaceSteps.h"
 #include "profile/LongPath.h"
 #include "profile/SystemError.h"
 #include "profile/TempFiles.h"
@@ -25,9 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ReplaceResult Fail(std::string& failure, std::string text) {
-    failure = std::move(text);
-    return ReplaceResult::Failed;
+HANDLE HandleOf(const TempFile& temp) {
+    return reinterpret_cast<HANDLE>(temp.Handle());
 }
 
 // The attributes a user or the game may have given the file; read-only is
@@ -136,6 +136,30 @@ bool RenameOverHeld(HANDLE file, const fs::path& target) {
     return false;
 }
 
+// Whether a rename that failed with `error` met another program rather than
+// a fault: the file came into being where it was missing, or a program holds
+// it open without sharing its deletion (a game writing it). The write then
+// starts over, as while the file is written.
+bool RenameMeetsAnother(DWORD error, bool replace, bool builtOn, const fs::path& target) {
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+        return true;
+    return builtOn && (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                       (error == ERROR_ACCESS_DENIED && HeldWithoutDeleteSharing(target)));
+}
+
+// The file replaced, through its second name, as it is now: written since
+// the last look, it goes back in place of ours (true), and the write starts
+// over on it.
+bool PutBackIfWritten(const fs::path& aside, const BuiltOn& built, const fs::path& target) {
+    const FileFacts out = Examine(aside);
+    const bool asRead = out.kind == FileKind::Regular && out.stamp.size == built.stamp.size &&
+                        out.stamp.modified == built.stamp.modified &&
+                        (!built.stamp.Unsettled(StampClockNow(), false) ||
+                         HoldsExactly(aside, built.bytes, nullptr));
+    return !asRead && MoveFileExW(SystemPath(aside).c_str(), SystemPath(target).c_str(),
+                                  MOVEFILE_REPLACE_EXISTING);
+}
+
 }  // namespace
 
 // Nothing is kept here: see ReplacedFile.
@@ -191,72 +215,80 @@ fs::path FinalTarget(const fs::path& path) {
     return fs::path(final);
 }
 
-ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
-                                 const ReplaceOptions& options, FileStamp& after,
-                                 std::string& failure) {
-    const FileFacts old = options.TargetLook() ? *options.TargetLook() : Examine(target);
-    if (old.kind == FileKind::Folder)
-        return Fail(failure, "it is a folder, not a file.");
-    const bool exists = old.kind == FileKind::Regular || old.kind == FileKind::Other;
+TempFile::Opened TempFile::Open(const fs::path& path, const FileFacts& old, bool exists) {
+    Close();
+    m_path = path;
     const DWORD attributes = exists && (old.attributes & kKeptAttributes)
                                  ? old.attributes & kKeptAttributes
                                  : FILE_ATTRIBUTE_NORMAL;
-
-    RemoveLeftoverTemps(target, Examine(FolderOf(target)));
-
-    static std::mt19937 random{std::random_device{}()};
-    HANDLE temp = INVALID_HANDLE_VALUE;
-    fs::path tempPath;
-    DWORD error = 0;
-    for (int attempt = 0; attempt < 8 && temp == INVALID_HANDLE_VALUE; ++attempt) {
-        tempPath = TempNameFor(target, static_cast<std::uint32_t>(random()));
-        temp = CreateFileW(SystemPath(tempPath).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                           CREATE_NEW, attributes, nullptr);
-        error = GetLastError();
-        if (temp == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
-            error != ERROR_ALREADY_EXISTS)
-            break;
+    const HANDLE file = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                    CREATE_NEW, attributes, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        m_error = GetLastError();
+        return m_error == ERROR_FILE_EXISTS || m_error == ERROR_ALREADY_EXISTS ? Opened::NameTaken
+                                                                               : Opened::Failed;
     }
-    if (temp == INVALID_HANDLE_VALUE)
-        return Fail(failure, "no temporary file could be created in its folder (" +
-                                 SystemMessage(error) + ").");
-    // A kill closes the handle and leaves the file.
-    const auto stopped = [&] {
-        CloseHandle(temp);
-        return Fail(failure, "it was stopped at a test's seam.");
-    };
-    if (options.StopsAt(ReplaceStep::Created))
-        return stopped();
-    const auto abandon = [&](std::string text) {
-        if (temp != INVALID_HANDLE_VALUE)
-            CloseHandle(temp);
-        DeleteFileW(SystemPath(tempPath).c_str());
-        return Fail(failure, std::move(text));
-    };
+    m_handle = reinterpret_cast<std::intptr_t>(file);
+    return Opened::Yes;
+}
 
+bool TempFile::Write(std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
         const DWORD chunk =
             static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        if (!WriteFile(temp, bytes.data() + done, chunk, &written, nullptr) || written == 0)
-            return abandon("writing failed (" + SystemMessage(GetLastError()) +
-                           "; the disk may be full).");
+        if (!WriteFile(HandleOf(*this), bytes.data() + done, chunk, &written, nullptr) ||
+            written == 0) {
+            m_error = GetLastError();
+            return false;
+        }
         done += written;
     }
-    if (options.StopsAt(ReplaceStep::Written))
-        return stopped();
-    if (exists) {
-        const auto created = static_cast<std::uint64_t>(old.stamp.identity);
-        FILETIME time{static_cast<DWORD>(created), static_cast<DWORD>(created >> 32)};
-        SetFileTime(temp, &time, nullptr, nullptr);
-    }
-    if (options.durable && !FlushFileBuffers(temp))
-        return abandon("writing failed (" + SystemMessage(GetLastError()) +
-                       "; the disk may be full).");
-    if (options.StopsAt(ReplaceStep::Flushed))
-        return stopped();
+    return true;
+}
 
+void TempFile::CarryOver(const FileFacts& old, bool exists) {
+    if (!exists)
+        return;
+    const auto created = static_cast<std::uint64_t>(old.stamp.identity);
+    FILETIME time{static_cast<DWORD>(created), static_cast<DWORD>(created >> 32)};
+    SetFileTime(HandleOf(*this), &time, nullptr, nullptr);
+}
+
+bool TempFile::Flush() {
+    if (FlushFileBuffers(HandleOf(*this)))
+        return true;
+    m_error = GetLastError();
+    return false;
+}
+
+void TempFile::Close() {
+    if (m_handle != -1)
+        CloseHandle(HandleOf(*this));
+    m_handle = -1;
+}
+
+void TempFile::Remove() {
+    Close();
+    DeleteFileW(SystemPath(m_path).c_str());
+}
+
+std::string TempFile::Error() const {
+    return SystemMessage(static_cast<DWORD>(m_error));
+}
+
+const char* RefusesTarget(const fs::path& target, const FileFacts& old, FileFacts& folder) {
+    if (old.kind == FileKind::Folder)
+        return "it is a folder, not a file.";
+    folder = Examine(FolderOf(target));
+    return nullptr;
+}
+
+ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOptions& options,
+                         FileStamp& after, std::string& failure) {
+    static std::mt19937 random{std::random_device{}()};
+    const fs::path& tempPath = temp.Path();
     // A file that was missing must still be missing: no replacing then.
     const bool replace = !options.builtOn || !options.builtOn->missing;
     // Where the hold must end before the rename, a second name of the file
@@ -277,7 +309,7 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
         hold.emplace(target);
         if (!StillAsBuilt(*options.builtOn, *hold)) {
             hold.reset();
-            abandon({});
+            Abandon(temp, failure, {});
             return ReplaceResult::TargetChanged;
         }
         // Made while held, no writer can be in it now. It moves the file's
@@ -290,7 +322,8 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
     }
     // Held until the rename where the system replaces a held file; elsewhere
     // (Wine, Windows before 10) let go just before it.
-    bool renamed = hold && replace && !options.renameByPath && RenameOverHeld(temp, target);
+    bool renamed =
+        hold && replace && !options.renameByPath && RenameOverHeld(HandleOf(temp), target);
     if (hold)
         hold->Release();
     if (!renamed && hold && replace) {
@@ -304,56 +337,37 @@ ReplaceResult ReplaceFileContent(const fs::path& target, std::string_view bytes,
         if (now != options.builtOn->stamp) {
             hold.reset();
             dropAside();
-            abandon({});
+            Abandon(temp, failure, {});
             return ReplaceResult::TargetChanged;
         }
     }
     if (!renamed && options.observer && options.builtOn)
         options.observer->At(WritePoint::BeforeExchange, target);
     if (!renamed)
-        renamed = !options.renameByPath && RenameByHandle(temp, target, replace);
-    CloseHandle(temp);
-    temp = INVALID_HANDLE_VALUE;
+        renamed = !options.renameByPath && RenameByHandle(HandleOf(temp), target, replace);
+    temp.Close();
     if (!renamed) {
         renamed = MoveFileExW(SystemPath(tempPath).c_str(), SystemPath(target).c_str(),
                               replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
         if (!renamed) {
             const DWORD error = GetLastError();
             dropAside();
-            if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
-                abandon({});
+            if (RenameMeetsAnother(error, replace, options.builtOn.has_value(), target)) {
+                Abandon(temp, failure, {});
                 return ReplaceResult::TargetChanged;
             }
-            // A program holds the file open without sharing its deletion (a
-            // game writing it): the write starts over, as while it is written.
-            if (options.builtOn &&
-                (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                 (error == ERROR_ACCESS_DENIED && HeldWithoutDeleteSharing(target)))) {
-                abandon({});
-                return ReplaceResult::TargetChanged;
-            }
-            return abandon("it could not be replaced (" + SystemMessage(error) +
-                           "); another program may be using it.");
+            return Abandon(temp, failure,
+                           "it could not be replaced (" + SystemMessage(error) +
+                               "); another program may be using it.");
         }
     }
     hold.reset();
     if (options.observer && options.builtOn)
         options.observer->At(WritePoint::AfterExchange, target);
     if (aside) {
-        // The file replaced, as it is now: written since the last look, it
-        // goes back in place of ours, and the write starts over on it.
-        const BuiltOn& built = *options.builtOn;
-        const FileFacts out = Examine(*aside);
-        const bool asRead = out.kind == FileKind::Regular && out.stamp.size == built.stamp.size &&
-                            out.stamp.modified == built.stamp.modified &&
-                            (!built.stamp.Unsettled(StampClockNow(), false) ||
-                             HoldsExactly(*aside, built.bytes, nullptr));
-        if (!asRead) {
-            if (MoveFileExW(SystemPath(*aside).c_str(), SystemPath(target).c_str(),
-                            MOVEFILE_REPLACE_EXISTING)) {
-                aside.reset();
-                return ReplaceResult::TargetChanged;
-            }
+        if (PutBackIfWritten(*aside, *options.builtOn, target)) {
+            aside.reset();
+            return ReplaceResult::TargetChanged;
         }
         // Not kept past the write: on Windows a program that holds the file
         // open to write keeps the rename out (it fails and the write starts

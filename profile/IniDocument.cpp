@@ -784,22 +784,52 @@ std::optional<std::string_view> Document::WholeValue(std::string_view section,
     return Trim(bytes.substr(value, end - value));
 }
 
-std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& edits) const {
-    // Where each edit lands, worked out against this image: a new value for
-    // an existing line, or a key added to an existing or a new section.
-    // Nothing is copied: the changes are views into the edits and the bytes.
-    struct Added {
-        std::string_view key;  // as first given
-        std::string_view value;
-    };
-    struct AddedSection {
+// Where the edits land, worked out against this image: a new value for an
+// existing line, a key added to an existing or a new section, a key line
+// that goes. Nothing is copied: the changes are views into the edits and
+// the bytes.
+struct Document::Added {
+    std::string_view key;  // as first given
+    std::string_view value;
+};
+
+struct Document::Placement {
+    struct NewSection {
         std::string_view name;  // as first given
         std::vector<Added> keys;
     };
     // Key line and value, in the order given; later the last per line stays.
     std::vector<std::pair<std::uint32_t, std::string_view>> replaced;
     std::vector<std::pair<const Section*, std::vector<Added>>> addedTo;
-    std::vector<AddedSection> newSections;
+    std::vector<NewSection> newSections;
+    std::vector<std::uint32_t> removed;  // key lines that go
+};
+
+// One change of the bytes, in file order: a replaced value by its start, keys
+// added to a section at its insertion point. Where both stand at one place
+// (the empty value of a last line without its ending, keys added after it),
+// the value comes first: it belongs to the line the keys follow.
+struct Document::Change {
+    std::uint32_t at;
+    std::uint32_t end;                          // bytes [at, end) are replaced
+    int order;                                  // 0: a value replaced; 1: keys added
+    std::string_view value;                     // the new value
+    const std::vector<Added>* added = nullptr;  // keys added
+    bool lineEndFirst = false;                  // the section's last line lacks its ending
+    bool blankAfter = false;                    // keeps a '/' at its end off the "//"
+    char closeQuote = 0;                        // written after the value
+    std::size_t Size(std::size_t lineEnd) const {
+        if (!added)
+            return value.size() + blankAfter + (closeQuote != 0);
+        std::size_t size = lineEndFirst ? lineEnd : 0;
+        for (const Added& a : *added)
+            size += a.key.size() + 1 + a.value.size() + lineEnd;
+        return size;
+    }
+};
+
+Document::Placement Document::PlaceEdits(const std::vector<Edit>& edits) const {
+    Placement placed;
     const auto add = [](std::vector<Added>& keys, const Edit& edit) {
         for (Added& added : keys) {
             if (EqualFoldedAscii(added.key, edit.key)) {
@@ -809,27 +839,28 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
         }
         keys.push_back({edit.key, edit.value});
     };
-    std::vector<std::uint32_t> removed;  // key lines that go
     for (const Edit& edit : edits) {
         const std::optional<std::size_t> found = FindSection(edit.section);
         const Section* s = found ? &m_sections[*found] : nullptr;
         if (edit.remove) {
             if (s) {
                 if (const std::optional<std::uint32_t> line = FindKey(*found, edit.key))
-                    removed.push_back(*line);
+                    placed.removed.push_back(*line);
             }
             continue;
         }
         if (!s) {
-            auto it = std::find_if(
-                newSections.begin(), newSections.end(),
-                [&](const AddedSection& n) { return EqualFoldedAscii(n.name, edit.section); });
-            if (it == newSections.end())
-                it = newSections.insert(newSections.end(), AddedSection{edit.section, {}});
+            auto& fresh = placed.newSections;
+            auto it = std::find_if(fresh.begin(), fresh.end(), [&](const auto& n) {
+                return EqualFoldedAscii(n.name, edit.section);
+            });
+            if (it == fresh.end())
+                it = fresh.insert(fresh.end(), Placement::NewSection{edit.section, {}});
             add(it->keys, edit);
         } else if (const std::optional<std::uint32_t> line = FindKey(*found, edit.key)) {
-            replaced.emplace_back(*line, edit.value);
+            placed.replaced.emplace_back(*line, edit.value);
         } else {
+            auto& addedTo = placed.addedTo;
             auto it = std::find_if(addedTo.begin(), addedTo.end(),
                                    [&](const auto& a) { return a.first == s; });
             if (it == addedTo.end())
@@ -837,7 +868,13 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
             add(it->second, edit);
         }
     }
+    SettleEdits(placed);
+    return placed;
+}
 
+void Document::SettleEdits(Placement& placed) {
+    auto& replaced = placed.replaced;
+    auto& removed = placed.removed;
     // Several edits of one line: the last given stays (a stable sort keeps
     // their order).
     std::stable_sort(replaced.begin(), replaced.end(),
@@ -852,100 +889,88 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
     std::erase_if(replaced, [&](const auto& r) {
         return std::binary_search(removed.begin(), removed.end(), r.first);
     });
+}
 
-    // The changes in file order: a replaced value by its start, keys added to
-    // a section at its insertion point. Where both stand at one place (the
-    // empty value of a last line without its ending, keys added after it),
-    // the value comes first: it belongs to the line the keys follow.
-    struct Change {
-        std::uint32_t at;
-        std::uint32_t end;                          // bytes [at, end) are replaced
-        int order;                                  // 0: a value replaced; 1: keys added
-        std::string_view value;                     // the new value
-        const std::vector<Added>* added = nullptr;  // keys added
-        bool lineEndFirst = false;                  // the section's last line lacks its ending
-        bool blankAfter = false;                    // keeps a '/' at its end off the "//"
-        char closeQuote = 0;                        // written after the value
-        std::size_t Size(std::size_t lineEnd) const {
-            if (!added)
-                return value.size() + blankAfter + (closeQuote != 0);
-            std::size_t size = lineEndFirst ? lineEnd : 0;
-            for (const Added& a : *added)
-                size += a.key.size() + 1 + a.value.size() + lineEnd;
-            return size;
+std::optional<Document::Change> Document::ValueChange(std::uint32_t lineStart,
+                                                      std::string_view value) const {
+    const KeyParts parts = PartsOf(lineStart);
+    // Only the value changes: the blanks, the quotes and the comment around
+    // it stay as they are. The old value is the whole of it, to its comment
+    // or the line's end: a read stops at a NUL, a write replaces what lies
+    // beyond it too, so no part of the old value is left behind the new one.
+    const std::string_view whole = WholeValueAt(parts.value);
+    ValueShape shape = ShapeOf(whole);
+    std::uint32_t tail = 0;  // old bytes after the closing quote that go
+    if (!shape.quoted && whole.size() != parts.value.size()) {
+        // Quotes a read sees close before the NUL: they stay, and what
+        // follows them up to the comment or the line's end goes.
+        const ValueShape read = ShapeOf(parts.value);
+        if (read.quoted && Trim(parts.value.substr(read.end + 1)).empty()) {
+            std::size_t rest = std::min(whole.find("//", read.end + 1), whole.size());
+            while (rest > read.end + 1 && IsBlank(whole[rest - 1]))
+                --rest;
+            shape = read;
+            tail = static_cast<std::uint32_t>(rest - read.end);
         }
-    };
-    std::vector<Change> changes;
-    changes.reserve(replaced.size() + addedTo.size());
-    std::size_t addedBytes = 0;
-    for (const auto& [lineStart, value] : replaced) {
-        const KeyParts parts = PartsOf(lineStart);
-        // Only the value changes: the blanks, the quotes and the comment
-        // around it stay as they are. The old value is the whole of it, to
-        // its comment or the line's end: a read stops at a NUL, a write
-        // replaces what lies beyond it too, so no part of the old value is
-        // left behind the new one.
-        const std::string_view whole = WholeValueAt(parts.value);
-        ValueShape shape = ShapeOf(whole);
-        std::uint32_t tail = 0;  // old bytes after the closing quote that go
-        if (!shape.quoted && whole.size() != parts.value.size()) {
-            // Quotes a read sees close before the NUL: they stay, and what
-            // follows them up to the comment or the line's end goes.
-            const ValueShape read = ShapeOf(parts.value);
-            if (read.quoted && Trim(parts.value.substr(read.end + 1)).empty()) {
-                std::size_t rest = std::min(whole.find("//", read.end + 1), whole.size());
-                while (rest > read.end + 1 && IsBlank(whole[rest - 1]))
-                    --rest;
-                shape = read;
-                tail = static_cast<std::uint32_t>(rest - read.end);
-            }
-        }
-        const auto at = static_cast<std::uint32_t>(whole.data() - m_bytes.data());
-        Change change{at + shape.begin, at + shape.end, 0, value};
-        const bool ownQuotes = shape.quoted && value.size() >= 2 && IsQuote(value.front()) &&
-                               value.back() == value.front();
-        if (ownQuotes) {
-            // A value that brings its own quotes takes the place of the old ones.
-            --change.at;
-            ++change.end;
-        }
-        const std::string_view old = Slice(change.at, change.end);
-        if (old == value || (!shape.quoted && old == Trim(value)))
-            continue;  // stored already (a bare value up to blanks a read trims)
-        if (tail != 0) {
-            change.end = at + shape.end + tail;
-            if (!ownQuotes)
-                change.closeQuote = whole[shape.end];
-        }
-        // "x/" right before "// c" would make "x/// c", read as "x".
-        change.blankAfter = !shape.quoted && value.ends_with('/') &&
-                            whole.substr(shape.end).starts_with("//");
-        addedBytes += change.Size(m_lineEnd.size());
-        changes.push_back(change);
     }
-    for (const std::uint32_t start : removed) {
+    const auto at = static_cast<std::uint32_t>(whole.data() - m_bytes.data());
+    Change change{at + shape.begin, at + shape.end, 0, value};
+    const bool ownQuotes = shape.quoted && value.size() >= 2 && IsQuote(value.front()) &&
+                           value.back() == value.front();
+    if (ownQuotes) {
+        // A value that brings its own quotes takes the place of the old ones.
+        --change.at;
+        ++change.end;
+    }
+    const std::string_view old = Slice(change.at, change.end);
+    if (old == value || (!shape.quoted && old == Trim(value)))
+        return std::nullopt;  // stored already (a bare value up to blanks a read trims)
+    if (tail != 0) {
+        change.end = at + shape.end + tail;
+        if (!ownQuotes)
+            change.closeQuote = whole[shape.end];
+    }
+    // "x/" right before "// c" would make "x/// c", read as "x".
+    change.blankAfter =
+        !shape.quoted && value.ends_with('/') && whole.substr(shape.end).starts_with("//");
+    return change;
+}
+
+std::vector<Document::Change> Document::ChangesInOrder(const Placement& placed,
+                                                       std::size_t& addedBytes) const {
+    std::vector<Change> changes;
+    changes.reserve(placed.replaced.size() + placed.addedTo.size());
+    for (const auto& [lineStart, value] : placed.replaced) {
+        if (const std::optional<Change> change = ValueChange(lineStart, value)) {
+            addedBytes += change->Size(m_lineEnd.size());
+            changes.push_back(*change);
+        }
+    }
+    for (const std::uint32_t start : placed.removed) {
         // The whole line, its ending with it: the lines around stay as they are.
         std::size_t end = m_bytes.find('\n', start);
         end = end == std::string::npos ? m_bytes.size() : end + 1;
         changes.push_back({start, static_cast<std::uint32_t>(end), 0, {}});
     }
-    const bool linesOnly = addedTo.empty() && newSections.empty() && removed.empty();
-    for (const auto& [section, keys] : addedTo) {
+    for (const auto& [section, keys] : placed.addedTo) {
         const std::uint32_t at = section->insertAt & kOffsetMask;
         Change change{at, at, 1, {}, &keys, (section->insertAt & kNeedsLineEnd) != 0};
         addedBytes += change.Size(m_lineEnd.size());
         changes.push_back(change);
     }
-    if (changes.empty() && newSections.empty())
-        return std::nullopt;
     std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
         return a.at != b.at ? a.at < b.at : a.order < b.order;
     });
+    return changes;
+}
 
+Document::Rewrite Document::Render(const std::vector<Change>& changes, const Placement& placed,
+                                   std::size_t addedBytes) const {
     Rewrite rewrite;
-    rewrite.linesOnly = linesOnly;
+    rewrite.linesOnly =
+        placed.addedTo.empty() && placed.newSections.empty() && placed.removed.empty();
     std::string& out = rewrite.bytes;
-    out.reserve(m_bytes.size() + addedBytes + 64 * newSections.size());
+    out.reserve(m_bytes.size() + addedBytes + 64 * placed.newSections.size());
     const auto keyLine = [&](std::string_view key, std::string_view value) {
         out.append(key).append(1, '=').append(value);
     };
@@ -968,13 +993,13 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
                 out.append(1, ' ');
         }
         copied = change.end;
-        if (linesOnly)
+        if (rewrite.linesOnly)
             rewrite.lines.push_back({change.at, change.end - change.at,
                                      static_cast<std::uint32_t>(out.size() - before)});
     }
     out.append(m_bytes, copied);
     const std::size_t textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
-    for (const AddedSection& section : newSections) {
+    for (const Placement::NewSection& section : placed.newSections) {
         if (out.size() > textStart && out.back() != '\r' && out.back() != '\n')
             out += m_lineEnd;
         out.append(1, '[').append(section.name).append(1, ']');
@@ -984,7 +1009,17 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
             out += m_lineEnd;
         }
     }
-    if (out == m_bytes)
+    return rewrite;
+}
+
+std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& edits) const {
+    const Placement placed = PlaceEdits(edits);
+    std::size_t addedBytes = 0;
+    const std::vector<Change> changes = ChangesInOrder(placed, addedBytes);
+    if (changes.empty() && placed.newSections.empty())
+        return std::nullopt;
+    Rewrite rewrite = Render(changes, placed, addedBytes);
+    if (rewrite.bytes == m_bytes)
         return std::nullopt;
     return rewrite;
 }

@@ -190,6 +190,19 @@ private:
     };
 
     void Parse();
+    // The steps of WithEdits: where each edit lands (the last of several
+    // for one line kept, none for a line that goes), the value's new bytes
+    // on its line (none when it is stored already), the changes in file
+    // order, and the new bytes.
+    struct Added;
+    struct Placement;
+    struct Change;
+    Placement PlaceEdits(const std::vector<Edit>& edits) const;
+    static void SettleEdits(Placement& placed);
+    std::optional<Change> ValueChange(std::uint32_t lineStart, std::string_view value) const;
+    std::vector<Change> ChangesInOrder(const Placement& placed, std::size_t& addedBytes) const;
+    Rewrite Render(const std::vector<Change>& changes, const Placement& placed,
+                   std::size_t addedBytes) const;
     // Drops the records of a file that cannot be a profile.
     void Refuse();
     KeyParts PartsOf(std::uint32_t lineStart) const;

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kMaxEntries = 4;
 
 // A look that found no image.
-Look Without(LookStatus status) {
+Look Without(ReadResult status) {
     Look look;
     look.status = status;
     return look;
@@ -60,7 +60,7 @@ void ParseCache::Drop(const std::filesystem::path& key) {
 }
 
 Look ParseCache::Served(const Entry& entry) {
-    return Look{entry.doc ? LookStatus::Ok : LookStatus::Missing,
+    return Look{entry.doc ? ReadResult::Ok : ReadResult::Missing,
                 entry.doc,
                 entry.version,
                 entry.builtOn,
@@ -77,11 +77,11 @@ Look ParseCache::Current(const std::filesystem::path& path) {
     // A program writing the file holds it for a few milliseconds: a read
     // waits that long, then shows the last whole content it saw, if any.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    while (look.status == LookStatus::Busy && std::chrono::steady_clock::now() < until) {
+    while (look.status == ReadResult::Busy && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         look = Fresh(key, file, Examine(file));
     }
-    if (look.status == LookStatus::Busy) {
+    if (look.status == ReadResult::Busy) {
         if (Entry* cached = Find(key); cached && cached->doc)
             return Served(*cached);
     }
@@ -104,13 +104,13 @@ Look ParseCache::Fresh(const std::filesystem::path& key, const std::filesystem::
     Entry* cached = Find(key);
     if (now.kind != FileKind::Regular) {
         Drop(key);
-        return Without(now.kind == FileKind::Missing ? LookStatus::Missing
-                       : now.kind == FileKind::Other ? LookStatus::NotAFile
-                                                     : LookStatus::Unreadable);
+        return Without(now.kind == FileKind::Missing ? ReadResult::Missing
+                       : now.kind == FileKind::Other ? ReadResult::NotAFile
+                                                     : ReadResult::Unreadable);
     }
     if (now.stamp.size > kMaxProfileSize) {
         Drop(key);
-        return Without(LookStatus::TooLarge);
+        return Without(ReadResult::TooLarge);
     }
     if (cached && cached->doc && cached->stamp == now.stamp && !cached->unsettled)
         return Served(*cached);
@@ -126,24 +126,12 @@ Look ParseCache::Fresh(const std::filesystem::path& key, const std::filesystem::
 
     std::string bytes;
     FileStamp stamp;
-    switch (ReadWholeFile(file, bytes, stamp)) {
-        case ReadResult::Ok:
-            break;
-        case ReadResult::Busy:
-            // Being written: the image stays as it was, for the next look.
-            return Without(LookStatus::Busy);
-        case ReadResult::Missing:
+    const ReadResult read = ReadWholeFile(file, bytes, stamp);
+    if (read != ReadResult::Ok) {
+        // Being written: the image stays as it was, for the next look.
+        if (read != ReadResult::Busy)
             Drop(key);
-            return Without(LookStatus::Missing);
-        case ReadResult::TooLarge:
-            Drop(key);
-            return Without(LookStatus::TooLarge);
-        case ReadResult::NotAFile:
-            Drop(key);
-            return Without(LookStatus::NotAFile);
-        case ReadResult::Unreadable:
-            Drop(key);
-            return Without(LookStatus::Unreadable);
+        return Without(read);
     }
     cached = Find(key);
     std::shared_ptr<ini::Document> doc;
@@ -156,7 +144,7 @@ Look ParseCache::Fresh(const std::filesystem::path& key, const std::filesystem::
     }
     if (!doc->Usable()) {
         Drop(key);
-        return Without(LookStatus::TooLarge);
+        return Without(ReadResult::TooLarge);
     }
     Entry& slot = Slot(key);
     if (slot.doc != doc) {

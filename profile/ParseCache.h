@@ -19,12 +19,10 @@
 
 namespace velkin {
 
-enum class LookStatus { Ok, Missing, TooLarge, NotAFile, Busy, Unreadable };
-
 inline constexpr std::uint64_t kReadFromFile = ~std::uint64_t{0};
 
 struct Look {
-    LookStatus status = LookStatus::Missing;
+    ReadResult status = ReadResult::Missing;  // as a read of the file, whose image it gives
     // The image when Ok. Only the cache and the caller of the moment hold it:
     // a writer may move it to its new bytes in place (Document::Adopt).
     std::shared_ptr<ini::Document> doc;

@@ -54,13 +54,13 @@
 // Paths: every call takes the file's path as a std::filesystem::path, which
 // holds any name the system allows, of any length (on Windows a path of
 // MAX_PATH characters or more goes to the system in its long form:
-// LongPath.h). Each also has its older form, which takes the path as 8-bit
-// text in the system's ANSI code page, at most 511 bytes, as the platform's
-// own functions do: that text is made a path (PathText.h) and used as the
-// path is. A std::string is taken by neither, so that no caller hands a path
-// over as text by mistake. The reasons given are UTF-8 text: the path as
-// PathForMessage shows it, the profile's names as ProfileTextForMessage
-// shows them.
+// LongPath.h). The three calls of the platform's contract also have its
+// older form, which takes the path as 8-bit text in the system's ANSI code
+// page, at most 511 bytes, as the platform's own functions do: that text is
+// made a path (PathText.h) and used as the path is. A std::string is taken
+// by none, so that no caller hands a path over as text by mistake. The
+// reasons given are UTF-8 text: the path as PathForMessage shows it, the
+// profile's names as ProfileTextForMessage shows them.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "profile/AtomicReplace.h"
+#include "profile/Outcome.h"
 #include "profile/WritePoints.h"
 
 namespace velkin {
@@ -86,18 +87,6 @@ std::int32_t ProfileReadString(const char* section, const char* key, const char*
 std::int32_t ProfileReadString(const char*, const char*, const char*, char*, std::int32_t,
                                const std::string&) = delete;
 
-// As ProfileReadString, but the value comes as it stands after '=' (blanks
-// trimmed), with no quote pair removed. The .plr readers split off the `//`
-// comment first and remove quotes themselves, so `K="1" // say "hi"` keeps the
-// comment's closing quote.
-std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
-                                  char* buffer, std::int32_t bufferSize,
-                                  const std::filesystem::path& path);
-std::int32_t ProfileReadRawString(const char* section, const char* key, const char* defaultValue,
-                                  char* buffer, std::int32_t bufferSize, const char* path);
-std::int32_t ProfileReadRawString(const char*, const char*, const char*, char*, std::int32_t,
-                                  const std::string&) = delete;
-
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
                             const std::filesystem::path& path);
 std::int32_t ProfileReadInt(const char* section, const char* key, std::int32_t defaultValue,
@@ -108,8 +97,6 @@ std::int32_t ProfileReadInt(const char*, const char*, std::int32_t, const std::s
 // however long; false when the file, section or key is missing.
 [[nodiscard]] bool ProfileReadRawValue(const char* section, const char* key,
                                        const std::filesystem::path& path, std::string& value);
-[[nodiscard]] bool ProfileReadRawValue(const char* section, const char* key, const char* path,
-                                       std::string& value);
 bool ProfileReadRawValue(const char*, const char*, const std::string&, std::string&) = delete;
 
 // Why a value can never be stored as a key's value, as a sentence a user
@@ -167,8 +154,6 @@ bool ProfileWriteString(const char*, const char*, const char*, const std::string
 class ProfileWriteBatch {
 public:
     explicit ProfileWriteBatch(std::filesystem::path path);
-    // ANSI text that names no file (see NativePath) fails the commit.
-    explicit ProfileWriteBatch(const char* path);
     explicit ProfileWriteBatch(const std::string&) = delete;
 
     // Adds key = value. An edit that could never be stored is refused with a
@@ -187,12 +172,13 @@ public:
     bool Empty() const { return m_edits.empty(); }
 
     // Writes every edit in one replacement of the file (none when the file
-    // already stores them all). On failure the file is unchanged and *reason
-    // says why. The batch stays as it is either way. Durable (the default):
-    // the new bytes are on the disk before they replace the old ones, so a
-    // power cut too leaves the old content or the new; it costs a flush of
-    // the disk's cache (a few milliseconds), which only measurements skip.
-    [[nodiscard]] bool Commit(std::string* reason = nullptr, bool durable = true) const;
+    // already stores them all: Unchanged). On failure the file is unchanged
+    // and the outcome says why (its text also in *reason, when given). The
+    // batch stays as it is either way. Durable (the default): the new bytes
+    // are on the disk before they replace the old ones, so a power cut too
+    // leaves the old content or the new; it costs a flush of the disk's
+    // cache (a few milliseconds), which only measurements skip.
+    Outcome Commit(std::string* reason = nullptr, bool durable = true) const;
     // Steps of the caller's own in the commit's write.
     void SetSteps(WriteSteps steps) { m_steps = std::move(steps); }
 
@@ -227,7 +213,6 @@ private:
     WriteObserver* m_observer = nullptr;
     std::chrono::milliseconds m_lookLate{0};
     std::filesystem::path m_path;
-    std::string m_pathProblem;  // why the ANSI text named no path
     bool m_force = false;
     WriteSteps m_steps;
     // Every name and value in one text, each edit its three lengths in it:
@@ -240,22 +225,18 @@ private:
     std::vector<Edit> m_edits;
 };
 
-// The whole file: its bytes as they are now, or false with a reason (a
-// missing file, a folder, one too large to be a profile).
-[[nodiscard]] bool ProfileReadFile(const std::filesystem::path& path, std::string& bytes,
-                                   std::string* reason = nullptr);
-[[nodiscard]] bool ProfileReadFile(const char* path, std::string& bytes,
-                                   std::string* reason = nullptr);
+// The whole file: its bytes as they are now (Read), or why not (a missing
+// file, a folder, one too large to be a profile; the text also in *reason).
+Outcome ProfileReadFile(const std::filesystem::path& path, std::string& bytes,
+                        std::string* reason = nullptr);
 bool ProfileReadFile(const std::string&, std::string&, std::string* = nullptr) = delete;
 
 // Puts bytes in place of the whole file (creating it when missing) in one
 // atomic replacement, as a write replaces it: the file holds the old content
-// or the new, never a part. False, with the file unchanged, and a reason.
-[[nodiscard]] bool ProfileReplaceFile(const std::filesystem::path& path, const std::string& bytes,
-                                      std::string* reason = nullptr,
-                                      const WriteSteps& steps = {});
-[[nodiscard]] bool ProfileReplaceFile(const char* path, const std::string& bytes,
-                                      std::string* reason = nullptr);
+// or the new, never a part. Written, or why not with the file unchanged
+// (the text also in *reason).
+Outcome ProfileReplaceFile(const std::filesystem::path& path, const std::string& bytes,
+                           std::string* reason = nullptr, const WriteSteps& steps = {});
 bool ProfileReplaceFile(const std::string&, const std::string&, std::string* = nullptr) = delete;
 
 // A program that opened the profile before a write's rename and writes
@@ -279,7 +260,6 @@ bool ProfileLookLate(const std::filesystem::path& path, std::string* reason = nu
 class ProfileSnapshot {
 public:
     explicit ProfileSnapshot(const std::filesystem::path& path);
-    explicit ProfileSnapshot(const char* path);
     explicit ProfileSnapshot(const std::string&) = delete;
     ~ProfileSnapshot();
     ProfileSnapshot(const ProfileSnapshot&) = delete;

@@ -20,7 +20,7 @@ bool ReadProfileImage(const std::filesystem::path& path, void (*read)(void*, con
     } catch (const std::exception&) {
         return false;  // out of memory or a file-system failure: as a read, no keys
     }
-    if (look.status != LookStatus::Ok || !look.doc)
+    if (look.status != ReadResult::Ok || !look.doc)
         return false;
     // The reader's own failures are its caller's to handle.
     read(context, ProfileImage{*look.doc, look.version, look.builtOn});

@@ -207,7 +207,7 @@ bool EditorSession::WriteBatch(ProfileWriteBatch& batch) {
     bool written = false;
     {
         const Writing writing(m_writing);
-        written = batch.Commit(&reason);
+        written = batch.Commit(&reason).Ok();
     }
     AfterBackupStep(taken, written);
     if (!written && !taken.declined)
@@ -294,7 +294,7 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
         const Writing writing(m_writing);
         // The file as it is now is backed up too, right before it is
         // replaced: a restore can be undone.
-        restored = ProfileReplaceFile(path, bytes, &reason, BackupStep(true, taken));
+        restored = ProfileReplaceFile(path, bytes, &reason, BackupStep(true, taken)).Ok();
     }
     AfterBackupStep(taken, restored);
     if (restored) {

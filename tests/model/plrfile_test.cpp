@@ -51,7 +51,8 @@ const std::vector<CatalogueSection>& Catalogue() {
 // quotes removed; "***" when the file lacks it.
 std::string ReadKey(const std::string& path, const std::string& section, const std::string& key) {
     std::string raw;
-    if (!velkin::ProfileReadRawValue(section.c_str(), key.c_str(), path.c_str(), raw))
+    if (!velkin::ProfileReadRawValue(section.c_str(), key.c_str(), std::filesystem::path(path),
+                                     raw))
         return "***";
     return velkin::ShownValue(raw).value_or("***");
 }

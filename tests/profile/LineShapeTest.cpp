@@ -25,7 +25,7 @@ struct Shown {
 
 Shown AsTheEditorReads(const std::string& path, const char* key) {
     std::string raw;
-    if (!ProfileReadRawValue("S", key, path.c_str(), raw))
+    if (!ProfileReadRawValue("S", key, std::filesystem::path(path), raw))
         return {"(absent)", ""};
     const KeyText split = SplitKeyText(UnquoteKeyText(raw));
     return {split.value, split.comment ? std::string(ini::Trim(*split.comment)) : ""};
@@ -123,7 +123,7 @@ TEST_F(LineShape, OnlyTheValueOfTheLineChanges) {
 // An added key gets the plain form, beside lines that keep theirs.
 TEST_F(LineShape, AddedKeyIsPlain) {
     const std::string path = Make("added.plr", "[S]\r\nA=\"1\" // one\r\n");
-    ProfileWriteBatch batch(path.c_str());
+    ProfileWriteBatch batch{std::filesystem::path(path)};
     ASSERT_TRUE(batch.Set("S", "A", "2"));
     ASSERT_TRUE(batch.Set("S", "B", "two words"));
     ASSERT_TRUE(batch.Set("T", "C", "3"));
@@ -180,7 +180,7 @@ TEST(LineRemoval, OnlyTheKeysLineGoes) {
 
 TEST_F(LineShape, ABatchRemovesAKeysLineAndRefusesANameNoLineHolds) {
     const std::string path = Make("p.plr", "[S]\r\nA=1 // one\r\nB=2\r\n");
-    ProfileWriteBatch batch(path.c_str());
+    ProfileWriteBatch batch{std::filesystem::path(path)};
     std::string reason;
     EXPECT_FALSE(batch.Remove("S", "a=b", &reason));
     EXPECT_NE(reason.find("cannot be stored"), std::string::npos) << reason;

@@ -292,11 +292,11 @@ TEST_F(ProfileWrite, ChangeByAnotherProgramIsSeenByTheNextRead) {
 TEST_F(ProfileWrite, SnapshotServesItsContentAndOurWrites) {
     const std::string path = Make("snap.ini", "[S]\r\nA=1\r\nB=1\r\n");
     {
-        ProfileSnapshot snapshot(path.c_str());
+        ProfileSnapshot snapshot{std::filesystem::path(path)};
         EXPECT_EQ(Read(path, "S", "A"), "1");
         ASSERT_TRUE(ProfileWriteString("S", "B", "2", path.c_str()));
         EXPECT_EQ(Read(path, "S", "B"), "2");
-        ProfileSnapshot nested(path.c_str());
+        ProfileSnapshot nested{std::filesystem::path(path)};
         EXPECT_EQ(Read(path, "S", "B"), "2");
     }
     WriteBytes(path, "[S]\r\nA=5\r\nB=5\r\n");
@@ -314,23 +314,23 @@ using ProfileWholeFile = ScratchFolder;
 TEST_F(ProfileWholeFile, ReplacingTheFileIsSeenByTheNextReadAndRefusedWhenReadOnly) {
     const std::string path = Make("whole.plr", "[S]\r\nA=1\r\n");
     EXPECT_EQ(Read(path, "S", "A"), "1");
-    ASSERT_TRUE(ProfileReplaceFile(path.c_str(), "[S]\r\nA=2\r\n"));
+    ASSERT_TRUE(ProfileReplaceFile(std::filesystem::path(path), "[S]\r\nA=2\r\n"));
     EXPECT_EQ(Read(path, "S", "A"), "2");
     std::string bytes;
-    ASSERT_TRUE(ProfileReadFile(path.c_str(), bytes));
+    ASSERT_TRUE(ProfileReadFile(std::filesystem::path(path), bytes));
     EXPECT_EQ(bytes, "[S]\r\nA=2\r\n");
 
     const std::string fresh = PathOf("new.plr");
-    ASSERT_TRUE(ProfileReplaceFile(fresh.c_str(), "[T]\r\nB=3\r\n"));
+    ASSERT_TRUE(ProfileReplaceFile(std::filesystem::path(fresh), "[T]\r\nB=3\r\n"));
     EXPECT_EQ(Read(fresh, "T", "B"), "3");
 
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     std::string reason;
-    EXPECT_FALSE(ProfileReplaceFile(path.c_str(), "x", &reason));
+    EXPECT_FALSE(ProfileReplaceFile(std::filesystem::path(path), "x", &reason));
     EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA=2\r\n");
-    EXPECT_FALSE(ProfileReadFile(PathOf("missing.plr").c_str(), bytes, &reason));
+    EXPECT_FALSE(ProfileReadFile(std::filesystem::path(PathOf("missing.plr")), bytes, &reason));
     EXPECT_FALSE(reason.empty());
 }
 

@@ -51,7 +51,7 @@ TEST_F(ProfileBadInput, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite) {
     EXPECT_FALSE(ProfileWriteString("Velkin Test", "Key", "v", path.c_str(), &reason));
     EXPECT_NE(reason.find("is not a profile"), std::string::npos) << reason;
     EXPECT_TRUE(ReadBytes(path) == garbage);
-    ProfileWriteBatch forced(path.c_str());
+    ProfileWriteBatch forced{std::filesystem::path(path)};
     forced.Force();
     ASSERT_TRUE(forced.Set("Velkin Test", "Key", "v"));
     ASSERT_TRUE(forced.Commit());
@@ -86,7 +86,7 @@ TEST_F(ProfileBadInput, FiftyMegabyteFileIsRefusedAsTooLarge) {
     EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;
     EXPECT_TRUE(ReadBytes(path) == bytes);
     std::string whole;
-    EXPECT_FALSE(ProfileReadFile(path.c_str(), whole, &reason));
+    EXPECT_FALSE(ProfileReadFile(std::filesystem::path(path), whole, &reason));
     EXPECT_NE(reason.find("too large to be a profile"), std::string::npos) << reason;
 }
 
@@ -193,7 +193,7 @@ TEST_F(ProfileBadInput, PipeSocketOrDeviceIsRefusedAtOnce) {
         SCOPED_TRACE(path);
         const auto start = std::chrono::steady_clock::now();
         std::string bytes, reason;
-        EXPECT_FALSE(ProfileReadFile(path.c_str(), bytes, &reason));
+        EXPECT_FALSE(ProfileReadFile(std::filesystem::path(path), bytes, &reason));
         EXPECT_NE(reason.find("is not an ordinary file"), std::string::npos) << reason;
         EXPECT_EQ(Read(path, "S", "A"), "***");
         EXPECT_EQ(ProfileReadInt("S", "A", 7, path.c_str()), 7);

@@ -95,7 +95,7 @@ TEST_F(ProfileImageTest, NoImageWithoutKeysAndThePinnedOneInASnapshot) {
 
     const std::string path = Make("pinned.plr", "[S]\r\nA=1\r\n");
     {
-        const ProfileSnapshot snapshot(path.c_str());
+        const ProfileSnapshot snapshot{std::filesystem::path(path)};
         WriteBytes(path, "[S]\r\nA=2\r\n");
         EXPECT_EQ(Look(path).value, "1");
     }

@@ -46,7 +46,7 @@ TEST_F(ProfileRefusals, WhatCannotBeStoredIsRefusedAndTheFileStaysAsItWas) {
         std::string reason;
         EXPECT_FALSE(ProfileWriteString(row.section, row.key, row.value, path.c_str(), &reason));
         EXPECT_NE(reason.find(row.reason), std::string::npos) << reason;
-        ProfileWriteBatch batch(path.c_str());
+        ProfileWriteBatch batch{std::filesystem::path(path)};
         EXPECT_FALSE(batch.Set(row.section, row.key, row.value));
         EXPECT_TRUE(batch.Empty());
         EXPECT_EQ(ReadBytes(path), before);
@@ -110,7 +110,7 @@ TEST_F(ProfileRefusals, FileThatIsNotAProfileIsWrittenOnlyWhenForced) {
         EXPECT_NE(reason.find("is not a profile"), std::string::npos) << reason;
         EXPECT_TRUE(ReadBytes(path) == row.bytes);
         // Forced, the file gets the key and keeps every byte it had.
-        ProfileWriteBatch forced(path.c_str());
+        ProfileWriteBatch forced{std::filesystem::path(path)};
         forced.Force();
         ASSERT_TRUE(forced.Set("Velkin", "Key", "v"));
         ASSERT_TRUE(forced.Commit(&reason)) << reason;

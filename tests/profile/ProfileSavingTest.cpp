@@ -78,7 +78,7 @@ TEST_F(ProfileSaving, BatchMakesEveryEditAsSingleWritesWould) {
         SCOPED_TRACE(c.what);
         const std::string batched = Make("batched.plr", c.before);
         const std::string single = Make("single.plr", c.before);
-        ProfileWriteBatch batch(batched.c_str());
+        ProfileWriteBatch batch{std::filesystem::path(batched)};
         for (const auto& e : c.edits) {
             ASSERT_TRUE(batch.Set(e[0], e[1], e[2]));
             ASSERT_TRUE(ProfileWriteString(e[0], e[1], e[2], single.c_str()));
@@ -95,7 +95,7 @@ TEST_F(ProfileSaving, BatchMakesEveryEditAsSingleWritesWould) {
 TEST_F(ProfileSaving, BatchIsAllOrNothing) {
     const std::string before = "[S]\r\nA=1\r\nB=2\r\n";
     const std::string path = Make("batch.plr", before);
-    ProfileWriteBatch batch(path.c_str());
+    ProfileWriteBatch batch{std::filesystem::path(path)};
     std::string reason;
     EXPECT_TRUE(batch.Set("S", "A", "10"));
     // A refused edit is not added, and the rest of the batch is not touched.

@@ -130,10 +130,10 @@ TEST_F(WriteMoments, TheOtherProgramsChangeAndOursBothEndInTheFileOrTheWriteIsRe
             bool written = false;
             {
                 Game game(path, point, act);
-                ProfileWriteBatch batch(path.c_str());
+                ProfileWriteBatch batch{std::filesystem::path(path)};
                 batch.Observe(&game);
                 ASSERT_TRUE(batch.Set("Driver", "Driver Name", "Sami"));
-                written = batch.Commit(&reason);
+                written = batch.Commit(&reason).Ok();
                 if (!game.Done())
                     game.Perform();
             }
@@ -183,7 +183,7 @@ TEST_F(WriteMoments, AProgramHoldingTheFileOpenKeepsTheRenameOut) {
         HANDLE held = INVALID_HANDLE_VALUE;
     } opener;
     const std::string path = Make("Player.plr", kBefore);
-    ProfileWriteBatch batch(path.c_str());
+    ProfileWriteBatch batch{std::filesystem::path(path)};
     batch.Observe(&opener);
     ASSERT_TRUE(batch.Set("Driver", "Driver Name", "Sami"));
     std::string reason;

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (unsigned round = 0;; ++round) {
-        velkin::ProfileWriteBatch batch(argv[1]);
+        velkin::ProfileWriteBatch batch{std::filesystem::path(argv[1])};
         const char letter = round % 2 ? 'a' : 'b';
         std::string reason;
         for (int key = 0; key < 100; ++key) {

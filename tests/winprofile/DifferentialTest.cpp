@@ -276,7 +276,8 @@ TEST_F(Differential, RandomFilesAndCallSequences) {
             // it, not when the platform does: such a key is only read.
             std::string stored;
             const bool quoted =
-                velkin::ProfileReadRawValue(section.c_str(), key.c_str(), m_ours.c_str(), stored) &&
+                velkin::ProfileReadRawValue(section.c_str(), key.c_str(),
+                                            std::filesystem::path(m_ours), stored) &&
                 (stored.find('"') != std::string::npos || stored.find("//") != std::string::npos);
             const bool read = quoted || pick(2) == 0;
             section = respell(section, read);
