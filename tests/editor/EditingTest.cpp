@@ -96,7 +96,7 @@ TEST_F(EditorTest, EverySaveCommandWritesTheTextTypedInTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        guitest::WriteFileText(plr, guitest::ReadFileText(guitest::DataPath("fixture.plr")));
+        ResetProfile(guitest::ReadFileText(guitest::DataPath("fixture.plr")));
         boxes.shown.clear();
         StartWithFile();
         ShowKey("Driver", "Driver Name");

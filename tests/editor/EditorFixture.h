@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "GuiTestSupport.h"
@@ -39,6 +40,17 @@ protected:
         picker.answers.push_back(plr);
         ui->Click(IDC_OPEN_PLR);
         ASSERT_TRUE(dialog->Session().FileOpen());
+    }
+
+    // Puts the profile back as a case starts from, and forgets the saves an
+    // earlier case made to it: the journal of them would make the save this
+    // undoes a value another program put back, offered at a watch tick no case
+    // can time. True when there was such a journal.
+    bool ResetProfile(const std::string& text) {
+        guitest::WriteFileText(plr, text);
+        const std::filesystem::path name = std::filesystem::path(plr).filename();
+        return std::filesystem::remove(std::filesystem::path(folder.File("backups")) /
+                                       (name.string() + " saves.txt"));
     }
 
     // Writes the settings file through the settings type, as the program does.

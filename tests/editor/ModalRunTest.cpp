@@ -4,7 +4,6 @@
 // table works while the run lasts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "EditorFixture.h"
 
@@ -49,13 +48,7 @@ TEST_F(EditorTest, EveryEndOfTheDialogAsksAboutUnsavedEditsAndFollowsTheAnswer) 
     for (const Ending& ending : kEndings) {
         for (const int answer : {IDYES, IDNO, IDCANCEL}) {
             SCOPED_TRACE(std::string(ending.name) + ", answer " + std::to_string(answer));
-            guitest::WriteFileText(plr, before);
-            // Each round starts as a first session: an earlier round's save,
-            // undone by the line above, would otherwise be a value another
-            // program put back, offered at a watch tick the round cannot time.
-            const bool hadJournal =
-                std::filesystem::remove(folder.File("backups\\test.plr saves.txt"));
-            EXPECT_TRUE(hadJournal || !savedBefore);
+            EXPECT_TRUE(ResetProfile(before) || !savedBefore);
             savedBefore = answer == IDYES;
             boxes.shown.clear();
             CVelkinDlg modal(nullptr, picker);
@@ -142,7 +135,7 @@ TEST_F(EditorTest, WithNothingUnsavedOrTheOptionOffNothingIsAsked) {
         ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
         for (const Ending& ending : kEndings) {
             SCOPED_TRACE(std::string(situation.name) + ", " + ending.name);
-            guitest::WriteFileText(plr, before);
+            ResetProfile(before);
             CVelkinDlg modal(nullptr, picker);
             guitest::Driver driver(modal);
             const INT_PTR result = guitest::RunModal(modal, [&] {
@@ -175,7 +168,7 @@ TEST_F(EditorTest, EnterInTheNewValueFieldSavesTheKeyInsteadOfClosing) {
         EditorSettings options;
         options.confirmEachWrite = confirm;
         ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
-        guitest::WriteFileText(plr, guitest::ReadFileText(guitest::DataPath("fixture.plr")));
+        ResetProfile(guitest::ReadFileText(guitest::DataPath("fixture.plr")));
         boxes.shown.clear();
         if (confirm)
             boxes.Answer(IDOK);

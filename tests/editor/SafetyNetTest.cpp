@@ -589,7 +589,7 @@ TEST_F(SafetyNetTest, ASavedValueTheGamePutsBackIsOfferedAgain) {
             dialog->Destroy();
             dialog.reset();
         }
-        WriteFileText(plr, original);
+        ResetProfile(original);
         boxes.shown.clear();
         StartWithFile();
         Stage("Driver", "Driver Name", "Mine");

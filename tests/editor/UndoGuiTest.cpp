@@ -139,7 +139,7 @@ TEST_F(UndoGuiTest, EveryKindOfStepUndoesToExactlyTheStateBeforeAndRedoes) {
         // Each case in a new window on the file as it was.
         dialog->Destroy();
         dialog.reset();
-        guitest::WriteFileText(plr, original);
+        ResetProfile(original);
         StartWithFile();
         c.before();
         const std::string before = State();
