@@ -356,18 +356,15 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
         });
         return it != sections.end() ? *it : sections.emplace_back(Section{section, {}, nullptr});
     };
-    std::string json;  // with --json: the rows of "keys"
+    std::string knownJson;  // with --json: their rows, before the others'
     for (const std::size_t at : knownOrder) {
         const ProfileKey& key = known[at];
         AppendPresetLine(sectionOf(key.section).knownLines, key.key, *key.value);
         if (options.json)
-            json.append(json.empty() ? "" : ",\n").append(ValueJson(key));
+            knownJson.append(knownJson.empty() ? "" : ",\n").append(ValueJson(key));
     }
     for (Group& group : groups)
         sectionOf(group.section).otherLines = &group.lines;
-    if (options.json && !othersJson.empty())
-        json.append(json.empty() ? "" : ",\n").append(othersJson);
-    othersJson = std::string();
     std::string text = PresetHeaderText(name, description, {});
     for (Section& section : sections) {
         text.append("\r\n[").append(section.name).append("]\r\n").append(section.knownLines);
@@ -405,7 +402,9 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
         object["keys"] = Json::array();
         std::string head = object.dump(2);
         head.resize(head.size() - std::string_view("[]\n}").size());
-        io.out << head << "[\n" << json << "\n  ]\n}\n";
+        io.out << head << "[\n"
+               << knownJson << (knownJson.empty() || othersJson.empty() ? "" : ",\n") << othersJson
+               << "\n  ]\n}\n";
     } else {
         io.out << PathForMessage(written) << '\n';
     }
