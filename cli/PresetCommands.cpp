@@ -121,6 +121,20 @@ std::string ValueJson(const ProfileKey& key) {
     return indented;
 }
 
+// Whether saving the preset may write over the profile: its file, or a
+// file the store may write it to, is the profile.
+bool MayWriteOver(const PresetStore& store, const std::string& name, const path& profile) {
+    std::vector<path> targets;
+    if (const std::optional<PresetEntry> existing = store.Find(name))
+        targets.push_back(existing->file);
+    for (const path& folder : store.Folders())
+        targets.push_back(PresetFileIn(folder, name));
+    return std::any_of(targets.begin(), targets.end(), [&](const path& target) {
+        std::error_code error;
+        return std::filesystem::equivalent(target, profile, error);
+    });
+}
+
 // The message of a preset the folders lack, naming it and where it was sought.
 std::string NoPreset(const std::string& name, const PresetStore& store) {
     std::string where;
@@ -255,7 +269,8 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
     };
     std::vector<Group> groups;
     std::size_t lastGroup = 0;
-    std::string othersJson;  // with --json: their rows, in the order taken
+    // The parts in the profile's bytes, for the keys' rows (--json) after the write.
+    std::vector<std::pair<std::string, std::optional<std::string>>> named;
     std::size_t taken = 0, leftOut = 0;
     const auto takeKnown = [&](std::size_t at) {
         if (knownTaken[at])
@@ -279,8 +294,6 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
                 groups.push_back({key.section, {}});
         }
         AppendPresetLine(groups[lastGroup].lines, key.key, *key.value);
-        if (options.json)
-            othersJson.append(othersJson.empty() ? "" : ",\n").append(ValueJson(key));
     };
     for (const PresetPart& part : parts) {
         const std::optional<std::string> section =
@@ -293,6 +306,7 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
                 InCodePage(*part.key, "The key name", reason);
             if (!keyName)
                 return Fail(io, "save", reason, kExitUsage);
+            named.emplace_back(*section, *keyName);
             const std::optional<ProfileKey> key = keys.Find(*section, *keyName);
             if (!key || !key->value)
                 return Fail(io, "save",
@@ -306,6 +320,7 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
                 takeOther(*key);
             continue;
         }
+        named.emplace_back(*section, std::nullopt);
         bool found = false;
         for (std::size_t at = 0; at < known.size(); ++at) {
             const ProfileKey& key = known[at];
@@ -376,10 +391,41 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
     }
     sections.clear();
     groups.clear();
-    // The views are done with: the write may replace the profile itself.
-    keys.Close();
 
+    // The file's keys taken, again in the order taken, for their rows.
+    const auto forEachOther = [&](auto&& visit) {
+        lineTaken.assign(bytes.size(), false);
+        const auto once = [&](const ProfileKey& key) {
+            const auto at = static_cast<std::size_t>(key.key.data() - bytes.data());
+            if (!lineTaken[at]) {
+                lineTaken[at] = true;
+                visit(key);
+            }
+        };
+        for (const auto& [section, keyName] : named) {
+            if (keyName) {
+                if (const std::optional<ProfileKey> key = keys.Find(section, *keyName);
+                    key && !key->catalogue)
+                    once(*key);
+                continue;
+            }
+            keys.ForEachOther([&](const ProfileKey& key) {
+                if (SameSection(key.section, section))
+                    once(key);
+            });
+        }
+    };
     const PresetStore store(options.folders);
+    // Their rows are written as they come after the write, unless the write
+    // may replace the very profile they are read from: then made before it.
+    std::string othersJson;
+    const bool rowsBefore = options.json && MayWriteOver(store, name, profile);
+    if (rowsBefore)
+        forEachOther([&](const ProfileKey& key) {
+            othersJson.append(othersJson.empty() ? "" : ",\n").append(ValueJson(key));
+        });
+    if (!options.json || rowsBefore)
+        keys.Close();
     path written;
     switch (store.SaveText(name, text, options.replace, &written, &reason)) {
         case PresetStore::Saved::Written:
@@ -402,9 +448,17 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
         object["keys"] = Json::array();
         std::string head = object.dump(2);
         head.resize(head.size() - std::string_view("[]\n}").size());
-        io.out << head << "[\n"
-               << knownJson << (knownJson.empty() || othersJson.empty() ? "" : ",\n") << othersJson
-               << "\n  ]\n}\n";
+        io.out << head << "[\n" << knownJson;
+        bool any = !knownJson.empty();
+        if (rowsBefore) {
+            io.out << (any && !othersJson.empty() ? ",\n" : "") << othersJson;
+        } else {
+            forEachOther([&](const ProfileKey& key) {
+                io.out << (any ? ",\n" : "") << ValueJson(key);
+                any = true;
+            });
+        }
+        io.out << "\n  ]\n}\n";
     } else {
         io.out << PathForMessage(written) << '\n';
     }
