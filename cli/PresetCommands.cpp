@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
+#include <span>
 #include <utility>
 
+#include "catalogue/Catalogue.h"
 #include "player/PresetStore.h"
 #include "player/ProfileComparison.h"
 #include "player/Presets.h"
@@ -52,20 +53,6 @@ const char* Mark(const CatalogueInfo* key, std::string_view value) {
     if (NamesProgram(key, value))
         return "program";
     return IsMachineKey(key) ? "machine" : "";
-}
-
-Json ValuesJson(const std::vector<PresetValue>& values) {
-    Json array = Json::array();
-    for (const PresetValue& value : values) {
-        Json row;
-        row["section"] = Text(value.section);
-        row["key"] = Text(value.key);
-        row["value"] = Text(value.value);
-        row["machine"] = IsMachineKey(value.catalogue);
-        row["program"] = NamesProgram(value.catalogue, value.value);
-        array.push_back(std::move(row));
-    }
-    return array;
 }
 
 Json RowsJson(const std::vector<ComparisonRow>& rows) {
@@ -115,8 +102,8 @@ std::string PresetName(const path& file) {
     return PathUtf8(file.stem()).value_or(PathForMessage(file.stem()));
 }
 
-// One value of a preset as ValuesJson writes it, at the depth of a
-// document's array of keys (four spaces).
+// One value of a preset as a dump of the document writes it, at the depth
+// of a document's array of keys (four spaces).
 std::string ValueJson(const ProfileKey& key) {
     Json row;
     row["section"] = Text(key.section);
@@ -132,6 +119,20 @@ std::string ValueJson(const ProfileKey& key) {
             indented.append("    ");
     }
     return indented;
+}
+
+// Whether saving the preset may write over the profile: its file, or a
+// file the store may write it to, is the profile.
+bool MayWriteOver(const PresetStore& store, const std::string& name, const path& profile) {
+    std::vector<path> targets;
+    if (const std::optional<PresetEntry> existing = store.Find(name))
+        targets.push_back(existing->file);
+    for (const path& folder : store.Folders())
+        targets.push_back(PresetFileIn(folder, name));
+    return std::any_of(targets.begin(), targets.end(), [&](const path& target) {
+        std::error_code error;
+        return std::filesystem::equivalent(target, profile, error);
+    });
 }
 
 // The message of a preset the folders lack, naming it and where it was sought.
@@ -244,33 +245,56 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
                const std::string& description, const PresetOptions& options, Streams io) {
     if (const std::string why = WhyNotAPresetName(name); !why.empty())
         return Fail(io, "save", why, kExitUsage);
-    ProfileKeys keys;
+    // The profile is read once and the preset's file made as its keys go
+    // by: no list of every key, nor of the values taken, is built.
+    ProfileKeyReader keys;
     std::string reason;
-    if (!ReadProfileKeys(profile, keys, &reason))
+    if (!keys.Open(profile, &reason))
         return Fail(io, "save", reason, kExitFile);
-    if (!keys.NotAProfile().empty())
-        return Fail(io, "save", keys.NotAProfile() + " Nothing was saved.", kExitFile);
+    if (const std::string why = keys.NotAProfile(); !why.empty())
+        return Fail(io, "save", why + " Nothing was saved.", kExitFile);
 
-    Preset preset;
-    preset.name = name;
-    preset.description = description;
-    // The keys taken, by their names as a reader compares them (see
-    // SameSection, SameKeyName): a section of tens of thousands of keys is
-    // taken without comparing each with all before it.
-    std::unordered_set<std::string> taken;
-    const auto take = [&](const ProfileKey& key) {
-        const std::optional<std::string_view> keyName = ini::NormalKeyName(key.key);
-        if (keyName && !keyName->empty()) {
-            std::string folded = LowerAscii(ini::NormalSectionName(key.section));
-            folded.push_back('\0');
-            folded.append(LowerAscii(*keyName));
-            if (!taken.insert(std::move(folded)).second)
-                return;
-        }
-        preset.values.push_back(
-            {std::string(key.section), std::string(key.key), *key.value, key.catalogue});
+    const std::span<const ProfileKey> known = keys.Catalogue();
+    const std::string_view bytes = keys.Bytes();
+    // A key is taken once, whichever parts name it: the catalogue's by their
+    // place in it, the file's by where their line starts.
+    std::vector<bool> knownTaken(known.size());
+    std::vector<std::size_t> knownOrder;
+    std::vector<bool> lineTaken(bytes.size());
+    // The file's keys taken, as their lines, by section in the order first
+    // named (the views point into the profile's bytes).
+    struct Group {
+        std::string_view section;
+        std::string lines;
     };
-    std::size_t leftOut = 0;
+    std::vector<Group> groups;
+    std::size_t lastGroup = 0;
+    // The parts in the profile's bytes, for the keys' rows (--json) after the write.
+    std::vector<std::pair<std::string, std::optional<std::string>>> named;
+    std::size_t taken = 0, leftOut = 0;
+    const auto takeKnown = [&](std::size_t at) {
+        if (knownTaken[at])
+            return;
+        knownTaken[at] = true;
+        knownOrder.push_back(at);
+        ++taken;
+    };
+    const auto takeOther = [&](const ProfileKey& key) {
+        const auto at = static_cast<std::size_t>(key.key.data() - bytes.data());
+        if (lineTaken[at])
+            return;
+        lineTaken[at] = true;
+        ++taken;
+        if (lastGroup >= groups.size() || !SameSection(groups[lastGroup].section, key.section)) {
+            lastGroup = static_cast<std::size_t>(
+                std::find_if(groups.begin(), groups.end(),
+                             [&](const Group& g) { return SameSection(g.section, key.section); }) -
+                groups.begin());
+            if (lastGroup == groups.size())
+                groups.push_back({key.section, {}});
+        }
+        AppendPresetLine(groups[lastGroup].lines, key.key, *key.value);
+    };
     for (const PresetPart& part : parts) {
         const std::optional<std::string> section =
             InCodePage(part.section, "The section name", reason);
@@ -282,18 +306,24 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
                 InCodePage(*part.key, "The key name", reason);
             if (!keyName)
                 return Fail(io, "save", reason, kExitUsage);
-            const ProfileKey* key = keys.Find(*section, *keyName);
+            named.emplace_back(*section, *keyName);
+            const std::optional<ProfileKey> key = keys.Find(*section, *keyName);
             if (!key || !key->value)
                 return Fail(io, "save",
                             "the profile " + PathForMessage(profile) + " has no key \"" +
                                 *part.key + "\" in the section \"" + part.section +
                                 "\"; nothing was saved.",
                             kExitNo);
-            take(*key);
+            if (key->catalogue)
+                takeKnown(static_cast<std::size_t>(key->catalogue - catalogue::AllKeys().data()));
+            else
+                takeOther(*key);
             continue;
         }
+        named.emplace_back(*section, std::nullopt);
         bool found = false;
-        for (const ProfileKey& key : keys.All()) {
+        for (std::size_t at = 0; at < known.size(); ++at) {
+            const ProfileKey& key = known[at];
             if (!SameSection(key.section, *section) || !key.value)
                 continue;
             found = true;
@@ -301,8 +331,14 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
                 ++leftOut;
                 continue;
             }
-            take(key);
+            takeKnown(at);
         }
+        keys.ForEachOther([&](const ProfileKey& key) {
+            if (!SameSection(key.section, *section))
+                return;
+            found = true;
+            takeOther(key);
+        });
         if (!found)
             return Fail(io, "save",
                         "the profile " + PathForMessage(profile) +
@@ -310,22 +346,88 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
                             "\"; nothing was saved.",
                         kExitNo);
     }
-    // Catalogue order, whatever order the parts came in.
-    std::stable_sort(preset.values.begin(), preset.values.end(), [](const auto& a, const auto& b) {
-        if (!a.catalogue || !b.catalogue)
-            return a.catalogue && !b.catalogue;
-        return std::pair(a.catalogue->sectionIndex, a.catalogue->keyIndex) <
-               std::pair(b.catalogue->sectionIndex, b.catalogue->keyIndex);
-    });
-    if (preset.values.empty())
+    if (taken == 0)
         return Fail(io, "save",
                     "nothing to save: every key named belongs to this machine (--with-machine-keys "
                     "takes them).",
                     kExitNo);
 
+    // The catalogue's keys in catalogue order, then the file's as taken;
+    // sections in the order those first name them, each written once.
+    std::stable_sort(knownOrder.begin(), knownOrder.end(), [&](std::size_t a, std::size_t b) {
+        const CatalogueInfo& x = *known[a].catalogue;
+        const CatalogueInfo& y = *known[b].catalogue;
+        return std::pair(x.sectionIndex, x.keyIndex) < std::pair(y.sectionIndex, y.keyIndex);
+    });
+    struct Section {
+        std::string_view name;
+        std::string knownLines;
+        std::string* otherLines = nullptr;
+    };
+    std::vector<Section> sections;
+    const auto sectionOf = [&](std::string_view section) -> Section& {
+        const auto it = std::find_if(sections.begin(), sections.end(), [&](const Section& s) {
+            return SameSection(s.name, section);
+        });
+        return it != sections.end() ? *it : sections.emplace_back(Section{section, {}, nullptr});
+    };
+    std::string knownJson;  // with --json: their rows, before the others'
+    for (const std::size_t at : knownOrder) {
+        const ProfileKey& key = known[at];
+        AppendPresetLine(sectionOf(key.section).knownLines, key.key, *key.value);
+        if (options.json)
+            knownJson.append(knownJson.empty() ? "" : ",\n").append(ValueJson(key));
+    }
+    for (Group& group : groups)
+        sectionOf(group.section).otherLines = &group.lines;
+    std::string text = PresetHeaderText(name, description, {});
+    for (Section& section : sections) {
+        text.append("\r\n[").append(section.name).append("]\r\n").append(section.knownLines);
+        if (section.otherLines) {
+            text.append(*section.otherLines);
+            // Each section's lines let go once copied: the file is held once.
+            *section.otherLines = std::string();
+        }
+    }
+    sections.clear();
+    groups.clear();
+
+    // The file's keys taken, again in the order taken, for their rows.
+    const auto forEachOther = [&](auto&& visit) {
+        lineTaken.assign(bytes.size(), false);
+        const auto once = [&](const ProfileKey& key) {
+            const auto at = static_cast<std::size_t>(key.key.data() - bytes.data());
+            if (!lineTaken[at]) {
+                lineTaken[at] = true;
+                visit(key);
+            }
+        };
+        for (const auto& [section, keyName] : named) {
+            if (keyName) {
+                if (const std::optional<ProfileKey> key = keys.Find(section, *keyName);
+                    key && !key->catalogue)
+                    once(*key);
+                continue;
+            }
+            keys.ForEachOther([&](const ProfileKey& key) {
+                if (SameSection(key.section, section))
+                    once(key);
+            });
+        }
+    };
     const PresetStore store(options.folders);
+    // Their rows are written as they come after the write, unless the write
+    // may replace the very profile they are read from: then made before it.
+    std::string othersJson;
+    const bool rowsBefore = options.json && MayWriteOver(store, name, profile);
+    if (rowsBefore)
+        forEachOther([&](const ProfileKey& key) {
+            othersJson.append(othersJson.empty() ? "" : ",\n").append(ValueJson(key));
+        });
+    if (!options.json || rowsBefore)
+        keys.Close();
     path written;
-    switch (store.Save(preset, options.replace, &written, &reason)) {
+    switch (store.SaveText(name, text, options.replace, &written, &reason)) {
         case PresetStore::Saved::Written:
             break;
         case PresetStore::Saved::Exists:
@@ -339,11 +441,24 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
         io.err << "velkin-cli preset save: left out " << KeysThat(leftOut, "belong")
                << " to this machine (--with-machine-keys takes them).\n";
     if (options.json) {
+        // The document as one dump of it wrote it, its keys made before the write.
         Json object;
-        object["name"] = preset.name;
+        object["name"] = name;
         object["file"] = PathUtf8(written).value_or(PathForMessage(written));
-        object["keys"] = ValuesJson(preset.values);
-        io.out << object.dump(2) << '\n';
+        object["keys"] = Json::array();
+        std::string head = object.dump(2);
+        head.resize(head.size() - std::string_view("[]\n}").size());
+        io.out << head << "[\n" << knownJson;
+        bool any = !knownJson.empty();
+        if (rowsBefore) {
+            io.out << (any && !othersJson.empty() ? ",\n" : "") << othersJson;
+        } else {
+            forEachOther([&](const ProfileKey& key) {
+                io.out << (any ? ",\n" : "") << ValueJson(key);
+                any = true;
+            });
+        }
+        io.out << "\n  ]\n}\n";
     } else {
         io.out << PathForMessage(written) << '\n';
     }
@@ -353,25 +468,63 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
 int PresetApply(const std::vector<std::string>& names, const path& profile,
                 const PresetOptions& options, Streams io) {
     const PresetStore store(options.folders);
-    const PresetStack stack = store.Stack(names);
-    if (stack.problem == PresetStack::Problem::Missing)
-        return Fail(
-            io, "apply",
-            (stack.reason.find("uses it") != std::string::npos ? stack.reason
-                                                               : NoPreset(stack.missing, store)) +
-                " Nothing was written.",
-            kExitFile);
-    if (stack.problem != PresetStack::Problem::None)
-        return Fail(io, "apply", stack.reason + " Nothing was written.", kExitFile);
-
-    ProfileKeys keys;
     std::string reason;
-    if (!ReadProfileKeys(profile, keys, &reason))
-        return Fail(io, "apply", reason, kExitFile);
-    if (!keys.NotAProfile().empty())
-        return Fail(io, "apply", keys.NotAProfile() + " Nothing was written.", kExitFile);
+    // One preset that uses no other (the usual apply) is compared as its
+    // values are read; a stack of presets is merged into a list first.
+    ProfileKeyReader single;
+    std::vector<std::string> applied;
+    if (names.size() == 1) {
+        PresetHeader header;
+        const std::optional<PresetEntry> entry = store.Find(names.front());
+        if (entry && OpenPreset(entry->file, single, header, reason) && header.uses.empty())
+            applied.push_back(entry->name);
+        else
+            single.Close();  // the stack says why it cannot be used, as it would
+    }
+    const bool streamed = !applied.empty();
+    PresetStack stack;
+    if (!streamed) {
+        stack = store.Stack(names);
+        if (stack.problem == PresetStack::Problem::Missing)
+            return Fail(io, "apply",
+                        (stack.reason.find("uses it") != std::string::npos
+                             ? stack.reason
+                             : NoPreset(stack.missing, store)) +
+                            " Nothing was written.",
+                        kExitFile);
+        if (stack.problem != PresetStack::Problem::None)
+            return Fail(io, "apply", stack.reason + " Nothing was written.", kExitFile);
+        applied = stack.applied;
+    }
 
-    const PresetChanges changes = ChangesOfPreset(keys, {}, stack.values);
+    // Each value looked up in the profile, which is never listed whole.
+    ProfileKeyReader keys;
+    if (!keys.Open(profile, &reason))
+        return Fail(io, "apply", reason, kExitFile);
+    if (const std::string why = keys.NotAProfile(); !why.empty())
+        return Fail(io, "apply", why + " Nothing was written.", kExitFile);
+    PresetChanges changes;
+    const auto compare = [&](std::string_view section, std::string_view key,
+                             const std::string& value, const CatalogueInfo* catalogue) {
+        std::optional<std::string> held = keys.Value(section, key);
+        if (held == value) {
+            ++changes.already;
+            return;
+        }
+        changes.rows.push_back(
+            {std::string(section), std::string(key), std::move(held), value, catalogue});
+    };
+    if (streamed) {
+        ForEachValue(single, [&](const ProfileKey& value) {
+            compare(value.section, value.key, *value.value, value.catalogue);
+        });
+    }
+    for (const PresetValue& value : stack.values)
+        compare(value.section, value.key, value.value, value.catalogue);
+    // The write builds on the profile's image, changing it in place.
+    keys.Close();
+    single.Close();
+
     std::vector<ComparisonRow> skipped;
     const std::vector<ComparisonRow> taken =
         RowsToTake(changes.rows, options.withMachineKeys,
@@ -398,7 +551,7 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
 
     if (options.json) {
         Json object;
-        object["presets"] = stack.applied;
+        object["presets"] = applied;
         object["changed"] = RowsJson(taken);
         object["already"] = changes.already;
         Json left = Json::array();

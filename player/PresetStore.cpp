@@ -174,6 +174,12 @@ PresetStore::Saved PresetStore::Save(const Preset& preset, bool replace, fs::pat
     return Keep(preset.name, PresetText(preset), replace, written, reason);
 }
 
+PresetStore::Saved PresetStore::SaveText(const std::string& name, const std::string& bytes,
+                                         bool replace, fs::path* written,
+                                         std::string* reason) const {
+    return Keep(name, bytes, replace, written, reason);
+}
+
 PresetStore::Saved PresetStore::Keep(const std::string& name, const std::string& bytes,
                                      bool replace, fs::path* written, std::string* reason) const {
     const std::string why = WhyNotAPresetName(name);

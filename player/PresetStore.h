@@ -55,6 +55,9 @@ public:
     // why not, a user can read it.
     [[nodiscard]] Saved Save(const Preset& preset, bool replace, std::filesystem::path* written,
                              std::string* reason) const;
+    // The same with the bytes of its file made already (PresetText's).
+    [[nodiscard]] Saved SaveText(const std::string& name, const std::string& bytes, bool replace,
+                                 std::filesystem::path* written, std::string* reason) const;
     // Gives a preset another name: its file is renamed and its header line
     // names it. Exists when another preset has the new name.
     [[nodiscard]] Saved Rename(std::string_view from, std::string_view to,

@@ -134,17 +134,33 @@ bool ReadPreset(const std::filesystem::path& file, Preset& preset, std::string* 
     return true;
 }
 
-std::string PresetText(const Preset& preset) {
+std::string PresetHeaderText(std::string_view name, std::string_view description,
+                             const std::vector<std::string>& uses) {
     std::string text;
-    text.append(kPresetHeader).append(HeaderBytes(OneLine(preset.name))).append("\r\n");
-    if (!preset.description.empty())
-        text.append("// ").append(HeaderBytes(OneLine(preset.description))).append("\r\n");
-    if (!preset.uses.empty()) {
+    text.append(kPresetHeader).append(HeaderBytes(OneLine(name))).append("\r\n");
+    if (!description.empty())
+        text.append("// ").append(HeaderBytes(OneLine(description))).append("\r\n");
+    if (!uses.empty()) {
         text.append(kPresetUses);
-        for (std::size_t i = 0; i < preset.uses.size(); ++i)
-            text.append(i ? "; " : "").append(HeaderBytes(OneLine(preset.uses[i])));
+        for (std::size_t i = 0; i < uses.size(); ++i)
+            text.append(i ? "; " : "").append(HeaderBytes(OneLine(uses[i])));
         text.append("\r\n");
     }
+    return text;
+}
+
+void AppendPresetLine(std::string& text, std::string_view key, std::string_view value) {
+    // A catalogue name may end in '=' ("Net Data Rate Max="), which a reader
+    // ignores: the line holds the name without it.
+    text.append(ini::NormalKeyName(key).value_or(key));
+    if (value.find('"') == std::string_view::npos)
+        text.append("=\"").append(value).append("\"\r\n");
+    else
+        text.append("=").append(value).append("\r\n");
+}
+
+std::string PresetText(const Preset& preset) {
+    std::string text = PresetHeaderText(preset.name, preset.description, preset.uses);
     // Sections in the order the values first name them, each written once.
     std::vector<std::string> sections;
     for (const PresetValue& value : preset.values) {
@@ -155,16 +171,8 @@ std::string PresetText(const Preset& preset) {
     for (const std::string& section : sections) {
         text.append("\r\n[").append(section).append("]\r\n");
         for (const PresetValue& value : preset.values) {
-            if (!SameSection(value.section, section))
-                continue;
-            // A catalogue name may end in '=' ("Net Data Rate Max="), which
-            // a reader ignores: the line holds the name without it.
-            const std::string_view key = ini::NormalKeyName(value.key).value_or(value.key);
-            text.append(key);
-            if (value.value.find('"') == std::string::npos)
-                text.append("=\"").append(value.value).append("\"\r\n");
-            else
-                text.append("=").append(value.value).append("\r\n");
+            if (SameSection(value.section, section))
+                AppendPresetLine(text, value.key, value.value);
         }
     }
     return text;

@@ -59,6 +59,11 @@ PresetHeader ReadPresetHeader(std::string_view bytes);
 // The bytes of a preset's file: its header lines, then one "[Section]" per
 // section and one Key="value" line per key, CRLF line ends.
 std::string PresetText(const Preset& preset);
+// Its pieces, for a writer that makes the file as it reads the keys: the
+// header lines, and one key's line appended to text.
+std::string PresetHeaderText(std::string_view name, std::string_view description,
+                             const std::vector<std::string>& uses);
+void AppendPresetLine(std::string& text, std::string_view key, std::string_view value);
 
 // "" when the name can be a preset's (and its file's) name; otherwise why not,
 // in a sentence a user can read.

@@ -216,6 +216,27 @@ std::optional<std::string> ProfileKeyReader::Value(std::string_view section,
     return found.value;
 }
 
+std::optional<ProfileKey> ProfileKeyReader::Find(std::string_view section, std::string_view key) {
+    const std::optional<Names> wanted = Normal(section, key);
+    if (!wanted || !m_file)
+        return std::nullopt;
+    if (const CatalogueInfo* info = catalogue::FindKey(wanted->section, wanted->key))
+        return Catalogue()[static_cast<std::size_t>(info - catalogue::AllKeys().data())];
+    if (wanted->key.empty())
+        return std::nullopt;
+    // Found as Value finds it; listed only when a read gives a value.
+    const std::optional<ini::Document::KeyLine> line =
+        m_file->FindLine(wanted->section, wanted->key);
+    if (!line || !EqualFoldedAscii(line->section, wanted->section))
+        return std::nullopt;
+    ProfileKey found{line->section, line->key, std::nullopt, {}, nullptr,
+                     catalogue::FindDescribed(wanted->section, wanted->key)};
+    Fill(found, line->value);
+    if (!found.value)
+        return std::nullopt;
+    return found;
+}
+
 std::string_view ProfileKeyReader::Bytes() const {
     return m_file ? std::string_view(m_file->Bytes()) : std::string_view();
 }

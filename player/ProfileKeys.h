@@ -94,7 +94,8 @@ public:
     // As ProfileKeys::Catalogue, made on the first call.
     std::span<const ProfileKey> Catalogue();
     // Calls visit(key) for each key of ProfileKeys::Others, in its order;
-    // the key's views last for the call.
+    // its names are views into Bytes() (they last while the file is open),
+    // the rest lasts for the call.
     template <class Visit>
     void ForEachOther(Visit&& visit) const {
         using Callable = std::remove_reference_t<Visit>;
@@ -106,6 +107,9 @@ public:
     // The value of ProfileKeys::Find's key (none when it finds none, or the
     // file lacks it), found without listing the file.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    // The key ProfileKeys::Find finds: one of Catalogue(), or a key of the
+    // file (its names views into Bytes()), found without listing the file.
+    std::optional<ProfileKey> Find(std::string_view section, std::string_view key);
     // As ProfileKeys::NotAProfile.
     std::string NotAProfile() const;
     // The file's bytes, as read: empty before Open and after Close.

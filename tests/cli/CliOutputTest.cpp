@@ -220,6 +220,19 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
              return cli::PresetShow("outside", PresetsBeside(o, true), io);
          },
          Reads::Outside, false},
+        {"preset apply --dry-run",
+         [](auto& s, auto& o, cli::Streams io) {
+             cli::PresetOptions options = PresetsBeside(o, true);
+             options.dryRun = true;
+             return cli::PresetApply({"outside"}, s, options, io);
+         },
+         Reads::Both, false},
+        {"preset save --json",
+         [](auto&, auto& o, cli::Streams io) {
+             return cli::PresetSave("saved", o, {{"Custom Mod Settings", std::nullopt}}, "",
+                                    PresetsBeside(o, true), io);
+         },
+         Reads::Outside, false},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -250,4 +250,36 @@ TEST_F(PresetCli, TheFolderComesFromTheEnvironmentWhenNoneIsGiven) {
     EXPECT_NE(given.out.find("quiet"), std::string::npos);
 }
 
+// Sections named by sections, then by keys: the file holds the catalogue's
+// keys first, then the others as taken, each section once and each key once
+// (a key named twice, a later line of a key and a repeated section's keys
+// are no new keys); the JSON lists the same keys in that order, unsectioned.
+TEST(PresetCliSave, WritesEachKeyOnceUnderTheSectionFirstNamingIt) {
+    const testsupport::ScratchFolder scratch("velkin-preset-save");
+    testsupport::WriteBytes(scratch / "P.plr",
+                            "[Mods]\r\nZed=1\r\nAlpha = \"two\" // note\r\nzed=3\r\n"
+                            "[Sound Options]\r\nMusic Volume=\"0.5\"\r\nQuote=a\"b\r\n"
+                            "[Driver]\r\nDriver Name=\"Sam\"\r\n[mods]\r\nLate=4\r\n");
+    const ProgramResult result = RunProgram(
+        VelkinCliPath(),
+        {"preset", "--presets", (scratch / "p").string(), "save", "mix",
+         (scratch / "P.plr").string(), "--key", "Mods", "alpha", "--section", "mods", "--section",
+         "Sound Options", "--key", "Driver", "Driver Name", "--description", "d", "--json"},
+        scratch.Path());
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(ReadBytes(scratch / "p" / "mix.plr"),
+              "// Velkin preset: mix\r\n// d\r\n"
+              "\r\n[Driver]\r\nDriver Name=\"Sam\"\r\n"
+              "\r\n[Sound Options]\r\nMusic Volume=\"0.5\"\r\nQuote=\"ab\"\r\n"
+              "\r\n[Mods]\r\nZed=\"1\"\r\nAlpha=\"two\"\r\n");
+    const Json json = Json::parse(result.out);
+    std::vector<std::string> keys;
+    for (const Json& key : json["keys"])
+        keys.push_back(key["section"].get<std::string>() + "/" + key["key"].get<std::string>() +
+                       "=" + key["value"].get<std::string>());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"Driver/Driver Name=Sam", "Sound Options/Music Volume=0.5",
+                                        "Mods/Zed=1", "Mods/Alpha=two", "Sound Options/Quote=ab"}));
+}
+
 }  // namespace

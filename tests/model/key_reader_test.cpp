@@ -1,7 +1,7 @@
 // The reader that goes through a file once (velkin-cli's) gives what the
 // full listing of every key gives: the same catalogue keys, the same other
-// keys in the same order, and for any name the value the listing's Find
-// shows, found without listing anything.
+// keys in the same order, and for any name the key and value the listing's
+// Find shows, found without listing anything.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -86,6 +86,13 @@ TEST(KeyReader, GivesWhatTheFullListingGives) {
             const std::optional<std::string> expected =
                 found ? found->value : std::optional<std::string>();
             EXPECT_EQ(reader.Value(n.section, n.key), expected);
+            // The key itself, names and descriptions as the listing holds them.
+            const std::optional<velkin::ProfileKey> key = reader.Find(n.section, n.key);
+            ASSERT_EQ(key.has_value(), found != nullptr);
+            if (found) {
+                EXPECT_EQ(Shown(*key), Shown(*found));
+                EXPECT_EQ(key->described, found->described);
+            }
         }
     }
 }
