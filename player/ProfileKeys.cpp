@@ -192,6 +192,21 @@ void ProfileKeyReader::ForEachOther(void (*visit)(void*, const ProfileKey&), voi
     });
 }
 
+namespace {
+
+// The line of a key outside the catalogue: listed under its section's name
+// to the first ']', and found by that name.
+std::optional<ini::Document::KeyLine> OtherKeyLine(const ini::Document& file, const Names& wanted) {
+    if (wanted.key.empty())
+        return std::nullopt;
+    std::optional<ini::Document::KeyLine> line = file.FindLine(wanted.section, wanted.key);
+    if (!line || !EqualFoldedAscii(line->section, wanted.section))
+        return std::nullopt;
+    return line;
+}
+
+}  // namespace
+
 std::optional<std::string> ProfileKeyReader::Value(std::string_view section,
                                                    std::string_view key) const {
     const std::optional<Names> wanted = Normal(section, key);
@@ -204,13 +219,8 @@ std::optional<std::string> ProfileKeyReader::Value(std::string_view section,
             Fill(found, *raw);
         return found.value;
     }
-    if (wanted->key.empty())
-        return std::nullopt;
-    // A key of the file is listed under its section's name to the first
-    // ']', and found by that name.
-    const std::optional<ini::Document::KeyLine> line =
-        m_file->FindLine(wanted->section, wanted->key);
-    if (!line || !EqualFoldedAscii(line->section, wanted->section))
+    const std::optional<ini::Document::KeyLine> line = OtherKeyLine(*m_file, *wanted);
+    if (!line)
         return std::nullopt;
     Fill(found, line->value);
     return found.value;
@@ -222,12 +232,9 @@ std::optional<ProfileKey> ProfileKeyReader::Find(std::string_view section, std::
         return std::nullopt;
     if (const CatalogueInfo* info = catalogue::FindKey(wanted->section, wanted->key))
         return Catalogue()[static_cast<std::size_t>(info - catalogue::AllKeys().data())];
-    if (wanted->key.empty())
-        return std::nullopt;
-    // Found as Value finds it; listed only when a read gives a value.
-    const std::optional<ini::Document::KeyLine> line =
-        m_file->FindLine(wanted->section, wanted->key);
-    if (!line || !EqualFoldedAscii(line->section, wanted->section))
+    // Listed only when a read gives a value.
+    const std::optional<ini::Document::KeyLine> line = OtherKeyLine(*m_file, *wanted);
+    if (!line)
         return std::nullopt;
     ProfileKey found{line->section, line->key, std::nullopt, {}, nullptr,
                      catalogue::FindDescribed(wanted->section, wanted->key)};
