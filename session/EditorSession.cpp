@@ -29,10 +29,10 @@ constexpr const char* kStatusSeparator = "  |  ";
 
 // "" for an address outside the catalogue: the staging that follows fails
 // with the model's own error. UTF-8, for the undo step's name.
-std::string KeyName(CZr_PlrFile& file, std::int32_t section, std::int32_t key) {
+std::string KeyName(CZr_PlrFile& file, KeyRef at) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return file.GetEntryCopy(section, key, entry) ? ProfileTextForMessage(entry.m_name)
-                                                  : std::string();
+    return file.GetEntryCopy(at.section, at.key, entry) ? ProfileTextForMessage(entry.m_name)
+                                                        : std::string();
 }
 
 HistoryKey KeyOf(const UnsavedChange& change) {
@@ -286,14 +286,14 @@ HistoryKey EditorSession::KeyAt(KeyRef at) const {
 void EditorSession::Stage(KeyRef at, const std::string& value) {
     Recorded(
         {KeyAt(at)}, [&] { File().StageValue(at.section, at.key, value.c_str()); },
-        "Change of " + KeyName(File(), at.section, at.key));
+        "Change of " + KeyName(File(), at));
 }
 
 bool EditorSession::Revert(KeyRef at) {
     bool reverted = false;
     Recorded(
         {KeyAt(at)}, [&] { reverted = File().RevertKey(at.section, at.key); },
-        "Revert of " + KeyName(File(), at.section, at.key));
+        "Revert of " + KeyName(File(), at));
     return reverted;
 }
 
@@ -359,7 +359,7 @@ bool EditorSession::RemoveKey(KeyRef at) {
     bool removed = false;
     Recorded(
         {KeyAt(at)}, [&] { removed = File().StageRemoval(at.section, at.key); },
-        "Removal of " + KeyName(File(), at.section, at.key));
+        "Removal of " + KeyName(File(), at));
     return removed;
 }
 
