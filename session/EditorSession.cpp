@@ -330,7 +330,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
     }
     if (const auto there = File().FindKey(section, key)) {
         added.outcome = AddedKey::Outcome::Exists;
-        added.key = KeyRef{there->first, there->second};
+        added.key = there;
         return added;
     }
     bool staged = false;
@@ -344,7 +344,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
         return added;
     }
     added.outcome = AddedKey::Outcome::Added;
-    added.key = KeyRef{there->first, there->second};
+    added.key = there;
     return added;
 }
 
