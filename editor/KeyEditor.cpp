@@ -42,7 +42,7 @@ void KeyEditor::Attach(winui::Dialog& dialog, EditorSession& session, const Sess
         const int command = StepCommand(wParam);
         const KeyRef key = m_neighbours.shown();
         if (message != WM_KEYDOWN || command == 0 || !m_keyShown ||
-            !m_session->Steps(key.section, key.key))
+            !m_session->Steps(key))
             return std::nullopt;
         SendMessageA(m_dialog->Handle(), WM_COMMAND, command, 0);
         return 0;
@@ -136,7 +136,7 @@ void KeyEditor::OnKillFocus() {
     const std::optional<KeyRef> selected = m_neighbours.selected();
     if (m_dialog->Ended() || !m_session->FileOpen() || !m_keyShown || !Modified() || !selected)
         return;
-    m_session->Stage(selected->section, selected->key, Text());
+    m_session->Stage(*selected, Text());
     Show();
     // Showing the key cleared the flag; a click that took the focus from the
     // field must still find it set.
@@ -169,7 +169,7 @@ void KeyEditor::Step(int delta) {
     if (!m_keyShown || !m_session->FileOpen())
         return;
     const KeyRef key = m_neighbours.shown();
-    const std::optional<std::string> value = m_session->StepValue(key.section, key.key, Text(), delta);
+    const std::optional<std::string> value = m_session->StepValue(key, Text(), delta);
     if (!value)
         return;
     // Shown as typed and staged: leaving the field stages nothing more, and
@@ -186,7 +186,7 @@ void KeyEditor::OnToggle() {
         return;
     StagePending();
     const KeyRef key = m_neighbours.shown();
-    if (!m_session->ToggleValue(key.section, key.key))
+    if (!m_session->ToggleValue(key))
         return;
     Show();
     m_neighbours.valuesChanged();
@@ -198,7 +198,7 @@ void KeyEditor::OnSaveKey() {
         return;
     {
         const WaitCursor busy;
-        m_session->SaveKey(selected->section, selected->key);
+        m_session->SaveKey(*selected);
     }
     Show();
     m_neighbours.valuesChanged();
@@ -208,7 +208,7 @@ void KeyEditor::OnRevert() {
     const std::optional<KeyRef> selected = m_neighbours.selected();
     if (!m_session->FileOpen() || !m_keyShown || !selected)
         return;
-    m_session->Revert(selected->section, selected->key);
+    m_session->Revert(*selected);
     Show();
     m_neighbours.valuesChanged();
 }

@@ -181,7 +181,8 @@ void KeyLists::UpdateMarks() {
     // The shown key's row follows the field as it is typed.
     const std::optional<std::string> typed = m_neighbours.typed();
     m_rows.Refresh(*m_view, m_shown.section, static_cast<std::size_t>(keys),
-                   typed ? m_shown.key : -1, typed, [&](std::size_t index, bool markChanged) {
+                   typed ? std::optional(m_shown.key) : std::nullopt, typed,
+                   [&](std::size_t index, bool markChanged) {
                        const int i = static_cast<int>(index);
                        if (markChanged)
                            SendMessageA(m_keys, LB_SETITEMDATA, index,

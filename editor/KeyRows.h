@@ -26,7 +26,8 @@ public:
     // that differs from what was held.
     template <class Changed>
     void Refresh(const velkin::SessionView& view, std::int32_t section, std::size_t count,
-                 std::int32_t typedKey, const std::optional<std::string>& typed, Changed changed) {
+                 std::optional<std::int32_t> typedKey, const std::optional<std::string>& typed,
+                 Changed changed) {
         m_section = section;
         m_rows.resize(count);
         for (std::size_t i = 0; i < count; ++i) {

@@ -236,7 +236,7 @@ void CVelkinDlg::ConnectParts() {
                     [this](int command) {
                         const velkin::KeyRef shown = m_lists.Shown();
                         return command != ID_EDIT_TOGGLE ||
-                               (m_editor.KeyShown() && m_session->Toggles(shown.section, shown.key));
+                               (m_editor.KeyShown() && m_session->Toggles(shown));
                     },
                     [this](int command) { SendMessageA(Handle(), WM_COMMAND, command, 0); }});
     m_presets.Attach(Handle(), *m_session, *m_view,

@@ -31,11 +31,11 @@ void CVelkinDlg::OnAddKey() {
 }
 
 void CVelkinDlg::OnRemoveKey() {
-    if (!m_editor.KeyShown() || !m_session->CanRemove(m_lists.Shown().section, m_lists.Shown().key))
+    if (!m_editor.KeyShown() || !m_session->CanRemove(m_lists.Shown()))
         return;
     // Text typed for the key goes with it: the line is what is removed.
     m_editor.Forget();
-    if (!m_session->RemoveKey(m_lists.Shown().section, m_lists.Shown().key))
+    if (!m_session->RemoveKey(m_lists.Shown()))
         return;
     ShowUndone();
 }

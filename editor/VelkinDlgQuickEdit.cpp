@@ -59,13 +59,13 @@ void CVelkinDlg::UpdateEditMenu() {
     EnableMenuItem(
         menu, ID_EDIT_TOGGLE,
         MF_BYCOMMAND |
-            (keyShown && m_session->Toggles(m_lists.Shown().section, m_lists.Shown().key) ? MF_ENABLED : MF_GRAYED));
+            (keyShown && m_session->Toggles(m_lists.Shown()) ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, ID_EDIT_BROWSE,
                    MF_BYCOMMAND | (IsWindowVisible(Item(IDC_BROWSE)) ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, ID_EDIT_ADD_KEY,
                    MF_BYCOMMAND | (m_session->CanSave() ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(
         menu, ID_EDIT_REMOVE_KEY,
-        MF_BYCOMMAND | (keyShown && m_session->CanRemove(m_lists.Shown().section, m_lists.Shown().key) ? MF_ENABLED
+        MF_BYCOMMAND | (keyShown && m_session->CanRemove(m_lists.Shown()) ? MF_ENABLED
                                                                                      : MF_GRAYED));
 }

@@ -84,17 +84,17 @@ bool CZr_PlrFile::InFile(std::int32_t section, std::int32_t key) const {
     return known && known->InFile(key);
 }
 
-std::optional<std::pair<std::int32_t, std::int32_t>> CZr_PlrFile::FindKey(
-    std::string_view section, std::string_view key) const {
+std::optional<velkin::KeyRef> CZr_PlrFile::FindKey(std::string_view section,
+                                                   std::string_view key) const {
     if (const velkin::catalogue::KeyInfo* known = velkin::catalogue::FindKey(section, key))
-        return std::pair(known->sectionIndex, known->keyIndex);
+        return velkin::KeyRef{known->sectionIndex, known->keyIndex};
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
         if (!velkin::SameSection(m_file.Section(s).Name(), section))
             continue;
         const std::int32_t index = m_file.Section(s).FindKey(key);
         if (index == CZr_Section::kNone)
             return std::nullopt;
-        return std::pair(static_cast<std::int32_t>(s), index);
+        return velkin::KeyRef{static_cast<std::int32_t>(s), index};
     }
     return std::nullopt;
 }
@@ -139,7 +139,7 @@ bool CZr_PlrFile::IsRemovalStaged(std::int32_t section, std::int32_t key) const 
 
 bool CZr_PlrFile::StageRemovalNamed(std::string_view section, std::string_view key) {
     const auto found = FindKey(section, key);
-    return found && StageRemoval(found->first, found->second);
+    return found && StageRemoval(found->section, found->key);
 }
 
 void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/KeyEntry.h"
+#include "model/KeyRef.h"
 #include "model/Save.h"
 #include "model/StagedFile.h"
 #include "profile/ProfileAccess.h"
@@ -55,8 +56,7 @@ public:
     bool InFile(std::int32_t section, std::int32_t key) const;
     // Where the key so named stands (names matched as a reader matches
     // them); none when no section holds it.
-    std::optional<std::pair<std::int32_t, std::int32_t>> FindKey(std::string_view section,
-                                                                 std::string_view key) const;
+    std::optional<velkin::KeyRef> FindKey(std::string_view section, std::string_view key) const;
 
     std::int32_t HighestKeyIndex(std::int32_t section);
     const char* FirstKeyName(std::int32_t section);

@@ -29,15 +29,15 @@ constexpr const char* kStatusSeparator = "  |  ";
 
 // "" for an address outside the catalogue: the staging that follows fails
 // with the model's own error. UTF-8, for the undo step's name.
-std::string KeyName(CZr_PlrFile& file, std::int32_t section, std::int32_t key) {
+std::string KeyName(CZr_PlrFile& file, KeyRef at) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return file.GetEntryCopy(section, key, entry) ? ProfileTextForMessage(entry.m_name)
-                                                  : std::string();
+    return file.GetEntryCopy(at.section, at.key, entry) ? ProfileTextForMessage(entry.m_name)
+                                                        : std::string();
 }
 
 HistoryKey KeyOf(const UnsavedChange& change) {
     if (change.section != UnsavedChange::kNoIndex)
-        return HistoryKey::Catalogue(change.section, change.key);
+        return HistoryKey::Catalogue({change.section, change.key});
     return HistoryKey::Extra(change.sectionName, change.keyName);
 }
 
@@ -258,7 +258,7 @@ std::size_t EditorSession::UnsavedCount() const {
 
 void EditorSession::StageTypedEdit() {
     if (const std::optional<TypedValue> typed = TypedEdit())
-        Stage(typed->key.section, typed->key.key, typed->text);
+        Stage(typed->key, typed->text);
 }
 
 bool EditorSession::QueryKeepOrDiscard() {
@@ -275,24 +275,25 @@ bool EditorSession::QueryKeepOrDiscard() {
     return m_file->UnsavedCount() == 0;
 }
 
-HistoryKey EditorSession::KeyAt(std::int32_t section, std::int32_t key) const {
+HistoryKey EditorSession::KeyAt(KeyRef at) const {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (File().IsCatalogueKey(section, key) || !File().GetEntryCopy(section, key, entry))
-        return HistoryKey::Catalogue(section, key);
+    if (File().IsCatalogueKey(at.section, at.key) ||
+        !File().GetEntryCopy(at.section, at.key, entry))
+        return HistoryKey::Catalogue(at);
     return HistoryKey::Extra(entry.m_section, entry.m_name);
 }
 
-void EditorSession::Stage(std::int32_t section, std::int32_t key, const std::string& value) {
+void EditorSession::Stage(KeyRef at, const std::string& value) {
     Recorded(
-        {KeyAt(section, key)}, [&] { File().StageValue(section, key, value.c_str()); },
-        "Change of " + KeyName(File(), section, key));
+        {KeyAt(at)}, [&] { File().StageValue(at.section, at.key, value.c_str()); },
+        "Change of " + KeyName(File(), at));
 }
 
-bool EditorSession::Revert(std::int32_t section, std::int32_t key) {
+bool EditorSession::Revert(KeyRef at) {
     bool reverted = false;
     Recorded(
-        {KeyAt(section, key)}, [&] { reverted = File().RevertKey(section, key); },
-        "Revert of " + KeyName(File(), section, key));
+        {KeyAt(at)}, [&] { reverted = File().RevertKey(at.section, at.key); },
+        "Revert of " + KeyName(File(), at));
     return reverted;
 }
 
@@ -329,7 +330,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
     }
     if (const auto there = File().FindKey(section, key)) {
         added.outcome = AddedKey::Outcome::Exists;
-        added.key = KeyRef{there->first, there->second};
+        added.key = there;
         return added;
     }
     bool staged = false;
@@ -343,21 +344,22 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
         return added;
     }
     added.outcome = AddedKey::Outcome::Added;
-    added.key = KeyRef{there->first, there->second};
+    added.key = there;
     return added;
 }
 
-bool EditorSession::CanRemove(std::int32_t section, std::int32_t key) const {
-    return m_file && m_file->InFile(section, key) && !m_file->IsRemovalStaged(section, key);
+bool EditorSession::CanRemove(KeyRef at) const {
+    return m_file && m_file->InFile(at.section, at.key) &&
+           !m_file->IsRemovalStaged(at.section, at.key);
 }
 
-bool EditorSession::RemoveKey(std::int32_t section, std::int32_t key) {
-    if (!CanRemove(section, key))
+bool EditorSession::RemoveKey(KeyRef at) {
+    if (!CanRemove(at))
         return false;
     bool removed = false;
     Recorded(
-        {KeyAt(section, key)}, [&] { removed = File().StageRemoval(section, key); },
-        "Removal of " + KeyName(File(), section, key));
+        {KeyAt(at)}, [&] { removed = File().StageRemoval(at.section, at.key); },
+        "Removal of " + KeyName(File(), at));
     return removed;
 }
 
@@ -401,8 +403,8 @@ std::size_t EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
                                      std::string& refused) {
     std::vector<HistoryKey> keys;
     for (const ComparisonRow& row : rows) {
-        keys.push_back(row.catalogue ? HistoryKey::Catalogue(row.catalogue->sectionIndex,
-                                                             row.catalogue->keyIndex)
+        keys.push_back(row.catalogue ? HistoryKey::Catalogue({row.catalogue->sectionIndex,
+                                                              row.catalogue->keyIndex})
                                      : HistoryKey::Extra(row.section, row.key));
     }
     std::size_t staged = 0;

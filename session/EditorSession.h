@@ -149,8 +149,8 @@ public:
     bool QueryKeepOrDiscard();
     // Each call below that changes what is staged is one step of the undo
     // history ("Change of Driver Name", "Revert of 3 values").
-    void Stage(std::int32_t section, std::int32_t key, const std::string& value);
-    bool Revert(std::int32_t section, std::int32_t key);
+    void Stage(KeyRef at, const std::string& value);
+    bool Revert(KeyRef at);
     std::vector<UnsavedChange> UnsavedChanges() const;
     void Unstage(const std::vector<UnsavedChange>& changes);
 
@@ -176,25 +176,24 @@ public:
     AddedKey AddKey(const std::string& section, const std::string& key, const std::string& value);
     // Whether the key's line can be removed: the file holds it, and its
     // removal is not staged already.
-    bool CanRemove(std::int32_t section, std::int32_t key) const;
+    bool CanRemove(KeyRef at) const;
     // Stages the removal of the key's line, one step of the history; false,
     // nothing staged, where CanRemove says no.
-    bool RemoveKey(std::int32_t section, std::int32_t key);
+    bool RemoveKey(KeyRef at);
 
     // ---- quick edits (SessionHistory.cpp) ----
     // Whether the key is a whole number (its value steps) or ranges from 0
     // to 1 (its value toggles).
-    bool Steps(std::int32_t section, std::int32_t key) const;
-    bool Toggles(std::int32_t section, std::int32_t key) const;
+    bool Steps(KeyRef at) const;
+    bool Toggles(KeyRef at) const;
     // For a whole-number key: the text shown for it stepped by delta within
     // the key's range, and staged. The value now shown; nothing for a key
     // that does not step.
-    std::optional<std::string> StepValue(std::int32_t section, std::int32_t key,
-                                         const std::string& text, int delta);
+    std::optional<std::string> StepValue(KeyRef at, const std::string& text, int delta);
     // For a key ranging from 0 to 1: "1" staged for a key that reads 0 (or
     // anything but a number other than 0), "0" for one that reads on. False
     // for a key that does not toggle.
-    bool ToggleValue(std::int32_t section, std::int32_t key);
+    bool ToggleValue(KeyRef at);
 
     // ---- undo (SessionHistory.cpp) ----
     // Text typed and not staged counts as the step to undo: Undo stages it,
@@ -260,9 +259,9 @@ public:
     // Save Current Key: writes the key's staged value (after the backup and
     // the questions; a write not made leaves it staged), "Nothing to save"
     // when it has none.
-    void SaveKey(std::int32_t section, std::int32_t key);
+    void SaveKey(KeyRef at);
     // The same with the value given: staged, then written.
-    void SaveKey(std::int32_t section, std::int32_t key, const std::string& value);
+    void SaveKey(KeyRef at, const std::string& value);
     // Save All Modified.
     void SaveAll();
 
@@ -311,7 +310,7 @@ private:
     void RemoveLeftovers(const std::filesystem::path& path);
     // The history's name of a key: its place for a catalogue key, its names
     // for another (whose place moves as the file gains and loses keys).
-    HistoryKey KeyAt(std::int32_t section, std::int32_t key) const;
+    HistoryKey KeyAt(KeyRef at) const;
     // The undo history's side (SessionHistory.cpp): what a key holds now,
     // the state it is to take back, a change recorded as one step, and the
     // look at the history after every reading of the file.
@@ -361,7 +360,7 @@ private:
     // its values read again; the write's failures are told.
     void AfterWrite(const SaveReport& report);
     // The model's two writes, and the only calls of them, with their backup.
-    SaveReport WriteOneKey(std::int32_t section, std::int32_t key, const std::string& value);
+    SaveReport WriteOneKey(KeyRef at, const std::string& value);
     SaveReport WriteAllStaged();
     SaveReport SaveWithBackup(SavePlan& plan);
     // The save's questions, one at a time, to the host.

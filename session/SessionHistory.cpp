@@ -35,11 +35,11 @@ public:
     KeyState operator()(const HistoryKey& key) {
         if (key.InCatalogue()) {
             CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-            if (!m_file.GetEntryCopy(key.section, key.key, entry))
+            if (!m_file.GetEntryCopy(key.at->section, key.at->key, entry))
                 return {};
             // A copy of an entry leaves its staged mark behind.
-            return {m_file.IsStaged(key.section, key.key), entry.m_value, entry.m_fileValue,
-                    m_file.IsRemovalStaged(key.section, key.key)};
+            return {m_file.IsStaged(key.at->section, key.at->key), entry.m_value, entry.m_fileValue,
+                    m_file.IsRemovalStaged(key.at->section, key.at->key)};
         }
         if (const UnsavedChange* staged = Staged(key))
             return {true, staged->newValue, staged->fileValue, staged->remove};
@@ -107,7 +107,7 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
     CZr_PlrFile& file = File();
     if (target.removal && !now.removal) {
         if (key.InCatalogue())
-            (void)file.StageRemoval(key.section, key.key);
+            (void)file.StageRemoval(key.at->section, key.at->key);
         else
             (void)file.StageRemovalNamed(key.sectionName, key.keyName);
     } else if (target.stage && !target.removal &&
@@ -115,12 +115,12 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
         // A key outside the catalogue was staged once under the same
         // names, so it can be again.
         if (key.InCatalogue())
-            file.StageValue(key.section, key.key, target.value.c_str());
+            file.StageValue(key.at->section, key.at->key, target.value.c_str());
         else if (!file.StageExtraValue(key.sectionName, key.keyName, target.value))
             return;
     } else if (!target.stage && now.staged) {
         if (key.InCatalogue())
-            file.RevertKey(key.section, key.key);
+            file.RevertKey(key.at->section, key.at->key);
         else
             file.Unstage({UnsavedChange::kNoIndex, UnsavedChange::kNoIndex, key.sectionName,
                           key.keyName, "", ""});
@@ -190,21 +190,21 @@ void EditorSession::HistoryAfterReread() {
     m_history.Reread(reader);
 }
 
-bool EditorSession::Steps(std::int32_t section, std::int32_t key) const {
+bool EditorSession::Steps(KeyRef at) const {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return m_file && m_file->GetEntryCopy(section, key, entry) &&
+    return m_file && m_file->GetEntryCopy(at.section, at.key, entry) &&
            entry.m_type == KeyType::WholeNumber;
 }
 
-bool EditorSession::Toggles(std::int32_t section, std::int32_t key) const {
+bool EditorSession::Toggles(KeyRef at) const {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return m_file && m_file->GetEntryCopy(section, key, entry) && IsOnOff(entry);
+    return m_file && m_file->GetEntryCopy(at.section, at.key, entry) && IsOnOff(entry);
 }
 
-std::optional<std::string> EditorSession::StepValue(std::int32_t section, std::int32_t key,
-                                                    const std::string& text, int delta) {
+std::optional<std::string> EditorSession::StepValue(KeyRef at, const std::string& text,
+                                                    int delta) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file || !m_file->GetEntryCopy(section, key, entry) ||
+    if (!m_file || !m_file->GetEntryCopy(at.section, at.key, entry) ||
         entry.m_type != KeyType::WholeNumber)
         return std::nullopt;
     // A limit the catalogue does not declare is none: the 32 bits the game
@@ -218,17 +218,17 @@ std::optional<std::string> EditorSession::StepValue(std::int32_t section, std::i
         range.Knows(Range::kIntMax) ? range.intMax : std::numeric_limits<std::int32_t>::max();
     const std::string held = knowsMin || WholeNumberIn(entry.m_value) ? entry.m_value : "0";
     const std::string value = std::to_string(Stepped(text, held, min, max, delta));
-    Stage(section, key, value);
+    Stage(at, value);
     return value;
 }
 
-bool EditorSession::ToggleValue(std::int32_t section, std::int32_t key) {
+bool EditorSession::ToggleValue(KeyRef at) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file || !m_file->GetEntryCopy(section, key, entry) || !IsOnOff(entry))
+    if (!m_file || !m_file->GetEntryCopy(at.section, at.key, entry) || !IsOnOff(entry))
         return false;
     Recorded(
-        {KeyAt(section, key)},
-        [&] { File().StageValue(section, key, Toggled(entry.m_value).c_str()); },
+        {KeyAt(at)},
+        [&] { File().StageValue(at.section, at.key, Toggled(entry.m_value).c_str()); },
         "Toggle of " + entry.m_name);
     return true;
 }

@@ -68,10 +68,9 @@ void EditorSession::AskSaveQuestions(SavePlan& plan) {
     }
 }
 
-SaveReport EditorSession::WriteOneKey(std::int32_t section, std::int32_t key,
-                                      const std::string& value) {
+SaveReport EditorSession::WriteOneKey(KeyRef at, const std::string& value) {
     const Writing writing(m_writing);
-    SavePlan plan = m_file->PlanWriteKey(section, key, value.c_str());
+    SavePlan plan = m_file->PlanWriteKey(at.section, at.key, value.c_str());
     AskSaveQuestions(plan);
     return SaveWithBackup(plan);
 }
@@ -139,33 +138,33 @@ void EditorSession::SayWritten(const SaveReport& report) {
         " at " + at);
 }
 
-void EditorSession::SaveKey(std::int32_t section, std::int32_t key) {
+void EditorSession::SaveKey(KeyRef at) {
     if (!m_file)
         return;
     StageTypedEdit();
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file->IsStaged(section, key) || !m_file->GetEntryCopy(section, key, entry)) {
+    if (!m_file->IsStaged(at.section, at.key) || !m_file->GetEntryCopy(at.section, at.key, entry)) {
         Say("Nothing to save");
         return;
     }
     const std::string value = entry.m_value;  // the staged value
-    const UnsavedChange change{section,           key,  entry.m_section, entry.m_name,
+    const UnsavedChange change{at.section,        at.key, entry.m_section, entry.m_name,
                                entry.m_fileValue, value};
     if (!TypesAccepted({change}) || !AskAboutGame() || !PrepareToWrite())
         return;
     m_lastSaves.clear();
-    const SaveReport report = WriteOneKey(section, key, value);
+    const SaveReport report = WriteOneKey(at, value);
     AfterWrite(report);
     SayWritten(report);
     if (m_held == HeldSave::Repeat)
         m_repeat.insert(m_repeat.end(), m_lastSaves.begin(), m_lastSaves.end());
 }
 
-void EditorSession::SaveKey(std::int32_t section, std::int32_t key, const std::string& value) {
+void EditorSession::SaveKey(KeyRef at, const std::string& value) {
     // Staged first: a write that is not made (no backup, no answer) leaves
     // the value staged rather than lost.
-    Stage(section, key, value);
-    SaveKey(section, key);
+    Stage(at, value);
+    SaveKey(at);
 }
 
 void EditorSession::SaveAll() {

@@ -162,10 +162,7 @@ std::optional<KeyRef> SessionView::Find(std::string_view section, std::string_vi
     const CZr_PlrFile* file = FileOf(m_session);
     if (!file)
         return std::nullopt;
-    const auto found = file->FindKey(section, key);
-    if (!found)
-        return std::nullopt;
-    return KeyRef{found->first, found->second};
+    return file->FindKey(section, key);
 }
 
 std::vector<SearchHit> SessionView::Search(std::string_view words, std::size_t limit) const {

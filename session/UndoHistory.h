@@ -10,27 +10,27 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/KeyRef.h"
 
 namespace velkin {
 
 // A key as the history names it: its catalogue address, or for a key outside
 // the catalogue (an import may stage one) its section's name and its own.
 struct HistoryKey {
-    std::int32_t section = -1;
-    std::int32_t key = -1;
-    std::string sectionName;  // for a key outside the catalogue only
-    std::string keyName;      // for a key outside the catalogue only
+    std::optional<KeyRef> at;  // for a catalogue key only
+    std::string sectionName;   // for a key outside the catalogue only
+    std::string keyName;       // for a key outside the catalogue only
 
-    static HistoryKey Catalogue(std::int32_t section, std::int32_t key) {
-        return {section, key, "", ""};
-    }
+    static HistoryKey Catalogue(KeyRef at) { return {at, "", ""}; }
     static HistoryKey Extra(std::string sectionName, std::string keyName) {
-        return {-1, -1, std::move(sectionName), std::move(keyName)};
+        return {std::nullopt, std::move(sectionName), std::move(keyName)};
     }
-    bool InCatalogue() const { return section >= 0; }
+    bool InCatalogue() const { return at.has_value(); }
     auto operator<=>(const HistoryKey&) const = default;
 };
 

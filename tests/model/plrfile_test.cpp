@@ -703,7 +703,7 @@ TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
     file.SetConfirmEachWrite(true);
     const auto mystery = file.FindKey("Driver", "Mystery");
     ASSERT_TRUE(mystery);
-    ASSERT_TRUE(file.StageRemoval(mystery->first, mystery->second));
+    ASSERT_TRUE(file.StageRemoval(mystery->section, mystery->key));
     std::deque<bool> answers = {true, true, false};  // TRACK, Driver, then the removal declined
     answers.insert(answers.end(), 10, true);
     ScriptedAnswers prompt(answers);
@@ -713,7 +713,7 @@ TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
               std::string::npos)
         << prompt.asked[2].text;
     EXPECT_EQ(plr.Bytes(), kWithUnknownKeys);
-    EXPECT_TRUE(file.IsRemovalStaged(mystery->first, mystery->second));
+    EXPECT_TRUE(file.IsRemovalStaged(mystery->section, mystery->key));
 
     file.SetConfirmEachWrite(false);
     EXPECT_TRUE(AllWritten(ScriptedAnswers().SaveAll(file)));

@@ -247,7 +247,7 @@ TEST_F(BackupsTest, ASaveRefusedLeavesNoBackup) {
         host.shown.clear();
         StartWithFile();
         const auto [s, k] = Address("Driver", "Driver Name");
-        session->SaveKey(s, k, "Probe Value");
+        session->SaveKey({s, k}, "Probe Value");
         if (*c.reason == '\0') {
             EXPECT_EQ(FilesIn(BackupFolder()).size(), 1u);
             EXPECT_TRUE(host.shown.empty());
@@ -268,7 +268,7 @@ TEST_F(BackupsTest, ASaveRefusedLeavesNoBackup) {
 TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst) {
     StartWithFile();
     const auto [s, k] = Address("Driver", "Driver Name");
-    session->SaveKey(s, k, "Changed");
+    session->SaveKey({s, k}, "Changed");
     const std::string changed = testsupport::ReadBytes(plr);
     ASSERT_NE(changed, original);
     const fs::path first = session->Backups().at(0).path;
@@ -353,7 +353,7 @@ TEST_F(BackupsTest, AWriteStoppedAtAnyStepLeavesNothingOnceTheProfileIsOpenedAga
             host.twoWay = {false};
             StartWithFile();
             const auto [s, k] = Address("Driver", "Driver Name");
-            session->SaveKey(s, k, "Probe Value");
+            session->SaveKey({s, k}, "Probe Value");
             host.twoWay.clear();
             if (!stopped) {
                 // No such step in this write here (an exchange on Windows, or

@@ -35,7 +35,7 @@ TEST_F(SessionTest, EverySaveCommandWritesTheTypedText) {
         {"Save Current Key (and Enter in the field)",
          [this] {
              const auto [s, k] = Address("Driving Aids", "Data Acquisition Rate");
-             session->SaveKey(s, k);
+             session->SaveKey({s, k});
          }},
         {"Yes to the question before the edits go",
          [this] {
@@ -68,7 +68,7 @@ TEST_F(SessionTest, SaveCurrentKeyWritesAStagedValueNotTypedSinceShown) {
     const auto [s, k] = Address("Driver", "Driver Name");
     Type("Driver", "Driver Name", "Bea");
     MakeReadOnly(plr, true);
-    session->SaveKey(s, k);
+    session->SaveKey({s, k});
     MakeReadOnly(plr, false);
     ASSERT_EQ(Kinds(), std::vector<std::string>{"Warn"});
     EXPECT_EQ(FileValue("Driver Name"), "Ann Driver");
@@ -76,13 +76,13 @@ TEST_F(SessionTest, SaveCurrentKeyWritesAStagedValueNotTypedSinceShown) {
 
     // The window shows the staged value again: nothing typed since.
     host.typed.reset();
-    session->SaveKey(s, k);
+    session->SaveKey({s, k});
     EXPECT_EQ(FileValue("Driver Name"), "Bea");
     EXPECT_EQ(session->UnsavedCount(), 0u);
 
     // With nothing staged and nothing typed there is nothing to write.
     const std::string before = testsupport::ReadBytes(plr);
-    session->SaveKey(s, k);
+    session->SaveKey({s, k});
     EXPECT_EQ(testsupport::ReadBytes(plr), before);
     EXPECT_EQ(session->StatusLine(), "Nothing to save");
 }
@@ -155,7 +155,7 @@ TEST_F(SessionTest, TheTypeQuestionNamesEveryMisfitOfTheSaveAndNoSavesNone) {
 
     // Save Current Key of a key that fits writes it without a question.
     const auto [s, k] = Address("Driver", "Driver Name");
-    session->SaveKey(s, k);
+    session->SaveKey({s, k});
     EXPECT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(FileValue("Driver Name"), "Fits");
 }
@@ -184,7 +184,7 @@ TEST_F(SessionTest, TheStatusLineSaysWhatWorkDidForFiveSeconds) {
              Stage("Driver", "Driver Name", "Bea");
              Stage("TRACK", "Track Description", "Road");
              const auto [s, k] = Address("Driver", "Driver Name");
-             session->SaveKey(s, k);
+             session->SaveKey({s, k});
          },
          "Saved 1 key to test.plr at 09:05", "1 unsaved change"},
         {"Save All with nothing staged", [this] { session->SaveAll(); }, "Nothing to save",

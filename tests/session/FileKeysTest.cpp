@@ -163,7 +163,7 @@ TEST_F(FileKeysTest, AKeyOutsideTheCatalogueIsEditedAsAnyOther) {
     ASSERT_TRUE(session->Redo());
     EXPECT_EQ(Entry("Driver", "Zeta Count").m_value, "13");
     const auto [driver, zeta] = Address("Driver", "Zeta Count");
-    EXPECT_TRUE(session->Revert(driver, zeta));
+    EXPECT_TRUE(session->Revert({driver, zeta}));
     EXPECT_EQ(Entry("Driver", "Zeta Count").m_value, "12");
 
     session->SaveAll();
@@ -247,7 +247,7 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(session->UndoText(), "Undo Addition of " + std::string(velkin::ini::Trim(c.key)));
         // Staged again by its place, it is the same key to the history.
-        session->Stage(added.key->section, added.key->key, "other");
+        session->Stage(*added.key, "other");
         ASSERT_TRUE(session->Undo());
         ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
         EXPECT_EQ(entry.m_value, c.value);
@@ -346,9 +346,9 @@ TEST_F(FileKeysTest, ARemovalIsStagedUndoableAndDeletesThatLineOnly) {
         testsupport::WriteBytes(plr, kProfile);
         StartWithFile();
         const auto [s, k] = Address(c.section, c.key);
-        ASSERT_TRUE(session->CanRemove(s, k));
-        ASSERT_TRUE(session->RemoveKey(s, k));
-        EXPECT_FALSE(session->CanRemove(s, k));
+        ASSERT_TRUE(session->CanRemove({s, k}));
+        ASSERT_TRUE(session->RemoveKey({s, k}));
+        EXPECT_FALSE(session->CanRemove({s, k}));
         EXPECT_TRUE(session->File().IsRemovalStaged(s, k));
         EXPECT_EQ(session->UnsavedCount(), 1u);
         const std::vector<UnsavedChange> changes = session->UnsavedChanges();
@@ -363,9 +363,9 @@ TEST_F(FileKeysTest, ARemovalIsStagedUndoableAndDeletesThatLineOnly) {
         ASSERT_TRUE(session->Redo());
         EXPECT_TRUE(session->File().IsRemovalStaged(s, k));
         // Reverted, as any edit.
-        EXPECT_TRUE(session->Revert(s, k));
+        EXPECT_TRUE(session->Revert({s, k}));
         EXPECT_EQ(session->UnsavedCount(), 0u);
-        ASSERT_TRUE(session->RemoveKey(s, k));
+        ASSERT_TRUE(session->RemoveKey({s, k}));
 
         session->SaveAll();
         EXPECT_EQ(Bytes(), c.expected);
@@ -376,7 +376,7 @@ TEST_F(FileKeysTest, ARemovalIsStagedUndoableAndDeletesThatLineOnly) {
         if (catalogue) {
             EXPECT_FALSE(session->File().InFile(s, k));
             EXPECT_EQ(Entry(c.section, c.key).m_value, "");
-            EXPECT_FALSE(session->CanRemove(s, k));
+            EXPECT_FALSE(session->CanRemove({s, k}));
         }
     }
     EXPECT_TRUE(host.shown.empty());
@@ -384,11 +384,11 @@ TEST_F(FileKeysTest, ARemovalIsStagedUndoableAndDeletesThatLineOnly) {
 
 TEST_F(FileKeysTest, AKeyTheFileDoesNotHoldCannotBeRemoved) {
     const auto [s, k] = Address("Driver", "Nationality");  // a catalogue key, absent
-    EXPECT_FALSE(session->CanRemove(s, k));
-    EXPECT_FALSE(session->RemoveKey(s, k));
+    EXPECT_FALSE(session->CanRemove({s, k}));
+    EXPECT_FALSE(session->RemoveKey({s, k}));
     const velkin::EditorSession::AddedKey added = session->AddKey("Mods", "Fresh", "1");
     ASSERT_TRUE(added.key);
-    EXPECT_FALSE(session->CanRemove(added.key->section, added.key->key));  // staged, not in the file yet
+    EXPECT_FALSE(session->CanRemove(*added.key));  // staged, not in the file yet
     EXPECT_EQ(session->UnsavedCount(), 1u);
 }
 

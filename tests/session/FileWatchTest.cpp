@@ -124,7 +124,7 @@ TEST_F(SessionTest, TheSessionsOwnWritesAreNoOtherProgramsChange) {
     session->SaveAll();
     EXPECT_EQ(session->CheckFile(), News::None);
     const auto [s, k] = Address("TRACK", "Track Description");
-    session->SaveKey(s, k, "Own too");
+    session->SaveKey({s, k}, "Own too");
     EXPECT_EQ(session->CheckFile(), News::None);
     ticks += velkin::EditorSession::kWordLasts;  // past the words on the save
     EXPECT_EQ(session->StatusLine(), plr + "  |  no unsaved changes");

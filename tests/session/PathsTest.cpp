@@ -65,7 +65,7 @@ TEST(SessionPaths, EveryNameIsOpenedSavedBackedUpAndRememberedAcrossARestart) {
             if (std::string(name) == "Driver Name")
                 break;
         }
-        session->Stage(1, key, "Sam");
+        session->Stage({1, key}, "Sam");
         session->SaveAll();
         EXPECT_EQ(Shown(plr, "Driver Name"), "Sam");
         EXPECT_TRUE(host.shown.empty()) << host.shown.front().text;

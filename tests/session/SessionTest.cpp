@@ -134,7 +134,7 @@ TEST_F(SessionTest, StagedAndTypedValuesMakeTheUnsavedCount) {
     EXPECT_EQ(session->StatusLine(), plr + "  |  2 unsaved changes");
 
     const auto [s, k] = Address("Driver", "Driver Name");
-    EXPECT_TRUE(session->Revert(s, k));
+    EXPECT_TRUE(session->Revert({s, k}));
     EXPECT_EQ(session->UnsavedCount(), 1u);
     const std::vector<UnsavedChange> left = session->UnsavedChanges();
     ASSERT_EQ(left.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(SessionTest, SaveKeyWritesThatKeyAloneAndSaveAllTheRest) {
     StartWithFile();
     Stage("TRACK", "Track Description", "Later");
     const auto [s, k] = Address("Driver", "Driver Name");
-    session->SaveKey(s, k, "Sam Q");
+    session->SaveKey({s, k}, "Sam Q");
     EXPECT_EQ(FileValue("Driver Name"), "Sam Q");
     EXPECT_EQ(FileLine("Track Description"), "\"Oval Speedway\"");
     EXPECT_EQ(session->UnsavedCount(), 1u);
@@ -302,7 +302,7 @@ TEST_F(SessionTest, WithNoFileOpenNothingIsWrittenAndStagingFails) {
     EXPECT_EQ(session->UnsavedCount(), 0u);
     EXPECT_TRUE(session->QueryKeepOrDiscard());
     session->SaveAll();
-    EXPECT_THROW(session->Stage(0, 0, "x"), std::invalid_argument);
+    EXPECT_THROW(session->Stage({0, 0}, "x"), std::invalid_argument);
     EXPECT_TRUE(host.shown.empty());
 }
 

@@ -129,7 +129,7 @@ protected:
 
     void Stage(const std::string& section, const std::string& key, const std::string& value) {
         const auto [s, k] = Address(section, key);
-        session->Stage(s, k, value);
+        session->Stage({s, k}, value);
     }
 
     // What the user has typed for a key and not staged.

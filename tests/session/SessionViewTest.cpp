@@ -95,9 +95,9 @@ TEST_F(SessionViewTest, SectionsCarryTheirMarksAndCountsOfUnsavedEdits) {
         for (const Step& step : c.steps) {
             const velkin::KeyRef key = Ref(step.section, step.key);
             if (step.value)
-                session->Stage(key.section, key.key, step.value);
+                session->Stage(key, step.value);
             else
-                ASSERT_TRUE(session->RemoveKey(key.section, key.key));
+                ASSERT_TRUE(session->RemoveKey(key));
         }
         const std::vector<velkin::SectionItem> sections = View().Sections();
         ASSERT_EQ(sections.size(), View().SectionNames().size());
@@ -130,9 +130,9 @@ TEST_F(SessionViewTest, AnAddedSectionIsListedWithItsEdit) {
 }
 
 TEST_F(SessionViewTest, AKeysRowShowsTheValueHeldItsMarkAndWhetherItFits) {
-    session->Stage(Ref("Mods", "Flag").section, Ref("Mods", "Flag").key, "2");
-    session->Stage(Ref("Mods", "Label").section, Ref("Mods", "Label").key, "red sky");
-    ASSERT_TRUE(session->RemoveKey(Ref("Mods", "Exe").section, Ref("Mods", "Exe").key));
+    session->Stage(Ref("Mods", "Flag"), "2");
+    session->Stage(Ref("Mods", "Label"), "red sky");
+    ASSERT_TRUE(session->RemoveKey(Ref("Mods", "Exe")));
     const struct {
         const char* what;
         velkin::KeyRef key;
@@ -195,7 +195,7 @@ TEST_F(SessionViewTest, OneKeysFieldsAreThereOnlyForAKeyOfTheFile) {
 
     // Staged: the value held changes, the file's stays.
     const velkin::KeyRef count = Ref("Mods", "Count");
-    session->Stage(count.section, count.key, "7");
+    session->Stage(count, "7");
     const std::optional<velkin::KeyFields> staged = View().Fields(count);
     ASSERT_TRUE(staged);
     EXPECT_EQ(staged->value, "7");
@@ -273,7 +273,7 @@ TEST_F(SessionViewTest, TheSearchAndFindGiveTheKeysPlace) {
     }
     // Values are searched as they are held now.
     const velkin::KeyRef label = Ref("Mods", "Label");
-    session->Stage(label.section, label.key, "violet");
+    session->Stage(label, "violet");
     ASSERT_FALSE(View().Search("violet").empty());
     EXPECT_EQ(View().Search("violet").front().key, label);
     EXPECT_TRUE(View().Search("nothing matches this").empty());

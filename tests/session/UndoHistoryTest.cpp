@@ -17,8 +17,8 @@ using velkin::UndoHistory;
 
 namespace {
 
-const HistoryKey kRate = HistoryKey::Catalogue(9, 3);
-const HistoryKey kName = HistoryKey::Catalogue(1, 1);
+const HistoryKey kRate = HistoryKey::Catalogue({9, 3});
+const HistoryKey kName = HistoryKey::Catalogue({1, 1});
 const HistoryKey kExtra = HistoryKey::Extra("League", "Server Tag");
 
 KeyState Unstaged(const std::string& file) {
@@ -106,7 +106,7 @@ TEST(UndoHistory, UndoAndRedoWalkTheStepsAndANewStepEndsTheRedo) {
     history.Undo();
     EXPECT_EQ(history.RedoCount(), 2u);
     history.Record(
-        Step("Toggle of Half Rate", HistoryKey::Catalogue(2, 22), Unstaged("0"), Staged("1", "0")));
+        Step("Toggle of Half Rate", HistoryKey::Catalogue({2, 22}), Unstaged("0"), Staged("1", "0")));
     EXPECT_EQ(history.UndoWhat(), "Toggle of Half Rate");
     EXPECT_FALSE(history.CanRedo()) << "the undone steps cannot come back after a new one";
     EXPECT_EQ(history.UndoCount(), 1u);
@@ -137,7 +137,7 @@ TEST(UndoHistory, AKeyAnotherProgramChangedLosesItsStepsSavedKeysKeepTheirs) {
     UndoHistory history;
     // 1: rate staged; 2: an import of the name and a key outside the
     // catalogue; 3: the name again; 4: a toggle of another key, undone.
-    const HistoryKey half = HistoryKey::Catalogue(2, 22);
+    const HistoryKey half = HistoryKey::Catalogue({2, 22});
     history.Record(Step("rate", kRate, Unstaged("8000"), Staged("16000", "8000")));
     history.Record({"import",
                     {{kName, Unstaged("Ann"), Staged("Bea", "Ann")},

@@ -50,12 +50,12 @@ protected:
 
     std::optional<std::string> Step(const std::string& key, const std::string& text, int delta) {
         const auto [s, k] = Address("Driving Aids", key);
-        return session->StepValue(s, k, text, delta);
+        return session->StepValue({s, k}, text, delta);
     }
 
     bool Toggle(const std::string& section, const std::string& key) {
         const auto [s, k] = Address(section, key);
-        return session->ToggleValue(s, k);
+        return session->ToggleValue({s, k});
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(UndoTest, EachKindOfStepUndoesAndRedoesExactlyAndIsNamed) {
         {"reverted", [this] { Stage("Driver", "Driver Name", "Bea"); },
          [this] {
              const auto [s, k] = Address("Driver", "Driver Name");
-             EXPECT_TRUE(session->Revert(s, k));
+             EXPECT_TRUE(session->Revert({s, k}));
          },
          "Revert of Driver Name"},
         {"one reverted in the review", [this] { Stage("Driver", "Driver Name", "Bea"); },
@@ -153,7 +153,7 @@ TEST_F(UndoTest, TextTypedAndNotStagedIsTheNewestEditNothingIsRedonePastIt) {
     // Left, the text is staged as a step of its own, which ends the redo.
     const auto [s, k] = Address("Driver", "Driver Name");
     host.typed.reset();
-    session->Stage(s, k, "Cy");
+    session->Stage({s, k}, "Cy");
     EXPECT_FALSE(session->CanRedo());
     EXPECT_EQ(session->UndoText(), "Undo Change of Driver Name");
 }
@@ -164,7 +164,7 @@ TEST_F(UndoTest, TextTypedAndNotStagedIsTheNewestEditNothingIsRedonePastIt) {
 TEST_F(UndoTest, AfterASaveUndoStagesTheValueSavedOverAndASecondSaveWritesIt) {
     StartWithFile();
     const auto [s, k] = Address("Driving Aids", "Data Acquisition Rate");
-    session->SaveKey(s, k, "55");
+    session->SaveKey({s, k}, "55");
     ASSERT_EQ(FileValue("Data Acquisition Rate"), "55");
     EXPECT_EQ(session->UnsavedCount(), 0u);
     EXPECT_EQ(session->UndoText(), "Undo Change of Data Acquisition Rate");
@@ -215,7 +215,7 @@ TEST_F(UndoTest, ASaveThatLeftTheFileAsItWasIsNotUndoneByRedo) {
          [this] {
              Stage("Driving Aids", "Data Acquisition Rate", "12");
              const auto [s, k] = Address("Driving Aids", "Data Acquisition Rate");
-             session->SaveKey(s, k, "10");
+             session->SaveKey({s, k}, "10");
          },
          "[Driving Aids] Data Acquisition Rate: 10 -> 12\n"},
         {"typed back to the file's value, Save All",
@@ -263,7 +263,7 @@ TEST_F(UndoTest, AnotherProgramsChangeTakesTheStepsOfTheKeysItChanged) {
 TEST_F(UndoTest, ARestoreTakesTheStepsOfTheKeysItChangedAnotherFileTakesThemAll) {
     StartWithFile();
     const auto [s, k] = Address("Driver", "Driver Name");
-    session->SaveKey(s, k, "Changed");
+    session->SaveKey({s, k}, "Changed");
     const std::filesystem::path backup = session->Backups().at(0).path;
     Stage("TRACK", "Track Description", "Pending");
     host.threeWay = {Answer::No};
@@ -343,7 +343,7 @@ TEST_F(UndoTest, AToggleFlipsKeysFrom0To1AndNoOthers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const auto [s, k] = Address(c.section, c.key);
-        EXPECT_EQ(session->Toggles(s, k), c.toggles);
+        EXPECT_EQ(session->Toggles({s, k}), c.toggles);
         EXPECT_EQ(Toggle(c.section, c.key), c.toggles);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
         ASSERT_TRUE(session->File().GetEntryCopy(s, k, entry));
@@ -368,9 +368,9 @@ TEST_F(UndoTest, AToggleFlipsKeysFrom0To1AndNoOthers) {
 TEST_F(UndoTest, AStepIsBoundOnlyByADeclaredRange) {
     StartWithFile();
     const auto [s, k] = Address("Options", "Key Repeat Rate");  // holds 5, no range declared
-    EXPECT_EQ(session->StepValue(s, k, "5", 10), "15");
-    EXPECT_EQ(session->StepValue(s, k, "0", -1), "-1");
-    EXPECT_EQ(session->StepValue(s, k, "none", 1), "0");  // from the -1 staged
-    EXPECT_EQ(session->StepValue(s, k, "2147483647", 1), "2147483647");
+    EXPECT_EQ(session->StepValue({s, k}, "5", 10), "15");
+    EXPECT_EQ(session->StepValue({s, k}, "0", -1), "-1");
+    EXPECT_EQ(session->StepValue({s, k}, "none", 1), "0");  // from the -1 staged
+    EXPECT_EQ(session->StepValue({s, k}, "2147483647", 1), "2147483647");
     EXPECT_EQ(Step("Steering Help Functionality", "5", 1), "5");  // declared 0 to 5
 }
