@@ -191,8 +191,10 @@ std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
             CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
             if (!section.CopyEntry(k, entry))
                 continue;
-            changes.push_back({known ? static_cast<std::int32_t>(s) : UnsavedChange::kNoIndex,
-                               known ? k : UnsavedChange::kNoIndex, section.SectionName(),
+            changes.push_back({known ? std::optional<velkin::KeyRef>(
+                                           velkin::KeyRef{static_cast<std::int32_t>(s), k})
+                                     : std::nullopt,
+                               section.SectionName(),
                                std::move(entry.m_name), std::move(entry.m_fileValue), *staged,
                                section.RemovalStaged(k)});
         }
@@ -218,7 +220,7 @@ bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
 }
 
 void CZr_PlrFile::Unstage(const UnsavedChange& change) {
-    if (change.section == UnsavedChange::kNoIndex) {
+    if (!change.at) {
         // Unstaged, a key outside the catalogue is simply no longer held.
         if (CZr_Section* extra = FindExtraSection(change.sectionName)) {
             const std::int32_t key = extra->FindKey(change.keyName);
@@ -228,8 +230,8 @@ void CZr_PlrFile::Unstage(const UnsavedChange& change) {
         }
         return;
     }
-    if (IsStaged(change.section, change.key))
-        RevertKey(change.section, change.key);
+    if (IsStaged(change.at->section, change.at->key))
+        RevertKey(change.at->section, change.at->key);
 }
 
 void CZr_PlrFile::UnstageAll() {

@@ -14,12 +14,10 @@
 #include "profile/ProfileAccess.h"
 
 // One key whose value is staged and not yet saved, as the editor lists it.
-// section and key address it in the catalogue; a key outside the catalogue
-// carries kNoIndex and is known by its names alone.
+// at is its place in the catalogue; a key outside the catalogue
+// has no place (at is empty) and is known by its names alone.
 struct UnsavedChange {
-    static constexpr std::int32_t kNoIndex = -1;
-    std::int32_t section = kNoIndex;
-    std::int32_t key = kNoIndex;
+    std::optional<velkin::KeyRef> at;
     std::string sectionName;
     std::string keyName;
     std::string fileValue;

@@ -234,8 +234,8 @@ PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<Unsa
     std::map<std::pair<std::int32_t, std::int32_t>, const UnsavedChange*> stagedAt;
     std::vector<const UnsavedChange*> stagedOthers;
     for (const UnsavedChange& change : staged) {
-        if (change.section != UnsavedChange::kNoIndex)
-            stagedAt[{change.section, change.key}] = &change;
+        if (change.at)
+            stagedAt[{change.at->section, change.at->key}] = &change;
         else
             stagedOthers.push_back(&change);
     }

@@ -36,8 +36,8 @@ std::string KeyName(CZr_PlrFile& file, KeyRef at) {
 }
 
 HistoryKey KeyOf(const UnsavedChange& change) {
-    if (change.section != UnsavedChange::kNoIndex)
-        return HistoryKey::Catalogue({change.section, change.key});
+    if (change.at)
+        return HistoryKey::Catalogue(*change.at);
     return HistoryKey::Extra(change.sectionName, change.keyName);
 }
 

@@ -48,8 +48,7 @@ public:
             m_extras.reset();
             if (const UnsavedChange* peeked = Staged(key))
                 fileValue = peeked->fileValue;
-            m_file.Unstage({UnsavedChange::kNoIndex, UnsavedChange::kNoIndex, key.sectionName,
-                            key.keyName, "", ""});
+            m_file.Unstage({std::nullopt, key.sectionName, key.keyName, "", ""});
             m_extras.reset();
         }
         return {false, fileValue, fileValue, false};
@@ -63,7 +62,7 @@ private:
         if (!m_extras) {
             m_extras.emplace();
             for (UnsavedChange& change : m_file.UnsavedChanges()) {
-                if (change.section == UnsavedChange::kNoIndex)
+                if (!change.at)
                     m_extras->push_back(std::move(change));
             }
         }
@@ -122,8 +121,7 @@ void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const 
         if (key.InCatalogue())
             file.RevertKey(key.at->section, key.at->key);
         else
-            file.Unstage({UnsavedChange::kNoIndex, UnsavedChange::kNoIndex, key.sectionName,
-                          key.keyName, "", ""});
+            file.Unstage({std::nullopt, key.sectionName, key.keyName, "", ""});
     }
     reader.Forget();
 }

@@ -17,8 +17,8 @@ std::vector<PresetValue> HeldValues(const ProfileKeys& keys,
                                     const std::vector<UnsavedChange>& staged) {
     std::map<std::pair<std::int32_t, std::int32_t>, const UnsavedChange*> stagedAt;
     for (const UnsavedChange& change : staged) {
-        if (change.section != UnsavedChange::kNoIndex)
-            stagedAt[{change.section, change.key}] = &change;
+        if (change.at)
+            stagedAt[{change.at->section, change.at->key}] = &change;
     }
     std::vector<PresetValue> values;
     for (const ProfileKey& key : keys.All()) {
@@ -33,7 +33,7 @@ std::vector<PresetValue> HeldValues(const ProfileKeys& keys,
                 {std::string(key.section), std::string(key.key), std::move(*held), key.catalogue});
     }
     for (const UnsavedChange& change : staged) {
-        if (change.section == UnsavedChange::kNoIndex &&
+        if (!change.at &&
             !keys.Find(change.sectionName, change.keyName))
             values.push_back({change.sectionName, change.keyName,
                               ShownValue(change.newValue).value_or(""), nullptr});
@@ -117,9 +117,8 @@ bool EditorSession::PresetCandidates(PresetScope scope, std::int32_t section,
         }
         case PresetScope::Unsaved:
             for (const UnsavedChange& change : staged) {
-                const CatalogueInfo* info = change.section == UnsavedChange::kNoIndex
-                                                ? nullptr
-                                                : catalogue::KeyAt(change.section, change.key);
+                const CatalogueInfo* info =
+                    change.at ? catalogue::KeyAt(change.at->section, change.at->key) : nullptr;
                 values.push_back({info ? std::string(info->section) : change.sectionName,
                                   info ? std::string(info->name) : change.keyName,
                                   ShownValue(change.newValue).value_or(""), info});

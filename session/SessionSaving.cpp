@@ -106,8 +106,7 @@ bool EditorSession::TypesAccepted(const std::vector<UnsavedChange>& changes) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     for (const UnsavedChange& change : changes) {
         // A key outside the catalogue is text: any value fits it.
-        if (change.section == UnsavedChange::kNoIndex ||
-            !m_file->GetEntryCopy(change.section, change.key, entry) ||
+        if (!change.at || !m_file->GetEntryCopy(change.at->section, change.at->key, entry) ||
             FitsType(entry.m_type, change.newValue))
             continue;
         misfits.push_back(ProfileTextForMessage(change.sectionName) + " / " +
@@ -148,8 +147,7 @@ void EditorSession::SaveKey(KeyRef at) {
         return;
     }
     const std::string value = entry.m_value;  // the staged value
-    const UnsavedChange change{at.section,        at.key, entry.m_section, entry.m_name,
-                               entry.m_fileValue, value};
+    const UnsavedChange change{at, entry.m_section, entry.m_name, entry.m_fileValue, value};
     if (!TypesAccepted({change}) || !AskAboutGame() || !PrepareToWrite())
         return;
     m_lastSaves.clear();

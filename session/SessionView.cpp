@@ -45,10 +45,9 @@ std::vector<SectionItem> SessionView::Sections() const {
         items.push_back({std::move(name), 0, false});
     // A key outside the catalogue counts in the section of its name.
     for (const UnsavedChange& change : m_session.UnsavedChanges()) {
-        std::size_t section = change.section >= 0 ? static_cast<std::size_t>(change.section)
-                                                  : items.size();
-        for (std::size_t i = 0; change.section == UnsavedChange::kNoIndex && i < items.size();
-             ++i) {
+        std::size_t section =
+            change.at ? static_cast<std::size_t>(change.at->section) : items.size();
+        for (std::size_t i = 0; !change.at && i < items.size(); ++i) {
             if (SameSection(items[i].name, change.sectionName)) {
                 section = i;
                 break;

@@ -234,11 +234,13 @@ TEST(ProfileKeys, CatalogueKeysThenTheFilesOthersInFileOrder) {
 
 namespace {
 
-// A staged key as the player file lists it; index -1 for a key outside the
+// A staged key as the player file lists it; no place for a key outside the
 // catalogue (ImportRows goes by the names).
+constexpr std::optional<velkin::KeyRef> kOutside;
+
 UnsavedChange Staged(const char* section, const char* key, const char* newValue,
-                     std::int32_t index = 0) {
-    return {index, index, section, key, "", newValue};
+                     std::optional<velkin::KeyRef> at = velkin::KeyRef{}) {
+    return {at, section, key, "", newValue};
 }
 
 struct ImportCase {
@@ -273,8 +275,8 @@ TEST(ImportRows, TheOtherFilesDifferingKeysAgainstWhatTheEditorHolds) {
          {Staged("Driver", "Driver Name", " \"Kim\" // typed ")},
          {{"Driver", "Driver Name", "Kim", "Sam", true}, plain[1], plain[2], plain[3]}},
         {"a staged value equal to the other file's is no row",
-         {Staged("Driver", "Driver Name", "Sam"), Staged("League", "Server Name", "Fast Lane", -1),
-          Staged("driver", "MYSTERY", "new", -1)},
+         {Staged("Driver", "Driver Name", "Sam"), Staged("League", "Server Name", "Fast Lane", kOutside),
+          Staged("driver", "MYSTERY", "new", kOutside)},
          {plain[1]}},
         {"a staged value of a key the files agree on makes a row in catalogue order",
          {Staged("Driver", "Nationality", "Typed")},
@@ -284,7 +286,7 @@ TEST(ImportRows, TheOtherFilesDifferingKeysAgainstWhatTheEditorHolds) {
           plain[2],
           plain[3]}},
         {"a staged key the other file lacks is no row",
-         {Staged("Driver", "Only Mine", "2", -1), Staged("Chat", "Quick Chat #1", "hi")},
+         {Staged("Driver", "Only Mine", "2", kOutside), Staged("Chat", "Quick Chat #1", "hi")},
          plain},
     };
     velkin::ProfileKeys a, b;

@@ -279,8 +279,7 @@ TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
     const std::vector<UnsavedChange> changes = file.UnsavedChanges();
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(file.UnsavedCount(), 3u);
-    EXPECT_EQ(changes[0].section, 0);
-    EXPECT_EQ(changes[0].key, 0);
+    EXPECT_EQ(changes[0].at, (velkin::KeyRef{0, 0}));
     EXPECT_EQ(changes[0].sectionName, "TRACK");
     EXPECT_EQ(changes[0].keyName, Catalogue()[0].keys.front());
     EXPECT_EQ(changes[0].fileValue, "first0");
@@ -552,7 +551,10 @@ constexpr std::int32_t kSound = 6;
 std::vector<std::string> ChangeTexts(const CZr_PlrFile& file) {
     std::vector<std::string> texts;
     for (const UnsavedChange& change : file.UnsavedChanges())
-        texts.push_back(std::to_string(change.section) + "," + std::to_string(change.key) + " [" +
+        texts.push_back((change.at ? std::to_string(change.at->section) + "," +
+                                         std::to_string(change.at->key)
+                                   : std::string("-1,-1")) +
+                        " [" +
                         change.sectionName + "] " + change.keyName + ": " + change.fileValue +
                         " -> " + change.newValue);
     return texts;

@@ -426,8 +426,9 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
         velkin::catalogue::FindKey("Sound Options", "Engine Volume");
     // Engine Volume is staged at the preset's value; Thing is staged away from it.
     const std::vector<UnsavedChange> staged = {
-        {engine->sectionIndex, engine->keyIndex, "Sound Options", "Engine Volume", "0.3", "0.9"},
-        {UnsavedChange::kNoIndex, UnsavedChange::kNoIndex, "Own", "Thing", "1", "2"},
+        {velkin::KeyRef{engine->sectionIndex, engine->keyIndex}, "Sound Options", "Engine Volume",
+         "0.3", "0.9"},
+        {std::nullopt, "Own", "Thing", "1", "2"},
     };
     const velkin::PresetChanges changes = velkin::ChangesOfPreset(
         keys, staged,
