@@ -4,7 +4,7 @@
 #include "session/Settings.h"
 #include "winui/Dialog.h"
 
-class COptionsDlg : public winui::Dialog {
+class COptionsDlg : public velkin::winui::Dialog {
 public:
     COptionsDlg(HWND parent, const EditorSettings& shown);
 

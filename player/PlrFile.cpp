@@ -246,7 +246,7 @@ CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section) {
     if (section < 0 || section >= SectionCount()) {
         const std::string what = "section index " + std::to_string(section) + " outside 0 to " +
                                  std::to_string(SectionCount() - 1);
-        throw CZr_InvalidArgument(what.c_str());
+        throw velkin::InvalidArgument(what.c_str());
     }
     return m_file.Section(static_cast<std::size_t>(section));
 }

@@ -87,7 +87,7 @@ TEST_F(EditorTest, EveryEndOfTheDialogAsksAboutUnsavedEditsAndFollowsTheAnswer) 
             guitest::DrainQuit();
             ASSERT_GE(boxes.shown.size(), 1u);
             EXPECT_EQ(boxes.shown[0].text, kQuestion);
-            EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+            EXPECT_EQ(boxes.shown[0].caption, velkin::winui::AppName());
             EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONEXCLAMATION));
             EXPECT_EQ(boxes.shown[0].owner, owner);
             EXPECT_EQ(modal.Handle(), nullptr);

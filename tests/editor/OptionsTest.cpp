@@ -200,10 +200,10 @@ TEST_F(EditorTest, ASettingsFileThatCannotBeWrittenIsReported) {
 
     ASSERT_EQ(boxes.shown.size(), 2u);
     const std::string head = "Velkin could not save its settings in " + settings + ":\n";
-    for (const winui::MessageBoxRequest& box : boxes.shown) {
+    for (const velkin::winui::MessageBoxRequest& box : boxes.shown) {
         EXPECT_EQ(box.text.rfind(head, 0), 0u) << box.text;
         EXPECT_GT(box.text.size(), head.size()) << "no reason given";
-        EXPECT_EQ(box.caption, winui::AppName());
+        EXPECT_EQ(box.caption, velkin::winui::AppName());
         EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
         EXPECT_EQ(box.owner, dialog->Handle());
     }

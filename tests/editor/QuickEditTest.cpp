@@ -42,8 +42,8 @@ protected:
     bool Staged(const std::string& key) const {
         const std::vector<std::string> items = ui->Items(IDC_KEY_LIST);
         const auto at = std::find(items.begin(), items.end(), key);
-        return at != items.end() &&
-               marks::IsMarked(ui->Item(IDC_KEY_LIST), static_cast<int>(at - items.begin()));
+        return at != items.end() && velkin::marks::IsMarked(ui->Item(IDC_KEY_LIST),
+                                                            static_cast<int>(at - items.begin()));
     }
 };
 

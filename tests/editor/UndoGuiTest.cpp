@@ -47,7 +47,7 @@ protected:
         for (int id : {IDC_SECTION_LIST, IDC_KEY_LIST}) {
             text += id == IDC_KEY_LIST ? "keys " : "sections ";
             for (int i = 0; i < ui->Count(id); ++i)
-                text += marks::IsMarked(ui->Item(id), i) ? '*' : '.';
+                text += velkin::marks::IsMarked(ui->Item(id), i) ? '*' : '.';
             text += "\n";
         }
         return text + "field " + ui->Text(IDC_NEW_VALUE) + "\n" + CountLine();

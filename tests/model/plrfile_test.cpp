@@ -505,14 +505,14 @@ TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges) {
                                                          {0, 3},  {0, -1}, {10, 1}};
     for (const auto& [section, key] : bad) {
         SCOPED_TRACE(testing::Message() << section << "," << key);
-        EXPECT_THROW(prompt.WriteKey(file, section, key, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(file.StageValue(section, key, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(file.RevertKey(section, key), CZr_InvalidArgument);
+        EXPECT_THROW(prompt.WriteKey(file, section, key, "x"), velkin::InvalidArgument);
+        EXPECT_THROW(file.StageValue(section, key, "x"), velkin::InvalidArgument);
+        EXPECT_THROW(file.RevertKey(section, key), velkin::InvalidArgument);
     }
-    EXPECT_THROW(file.FirstKeyName(-1), CZr_InvalidArgument);
-    EXPECT_THROW(file.FirstKeyName(12), CZr_InvalidArgument);
-    EXPECT_THROW(file.NextKeyName(12), CZr_InvalidArgument);
-    EXPECT_THROW(file.HighestKeyIndex(12), CZr_InvalidArgument);
+    EXPECT_THROW(file.FirstKeyName(-1), velkin::InvalidArgument);
+    EXPECT_THROW(file.FirstKeyName(12), velkin::InvalidArgument);
+    EXPECT_THROW(file.NextKeyName(12), velkin::InvalidArgument);
+    EXPECT_THROW(file.HighestKeyIndex(12), velkin::InvalidArgument);
     EXPECT_TRUE(prompt.asked.empty());
 
     // Nothing was staged or written: saving with confirmation off changes nothing.
