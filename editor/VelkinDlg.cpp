@@ -152,7 +152,7 @@ std::span<const velkin::winui::CommandEntry> CVelkinDlg::Commands() const {
         {ID_PRESET_MANAGE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
         {ID_PRESET_MORE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
     };
-    static_assert(ID_FILE_RECENT_FIRST + kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
+    static_assert(ID_FILE_RECENT_FIRST + velkin::kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
     // Then one row per item the Presets menu may list.
     static const std::vector<velkin::winui::CommandEntry> kAll = [] {
         std::vector<velkin::winui::CommandEntry> all(std::begin(kCommands), std::end(kCommands));
@@ -191,8 +191,8 @@ bool CVelkinDlg::OnInitDialog() {
     // The settings path is fixed now: the file dialogs move the current directory later.
     velkin::SessionHost& host = m_answers;
     m_session = std::make_unique<velkin::EditorSession>(
-        velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
-                                      m_ticks, {}},
+        velkin::EditorSession::Setup{
+            velkin::SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow, m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
     ConnectParts();
@@ -367,7 +367,7 @@ void CVelkinDlg::OnDestroy() {
     // the run asked first when there was something to ask.
     KillTimer(Handle(), kFileWatchTimer);
     // Stored only when the user moved, sized, maximised or restored it.
-    if (const std::optional<WindowPlace> moved = m_placement.Moved(); moved && m_session)
+    if (const std::optional<velkin::WindowPlace> moved = m_placement.Moved(); moved && m_session)
         m_answers.Tell(m_session->WindowPlaced(*moved));
     if (m_session)
         m_session->Close();

@@ -175,8 +175,8 @@ velkin::WriteResult CZr_PlrFile::WriteKey(std::int32_t section, std::int32_t key
     return std::move(report.results.front());
 }
 
-std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
-    std::vector<UnsavedChange> changes;
+std::vector<velkin::UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
+    std::vector<velkin::UnsavedChange> changes;
     // The catalogue's keys first, then the others.
     for (const bool catalogueKeys : {true, false})
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
@@ -191,10 +191,11 @@ std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
             CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
             if (!section.CopyEntry(k, entry))
                 continue;
-            changes.push_back({known ? static_cast<std::int32_t>(s) : UnsavedChange::kNoIndex,
-                               known ? k : UnsavedChange::kNoIndex, section.SectionName(),
-                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged,
-                               section.RemovalStaged(k)});
+            changes.push_back(
+                {known ? static_cast<std::int32_t>(s) : velkin::UnsavedChange::kNoIndex,
+                 known ? k : velkin::UnsavedChange::kNoIndex, section.SectionName(),
+                 std::move(entry.m_name), std::move(entry.m_fileValue), *staged,
+                 section.RemovalStaged(k)});
         }
     }
     return changes;
@@ -217,8 +218,8 @@ bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
     return known && known->StagedCount() > 0;
 }
 
-void CZr_PlrFile::Unstage(const UnsavedChange& change) {
-    if (change.section == UnsavedChange::kNoIndex) {
+void CZr_PlrFile::Unstage(const velkin::UnsavedChange& change) {
+    if (change.section == velkin::UnsavedChange::kNoIndex) {
         // Unstaged, a key outside the catalogue is simply no longer held.
         if (CZr_Section* extra = FindExtraSection(change.sectionName)) {
             const std::int32_t key = extra->FindKey(change.keyName);
@@ -234,7 +235,7 @@ void CZr_PlrFile::Unstage(const UnsavedChange& change) {
 
 void CZr_PlrFile::UnstageAll() {
     const velkin::ProfileSnapshot snapshot(FilePath());
-    for (const UnsavedChange& change : UnsavedChanges())
+    for (const velkin::UnsavedChange& change : UnsavedChanges())
         Unstage(change);
 }
 

@@ -217,7 +217,7 @@ protected:
     std::string Status() const { return ui->Text(IDC_STATUS); }
     std::vector<std::string> Unsaved() const {
         std::vector<std::string> lines;
-        for (const UnsavedChange& change : dialog->Session().PlrFile()->UnsavedChanges())
+        for (const velkin::UnsavedChange& change : dialog->Session().PlrFile()->UnsavedChanges())
             lines.push_back("[" + change.sectionName + "] " + change.keyName + ": " +
                             change.fileValue + " -> " + change.newValue);
         return lines;

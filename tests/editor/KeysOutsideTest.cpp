@@ -65,7 +65,7 @@ protected:
 
     std::vector<std::string> Review() {
         std::vector<std::string> lines;
-        for (const UnsavedChange& change : dialog->Session().UnsavedChanges())
+        for (const velkin::UnsavedChange& change : dialog->Session().UnsavedChanges())
             lines.push_back(velkin::ChangeListText(change));
         return lines;
     }

@@ -137,9 +137,9 @@ TEST_F(EditorTest, WithNothingUnsavedOrTheOptionOffNothingIsAsked) {
          nullptr},
     };
     for (const Situation& situation : situations) {
-        EditorSettings options;
+        velkin::EditorSettings options;
         options.askBeforeDiscarding = situation.askOption;
-        ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
+        ASSERT_TRUE(options.Save(settings, velkin::EditorSettings::Options));
         for (const Ending& ending : kEndings) {
             SCOPED_TRACE(std::string(situation.name) + ", " + ending.name);
             guitest::WriteFileText(plr, before);
@@ -172,9 +172,9 @@ TEST_F(EditorTest, WithNothingUnsavedOrTheOptionOffNothingIsAsked) {
 TEST_F(EditorTest, EnterInTheNewValueFieldSavesTheKeyInsteadOfClosing) {
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "confirmation on" : "confirmation off");
-        EditorSettings options;
+        velkin::EditorSettings options;
         options.confirmEachWrite = confirm;
-        ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
+        ASSERT_TRUE(options.Save(settings, velkin::EditorSettings::Options));
         guitest::WriteFileText(plr, guitest::ReadFileText(guitest::DataPath("fixture.plr")));
         boxes.shown.clear();
         if (confirm)

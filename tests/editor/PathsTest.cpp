@@ -80,7 +80,7 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
         const fs::path file =
             where / fs::path(fs::path(row.folder).filename().u8string() + u8".plr");
         testsupport::WriteBytes(file, fixture);
-        testsupport::WriteBytes(where / kSettingsFileName,
+        testsupport::WriteBytes(where / velkin::kSettingsFileName,
                                 "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n");
         boxes.shown.clear();
 
@@ -109,7 +109,7 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
         Stop();
         StartIn(where, L"");
         EXPECT_EQ(OpenPath(), file);
-        EXPECT_EQ(FirstRecentItem(dialog->Handle()), RecentFileMenuText(0, file));
+        EXPECT_EQ(FirstRecentItem(dialog->Handle()), velkin::RecentFileMenuText(0, file));
         dialog->Session().Close();
         ui->Command(ID_FILE_RECENT_FIRST);
         EXPECT_EQ(OpenPath(), file);

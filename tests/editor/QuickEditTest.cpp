@@ -115,7 +115,7 @@ TEST_F(QuickEditTest, ArrowKeysStepAWholeNumberWithinItsRangeAndStageIt) {
         EXPECT_EQ(ui->Text(IDC_NEW_VALUE), c.shown);
         EXPECT_EQ(Staged(c.key), c.staged);
         std::string held = "<not staged>";
-        for (const UnsavedChange& change : dialog->Session().UnsavedChanges()) {
+        for (const velkin::UnsavedChange& change : dialog->Session().UnsavedChanges()) {
             if (change.keyName == c.key)
                 held = change.newValue;
         }

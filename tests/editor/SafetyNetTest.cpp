@@ -630,7 +630,7 @@ TEST_F(SafetyNetTest, ARunningGameIsSeenAndASaveHeldUntilItEnds) {
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string game = self;
     game = game.substr(0, game.find_last_of('\\') + 1) + VELKIN_GAME_STANDIN_EXE;
-    EditorSettings values;
+    velkin::EditorSettings values;
     values.gamePrograms = std::string("other.exe;") + VELKIN_GAME_STANDIN_EXE;
     SaveSettings(values);
     EXPECT_EQ(guitest::LineValue(settings, "Game Programs"), values.gamePrograms);

@@ -236,14 +236,14 @@ namespace {
 
 // A staged key as the player file lists it; index -1 for a key outside the
 // catalogue (ImportRows goes by the names).
-UnsavedChange Staged(const char* section, const char* key, const char* newValue,
-                     std::int32_t index = 0) {
+velkin::UnsavedChange Staged(const char* section, const char* key, const char* newValue,
+                             std::int32_t index = 0) {
     return {index, index, section, key, "", newValue};
 }
 
 struct ImportCase {
     const char* what;
-    std::vector<UnsavedChange> staged;
+    std::vector<velkin::UnsavedChange> staged;
     std::vector<Row> rows;
 };
 

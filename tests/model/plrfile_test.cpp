@@ -275,7 +275,7 @@ TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
     file.StageValue(0, 0, "a");
     file.StageValue(0, 0, "a2");  // the same key twice is one change
 
-    const std::vector<UnsavedChange> changes = file.UnsavedChanges();
+    const std::vector<velkin::UnsavedChange> changes = file.UnsavedChanges();
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(file.UnsavedCount(), 3u);
     EXPECT_EQ(changes[0].section, 0);
@@ -550,7 +550,7 @@ constexpr std::int32_t kSound = 6;
 
 std::vector<std::string> ChangeTexts(const CZr_PlrFile& file) {
     std::vector<std::string> texts;
-    for (const UnsavedChange& change : file.UnsavedChanges())
+    for (const velkin::UnsavedChange& change : file.UnsavedChanges())
         texts.push_back(std::to_string(change.section) + "," + std::to_string(change.key) + " [" +
                         change.sectionName + "] " + change.keyName + ": " + change.fileValue +
                         " -> " + change.newValue);

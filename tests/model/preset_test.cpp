@@ -425,9 +425,10 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
     const velkin::CatalogueInfo* engine =
         velkin::catalogue::FindKey("Sound Options", "Engine Volume");
     // Engine Volume is staged at the preset's value; Thing is staged away from it.
-    const std::vector<UnsavedChange> staged = {
+    const std::vector<velkin::UnsavedChange> staged = {
         {engine->sectionIndex, engine->keyIndex, "Sound Options", "Engine Volume", "0.3", "0.9"},
-        {UnsavedChange::kNoIndex, UnsavedChange::kNoIndex, "Own", "Thing", "1", "2"},
+        {velkin::UnsavedChange::kNoIndex, velkin::UnsavedChange::kNoIndex, "Own", "Thing", "1",
+         "2"},
     };
     const velkin::PresetChanges changes = velkin::ChangesOfPreset(
         keys, staged,
