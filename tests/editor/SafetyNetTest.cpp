@@ -138,7 +138,7 @@ TEST_F(SafetyNetTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     StartWithFile();  // a new run
     Stage("Driver", "Driver Name", "Three");
     ui->Click(IDC_SAVE_ALL);
-    const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
+    const std::vector<velkin::BackupInfo> listed = velkin::BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(ReadFileText(listed[0].path.string()), afterFirstRun);  // newest first
     EXPECT_EQ(ReadFileText(listed[1].path.string()), original);
@@ -161,7 +161,7 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     for (const std::string& name : foreign)
         WriteFileText(folderOfBackups + "\\" + name, "mine");
 
-    const BackupStore store(folder.Path(), "");
+    const velkin::BackupStore store(folder.Path(), "");
     const velkin::LocalTime now{2026, 12, 1, 9, 5, 7};
     const std::string stamp = folderOfBackups + "\\2026-12-01 09-05-07";
     for (const std::string suffix : {"", "-2", "-3"}) {
@@ -171,8 +171,8 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
         EXPECT_EQ(made, stamp + suffix + ".plr");
     }
 
-    const std::vector<BackupInfo> listed = store.List(plr);
-    ASSERT_EQ(listed.size(), BackupStore::kKept);
+    const std::vector<velkin::BackupInfo> listed = store.List(plr);
+    ASSERT_EQ(listed.size(), velkin::BackupStore::kKept);
     EXPECT_EQ(listed[0].path, stamp + "-3.plr");
     EXPECT_EQ(listed[1].path, stamp + "-2.plr");
     EXPECT_EQ(listed[2].path, stamp + ".plr");
@@ -184,7 +184,7 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     EXPECT_FALSE(guitest::FileExists(folderOfBackups + "\\2001-01-01 00-00-08.plr"));
     for (const std::string& name : foreign)
         EXPECT_EQ(ReadFileText(folderOfBackups + "\\" + name), "mine") << name;
-    EXPECT_EQ(FilesIn(folderOfBackups).size(), BackupStore::kKept + foreign.size());
+    EXPECT_EQ(FilesIn(folderOfBackups).size(), velkin::BackupStore::kKept + foreign.size());
 
     // A profile that does not exist has nothing to back up.
     std::filesystem::path made = "unchanged";
@@ -206,8 +206,8 @@ TEST_F(SafetyNetTest, WhereTheSettingsFolderCannotBeWrittenBackupsGoToLocalAppDa
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(ReadFileText(fallback + "\\" + backups[0]), original);
     // The restore list finds it there.
-    const std::vector<BackupInfo> listed =
-        BackupStore(folder.Path(), folder.File("local")).List(plr);
+    const std::vector<velkin::BackupInfo> listed =
+        velkin::BackupStore(folder.Path(), folder.File("local")).List(plr);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].path, fallback + "\\" + backups[0]);
 }
@@ -287,7 +287,7 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Ann Driver");
     // The file as it was before the restore was backed up first.
-    const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
+    const std::vector<velkin::BackupInfo> listed = velkin::BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(ReadFileText(listed[0].path.string()), changed);
     EXPECT_TRUE(boxes.shown.empty());

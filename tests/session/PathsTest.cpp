@@ -71,7 +71,7 @@ TEST(SessionPaths, EveryNameIsOpenedSavedBackedUpAndRememberedAcrossARestart) {
         EXPECT_TRUE(host.shown.empty()) << host.shown.front().text;
 
         // Backed up beside the settings file, under the profile's name.
-        const std::vector<BackupInfo> backups = session->Backups();
+        const std::vector<velkin::BackupInfo> backups = session->Backups();
         ASSERT_EQ(backups.size(), 1u);
         EXPECT_EQ(backups[0].path,
                   folder / "backups" / "Player.plr" / "2026-12-01 09-05-07.plr");
