@@ -5,7 +5,7 @@
 
 #include "about/resource.h"
 
-CAboutDlg::CAboutDlg() : winui::Dialog(IDD_ABOUTBOX, nullptr) {
+CAboutDlg::CAboutDlg() : velkin::winui::Dialog(IDD_ABOUTBOX, nullptr) {
     m_makerLink.SetTarget(kMakerAddress);
     m_mailLink.SetTarget(MailTarget());
 }

@@ -8,7 +8,7 @@
 #include "version/Version.h"
 #include "winui/Dialog.h"
 
-class CAboutDlg : public winui::Dialog {
+class CAboutDlg : public velkin::winui::Dialog {
 public:
     CAboutDlg();
 

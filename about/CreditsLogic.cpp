@@ -1,6 +1,6 @@
 #include "about/CreditsLogic.h"
 
-namespace about {
+namespace velkin::about {
 
 StarField MakeStarField(const std::function<int()>& next) {
     StarField stars;
@@ -52,4 +52,4 @@ CreditsStep PlaceCreditLines(std::int32_t scrollPos, std::int32_t scrollStep, in
     return step;
 }
 
-}  // namespace about
+}  // namespace velkin::about

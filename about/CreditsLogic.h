@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace about {
+namespace velkin::about {
 
 struct Star {
     std::int32_t x = 0;  // -512 to 512
@@ -71,4 +71,4 @@ struct CreditsStep {
 CreditsStep PlaceCreditLines(std::int32_t scrollPos, std::int32_t scrollStep, int width, int height,
                              std::span<const TextSize> sizes);
 
-}  // namespace about
+}  // namespace velkin::about

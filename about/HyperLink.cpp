@@ -13,12 +13,12 @@ namespace {
 constexpr DWORD kPathCapacity = 260;
 
 // The shell, the registry's file associations and WinExec.
-class SystemLinkServices final : public about::LinkServices {
+class SystemLinkServices final : public velkin::about::LinkServices {
 public:
     std::intptr_t ShellOpen(const std::string& target, int showCommand) override {
         // The shell is loaded at the first link opened, not at the program's start.
         const auto shellExecute =
-            winui::SystemFunction<decltype(ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+            velkin::winui::SystemFunction<decltype(ShellExecuteA)>("shell32.dll", "ShellExecuteA");
         if (!shellExecute)
             return 0;  // what the shell gives when it lacks the resources
         HINSTANCE result =
@@ -49,7 +49,7 @@ public:
     }
 };
 
-about::LinkServices& SystemServices() {
+velkin::about::LinkServices& SystemServices() {
     static SystemLinkServices services;
     return services;
 }
@@ -61,7 +61,7 @@ std::string WindowText(HWND hwnd) {
     return text.data();
 }
 
-about::Box ToBox(const RECT& r) {
+velkin::about::Box ToBox(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -139,7 +139,7 @@ bool CHyperLink::Attach(HWND hwnd) {
 
     FitToText();
     LoadLinkCursor();
-    SetUnderlineMode(about::UnderlineOnHover);
+    SetUnderlineMode(velkin::about::UnderlineOnHover);
 
     m_toolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
@@ -185,7 +185,7 @@ void CHyperLink::SetUnderlineMode(UnderlineMode mode) {
         return;
     }
     if (m_hwnd != nullptr) {
-        SetFont(mode == about::UnderlineAlways ? m_underlinedFont : m_plainFont);
+        SetFont(mode == velkin::about::UnderlineAlways ? m_underlinedFont : m_plainFont);
         InvalidateRect(m_hwnd, nullptr, TRUE);
     }
     m_state.m_underlineMode = mode;
@@ -217,9 +217,9 @@ void CHyperLink::FitToText() {
     ReleaseDC(m_hwnd, dc);
 
     const auto style = static_cast<unsigned>(GetWindowLongPtrA(m_hwnd, GWL_STYLE));
-    const about::Box fitted =
-        about::FitRect(ToBox(window), client.right - client.left, client.bottom - client.top,
-                       extent.cx, extent.cy, style);
+    const velkin::about::Box fitted =
+        velkin::about::FitRect(ToBox(window), client.right - client.left,
+                               client.bottom - client.top, extent.cx, extent.cy, style);
     SetWindowPos(m_hwnd, nullptr, fitted.left, fitted.top, fitted.Width(), fitted.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -248,17 +248,17 @@ void CHyperLink::LoadLinkCursor() {
 }
 
 std::intptr_t CHyperLink::OpenTarget(const std::string& target, int showCommand) {
-    return about::OpenWithFallback(m_services != nullptr ? *m_services : SystemServices(), target,
-                                   showCommand);
+    return velkin::about::OpenWithFallback(m_services != nullptr ? *m_services : SystemServices(),
+                                           target, showCommand);
 }
 
 void CHyperLink::ShowOpenError(std::intptr_t code) {
     HWND owner = m_hwnd != nullptr ? GetAncestor(m_hwnd, GA_ROOT) : nullptr;
-    winui::ShowMessageBox(owner, about::OpenErrorMessage(code), winui::AppName(),
-                          MB_ICONWARNING | MB_OK);
+    velkin::winui::ShowMessageBox(owner, velkin::about::OpenErrorMessage(code),
+                                  velkin::winui::AppName(), MB_ICONWARNING | MB_OK);
 }
 
-void CHyperLink::SetServices(about::LinkServices* services) {
+void CHyperLink::SetServices(velkin::about::LinkServices* services) {
     m_services = services;
 }
 
@@ -266,7 +266,7 @@ void CHyperLink::SetFont(HFONT font) {
     SendMessageA(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-void CHyperLink::Apply(const about::HoverEffects& effects) {
+void CHyperLink::Apply(const velkin::about::HoverEffects& effects) {
     if (effects.killTimer) {
         KillTimer(m_hwnd, m_hoverTimerId);
     }
@@ -298,7 +298,7 @@ void CHyperLink::OnHoverTimer() {
 }
 
 HBRUSH CHyperLink::OnColorRequest(HDC dc) {
-    const about::Rgb c = m_state.TextColor();
+    const velkin::about::Rgb c = m_state.TextColor();
     SetTextColor(dc, RGB(c.red, c.green, c.blue));
     SetBkMode(dc, TRANSPARENT);
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));

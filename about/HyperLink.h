@@ -17,7 +17,7 @@
 
 class CHyperLink {
 public:
-    using UnderlineMode = about::UnderlineMode;
+    using UnderlineMode = velkin::about::UnderlineMode;
 
     CHyperLink();
     ~CHyperLink();
@@ -42,9 +42,9 @@ public:
 
     // Replaces the shell, registry and process services (tests); null restores
     // the real ones. The object must outlive the link's use of it.
-    void SetServices(about::LinkServices* services);
+    void SetServices(velkin::about::LinkServices* services);
 
-    const about::LinkState& State() const { return m_state; }
+    const velkin::about::LinkState& State() const { return m_state; }
     HFONT PlainFont() const { return m_plainFont; }
     HFONT UnderlinedFont() const { return m_underlinedFont; }
     HCURSOR LinkCursor() const { return m_linkCursor; }
@@ -61,11 +61,11 @@ private:
     void OnClicked();
     void OnMouseMove();
     void OnHoverTimer();
-    void Apply(const about::HoverEffects& effects);
+    void Apply(const velkin::about::HoverEffects& effects);
     void SetFont(HFONT font);
     void Detach();
 
-    about::LinkState m_state;
+    velkin::about::LinkState m_state;
     bool m_fitToText = true;
     std::string m_target;
     HFONT m_underlinedFont = nullptr;
@@ -77,7 +77,7 @@ private:
     HWND m_hwnd = nullptr;
     HWND m_parent = nullptr;
     HFONT m_labelFont = nullptr;  // the font the control came with, not owned
-    about::LinkServices* m_services = nullptr;
-    winui::Subclass m_controlSubclass;
-    winui::Subclass m_parentSubclass;
+    velkin::about::LinkServices* m_services = nullptr;
+    velkin::winui::Subclass m_controlSubclass;
+    velkin::winui::Subclass m_parentSubclass;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace about {
+namespace velkin::about {
 
 Box FitRect(const Box& window, int clientWidth, int clientHeight, int textWidth, int textHeight,
             unsigned style) {
@@ -148,4 +148,4 @@ std::string OpenErrorMessage(std::intptr_t code) {
     return "Unable to open hyperlink:\n\n" + OpenErrorReason(code);
 }
 
-}  // namespace about
+}  // namespace velkin::about

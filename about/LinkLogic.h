@@ -8,7 +8,7 @@
 
 #include "layout/Box.h"
 
-namespace about {
+namespace velkin::about {
 
 using velkin::layout::Box;
 
@@ -98,4 +98,4 @@ std::intptr_t OpenWithFallback(LinkServices& services, const std::string& target
 std::string OpenErrorReason(std::intptr_t code);
 std::string OpenErrorMessage(std::intptr_t code);
 
-}  // namespace about
+}  // namespace velkin::about

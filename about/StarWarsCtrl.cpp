@@ -39,7 +39,7 @@ bool CStarWarsCtrl::Attach(HWND hwnd) {
     }
     m_hwnd = hwnd;
     GetClientRect(hwnd, &m_clientRect);
-    m_stars = about::MakeStarField(m_random);
+    m_stars = velkin::about::MakeStarField(m_random);
     m_scrollPos = Height();
     AdvanceFrame();
     SetTimer(hwnd, kTimerId, kTimerPeriodMs, nullptr);
@@ -70,10 +70,10 @@ void CStarWarsCtrl::DrawStarField() {
     // One pen whose colour changes per star; the interior keeps the surface's
     // default white brush.
     HGDIOBJ previousPen = SelectObject(m_frameDC, GetStockObject(DC_PEN));
-    for (about::Star& star : m_stars) {
-        star.z = about::StepDepth(star.z, m_starStep);
-        const about::Point p = about::StarScreenPos(star, w, h);
-        const int g = about::GreyLevel(star.z);
+    for (velkin::about::Star& star : m_stars) {
+        star.z = velkin::about::StepDepth(star.z, m_starStep);
+        const velkin::about::Point p = velkin::about::StarScreenPos(star, w, h);
+        const int g = velkin::about::GreyLevel(star.z);
         SetDCPenColor(m_frameDC, RGB(g, g, g));
         Ellipse(m_frameDC, p.x, p.y, p.x + 3, p.y + 3);
     }
@@ -92,19 +92,20 @@ void CStarWarsCtrl::DrawCreditLines(HDC windowDC) {
     HGDIOBJ previousFont = SelectObject(textDC, m_font);
     BitBlt(textDC, 0, 0, w, h, nullptr, 0, 0, BLACKNESS);
 
-    std::vector<about::TextSize> sizes(m_lines.size());
+    std::vector<velkin::about::TextSize> sizes(m_lines.size());
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         SIZE extent{};
         GetTextExtentPoint32A(textDC, m_lines[i].c_str(), static_cast<int>(m_lines[i].size()),
                               &extent);
         sizes[i] = {extent.cx, extent.cy};
     }
-    const about::CreditsStep step = about::PlaceCreditLines(m_scrollPos, m_scrollStep, w, h, sizes);
+    const velkin::about::CreditsStep step =
+        velkin::about::PlaceCreditLines(m_scrollPos, m_scrollStep, w, h, sizes);
     // Rows no line touches are black on the text surface, and OR-ing black
     // changes nothing: only rows holding text are copied.
     std::vector<bool> hasText(static_cast<std::size_t>(h > 0 ? h : 0), false);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const about::LinePlacement& at = step.lines[i];
+        const velkin::about::LinePlacement& at = step.lines[i];
         if (at.drawn) {
             TextOutA(textDC, at.x, at.y, m_lines[i].c_str(), static_cast<int>(m_lines[i].size()));
             for (int row = std::max(at.y, 0); row < at.y + sizes[i].cy && row < h; ++row) {
@@ -117,7 +118,7 @@ void CStarWarsCtrl::DrawCreditLines(HDC windowDC) {
         if (!hasText[static_cast<std::size_t>(row)]) {
             continue;
         }
-        const about::RowSpan span = about::PerspectiveRow(row, w, h);
+        const velkin::about::RowSpan span = velkin::about::PerspectiveRow(row, w, h);
         StretchBlt(m_frameDC, span.x, row, span.width, 1, textDC, 0, row, w, 1, SRCPAINT);
     }
 

@@ -38,7 +38,7 @@ public:
     // never seeded, unless replaced (tests).
     void SetRandomSource(std::function<int()> next) { m_random = std::move(next); }
 
-    const about::StarField& Stars() const { return m_stars; }
+    const velkin::about::StarField& Stars() const { return m_stars; }
     std::int32_t ScrollPos() const { return m_scrollPos; }
     const std::vector<std::string>& Lines() const { return m_lines; }
     // The off-screen frame (null before the first step).
@@ -56,7 +56,7 @@ private:
     int Width() const { return m_clientRect.right - m_clientRect.left; }
     int Height() const { return m_clientRect.bottom - m_clientRect.top; }
 
-    about::StarField m_stars{};
+    velkin::about::StarField m_stars{};
     std::int32_t m_starStep = 25;
     std::int32_t m_scrollStep = 2;
     std::int32_t m_scrollPos = 0;
@@ -70,5 +70,5 @@ private:
 
     HWND m_hwnd = nullptr;
     std::function<int()> m_random;
-    winui::Subclass m_subclass;
+    velkin::winui::Subclass m_subclass;
 };

@@ -182,7 +182,7 @@ void Resize(benchmark::State& state, bool paint) {
 // moves.
 void BM_LayoutMaximised(benchmark::State& state) {
     OpenWindow& window = Window();
-    CWindowLayout layout;
+    velkin::WindowLayout layout;
     layout.Capture(window.Handle());
     bool smaller = true;
     for (auto _ : state) {

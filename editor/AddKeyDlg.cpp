@@ -5,15 +5,18 @@
 #include "editor/resource.h"
 #include "winui/WideText.h"
 
-CAddKeyDlg::CAddKeyDlg(HWND parent, std::vector<std::string> sections, std::string section, Why why)
+namespace velkin {
+
+AddKeyDialog::AddKeyDialog(HWND parent, std::vector<std::string> sections, std::string section,
+                           Why why)
     : Dialog(IDD_ADD_KEY, parent),
       m_sections(std::move(sections)),
       m_section(std::move(section)),
       m_why(std::move(why)) {}
 
-std::span<const winui::CommandEntry> CAddKeyDlg::Commands() const {
+std::span<const winui::CommandEntry> AddKeyDialog::Commands() const {
     using winui::Call;
-    using D = CAddKeyDlg;
+    using D = AddKeyDialog;
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_ADD_KEY_SECTION, CBN_EDITCHANGE, &Call<D, &D::Check>},
         {IDC_ADD_KEY_SECTION, CBN_SELCHANGE, &Call<D, &D::OnSectionPicked>},
@@ -23,7 +26,7 @@ std::span<const winui::CommandEntry> CAddKeyDlg::Commands() const {
     return kCommands;
 }
 
-bool CAddKeyDlg::OnInitDialog() {
+bool AddKeyDialog::OnInitDialog() {
     HWND combo = Item(IDC_ADD_KEY_SECTION);
     for (const std::string& name : m_sections) {
         const std::wstring wide = winui::Wide(name);
@@ -36,7 +39,7 @@ bool CAddKeyDlg::OnInitDialog() {
     return false;
 }
 
-void CAddKeyDlg::Read(bool picked) {
+void AddKeyDialog::Read(bool picked) {
     HWND combo = Item(IDC_ADD_KEY_SECTION);
     const LRESULT chosen = SendMessageA(combo, CB_GETCURSEL, 0, 0);
     if (picked && chosen >= 0 && static_cast<std::size_t>(chosen) < m_sections.size())
@@ -47,24 +50,26 @@ void CAddKeyDlg::Read(bool picked) {
     m_value = winui::WindowTextUtf8(Item(IDC_ADD_KEY_VALUE));
 }
 
-void CAddKeyDlg::OnSectionPicked() {
+void AddKeyDialog::OnSectionPicked() {
     Read(true);
     const std::string why = m_why(m_section, m_key, m_value);
     winui::SetWindowTextUtf8(Item(IDC_ADD_KEY_REASON), why);
     EnableWindow(Item(IDOK), why.empty());
 }
 
-void CAddKeyDlg::Check() {
+void AddKeyDialog::Check() {
     Read(false);
     const std::string why = m_why(m_section, m_key, m_value);
     winui::SetWindowTextUtf8(Item(IDC_ADD_KEY_REASON), why);
     EnableWindow(Item(IDOK), why.empty());
 }
 
-void CAddKeyDlg::OnOK() {
+void AddKeyDialog::OnOK() {
     Read(false);
     // Enter reaches OK even when it is disabled.
     if (!m_why(m_section, m_key, m_value).empty())
         return;
     EndDialog(IDOK);
 }
+
+}  // namespace velkin

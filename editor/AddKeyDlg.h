@@ -9,13 +9,15 @@
 
 #include "winui/Dialog.h"
 
-class CAddKeyDlg : public winui::Dialog {
+namespace velkin {
+
+class AddKeyDialog : public winui::Dialog {
 public:
     // Why the three texts cannot be stored; "" when they can.
     using Why = std::function<std::string(const std::string& section, const std::string& key,
                                           const std::string& value)>;
 
-    CAddKeyDlg(HWND parent, std::vector<std::string> sections, std::string section, Why why);
+    AddKeyDialog(HWND parent, std::vector<std::string> sections, std::string section, Why why);
 
     // After OK: what was typed (UTF-8).
     const std::string& Section() const { return m_section; }
@@ -40,3 +42,5 @@ private:
     std::string m_value;
     Why m_why;
 };
+
+}  // namespace velkin

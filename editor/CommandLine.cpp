@@ -1,5 +1,7 @@
 #include "editor/CommandLine.h"
 
+namespace velkin {
+
 namespace {
 
 bool IsBlank(wchar_t c) {
@@ -25,3 +27,5 @@ std::wstring FileArgument(std::wstring_view arguments) {
     }
     return std::wstring(arguments);
 }
+
+}  // namespace velkin

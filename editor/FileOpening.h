@@ -24,7 +24,8 @@ public:
         std::function<void()> refused;  // not opened: the values shown as they are held
     };
 
-    FileOpening(IPathPicker& picker, WindowAnswers& answers) : m_picker(picker), m_answers(answers) {}
+    FileOpening(PathPicker& picker, WindowAnswers& answers)
+        : m_picker(picker), m_answers(answers) {}
     void Attach(HWND window, EditorSession& session, Neighbours neighbours);
 
     // Every way of opening a file comes here. A path that is not a readable
@@ -40,7 +41,7 @@ public:
     void ShowRecentFiles();
 
 private:
-    IPathPicker& m_picker;
+    PathPicker& m_picker;
     WindowAnswers& m_answers;
     HWND m_window = nullptr;
     EditorSession* m_session = nullptr;

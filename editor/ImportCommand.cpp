@@ -53,7 +53,7 @@ void ImportCommand::Run() {
         return;
     }
 
-    CImportDlg dialog(m_window, std::move(rows), *other);
+    ImportDialog dialog(m_window, std::move(rows), *other);
     if (dialog.DoModal() != IDOK)
         return;
     const std::string refused = m_session->StageImport(dialog.Chosen(), *other);

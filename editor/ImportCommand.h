@@ -19,12 +19,12 @@ public:
         std::function<void()> staged;        // values staged: the key shown, marks, status
     };
 
-    explicit ImportCommand(IPathPicker& picker) : m_picker(picker) {}
+    explicit ImportCommand(PathPicker& picker) : m_picker(picker) {}
     void Attach(HWND window, EditorSession& session, Neighbours neighbours);
     void Run();
 
 private:
-    IPathPicker& m_picker;
+    PathPicker& m_picker;
     HWND m_window = nullptr;
     EditorSession* m_session = nullptr;
     Neighbours m_neighbours;

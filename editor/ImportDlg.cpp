@@ -9,6 +9,8 @@
 #include "session/PresetView.h"
 #include "winui/CheckList.h"
 
+namespace velkin {
+
 namespace {
 
 constexpr const char* kAllSections = "All sections";
@@ -19,7 +21,8 @@ constexpr int kColumnShare[] = {24, 36, 20};
 
 }  // namespace
 
-CImportDlg::CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows, std::filesystem::path otherFile)
+ImportDialog::ImportDialog(HWND parent, std::vector<velkin::ComparisonRow> rows,
+                           std::filesystem::path otherFile)
     : Dialog(IDD_IMPORT_SETTINGS, parent),
       m_rows(std::move(rows)),
       m_ticked(m_rows.size(), false),
@@ -29,14 +32,14 @@ CImportDlg::CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows, std
     InitCommonControlsEx(&classes);
 }
 
-std::vector<std::string> CImportDlg::ColumnTexts(const velkin::ComparisonRow& row) {
+std::vector<std::string> ImportDialog::ColumnTexts(const velkin::ComparisonRow& row) {
     return {row.section, row.key, row.valueA.value_or(velkin::kAbsentValue),
             row.valueB.value_or(velkin::kAbsentValue)};
 }
 
-std::span<const winui::CommandEntry> CImportDlg::Commands() const {
+std::span<const winui::CommandEntry> ImportDialog::Commands() const {
     using winui::Call;
-    using D = CImportDlg;
+    using D = ImportDialog;
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_SECTION_FILTER, CBN_SELCHANGE, &Call<D, &D::OnFilterChange>},
         {IDC_SELECT_ALL, BN_CLICKED, &Call<D, &D::OnSelectAll>},
@@ -45,7 +48,7 @@ std::span<const winui::CommandEntry> CImportDlg::Commands() const {
     return kCommands;
 }
 
-bool CImportDlg::OnInitDialog() {
+bool ImportDialog::OnInitDialog() {
     SetDlgItemTextW(Handle(), IDC_IMPORT_FROM, m_otherFile.c_str());
 
     HWND filter = Item(IDC_SECTION_FILTER);
@@ -73,7 +76,7 @@ bool CImportDlg::OnInitDialog() {
     return false;
 }
 
-void CImportDlg::Fill() {
+void ImportDialog::Fill() {
     HWND list = Item(IDC_IMPORT_LIST);
     const LRESULT choice = SendMessageA(Item(IDC_SECTION_FILTER), CB_GETCURSEL, 0, 0);
     const std::string* section = choice > 0 && static_cast<std::size_t>(choice) <= m_sections.size()
@@ -109,13 +112,13 @@ void CImportDlg::Fill() {
     UpdateStageButton();
 }
 
-void CImportDlg::Harvest() {
+void ImportDialog::Harvest() {
     HWND list = Item(IDC_IMPORT_LIST);
     for (std::size_t i = 0; i < m_shown.size(); ++i)
         m_ticked[m_shown[i]] = winui::IsTicked(list, static_cast<int>(i));
 }
 
-void CImportDlg::TickShown(bool ticked) {
+void ImportDialog::TickShown(bool ticked) {
     HWND list = Item(IDC_IMPORT_LIST);
     m_filling = true;
     for (std::size_t i = 0; i < m_shown.size(); ++i)
@@ -124,7 +127,7 @@ void CImportDlg::TickShown(bool ticked) {
     UpdateStageButton();
 }
 
-INT_PTR CImportDlg::OnMessage(UINT message, WPARAM, LPARAM lParam, bool&) {
+INT_PTR ImportDialog::OnMessage(UINT message, WPARAM, LPARAM lParam, bool&) {
     // A tick comes as a change of the row's state image.
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (message == WM_NOTIFY && !m_filling && header && header->idFrom == IDC_IMPORT_LIST &&
@@ -134,7 +137,7 @@ INT_PTR CImportDlg::OnMessage(UINT message, WPARAM, LPARAM lParam, bool&) {
     return FALSE;
 }
 
-void CImportDlg::UpdateStageButton() {
+void ImportDialog::UpdateStageButton() {
     // The rows shown say for themselves (their ticks are harvested later);
     // the others as they were left.
     HWND list = Item(IDC_IMPORT_LIST);
@@ -148,20 +151,20 @@ void CImportDlg::UpdateStageButton() {
     EnableWindow(button, any);
 }
 
-void CImportDlg::OnFilterChange() {
+void ImportDialog::OnFilterChange() {
     Harvest();
     Fill();
 }
 
-void CImportDlg::OnSelectAll() {
+void ImportDialog::OnSelectAll() {
     TickShown(true);
 }
 
-void CImportDlg::OnSelectNone() {
+void ImportDialog::OnSelectNone() {
     TickShown(false);
 }
 
-void CImportDlg::OnOK() {
+void ImportDialog::OnOK() {
     Harvest();
     m_chosen.clear();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
@@ -170,3 +173,5 @@ void CImportDlg::OnOK() {
     }
     Dialog::OnOK();
 }
+
+}  // namespace velkin

@@ -13,12 +13,14 @@
 #include "session/EditorSession.h"
 #include "winui/Dialog.h"
 
-class CImportDlg : public winui::Dialog {
+namespace velkin {
+
+class ImportDialog : public winui::Dialog {
 public:
     // rows: each with a value on the other file's side; otherFile: its path,
     // shown above the list.
-    CImportDlg(HWND parent, std::vector<velkin::ComparisonRow> rows,
-               std::filesystem::path otherFile);
+    ImportDialog(HWND parent, std::vector<velkin::ComparisonRow> rows,
+                 std::filesystem::path otherFile);
 
     // After Stage Selected, the ticked rows in list order; empty otherwise.
     const std::vector<velkin::ComparisonRow>& Chosen() const { return m_chosen; }
@@ -52,3 +54,5 @@ private:
     std::vector<velkin::ComparisonRow> m_chosen;
     bool m_filling = false;  // the button is set once the list is filled or ticked
 };
+
+}  // namespace velkin

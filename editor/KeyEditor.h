@@ -28,7 +28,7 @@ public:
         std::function<void(const std::string&)> warn;
     };
 
-    explicit KeyEditor(IPathPicker& picker) : m_picker(picker) {}
+    explicit KeyEditor(PathPicker& picker) : m_picker(picker) {}
     void Attach(winui::Dialog& dialog, EditorSession& session, const SessionView& view,
                 Neighbours neighbours);
     void Detach() { m_stepKeys.Detach(); }
@@ -74,7 +74,7 @@ private:
     bool Modified() const;
 
     EditorSession* m_session = nullptr;
-    IPathPicker& m_picker;
+    PathPicker& m_picker;
     winui::Dialog* m_dialog = nullptr;
     const SessionView* m_view = nullptr;
     Neighbours m_neighbours;

@@ -4,6 +4,8 @@
 
 #include "profile/CodePage.h"
 
+namespace velkin {
+
 KeyListTip::~KeyListTip() {
     Detach();
 }
@@ -68,3 +70,5 @@ bool KeyListTip::OnNotify(const NMHDR& header) {
     info.lpszText = m_wide.data();
     return true;
 }
+
+}  // namespace velkin

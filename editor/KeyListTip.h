@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace velkin {
+
 class KeyListTip {
 public:
     using TextOf = std::function<std::string(int row)>;
@@ -37,3 +39,5 @@ private:
     std::string m_text;
     std::wstring m_wide;
 };
+
+}  // namespace velkin

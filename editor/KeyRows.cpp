@@ -1,5 +1,7 @@
 #include "editor/KeyRows.h"
 
+namespace velkin {
+
 void KeyRows::Start(const velkin::SessionView& view, std::int32_t section, std::size_t count) {
     m_section = section;
     m_rows.assign(count, Held{});
@@ -13,3 +15,5 @@ const velkin::KeyItem& KeyRows::Row(const velkin::SessionView& view, std::size_t
         row = {view.Key({m_section, static_cast<std::int32_t>(index)}), true};
     return row.item;
 }
+
+}  // namespace velkin

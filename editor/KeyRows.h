@@ -13,6 +13,8 @@
 
 #include "session/SessionView.h"
 
+namespace velkin {
+
 class KeyRows {
 public:
     // A section just listed: its rows not worked out, only the marks of its
@@ -49,3 +51,5 @@ private:
     std::vector<Held> m_rows;
     std::int32_t m_section = -1;
 };
+
+}  // namespace velkin

@@ -9,14 +9,16 @@
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
-CManagePresetsDlg::CManagePresetsDlg(HWND parent, velkin::PresetStore store, IPathPicker& picker,
-                                     IShellActions& shell)
+namespace velkin {
+
+ManagePresetsDialog::ManagePresetsDialog(HWND parent, velkin::PresetStore store, PathPicker& picker,
+                                         ShellActions& shell)
     : Dialog(IDD_MANAGE_PRESETS, parent),
       m_store(std::move(store)),
       m_picker(picker),
       m_shell(shell) {}
 
-std::string CManagePresetsDlg::KeyLine(const velkin::PresetValue& value) {
+std::string ManagePresetsDialog::KeyLine(const velkin::PresetValue& value) {
     std::string line = value.section + " / " + value.key + " = " + value.value;
     if (velkin::KindOf(value) == velkin::PresetValueKind::Program)
         line += "   (a program)";
@@ -25,9 +27,9 @@ std::string CManagePresetsDlg::KeyLine(const velkin::PresetValue& value) {
     return line;
 }
 
-std::span<const winui::CommandEntry> CManagePresetsDlg::Commands() const {
+std::span<const winui::CommandEntry> ManagePresetsDialog::Commands() const {
     using winui::Call;
-    using D = CManagePresetsDlg;
+    using D = ManagePresetsDialog;
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_PRESET_LIST, LBN_SELCHANGE, &Call<D, &D::OnSelChange>},
         {IDC_PRESET_LIST, LBN_DBLCLK, &Call<D, &D::OnApply>},
@@ -40,17 +42,17 @@ std::span<const winui::CommandEntry> CManagePresetsDlg::Commands() const {
     return kCommands;
 }
 
-bool CManagePresetsDlg::OnInitDialog() {
+bool ManagePresetsDialog::OnInitDialog() {
     Fill("");
     SetFocus(Item(IDC_PRESET_LIST));
     return false;
 }
 
-int CManagePresetsDlg::Ask(const std::string& text, UINT flags) {
+int ManagePresetsDialog::Ask(const std::string& text, UINT flags) {
     return winui::ShowMessageBox(Handle(), text, winui::AppName(), flags);
 }
 
-void CManagePresetsDlg::Fill(const std::string& select) {
+void ManagePresetsDialog::Fill(const std::string& select) {
     HWND list = Item(IDC_PRESET_LIST);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     m_entries = m_store.List();
@@ -65,14 +67,14 @@ void CManagePresetsDlg::Fill(const std::string& select) {
     OnSelChange();
 }
 
-const velkin::PresetEntry* CManagePresetsDlg::Selected() const {
+const velkin::PresetEntry* ManagePresetsDialog::Selected() const {
     const LRESULT at = SendMessageW(Item(IDC_PRESET_LIST), LB_GETCURSEL, 0, 0);
     return at >= 0 && static_cast<std::size_t>(at) < m_entries.size()
                ? &m_entries[static_cast<std::size_t>(at)]
                : nullptr;
 }
 
-void CManagePresetsDlg::OnSelChange() {
+void ManagePresetsDialog::OnSelChange() {
     HWND keys = Item(IDC_PRESET_SHOWN_KEYS);
     SendMessageA(keys, LB_RESETCONTENT, 0, 0);
     const velkin::PresetEntry* entry = Selected();
@@ -103,7 +105,7 @@ void CManagePresetsDlg::OnSelChange() {
         SendMessageA(keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyLine(value).c_str()));
 }
 
-void CManagePresetsDlg::OnRename() {
+void ManagePresetsDialog::OnRename() {
     const velkin::PresetEntry* entry = Selected();
     if (!entry)
         return;
@@ -119,7 +121,7 @@ void CManagePresetsDlg::OnRename() {
     Fill(to);
 }
 
-void CManagePresetsDlg::OnDelete() {
+void ManagePresetsDialog::OnDelete() {
     const velkin::PresetEntry* entry = Selected();
     if (!entry)
         return;
@@ -133,14 +135,14 @@ void CManagePresetsDlg::OnDelete() {
     Fill("");
 }
 
-void CManagePresetsDlg::OnApply() {
+void ManagePresetsDialog::OnApply() {
     if (const velkin::PresetEntry* entry = Selected()) {
         m_chosen = entry->name;
         EndDialog(IDOK);
     }
 }
 
-void CManagePresetsDlg::OnImport() {
+void ManagePresetsDialog::OnImport() {
     const std::optional<std::filesystem::path> file =
         m_picker.PickFile(Handle(), kPlayerFileFilter, OFN_FILEMUSTEXIST);
     if (!file)
@@ -183,10 +185,12 @@ void CManagePresetsDlg::OnImport() {
     Fill(preset.name);
 }
 
-void CManagePresetsDlg::OnOpenFolder() {
+void ManagePresetsDialog::OnOpenFolder() {
     std::optional<std::filesystem::path> folder = m_store.ExistingFolder();
     if (!folder && !m_store.Folders().empty() && velkin::MakeFolders(m_store.Folders().front()))
         folder = m_store.Folders().front();
     if (!folder || !m_shell.OpenFolder(*folder))
         Ask("The presets folder could not be opened.", MB_ICONEXCLAMATION | MB_OK);
 }
+
+}  // namespace velkin

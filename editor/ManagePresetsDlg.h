@@ -11,10 +11,12 @@
 #include "session/PresetView.h"
 #include "winui/Dialog.h"
 
-class CManagePresetsDlg : public winui::Dialog {
+namespace velkin {
+
+class ManagePresetsDialog : public winui::Dialog {
 public:
-    CManagePresetsDlg(HWND parent, velkin::PresetStore store, IPathPicker& picker,
-                      IShellActions& shell);
+    ManagePresetsDialog(HWND parent, velkin::PresetStore store, PathPicker& picker,
+                        ShellActions& shell);
 
     // After Apply: the preset to apply; empty otherwise.
     const std::string& Chosen() const { return m_chosen; }
@@ -40,8 +42,10 @@ private:
     int Ask(const std::string& text, UINT flags);
 
     velkin::PresetStore m_store;
-    IPathPicker& m_picker;
-    IShellActions& m_shell;
+    PathPicker& m_picker;
+    ShellActions& m_shell;
     std::vector<velkin::PresetEntry> m_entries;
     std::string m_chosen;
 };
+
+}  // namespace velkin

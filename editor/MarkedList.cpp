@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace velkin {
+
 namespace {
 
 constexpr int kDot = 5;
@@ -375,3 +377,5 @@ void MarkedListPainter::DrawRow(const DRAWITEMSTRUCT& item, const RowLook& look)
     }
     SelectObject(dc, oldFont);
 }
+
+}  // namespace velkin

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace velkin {
+
 namespace marks {
 
 // Sets the item's mark and redraws it when the mark changes.
@@ -121,3 +123,5 @@ private:
     mutable std::unordered_map<HWND, RowCache> m_caches;
     std::function<void(const DrawnRow&)> m_observer;
 };
+
+}  // namespace velkin

@@ -4,11 +4,11 @@
 
 #include "editor/resource.h"
 
-COptionsDlg::COptionsDlg(HWND parent, const EditorSettings& shown)
+COptionsDlg::COptionsDlg(HWND parent, const velkin::EditorSettings& shown)
     : Dialog(IDD_OPTIONS, parent), m_settings(shown) {}
 
 bool COptionsDlg::OnInitDialog() {
-    for (const EditorOption& option : EditorOptions()) {
+    for (const velkin::EditorOption& option : velkin::EditorOptions()) {
         const HWND control = Item(option.control);
         if (option.onOff)
             SendMessageA(control, BM_SETCHECK,
@@ -20,7 +20,7 @@ bool COptionsDlg::OnInitDialog() {
 }
 
 void COptionsDlg::OnOK() {
-    for (const EditorOption& option : EditorOptions()) {
+    for (const velkin::EditorOption& option : velkin::EditorOptions()) {
         const HWND control = Item(option.control);
         if (option.onOff) {
             m_settings.*option.onOff = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -4,17 +4,17 @@
 #include "session/Settings.h"
 #include "winui/Dialog.h"
 
-class COptionsDlg : public winui::Dialog {
+class COptionsDlg : public velkin::winui::Dialog {
 public:
-    COptionsDlg(HWND parent, const EditorSettings& shown);
+    COptionsDlg(HWND parent, const velkin::EditorSettings& shown);
 
     // The settings shown, with the options as ticked when OK was pressed.
-    const EditorSettings& Chosen() const { return m_settings; }
+    const velkin::EditorSettings& Chosen() const { return m_settings; }
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
-    EditorSettings m_settings;
+    velkin::EditorSettings m_settings;
 };

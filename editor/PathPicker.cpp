@@ -9,9 +9,11 @@
 #include "winui/SystemLibrary.h"
 #include "winui/WideText.h"
 
+namespace velkin {
+
 namespace {
 
-class CSystemPathPicker final : public IPathPicker {
+class ShellPathPicker final : public PathPicker {
 public:
     std::optional<std::filesystem::path> PickFile(HWND owner, const std::string& filter,
                                                   DWORD flags) override {
@@ -81,7 +83,9 @@ public:
 
 }  // namespace
 
-IPathPicker& SystemPathPicker() {
-    static CSystemPathPicker picker;
+PathPicker& SystemPathPicker() {
+    static ShellPathPicker picker;
     return picker;
 }
+
+}  // namespace velkin

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
-class IPathPicker {
+namespace velkin {
+
+class PathPicker {
 public:
-    virtual ~IPathPicker() = default;
+    virtual ~PathPicker() = default;
     // File-open dialog owned by owner; filter is "Description|pattern". The
     // chosen full path (any name, any length), or nothing when cancelled.
     virtual std::optional<std::filesystem::path> PickFile(HWND owner, const std::string& filter,
@@ -20,7 +22,9 @@ public:
     virtual std::optional<std::filesystem::path> PickFolder(const std::string& title) = 0;
 };
 
-IPathPicker& SystemPathPicker();
+PathPicker& SystemPathPicker();
 
 // The filter of the pickers that ask for a profile (Open, Import).
 inline constexpr const char* kPlayerFileFilter = "Player Files (*.plr)|*.plr";
+
+}  // namespace velkin

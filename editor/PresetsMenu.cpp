@@ -115,12 +115,11 @@ void PresetsMenu::OnSave() {
     const std::string sectionName = static_cast<std::size_t>(section) < sections.size()
                                         ? sections[static_cast<std::size_t>(section)]
                                         : std::string();
-    CSavePresetDlg dialog(
+    SavePresetDialog dialog(
         m_window, m_session->Presets(), sectionName,
-        [&](CSavePresetDlg::Scope scope, std::vector<PresetValue>& values,
-            std::string& reason) {
+        [&](SavePresetDialog::Scope scope, std::vector<PresetValue>& values, std::string& reason) {
             std::filesystem::path other;
-            if (scope == CSavePresetDlg::Scope::Differs) {
+            if (scope == SavePresetDialog::Scope::Differs) {
                 const std::optional<std::filesystem::path> picked =
                     m_picker.PickFile(m_window, kPlayerFileFilter, OFN_FILEMUSTEXIST);
                 if (!picked)
@@ -137,7 +136,7 @@ void PresetsMenu::OnSave() {
 }
 
 void PresetsMenu::OnManage() {
-    CManagePresetsDlg dialog(m_window, m_session->Presets(), m_picker, m_shell);
+    ManagePresetsDialog dialog(m_window, m_session->Presets(), m_picker, m_shell);
     if (dialog.DoModal() == IDOK && !dialog.Chosen().empty())
         Apply(dialog.Chosen());
 }

@@ -31,7 +31,7 @@ public:
         std::function<void()> applied;           // values staged: the window shows them
     };
 
-    PresetsMenu(IPathPicker& picker, IShellActions& shell) : m_picker(picker), m_shell(shell) {}
+    PresetsMenu(PathPicker& picker, ShellActions& shell) : m_picker(picker), m_shell(shell) {}
     void Attach(HWND window, EditorSession& session, const SessionView& view, Neighbours neighbours);
 
     // The menu's items, from the folder as it is when the menu opens.
@@ -43,8 +43,8 @@ public:
 private:
     void Apply(const std::string& name);
 
-    IPathPicker& m_picker;
-    IShellActions& m_shell;
+    PathPicker& m_picker;
+    ShellActions& m_shell;
     HWND m_window = nullptr;
     EditorSession* m_session = nullptr;
     const SessionView* m_view = nullptr;

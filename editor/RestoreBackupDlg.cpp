@@ -4,16 +4,18 @@
 
 #include "editor/resource.h"
 
+namespace velkin {
+
 std::string BackupListText(const BackupInfo& backup) {
     return backup.when + "  (" + std::to_string(backup.size) + " bytes)";
 }
 
-CRestoreBackupDlg::CRestoreBackupDlg(HWND parent, std::vector<BackupInfo> backups)
+RestoreBackupDialog::RestoreBackupDialog(HWND parent, std::vector<BackupInfo> backups)
     : Dialog(IDD_RESTORE_BACKUP, parent), m_backups(std::move(backups)) {}
 
-std::span<const winui::CommandEntry> CRestoreBackupDlg::Commands() const {
+std::span<const winui::CommandEntry> RestoreBackupDialog::Commands() const {
     using winui::Call;
-    using D = CRestoreBackupDlg;
+    using D = RestoreBackupDialog;
     // A double click restores, as Restore does.
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_BACKUP_LIST, LBN_DBLCLK, &Call<D, &D::OnOK>},
@@ -21,7 +23,7 @@ std::span<const winui::CommandEntry> CRestoreBackupDlg::Commands() const {
     return kCommands;
 }
 
-bool CRestoreBackupDlg::OnInitDialog() {
+bool RestoreBackupDialog::OnInitDialog() {
     HWND list = Item(IDC_BACKUP_LIST);
     for (const BackupInfo& backup : m_backups) {
         const std::string text = BackupListText(backup);
@@ -34,10 +36,12 @@ bool CRestoreBackupDlg::OnInitDialog() {
     return true;
 }
 
-void CRestoreBackupDlg::OnOK() {
+void RestoreBackupDialog::OnOK() {
     const LRESULT chosen = SendMessageA(Item(IDC_BACKUP_LIST), LB_GETCURSEL, 0, 0);
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= m_backups.size())
         return;
     m_chosen = m_backups[static_cast<std::size_t>(chosen)].path;
     Dialog::OnOK();
 }
+
+}  // namespace velkin

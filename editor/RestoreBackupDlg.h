@@ -9,9 +9,11 @@
 #include "session/Backups.h"
 #include "winui/Dialog.h"
 
-class CRestoreBackupDlg : public winui::Dialog {
+namespace velkin {
+
+class RestoreBackupDialog : public winui::Dialog {
 public:
-    CRestoreBackupDlg(HWND parent, std::vector<BackupInfo> backups);
+    RestoreBackupDialog(HWND parent, std::vector<BackupInfo> backups);
 
     // The backup chosen with Restore; empty otherwise.
     const std::filesystem::path& Chosen() const { return m_chosen; }
@@ -28,3 +30,5 @@ private:
 
 // One line of the list.
 std::string BackupListText(const BackupInfo& backup);
+
+}  // namespace velkin

@@ -5,6 +5,8 @@
 
 #include "editor/resource.h"
 
+namespace velkin {
+
 std::string ChangeListText(const UnsavedChange& change) {
     const std::string key = "[" + change.sectionName + "] " + change.keyName + ": ";
     if (change.remove)
@@ -12,12 +14,12 @@ std::string ChangeListText(const UnsavedChange& change) {
     return key + change.fileValue + " -> " + change.newValue;
 }
 
-CReviewChangesDlg::CReviewChangesDlg(HWND parent, ChangeReview review)
+ReviewChangesDialog::ReviewChangesDialog(HWND parent, ChangeReview review)
     : Dialog(IDD_REVIEW_CHANGES, parent), m_review(std::move(review)) {}
 
-std::span<const winui::CommandEntry> CReviewChangesDlg::Commands() const {
+std::span<const winui::CommandEntry> ReviewChangesDialog::Commands() const {
     using winui::Call;
-    using D = CReviewChangesDlg;
+    using D = ReviewChangesDialog;
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_REVERT_SELECTED, BN_CLICKED, &Call<D, &D::OnRevertSelected>},
         {IDC_REVIEW_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAll>},
@@ -26,12 +28,12 @@ std::span<const winui::CommandEntry> CReviewChangesDlg::Commands() const {
     return kCommands;
 }
 
-bool CReviewChangesDlg::OnInitDialog() {
+bool ReviewChangesDialog::OnInitDialog() {
     Fill();
     return true;
 }
 
-void CReviewChangesDlg::Fill() {
+void ReviewChangesDialog::Fill() {
     HWND list = Item(IDC_CHANGE_LIST);
     m_shown = m_review.list();
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
@@ -53,7 +55,7 @@ void CReviewChangesDlg::Fill() {
     OnSelectionChange();
 }
 
-void CReviewChangesDlg::OnSelectionChange() {
+void ReviewChangesDialog::OnSelectionChange() {
     HWND button = Item(IDC_REVERT_SELECTED);
     const bool chosen = SendMessageA(Item(IDC_CHANGE_LIST), LB_GETSELCOUNT, 0, 0) > 0;
     // The keyboard is not left on a button that went grey.
@@ -63,7 +65,7 @@ void CReviewChangesDlg::OnSelectionChange() {
     EnableWindow(button, chosen);
 }
 
-void CReviewChangesDlg::OnRevertSelected() {
+void ReviewChangesDialog::OnRevertSelected() {
     HWND list = Item(IDC_CHANGE_LIST);
     const LRESULT count = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
     if (count <= 0)
@@ -80,7 +82,9 @@ void CReviewChangesDlg::OnRevertSelected() {
     Fill();
 }
 
-void CReviewChangesDlg::OnSaveAll() {
+void ReviewChangesDialog::OnSaveAll() {
     m_review.saveAll();
     Fill();
 }
+
+}  // namespace velkin

@@ -9,6 +9,8 @@
 #include "session/EditorSession.h"
 #include "winui/Dialog.h"
 
+namespace velkin {
+
 // What the dialog asks of the main dialog.
 struct ChangeReview {
     std::function<std::vector<UnsavedChange>()> list;
@@ -16,9 +18,9 @@ struct ChangeReview {
     std::function<void()> saveAll;
 };
 
-class CReviewChangesDlg : public winui::Dialog {
+class ReviewChangesDialog : public winui::Dialog {
 public:
-    CReviewChangesDlg(HWND parent, ChangeReview review);
+    ReviewChangesDialog(HWND parent, ChangeReview review);
 
 protected:
     bool OnInitDialog() override;
@@ -38,3 +40,5 @@ private:
 
 // One line of the list.
 std::string ChangeListText(const UnsavedChange& change);
+
+}  // namespace velkin

@@ -34,7 +34,7 @@ void SafetyNet::CheckFile() {
 void SafetyNet::OnRestoreBackup() {
     if (!m_session->FileOpen())
         return;
-    CRestoreBackupDlg dialog(m_window, m_session->Backups());
+    RestoreBackupDialog dialog(m_window, m_session->Backups());
     if (dialog.DoModal() != IDOK || dialog.Chosen().empty() || !m_session->FileOpen())
         return;
     EditorSession::Restore restored = EditorSession::Restore::NotDone;
@@ -64,7 +64,7 @@ void SafetyNet::OnReviewChanges() {
             m_neighbours.showValues();
         },
     };
-    CReviewChangesDlg dialog(m_window, std::move(review));
+    ReviewChangesDialog dialog(m_window, std::move(review));
     dialog.DoModal();
 }
 

@@ -10,6 +10,8 @@
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
+namespace velkin {
+
 namespace {
 
 constexpr const char* kColumns[] = {"Section", "Key", "Value", "Note"};
@@ -19,8 +21,8 @@ constexpr int kColumnShare[] = {24, 36, 24};
 
 }  // namespace
 
-CSavePresetDlg::CSavePresetDlg(HWND parent, velkin::PresetStore store, std::string section,
-                               Candidates candidates)
+SavePresetDialog::SavePresetDialog(HWND parent, velkin::PresetStore store, std::string section,
+                                   Candidates candidates)
     : Dialog(IDD_SAVE_PRESET, parent),
       m_store(std::move(store)),
       m_section(std::move(section)),
@@ -29,7 +31,7 @@ CSavePresetDlg::CSavePresetDlg(HWND parent, velkin::PresetStore store, std::stri
     InitCommonControlsEx(&classes);
 }
 
-std::string CSavePresetDlg::Note(const velkin::PresetValue& value) {
+std::string SavePresetDialog::Note(const velkin::PresetValue& value) {
     switch (velkin::KindOf(value)) {
     case velkin::PresetValueKind::Program:
         return "a program";
@@ -41,13 +43,13 @@ std::string CSavePresetDlg::Note(const velkin::PresetValue& value) {
     return "";
 }
 
-bool CSavePresetDlg::TickedAtFirst(const velkin::PresetValue& value) {
+bool SavePresetDialog::TickedAtFirst(const velkin::PresetValue& value) {
     return Note(value).empty();
 }
 
-std::span<const winui::CommandEntry> CSavePresetDlg::Commands() const {
+std::span<const winui::CommandEntry> SavePresetDialog::Commands() const {
     using winui::Call;
-    using D = CSavePresetDlg;
+    using D = SavePresetDialog;
     static constexpr winui::CommandEntry kCommands[] = {
         {IDC_PRESET_SCOPE, CBN_SELCHANGE, &Call<D, &D::OnScopeChange>},
         {IDC_SELECT_ALL, BN_CLICKED, &Call<D, &D::OnSelectAll>},
@@ -56,7 +58,7 @@ std::span<const winui::CommandEntry> CSavePresetDlg::Commands() const {
     return kCommands;
 }
 
-bool CSavePresetDlg::OnInitDialog() {
+bool SavePresetDialog::OnInitDialog() {
     HWND scope = Item(IDC_PRESET_SCOPE);
     const std::string choices[] = {
         "The keys of this section (" + m_section + ")",
@@ -77,7 +79,7 @@ bool CSavePresetDlg::OnInitDialog() {
     return false;
 }
 
-void CSavePresetDlg::Fill() {
+void SavePresetDialog::Fill() {
     HWND list = Item(IDC_PRESET_KEYS);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
@@ -119,7 +121,7 @@ void CSavePresetDlg::Fill() {
     InvalidateRect(list, nullptr, TRUE);
 }
 
-void CSavePresetDlg::OnScopeChange() {
+void SavePresetDialog::OnScopeChange() {
     HWND scope = Item(IDC_PRESET_SCOPE);
     const int chosen = static_cast<int>(SendMessageA(scope, CB_GETCURSEL, 0, 0));
     if (chosen < 0 || chosen == m_scope)
@@ -138,21 +140,21 @@ void CSavePresetDlg::OnScopeChange() {
     Fill();
 }
 
-void CSavePresetDlg::TickAll(bool ticked) {
+void SavePresetDialog::TickAll(bool ticked) {
     HWND list = Item(IDC_PRESET_KEYS);
     for (std::size_t i = 0; i < m_values.size(); ++i)
         winui::SetTicked(list, static_cast<int>(i), ticked);
 }
 
-void CSavePresetDlg::OnSelectAll() {
+void SavePresetDialog::OnSelectAll() {
     TickAll(true);
 }
 
-void CSavePresetDlg::OnSelectNone() {
+void SavePresetDialog::OnSelectNone() {
     TickAll(false);
 }
 
-void CSavePresetDlg::OnOK() {
+void SavePresetDialog::OnOK() {
     velkin::Preset preset;
     preset.name = winui::WindowTextUtf8(Item(IDC_PRESET_NAME));
     preset.description = winui::WindowTextUtf8(Item(IDC_PRESET_DESCRIPTION));
@@ -189,3 +191,5 @@ void CSavePresetDlg::OnOK() {
     m_name = preset.name;
     Dialog::OnOK();
 }
+
+}  // namespace velkin

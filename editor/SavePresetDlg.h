@@ -16,7 +16,9 @@
 #include "session/PresetView.h"
 #include "winui/Dialog.h"
 
-class CSavePresetDlg : public winui::Dialog {
+namespace velkin {
+
+class SavePresetDialog : public winui::Dialog {
 public:
     using Scope = velkin::EditorSession::PresetScope;
     // The values a scope offers; false, with a reason ("" when the user
@@ -24,8 +26,8 @@ public:
     using Candidates =
         std::function<bool(Scope, std::vector<velkin::PresetValue>&, std::string& reason)>;
 
-    CSavePresetDlg(HWND parent, velkin::PresetStore store, std::string section,
-                   Candidates candidates);
+    SavePresetDialog(HWND parent, velkin::PresetStore store, std::string section,
+                     Candidates candidates);
 
     // After OK: the file written and the preset's name.
     const std::filesystem::path& Written() const { return m_written; }
@@ -55,3 +57,5 @@ private:
     std::filesystem::path m_written;
     std::string m_name;
 };
+
+}  // namespace velkin

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace velkin {
+
 namespace {
 
 bool IsEnterOrEscape(WPARAM key) {
@@ -12,11 +14,11 @@ bool IsEnterOrEscape(WPARAM key) {
 
 }  // namespace
 
-CSearchField::~CSearchField() {
+SearchField::~SearchField() {
     Detach();
 }
 
-void CSearchField::Attach(HWND combo) {
+void SearchField::Attach(HWND combo) {
     Detach();
     m_combo = combo;
     COMBOBOXINFO info = {};
@@ -32,12 +34,12 @@ void CSearchField::Attach(HWND combo) {
     SendMessageA(combo, CB_SETMINVISIBLE, kVisibleRows, 0);
 }
 
-void CSearchField::Detach() {
+void SearchField::Detach() {
     m_subclass.Detach();
     m_combo = m_edit = m_list = nullptr;
 }
 
-std::string CSearchField::Text() const {
+std::string SearchField::Text() const {
     const int length = GetWindowTextLengthA(m_combo);
     std::string text(static_cast<size_t>(length) + 1, '\0');
     const int got = GetWindowTextA(m_combo, text.data(), length + 1);
@@ -45,30 +47,30 @@ std::string CSearchField::Text() const {
     return text;
 }
 
-void CSearchField::SetText(const std::string& text) {
+void SearchField::SetText(const std::string& text) {
     // Text set by the program sends no CBN_EDITCHANGE.
     SetWindowTextA(m_combo, text.c_str());
 }
 
-bool CSearchField::HasFocus() const {
+bool SearchField::HasFocus() const {
     const HWND focus = GetFocus();
     return focus && (focus == m_combo || focus == m_edit);
 }
 
-void CSearchField::Enable(bool enabled) {
+void SearchField::Enable(bool enabled) {
     EnableWindow(m_combo, enabled ? TRUE : FALSE);
 }
 
-void CSearchField::Focus() {
+void SearchField::Focus() {
     if (m_combo && IsWindowEnabled(m_combo))
         SendMessageA(GetParent(m_combo), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_combo), TRUE);
 }
 
-int CSearchField::Highlighted() const {
+int SearchField::Highlighted() const {
     return static_cast<int>(SendMessageA(m_combo, CB_GETCURSEL, 0, 0));
 }
 
-void CSearchField::ShowHits(const std::vector<std::string>& labels) {
+void SearchField::ShowHits(const std::vector<std::string>& labels) {
     // Deleting items one by one leaves the typed text alone; CB_RESETCONTENT
     // would empty it.
     SendMessageA(m_combo, WM_SETREDRAW, FALSE, 0);
@@ -97,7 +99,7 @@ void CSearchField::ShowHits(const std::vector<std::string>& labels) {
     DropDown(!labels.empty() && HasFocus());
 }
 
-void CSearchField::FitListHeight(int rows) {
+void SearchField::FitListHeight(int rows) {
     // The list opens as tall as its items, up to kVisibleRows (CB_SETMINVISIBLE),
     // but an open list keeps its height while typing changes the items.
     if (!m_list || !SendMessageA(m_combo, CB_GETDROPPEDSTATE, 0, 0))
@@ -111,7 +113,7 @@ void CSearchField::FitListHeight(int rows) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CSearchField::DropDown(bool show) {
+void SearchField::DropDown(bool show) {
     const bool dropped = SendMessageA(m_combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
     if (show && !dropped) {
         // Dropping the list down puts the first item that starts with the
@@ -133,14 +135,14 @@ void CSearchField::DropDown(bool show) {
         SendMessageA(m_list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 
-void CSearchField::Clear() {
+void SearchField::Clear() {
     DropDown(false);
     for (LRESULT n = SendMessageA(m_combo, CB_GETCOUNT, 0, 0); n > 0; --n)
         SendMessageA(m_combo, CB_DELETESTRING, static_cast<WPARAM>(n - 1), 0);
     SetText("");
 }
 
-std::optional<LRESULT> CSearchField::OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> SearchField::OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: {
             // Enter and Escape come to the field instead of becoming the
@@ -180,3 +182,5 @@ std::optional<LRESULT> CSearchField::OnEditMessage(UINT message, WPARAM wParam, 
     }
     return std::nullopt;
 }
+
+}  // namespace velkin

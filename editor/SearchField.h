@@ -14,7 +14,9 @@
 
 #include "winui/Subclass.h"
 
-class CSearchField {
+namespace velkin {
+
+class SearchField {
 public:
     // The notification of Enter in the field: choose the highlighted hit, or
     // the first when none is.
@@ -22,10 +24,10 @@ public:
     // Rows the open list shows before it scrolls.
     static constexpr int kVisibleRows = 16;
 
-    CSearchField() = default;
-    ~CSearchField();
-    CSearchField(const CSearchField&) = delete;
-    CSearchField& operator=(const CSearchField&) = delete;
+    SearchField() = default;
+    ~SearchField();
+    SearchField(const SearchField&) = delete;
+    SearchField& operator=(const SearchField&) = delete;
 
     void Attach(HWND combo);
     void Detach();
@@ -58,3 +60,5 @@ private:
     HWND m_list = nullptr;
     winui::Subclass m_subclass;
 };
+
+}  // namespace velkin

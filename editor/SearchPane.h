@@ -32,7 +32,7 @@ public:
 private:
     void Choose(int index);
 
-    CSearchField m_field;
+    SearchField m_field;
     const SessionView* m_view = nullptr;
     std::function<void(KeyRef)> m_showKey;
     std::vector<SearchHit> m_hits;  // the search list's items

@@ -7,9 +7,11 @@
 #include "profile/PathText.h"
 #include "winui/SystemLibrary.h"
 
+namespace velkin {
+
 namespace {
 
-class CSystemShell final : public IShellActions {
+class WindowsShell final : public ShellActions {
 public:
     bool Recycle(const std::filesystem::path& file, std::string* reason) override {
         const auto operation =
@@ -41,7 +43,9 @@ public:
 
 }  // namespace
 
-IShellActions& SystemShell() {
-    static CSystemShell shell;
+ShellActions& SystemShell() {
+    static WindowsShell shell;
     return shell;
 }
+
+}  // namespace velkin

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
-class IShellActions {
+namespace velkin {
+
+class ShellActions {
 public:
-    virtual ~IShellActions() = default;
+    virtual ~ShellActions() = default;
     // Moves the file to the recycle bin, asking nothing. False, with a
     // reason, when it is still there.
     virtual bool Recycle(const std::filesystem::path& file, std::string* reason) = 0;
@@ -15,4 +17,6 @@ public:
     virtual bool OpenFolder(const std::filesystem::path& folder) = 0;
 };
 
-IShellActions& SystemShell();
+ShellActions& SystemShell();
+
+}  // namespace velkin

@@ -5,7 +5,9 @@
 
 #include "profile/Utf.h"
 
-std::vector<std::string> CSystemPrograms::Names() {
+namespace velkin {
+
+std::vector<std::string> SystemPrograms::Names() {
     std::vector<std::string> names;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
@@ -21,3 +23,5 @@ std::vector<std::string> CSystemPrograms::Names() {
     CloseHandle(snapshot);
     return names;
 }
+
+}  // namespace velkin

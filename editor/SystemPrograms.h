@@ -5,8 +5,12 @@
 
 #include "session/RunningPrograms.h"
 
-class CSystemPrograms final : public velkin::RunningPrograms {
+namespace velkin {
+
+class SystemPrograms final : public velkin::RunningPrograms {
 public:
     // The executable names, UTF-8.
     std::vector<std::string> Names() override;
 };
+
+}  // namespace velkin

@@ -37,8 +37,8 @@ std::filesystem::path LocalAppData() {
     if (length > 0 && length < path.size())
         return std::filesystem::path(std::wstring(path.data(), length));
     // The shell is loaded on first use only: no start of the program pays for it.
-    const auto folderPath =
-        winui::SystemFunction<decltype(SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
+    const auto folderPath = velkin::winui::SystemFunction<decltype(SHGetFolderPathW)>(
+        "shell32.dll", "SHGetFolderPathW");
     wchar_t shell[MAX_PATH] = {};
     if (folderPath &&
         SUCCEEDED(folderPath(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)))
@@ -48,7 +48,9 @@ std::filesystem::path LocalAppData() {
 
 // A pane's handler in the command table: the row reaches the part that owns
 // the control.
-CVelkinDlg& Self(winui::Dialog& dialog) { return static_cast<CVelkinDlg&>(dialog); }
+CVelkinDlg& Self(velkin::winui::Dialog& dialog) {
+    return static_cast<CVelkinDlg&>(dialog);
+}
 
 void ShowAbout() {
     CAboutDlg about;
@@ -63,7 +65,7 @@ velkin::LocalTime LocalNow() {
 
 }  // namespace
 
-CVelkinDlg::CVelkinDlg(HWND parent, IPathPicker& picker, IShellActions& shell)
+CVelkinDlg::CVelkinDlg(HWND parent, velkin::PathPicker& picker, velkin::ShellActions& shell)
     : Dialog(IDD_VELKIN_DIALOG, parent),
       m_answers([this] { return Handle(); }, [this] { return m_editor.TypedValueNow(); }),
       m_picker(picker),
@@ -77,88 +79,89 @@ CVelkinDlg::~CVelkinDlg() {
     Destroy();
 }
 
-std::span<const winui::CommandEntry> CVelkinDlg::Commands() const {
-    using winui::Call;
-    using winui::kAnyCode;
+std::span<const velkin::winui::CommandEntry> CVelkinDlg::Commands() const {
+    using velkin::winui::Call;
+    using velkin::winui::kAnyCode;
     using D = CVelkinDlg;
-    static constexpr winui::CommandEntry kCommands[] = {
+    static constexpr velkin::winui::CommandEntry kCommands[] = {
         {IDC_SECTION_LIST, LBN_SELCHANGE,
-         +[](winui::Dialog& d) { Self(d).m_lists.OnSectionSelChange(); }},
-        {IDC_KEY_LIST, LBN_SELCHANGE, +[](winui::Dialog& d) { Self(d).m_lists.OnKeySelChange(); }},
-        {IDC_NEW_VALUE, EN_KILLFOCUS, +[](winui::Dialog& d) { Self(d).m_editor.OnKillFocus(); }},
-        {IDC_NEW_VALUE, EN_CHANGE, +[](winui::Dialog& d) { Self(d).m_editor.OnChange(); }},
-        {IDC_SAVE_CURRENT_KEY, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnSaveKey(); }},
-        {IDC_REVERT, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnRevert(); }},
+         +[](velkin::winui::Dialog& d) { Self(d).m_lists.OnSectionSelChange(); }},
+        {IDC_KEY_LIST, LBN_SELCHANGE, +[](velkin::winui::Dialog& d) { Self(d).m_lists.OnKeySelChange(); }},
+        {IDC_NEW_VALUE, EN_KILLFOCUS, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnKillFocus(); }},
+        {IDC_NEW_VALUE, EN_CHANGE, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnChange(); }},
+        {IDC_SAVE_CURRENT_KEY, BN_CLICKED, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnSaveKey(); }},
+        {IDC_REVERT, BN_CLICKED, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnRevert(); }},
         {IDC_SAVE_ALL, BN_CLICKED, &Call<D, &D::OnSaveAllModified>},
-        {IDC_OPEN_PLR, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
-        {IDC_BROWSE, BN_CLICKED, +[](winui::Dialog& d) { Self(d).m_editor.OnBrowse(); }},
-        {ID_FILE_OPEN_PLR, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
+        {IDC_OPEN_PLR, BN_CLICKED, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
+        {IDC_BROWSE, BN_CLICKED, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnBrowse(); }},
+        {ID_FILE_OPEN_PLR, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {ID_FILE_SAVE_PLR, kAnyCode, &Call<D, &D::OnSaveAllModified>},
         {ID_FILE_EXIT, kAnyCode,
-         +[](winui::Dialog& d) {
+         +[](velkin::winui::Dialog& d) {
              if (Self(d).QueryKeepOrDiscard())
                  PostMessageA(d.Handle(), WM_QUIT, 0, 0);
          }},
         {ID_OPTIONS, kAnyCode,
-         +[](winui::Dialog& d) {
+         +[](velkin::winui::Dialog& d) {
              D& self = Self(d);
              COptionsDlg options(d.Handle(), self.m_session->Settings());
              const bool chosen = options.DoModal() == IDOK;
              self.m_answers.Tell(self.m_session->OptionsChosen(
                  chosen ? std::optional(options.Chosen()) : std::nullopt));
          }},
-        {ID_HELP_ABOUT, kAnyCode, +[](winui::Dialog&) { ShowAbout(); }},
-        {ID_ACCEL_OPEN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
+        {ID_HELP_ABOUT, kAnyCode, +[](velkin::winui::Dialog&) { ShowAbout(); }},
+        {ID_ACCEL_OPEN, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
         {ID_ACCEL_SAVE, kAnyCode, &Call<D, &D::OnSaveAllModified>},
-        {ID_FILE_RESTORE_BACKUP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_safety.OnRestoreBackup(); }},
-        {ID_FILE_REVIEW_CHANGES, kAnyCode, +[](winui::Dialog& d) { Self(d).m_safety.OnReviewChanges(); }},
-        {ID_FILE_IMPORT, kAnyCode, +[](winui::Dialog& d) { Self(d).m_import.Run(); }},
-        {IDC_SEARCH, CBN_EDITCHANGE, +[](winui::Dialog& d) { Self(d).m_search.OnEditChange(); }},
-        {IDC_SEARCH, CBN_SELENDOK, +[](winui::Dialog& d) { Self(d).m_search.OnChosen(); }},
-        {IDC_SEARCH, CSearchField::kChooseCode,
-         +[](winui::Dialog& d) { Self(d).m_search.OnEnter(); }},
-        {ID_ACCEL_FIND, kAnyCode, +[](winui::Dialog& d) { Self(d).m_search.Focus(); }},
-        {IDC_KEY_LIST, LBN_DBLCLK, +[](winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
-        {ID_EDIT_VALUE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
-        {ID_EDIT_TOGGLE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnToggle(); }},
-        {ID_EDIT_BROWSE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.OnEditBrowse(); }},
+        {ID_FILE_RESTORE_BACKUP, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_safety.OnRestoreBackup(); }},
+        {ID_FILE_REVIEW_CHANGES, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_safety.OnReviewChanges(); }},
+        {ID_FILE_IMPORT, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_import.Run(); }},
+        {IDC_SEARCH, CBN_EDITCHANGE, +[](velkin::winui::Dialog& d) { Self(d).m_search.OnEditChange(); }},
+        {IDC_SEARCH, CBN_SELENDOK, +[](velkin::winui::Dialog& d) { Self(d).m_search.OnChosen(); }},
+        {IDC_SEARCH, velkin::SearchField::kChooseCode,
+         +[](velkin::winui::Dialog& d) { Self(d).m_search.OnEnter(); }},
+        {ID_ACCEL_FIND, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_search.Focus(); }},
+        {IDC_KEY_LIST, LBN_DBLCLK, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
+        {ID_EDIT_VALUE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnEditValue(); }},
+        {ID_EDIT_TOGGLE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnToggle(); }},
+        {ID_EDIT_BROWSE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_editor.OnEditBrowse(); }},
         {ID_EDIT_UNDO, kAnyCode,
-         +[](winui::Dialog& d) {
+         +[](velkin::winui::Dialog& d) {
              if (Self(d).m_session->FileOpen() && Self(d).m_session->Undo())
                  Self(d).ShowUndone();
          }},
         {ID_EDIT_REDO, kAnyCode,
-         +[](winui::Dialog& d) {
+         +[](velkin::winui::Dialog& d) {
              if (Self(d).m_session->FileOpen() && Self(d).m_session->Redo())
                  Self(d).ShowUndone();
          }},
         {ID_EDIT_ADD_KEY, kAnyCode, &Call<D, &D::OnAddKey>},
         {ID_EDIT_REMOVE_KEY, kAnyCode, &Call<D, &D::OnRemoveKey>},
-        {ID_STEP_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(1); }},
-        {ID_STEP_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-1); }},
-        {ID_STEP_PAGE_UP, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(10); }},
-        {ID_STEP_PAGE_DOWN, kAnyCode, +[](winui::Dialog& d) { Self(d).m_editor.Step(-10); }},
-        {ID_FILE_RECENT_FIRST + 0, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(0); }},
-        {ID_FILE_RECENT_FIRST + 1, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(1); }},
-        {ID_FILE_RECENT_FIRST + 2, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(2); }},
-        {ID_FILE_RECENT_FIRST + 3, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(3); }},
-        {ID_FILE_RECENT_FIRST + 4, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(4); }},
-        {ID_FILE_RECENT_FIRST + 5, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(5); }},
-        {ID_FILE_RECENT_FIRST + 6, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(6); }},
-        {ID_FILE_RECENT_FIRST + 7, kAnyCode, +[](winui::Dialog& d) { Self(d).m_opening.OpenRecent(7); }},
-        {ID_PRESET_SAVE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnSave(); }},
-        {ID_PRESET_MANAGE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
-        {ID_PRESET_MORE, kAnyCode, +[](winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
+        {ID_STEP_UP, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_editor.Step(1); }},
+        {ID_STEP_DOWN, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_editor.Step(-1); }},
+        {ID_STEP_PAGE_UP, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_editor.Step(10); }},
+        {ID_STEP_PAGE_DOWN, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_editor.Step(-10); }},
+        {ID_FILE_RECENT_FIRST + 0, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(0); }},
+        {ID_FILE_RECENT_FIRST + 1, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(1); }},
+        {ID_FILE_RECENT_FIRST + 2, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(2); }},
+        {ID_FILE_RECENT_FIRST + 3, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(3); }},
+        {ID_FILE_RECENT_FIRST + 4, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(4); }},
+        {ID_FILE_RECENT_FIRST + 5, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(5); }},
+        {ID_FILE_RECENT_FIRST + 6, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(6); }},
+        {ID_FILE_RECENT_FIRST + 7, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OpenRecent(7); }},
+        {ID_PRESET_SAVE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_presets.OnSave(); }},
+        {ID_PRESET_MANAGE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
+        {ID_PRESET_MORE, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_presets.OnManage(); }},
     };
-    static_assert(ID_FILE_RECENT_FIRST + kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
+    static_assert(ID_FILE_RECENT_FIRST + velkin::kMaxRecentFiles - 1 == ID_FILE_RECENT_LAST);
     // Then one row per item the Presets menu may list.
-    static const std::vector<winui::CommandEntry> kAll = [] {
-        std::vector<winui::CommandEntry> all(std::begin(kCommands), std::end(kCommands));
+    static const std::vector<velkin::winui::CommandEntry> kAll = [] {
+        std::vector<velkin::winui::CommandEntry> all(std::begin(kCommands), std::end(kCommands));
         [&all]<std::size_t... N>(std::index_sequence<N...>) {
             (all.push_back({ID_PRESET_FIRST + static_cast<int>(N), kAnyCode,
-                            +[](winui::Dialog& d) { Self(d).m_presets.ApplyItem(N); }}),
+                            +[](velkin::winui::Dialog& d) { Self(d).m_presets.ApplyItem(N); }}),
              ...);
-        }(std::make_index_sequence<velkin::PresetsMenu::kItems>());
+        }
+        (std::make_index_sequence<velkin::PresetsMenu::kItems>());
         return all;
     }();
     return kAll;
@@ -188,8 +191,8 @@ bool CVelkinDlg::OnInitDialog() {
     // The settings path is fixed now: the file dialogs move the current directory later.
     velkin::SessionHost& host = m_answers;
     m_session = std::make_unique<velkin::EditorSession>(
-        velkin::EditorSession::Setup{SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow,
-                                      m_ticks, {}},
+        velkin::EditorSession::Setup{
+            velkin::SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow, m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
     ConnectParts();
@@ -364,7 +367,7 @@ void CVelkinDlg::OnDestroy() {
     // the run asked first when there was something to ask.
     KillTimer(Handle(), kFileWatchTimer);
     // Stored only when the user moved, sized, maximised or restored it.
-    if (const std::optional<WindowPlace> moved = m_placement.Moved(); moved && m_session)
+    if (const std::optional<velkin::WindowPlace> moved = m_placement.Moved(); moved && m_session)
         m_answers.Tell(m_session->WindowPlaced(*moved));
     if (m_session)
         m_session->Close();

@@ -35,10 +35,11 @@
 #include "winui/Dialog.h"
 #include "winui/Subclass.h"
 
-class CVelkinDlg : public winui::Dialog {
+class CVelkinDlg : public velkin::winui::Dialog {
 public:
-    explicit CVelkinDlg(HWND parent = nullptr, IPathPicker& picker = SystemPathPicker(),
-                        IShellActions& shell = SystemShell());
+    explicit CVelkinDlg(HWND parent = nullptr,
+                        velkin::PathPicker& picker = velkin::SystemPathPicker(),
+                        velkin::ShellActions& shell = velkin::SystemShell());
     ~CVelkinDlg() override;
 
     // Every way of opening a file comes here: File > Open, the command line,
@@ -68,7 +69,7 @@ protected:
     void OnDestroy() override;
     void OnOK() override;
     void OnCancel() override;
-    std::span<const winui::CommandEntry> Commands() const override;
+    std::span<const velkin::winui::CommandEntry> Commands() const override;
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
@@ -108,9 +109,9 @@ private:
     // The session's questions as message boxes; the text typed as the key
     // fields hold it.
     velkin::WindowAnswers m_answers;
-    IPathPicker& m_picker;
-    CSystemPrograms m_programs;  // before the session, which looks at it
-    IShellActions& m_shell;
+    velkin::PathPicker& m_picker;
+    velkin::SystemPrograms m_programs;  // before the session, which looks at it
+    velkin::ShellActions& m_shell;
     std::unique_ptr<velkin::EditorSession> m_session;
     std::unique_ptr<velkin::SessionView> m_view;  // what the session shows, asked
     HICON m_icon = nullptr;

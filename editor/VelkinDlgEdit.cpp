@@ -11,7 +11,7 @@ void CVelkinDlg::OnSaveAllModified() {
     if (!m_session->CanSave())
         return;
     {
-        const WaitCursor busy;
+        const velkin::WaitCursor busy;
         m_session->SaveAll();
     }
     ShowValues();

@@ -13,7 +13,8 @@ void CVelkinDlg::OnAddKey() {
     std::vector<std::string> sections = m_view->SectionNames();
     const auto at = static_cast<std::size_t>(m_lists.Shown().section);
     const std::string shown = at < sections.size() ? sections[at] : std::string();
-    CAddKeyDlg dialog(Handle(), sections, shown, &velkin::EditorSession::WhyKeyCannotBeAdded);
+    velkin::AddKeyDialog dialog(Handle(), sections, shown,
+                                &velkin::EditorSession::WhyKeyCannotBeAdded);
     if (dialog.DoModal() != IDOK)
         return;
     const velkin::EditorSession::AddedKey added =

@@ -19,7 +19,7 @@ std::string MenuText(const std::string& text, const char* shortcut) {
 
 // The session names its steps in UTF-8.
 void SetMenuItem(HMENU menu, UINT id, const std::string& text, bool enabled) {
-    std::wstring wide = winui::Wide(text);
+    std::wstring wide = velkin::winui::Wide(text);
     MENUITEMINFOW item = {};
     item.cbSize = sizeof item;
     item.fMask = MIIM_STRING | MIIM_STATE;

@@ -5,6 +5,8 @@
 // the cursor is the one sign that it is busy.
 #include <windows.h>
 
+namespace velkin {
+
 class WaitCursor {
 public:
     WaitCursor() : m_before(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
@@ -15,3 +17,5 @@ public:
 private:
     HCURSOR m_before;
 };
+
+}  // namespace velkin

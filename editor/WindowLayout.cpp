@@ -6,6 +6,8 @@
 
 #include "editor/resource.h"
 
+namespace velkin {
+
 namespace {
 
 using velkin::layout::Anchors;
@@ -74,7 +76,7 @@ bool IsComboBox(HWND hwnd) {
 
 }  // namespace
 
-void CWindowLayout::Capture(HWND dialog) {
+void WindowLayout::Capture(HWND dialog) {
     m_controls.clear();
     std::size_t found = 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -105,7 +107,7 @@ void CWindowLayout::Capture(HWND dialog) {
     m_minimumWindow = {window.right - window.left, window.bottom - window.top};
 }
 
-void CWindowLayout::Apply(HWND dialog) const {
+void WindowLayout::Apply(HWND dialog) const {
     RECT client;
     if (m_controls.empty() || IsIconic(dialog) || !GetClientRect(dialog, &client))
         return;
@@ -130,7 +132,7 @@ void CWindowLayout::Apply(HWND dialog) const {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void CWindowLayout::Rescale(UINT from, UINT to) {
+void WindowLayout::Rescale(UINT from, UINT to) {
     if (from == 0 || from == to)
         return;
     const auto scaled = [&](int value) {
@@ -144,3 +146,5 @@ void CWindowLayout::Rescale(UINT from, UINT to) {
     m_minimumWindow = {static_cast<LONG>(static_cast<long long>(m_minimumWindow.cx) * to / from),
                        static_cast<LONG>(static_cast<long long>(m_minimumWindow.cy) * to / from)};
 }
+
+}  // namespace velkin

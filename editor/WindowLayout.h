@@ -11,7 +11,9 @@
 
 #include "layout/Layout.h"
 
-class CWindowLayout {
+namespace velkin {
+
+class WindowLayout {
 public:
     // Takes the designed places from the dialog as created. Throws
     // std::logic_error when the dialog and the table disagree (a control
@@ -41,3 +43,5 @@ private:
     SIZE m_designedClient = {};
     SIZE m_minimumWindow = {};
 };
+
+}  // namespace velkin

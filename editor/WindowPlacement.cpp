@@ -25,8 +25,8 @@ Box BoxOf(const RECT& rect) {
 // not tell one per window.
 UINT WindowDpi(HWND window) {
     using GetDpi = UINT(WINAPI*)(HWND);
-    if (const auto getDpi = reinterpret_cast<GetDpi>(
-            reinterpret_cast<void (*)()>(winui::SystemFunction("user32.dll", "GetDpiForWindow")))) {
+    if (const auto getDpi = reinterpret_cast<GetDpi>(reinterpret_cast<void (*)()>(
+            velkin::winui::SystemFunction("user32.dll", "GetDpiForWindow")))) {
         if (const UINT dpi = getDpi(window))
             return dpi;
     }
@@ -43,7 +43,7 @@ void TakeOverDpiChanges(HWND dialog) {
     using SetBehavior = BOOL(WINAPI*)(HWND, int, int);
     constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
     if (const auto set = reinterpret_cast<SetBehavior>(reinterpret_cast<void (*)()>(
-            winui::SystemFunction("user32.dll", "SetDialogDpiChangeBehavior"))))
+            velkin::winui::SystemFunction("user32.dll", "SetDialogDpiChangeBehavior"))))
         set(dialog, kDisableAll, kDisableAll);
 }
 

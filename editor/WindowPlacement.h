@@ -49,7 +49,7 @@ private:
 
     HWND m_dialog = nullptr;
     Neighbours m_neighbours;
-    CWindowLayout m_layout;
+    WindowLayout m_layout;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
     HFONT m_font = nullptr;        // the dialog's font now
     HFONT m_scaledFont = nullptr;  // made at a change of DPI, owned

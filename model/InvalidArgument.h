@@ -3,7 +3,11 @@
 
 // Raised by the model for a section or key index outside its array, before
 // anything changes. The dialog layer turns it into the user's error box.
-class CZr_InvalidArgument : public std::invalid_argument {
+namespace velkin {
+
+class InvalidArgument : public std::invalid_argument {
 public:
-    explicit CZr_InvalidArgument(const char* what) : std::invalid_argument(what) {}
+    explicit InvalidArgument(const char* what) : std::invalid_argument(what) {}
 };
+
+}  // namespace velkin

@@ -52,7 +52,7 @@ void CZr_Section::CheckIndex(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) {
         const std::string what = "key index " + std::to_string(index) + " outside 0 to " +
                                  std::to_string(HighestKeyIndex()) + " of section " + m_name;
-        throw CZr_InvalidArgument(what.c_str());
+        throw velkin::InvalidArgument(what.c_str());
     }
 }
 

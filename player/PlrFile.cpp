@@ -175,8 +175,8 @@ velkin::WriteResult CZr_PlrFile::WriteKey(std::int32_t section, std::int32_t key
     return std::move(report.results.front());
 }
 
-std::vector<UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
-    std::vector<UnsavedChange> changes;
+std::vector<velkin::UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
+    std::vector<velkin::UnsavedChange> changes;
     // The catalogue's keys first, then the others.
     for (const bool catalogueKeys : {true, false})
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
@@ -219,7 +219,7 @@ bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
     return known && known->StagedCount() > 0;
 }
 
-void CZr_PlrFile::Unstage(const UnsavedChange& change) {
+void CZr_PlrFile::Unstage(const velkin::UnsavedChange& change) {
     if (!change.at) {
         // Unstaged, a key outside the catalogue is simply no longer held.
         if (CZr_Section* extra = FindExtraSection(change.sectionName)) {
@@ -236,7 +236,7 @@ void CZr_PlrFile::Unstage(const UnsavedChange& change) {
 
 void CZr_PlrFile::UnstageAll() {
     const velkin::ProfileSnapshot snapshot(FilePath());
-    for (const UnsavedChange& change : UnsavedChanges())
+    for (const velkin::UnsavedChange& change : UnsavedChanges())
         Unstage(change);
 }
 
@@ -248,7 +248,7 @@ CZr_Section& CZr_PlrFile::CheckedSection(std::int32_t section) {
     if (section < 0 || section >= SectionCount()) {
         const std::string what = "section index " + std::to_string(section) + " outside 0 to " +
                                  std::to_string(SectionCount() - 1);
-        throw CZr_InvalidArgument(what.c_str());
+        throw velkin::InvalidArgument(what.c_str());
     }
     return m_file.Section(static_cast<std::size_t>(section));
 }

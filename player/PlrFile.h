@@ -13,6 +13,8 @@
 #include "model/StagedFile.h"
 #include "profile/ProfileAccess.h"
 
+namespace velkin {
+
 // One key whose value is staged and not yet saved, as the editor lists it.
 // at is its place in the catalogue; a key outside the catalogue
 // has no place (at is empty) and is known by its names alone.
@@ -25,6 +27,8 @@ struct UnsavedChange {
     // The key's line is to go (newValue is then the file's value).
     bool remove = false;
 };
+
+}  // namespace velkin
 
 // One opened .plr file: the twelve catalogue sections in fixed order, then
 // the file's other sections in file order (named as the file names them),
@@ -102,14 +106,14 @@ public:
     // the catalogue's keys in section and key order, then the other keys in
     // the order their sections were first staged. A successful write saves a
     // key; a revert unstages it; a refused or failed write leaves it staged.
-    std::vector<UnsavedChange> UnsavedChanges() const;
+    std::vector<velkin::UnsavedChange> UnsavedChanges() const;
     std::size_t UnsavedCount() const;
     bool IsStaged(std::int32_t section, std::int32_t key) const;
     // Also true when a key outside the catalogue is staged in a section of
     // the same name.
     bool SectionHasStaged(std::int32_t section) const;
     // Unstages one change (as RevertKey), or every change.
-    void Unstage(const UnsavedChange& change);
+    void Unstage(const velkin::UnsavedChange& change);
     void UnstageAll();
 
     // Every key as the file holds it now (another program may have changed

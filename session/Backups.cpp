@@ -14,6 +14,8 @@
 #include "profile/ProfileAccess.h"
 #include "profile/TempFiles.h"
 
+namespace velkin {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -226,3 +228,5 @@ std::vector<BackupInfo> BackupStore::List(const fs::path& profilePath) const {
         backups.push_back(std::move(backup.info));
     return backups;
 }
+
+}  // namespace velkin

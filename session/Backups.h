@@ -29,8 +29,6 @@ struct LocalTime {
     int second = 0;
 };
 
-}  // namespace velkin
-
 struct BackupInfo {
     std::filesystem::path path;
     std::string when;  // "YYYY-MM-DD HH:MM:SS"
@@ -74,3 +72,5 @@ private:
     std::filesystem::path m_localAppData;
     StopAt m_stopAt;
 };
+
+}  // namespace velkin

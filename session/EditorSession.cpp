@@ -114,7 +114,7 @@ SettingsSaved EditorSession::OptionsChosen(const std::optional<EditorSettings>& 
 CZr_PlrFile& EditorSession::File() const {
     // With no file the command fails as it would on a file without that section.
     if (!m_file)
-        throw CZr_InvalidArgument("no player file is loaded");
+        throw InvalidArgument("no player file is loaded");
     return *m_file;
 }
 

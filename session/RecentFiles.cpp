@@ -6,6 +6,8 @@
 #include "profile/PathText.h"
 #include "session/Settings.h"
 
+namespace velkin {
+
 namespace {
 
 using Unit = std::filesystem::path::value_type;
@@ -96,3 +98,5 @@ std::string RecentFileMenuText(std::size_t index, const std::filesystem::path& p
     }
     return text;
 }
+
+}  // namespace velkin

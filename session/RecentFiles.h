@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace velkin {
+
 // Puts path first; an entry naming the same file (ASCII letter case and the
 // kind of slash aside, as Windows names files) goes, and so does the oldest
 // beyond the limit.
@@ -19,3 +21,5 @@ void RemoveRecentFile(std::vector<std::filesystem::path>& files, const std::file
 // it shows.
 std::string RecentFileMenuText(std::size_t index, const std::filesystem::path& path,
                                std::size_t maxLength = 60);
+
+}  // namespace velkin

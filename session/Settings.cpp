@@ -10,6 +10,8 @@
 #include "profile/ProfileAccess.h"
 #include "session/OptionControls.h"
 
+namespace velkin {
+
 namespace {
 
 constexpr const char* kOptionsSection = "QzEdit Options";
@@ -246,3 +248,5 @@ std::optional<std::filesystem::path> PathOfSettingText(std::string_view text) {
     }
     return std::filesystem::path(whole);
 }
+
+}  // namespace velkin

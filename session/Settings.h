@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velkin {
+
 // The settings file, kept in the folder the editor starts in.
 inline constexpr const char* kSettingsFileName = "QzEditor.qzd";
 inline constexpr std::size_t kMaxRecentFiles = 8;
@@ -82,3 +84,5 @@ std::string PathSettingText(const std::filesystem::path& path);
 // The path a stored text names; none for "" and for a text starting with
 // '*' that is not the UTF-8 form ("***" is Last File's "no file").
 std::optional<std::filesystem::path> PathOfSettingText(std::string_view text);
+
+}  // namespace velkin

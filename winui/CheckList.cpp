@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-namespace winui {
+namespace velkin::winui {
 
 void SetUpCheckList(HWND list, std::span<const char* const> columns, std::span<const int> shares) {
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
@@ -37,4 +37,4 @@ void SetTicked(HWND list, int index, bool ticked) {
                  reinterpret_cast<LPARAM>(&item));
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace winui {
+namespace velkin::winui {
 
 // Makes `list` a list of tick boxes with full-row selection and the given
 // columns; each column but the last takes its share (in percent) of the
@@ -15,4 +15,4 @@ void SetUpCheckList(HWND list, std::span<const char* const> columns, std::span<c
 bool IsTicked(HWND list, int index);
 void SetTicked(HWND list, int index, bool ticked);
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -6,7 +6,7 @@
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
-namespace winui {
+namespace velkin::winui {
 
 namespace {
 
@@ -214,4 +214,4 @@ std::string AppName() {
     return name;
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

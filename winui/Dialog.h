@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-namespace winui {
+namespace velkin::winui {
 
 class Dialog;
 
@@ -98,4 +98,4 @@ private:
 // The application's name: the program file's base name without extension.
 std::string AppName();
 
-}  // namespace winui
+}  // namespace velkin::winui

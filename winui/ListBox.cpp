@@ -1,6 +1,6 @@
 #include "winui/ListBox.h"
 
-namespace winui {
+namespace velkin::winui {
 
 std::string ListBoxText(HWND list, int index) {
     const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -13,4 +13,4 @@ std::string ListBoxText(HWND list, int index) {
     return text;
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace winui {
+namespace velkin::winui {
 
 // "" for an index the list does not hold.
 std::string ListBoxText(HWND list, int index);
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -4,7 +4,7 @@
 
 #include "winui/WideText.h"
 
-namespace winui {
+namespace velkin::winui {
 
 namespace {
 
@@ -26,4 +26,4 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace winui {
+namespace velkin::winui {
 
 // Text and caption are UTF-8: a message may name any file.
 struct MessageBoxRequest {
@@ -24,4 +24,4 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
 // Installs a handler for every later box (empty restores MessageBoxW); returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
-}  // namespace winui
+}  // namespace velkin::winui

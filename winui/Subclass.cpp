@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-namespace winui {
+namespace velkin::winui {
 
 Subclass::~Subclass() {
     Detach();
@@ -47,4 +47,4 @@ LRESULT CALLBACK Subclass::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

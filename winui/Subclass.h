@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace winui {
+namespace velkin::winui {
 
 class Subclass {
 public:
@@ -40,4 +40,4 @@ private:
     Handler m_handler;
 };
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -1,6 +1,6 @@
 #include "winui/SystemLibrary.h"
 
-namespace winui {
+namespace velkin::winui {
 
 FARPROC SystemFunction(const char* library, const char* name) {
     // From the system folder only, never from the program's or the current
@@ -11,4 +11,4 @@ FARPROC SystemFunction(const char* library, const char* name) {
     return module ? GetProcAddress(module, name) : nullptr;
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -5,7 +5,7 @@
 // starts, and under Wine each one costs the start several milliseconds.
 #include <windows.h>
 
-namespace winui {
+namespace velkin::winui {
 
 // The function, or nullptr when the library or the function is missing.
 FARPROC SystemFunction(const char* library, const char* name);
@@ -19,4 +19,4 @@ Function* SystemFunction(const char* library, const char* name) {
     return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(SystemFunction(library, name)));
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -1,6 +1,6 @@
 #include "winui/WideText.h"
 
-namespace winui {
+namespace velkin::winui {
 
 std::string WindowTextUtf8(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -12,4 +12,4 @@ void SetWindowTextUtf8(HWND window, const std::string& text) {
     SetWindowTextW(window, Wide(text).c_str());
 }
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -10,7 +10,7 @@
 
 #include "profile/Utf.h"
 
-namespace winui {
+namespace velkin::winui {
 
 // The one converter, under the names the windows call it by.
 using velkin::Utf8;
@@ -20,4 +20,4 @@ using velkin::Wide;
 std::string WindowTextUtf8(HWND window);
 void SetWindowTextUtf8(HWND window, const std::string& text);
 
-}  // namespace winui
+}  // namespace velkin::winui

@@ -105,11 +105,11 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
         EXPECT_EQ(testsupport::ControlRect(hwnd, d.MailLink().Handle()).left, mail0.left);
 
         // Steps 30 and 1 from here on.
-        const about::StarField before = d.Credits().Stars();
+        const velkin::about::StarField before = d.Credits().Stars();
         const int pos = d.Credits().ScrollPos();
         d.Credits().AdvanceFrame();
-        for (int i = 0; i < about::kStarCount; ++i) {
-            EXPECT_EQ(d.Credits().Stars()[i].z, about::StepDepth(before[i].z, 30)) << i;
+        for (int i = 0; i < velkin::about::kStarCount; ++i) {
+            EXPECT_EQ(d.Credits().Stars()[i].z, velkin::about::StepDepth(before[i].z, 30)) << i;
         }
         EXPECT_EQ(d.Credits().ScrollPos(), pos - 1);
 
@@ -124,7 +124,7 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
     // No step runs any more: the animation timer went with the window. Shown
     // over four of its periods, counted by a timer of the test's own.
     const int pos = dlg.Credits().ScrollPos();
-    const about::StarField stars = dlg.Credits().Stars();
+    const velkin::about::StarField stars = dlg.Credits().Stars();
     const UINT_PTR periods = SetTimer(nullptr, 0, CStarWarsCtrl::kTimerPeriodMs, nullptr);
     ASSERT_TRUE(testsupport::PumpUntilSeen(nullptr, WM_TIMER, periods, 4));
     KillTimer(nullptr, periods);
@@ -135,7 +135,7 @@ TEST(AboutDlg, ShowsVersionCreditsAndLinks) {
 
 TEST(AboutDlg, EachOpeningHasANewStarFieldAndStartsTheTextAtTheBottom) {
     struct Seen {
-        about::StarField stars;
+        velkin::about::StarField stars;
         int scrollPos = 0;
         int height = 0;
     };
@@ -163,7 +163,7 @@ TEST(AboutDlg, EachOpeningHasANewStarFieldAndStartsTheTextAtTheBottom) {
         EXPECT_GT(seen[i].scrollPos, seen[i].height - 40);
         if (i > 0) {
             int same = 0;
-            for (int s = 0; s < about::kStarCount; ++s) {
+            for (int s = 0; s < velkin::about::kStarCount; ++s) {
                 same += seen[i].stars[s].x == seen[i - 1].stars[s].x &&
                         seen[i].stars[s].y == seen[i - 1].stars[s].y;
             }

@@ -29,7 +29,7 @@ public:
     }
     ~ScratchFolder() {
         SetCurrentDirectoryA(m_previous.c_str());
-        DeleteFileW(SettingsPathIn(m_path).c_str());
+        DeleteFileW(velkin::SettingsPathIn(m_path).c_str());
         RemoveDirectoryA(m_path.c_str());
     }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace about {
+namespace velkin::about {
 namespace {
 
 TEST(StepDepth, WrapsAtTheFarAndNearEnds) {
@@ -130,4 +130,4 @@ TEST(PlaceCreditLines, WithoutLinesNothingResetsThePosition) {
 }
 
 }  // namespace
-}  // namespace about
+}  // namespace velkin::about

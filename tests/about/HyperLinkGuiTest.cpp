@@ -65,7 +65,7 @@ std::string ToolText(HWND toolTip, HWND owner) {
     return text;
 }
 
-class FakeServices : public about::LinkServices {
+class FakeServices : public velkin::about::LinkServices {
 public:
     std::intptr_t shellResult = 42;
     std::vector<std::string> opened;
@@ -82,16 +82,17 @@ public:
 class ScriptedBoxes {
 public:
     ScriptedBoxes() {
-        m_previous = winui::SetMessageBoxHandler([this](const winui::MessageBoxRequest& r) {
-            shown.push_back(r);
-            return IDOK;
-        });
+        m_previous =
+            velkin::winui::SetMessageBoxHandler([this](const velkin::winui::MessageBoxRequest& r) {
+                shown.push_back(r);
+                return IDOK;
+            });
     }
-    ~ScriptedBoxes() { winui::SetMessageBoxHandler(m_previous); }
-    std::vector<winui::MessageBoxRequest> shown;
+    ~ScriptedBoxes() { velkin::winui::SetMessageBoxHandler(m_previous); }
+    std::vector<velkin::winui::MessageBoxRequest> shown;
 
 private:
-    winui::MessageBoxHandler m_previous;
+    velkin::winui::MessageBoxHandler m_previous;
 };
 
 TEST(HyperLinkGui, AttachFitsLabelsKeepingTheirAnchor) {
@@ -237,9 +238,9 @@ TEST(HyperLinkGui, UnderlineModeSwitchesTheFont) {
     HostDialog host;
     CHyperLink link;
     ASSERT_TRUE(link.Attach(host.Item(IDC_MAKER_LINK)));
-    link.SetUnderlineMode(about::UnderlineAlways);
+    link.SetUnderlineMode(velkin::about::UnderlineAlways);
     EXPECT_EQ(FontOf(link.Handle()), link.UnderlinedFont());
-    link.SetUnderlineMode(about::UnderlineNever);
+    link.SetUnderlineMode(velkin::about::UnderlineNever);
     EXPECT_EQ(FontOf(link.Handle()), link.PlainFont());
     SendMessageA(link.Handle(), WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(FontOf(link.Handle()), link.PlainFont());  // never underlined
@@ -273,7 +274,7 @@ TEST(HyperLinkGui, ClickOpensTheTargetAndAFailureExplainsWhy) {
     EXPECT_EQ(AskColours(host.Handle(), hwnd).text, RGB(0, 0, 238));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Unable to open hyperlink:\n\nA sharing violation occurred. ");
-    EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+    EXPECT_EQ(boxes.shown[0].caption, velkin::winui::AppName());
     EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_ICONWARNING | MB_OK));
 
     // Other controls' notifications still reach the dialog untouched.

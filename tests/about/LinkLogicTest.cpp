@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace about {
+namespace velkin::about {
 namespace {
 
 // A 2-pixel border all round: window 100x20 at (10, 40), client 96x16.
@@ -255,4 +255,4 @@ TEST(OpenErrorMessage, ReasonPerCode) {
 }
 
 }  // namespace
-}  // namespace about
+}  // namespace velkin::about

@@ -188,7 +188,7 @@ TEST_F(TextFrames, TextIsSqueezedTowardTheTop) {
             if (first < 0) {
                 continue;
             }
-            const about::RowSpan span = about::PerspectiveRow(row, w, h);
+            const velkin::about::RowSpan span = velkin::about::PerspectiveRow(row, w, h);
             EXPECT_GE(first, span.x - 1) << "row " << row;
             EXPECT_LE(last, span.x + span.width) << "row " << row;
             widest = std::max(widest, last - first + 1);

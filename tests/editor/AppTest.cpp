@@ -20,7 +20,7 @@ TEST_F(EditorTest, ItemOfAMissingControlFailsLoudly) {
     Start();
     EXPECT_THROW(dialog->Item(4242), std::logic_error);
     EXPECT_NE(dialog->Item(IDC_NEW_VALUE), nullptr);
-    EXPECT_EQ(winui::AppName(), "editor_gui_tests");
+    EXPECT_EQ(velkin::winui::AppName(), "editor_gui_tests");
 }
 
 TEST_F(EditorTest, MenuAndSystemMenuBothOpenTheAboutBox) {

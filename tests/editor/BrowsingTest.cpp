@@ -185,7 +185,7 @@ TEST_F(EditorTest, StartUpFollowsTheSettingsFile) {
 // A vanished last file is refused as any open of it is (it was shown with
 // every value empty, and a save made it anew).
 TEST_F(EditorTest, ReopeningAVanishedLastFileIsRefusedAndNoFileIsOpen) {
-    EditorSettings reopen;
+    velkin::EditorSettings reopen;
     reopen.openLastAtStartup = true;
     reopen.lastFile = folder.File("gone.plr");
     SaveSettings(reopen);
@@ -198,7 +198,7 @@ TEST_F(EditorTest, ReopeningAVanishedLastFileIsRefusedAndNoFileIsOpen) {
 }
 
 TEST_F(EditorTest, OpenRecordsLastFileOnlyWhileTheOptionIsOn) {
-    EditorSettings values;
+    velkin::EditorSettings values;
     values.lastFile = "C:\\old.plr";
     SaveSettings(values);
     StartWithFile();
@@ -227,7 +227,7 @@ TEST_F(EditorTest, SettingsPathStaysWhereTheDialogStarted) {
     EXPECT_TRUE(answer.Answered());
     EXPECT_TRUE(dialog->Session().Settings().confirmEachWrite);
     EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), "1");
-    EXPECT_FALSE(guitest::FileExists(elsewhere.File(kSettingsFileName)));
+    EXPECT_FALSE(guitest::FileExists(elsewhere.File(velkin::kSettingsFileName)));
 }
 
 TEST_F(EditorTest, SystemMenuCarriesTheAboutItem) {

@@ -426,7 +426,7 @@ TEST_F(EditorTest, TextInANumberKeyIsAskedAboutBeforeItIsSaved) {
     EXPECT_EQ(boxes.shown[0].text,
               "These values do not fit their keys' types and the game may not read them:\n\n"
               "Driving Aids / Data Acquisition Rate = abc\n\nSave them anyway?");
-    EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+    EXPECT_EQ(boxes.shown[0].caption, velkin::winui::AppName());
     EXPECT_EQ(boxes.shown[0].flags & (MB_TYPEMASK | MB_DEFMASK),
               static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
     EXPECT_EQ(FileValue("Data Acquisition Rate"), "10");

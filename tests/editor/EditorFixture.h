@@ -18,7 +18,7 @@ protected:
     guitest::ScriptedBoxes boxes;
     guitest::ScriptedPicker picker;
     std::string plr = folder.CopyFixture();
-    std::string settings = folder.File(kSettingsFileName);
+    std::string settings = folder.File(velkin::kSettingsFileName);
     std::unique_ptr<CVelkinDlg> dialog;
     std::unique_ptr<guitest::Driver> ui;
     // The steady clock the status line's words last by (and the session's
@@ -54,11 +54,12 @@ protected:
     }
 
     // Writes the settings file through the settings type, as the program does.
-    void SaveSettings(const EditorSettings& values) {
-        ASSERT_TRUE(values.Save(settings, EditorSettings::Options | EditorSettings::LastFile));
+    void SaveSettings(const velkin::EditorSettings& values) {
+        ASSERT_TRUE(values.Save(
+            settings, velkin::EditorSettings::Options | velkin::EditorSettings::LastFile));
     }
     void SaveSettingsConfirmingEachWrite() {
-        EditorSettings values;
+        velkin::EditorSettings values;
         values.confirmEachWrite = true;
         SaveSettings(values);
     }

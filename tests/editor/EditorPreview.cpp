@@ -41,7 +41,7 @@ std::string g_moreValues;
 std::string g_menu;
 
 // Answers File > Import's question with the profile given.
-class ImportFromPicker final : public IPathPicker {
+class ImportFromPicker final : public velkin::PathPicker {
 public:
     std::optional<std::filesystem::path> PickFile(HWND, const std::string&, DWORD) override {
         return g_importFrom;
@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
         g_menu = argv[11];
 
     ImportFromPicker picker;
-    CVelkinDlg dialog(nullptr, g_importFrom.empty() ? SystemPathPicker() : picker);
+    CVelkinDlg dialog(nullptr, g_importFrom.empty() ? velkin::SystemPathPicker() : picker);
     dialog.SetStartFile(file);
     g_dialog = &dialog;
     SetTimer(nullptr, 0, 100, &ChooseKey);

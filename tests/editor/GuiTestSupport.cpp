@@ -80,23 +80,24 @@ std::string TempFolder::CopyFixture(const std::string& name) const {
 }
 
 ScriptedBoxes::ScriptedBoxes() {
-    m_previous = winui::SetMessageBoxHandler([this](const winui::MessageBoxRequest& request) {
-        shown.push_back(request);
-        if (!answers.empty()) {
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        }
-        const UINT type = request.flags & MB_TYPEMASK;
-        if (type == MB_OK)
-            return IDOK;
-        ADD_FAILURE() << "unexpected message box: " << request.caption << ": " << request.text;
-        return type == MB_YESNO ? IDNO : IDCANCEL;
-    });
+    m_previous = velkin::winui::SetMessageBoxHandler(
+        [this](const velkin::winui::MessageBoxRequest& request) {
+            shown.push_back(request);
+            if (!answers.empty()) {
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            }
+            const UINT type = request.flags & MB_TYPEMASK;
+            if (type == MB_OK)
+                return IDOK;
+            ADD_FAILURE() << "unexpected message box: " << request.caption << ": " << request.text;
+            return type == MB_YESNO ? IDNO : IDCANCEL;
+        });
 }
 
 ScriptedBoxes::~ScriptedBoxes() {
-    winui::SetMessageBoxHandler(m_previous);
+    velkin::winui::SetMessageBoxHandler(m_previous);
 }
 
 void ScriptedBoxes::Answer(int button, int times) {
@@ -256,7 +257,8 @@ bool PressAccelerator(HWND dialog, HWND target, WPARAM key, bool ctrl, bool shif
     keys[VK_CONTROL] = ctrl ? 0x80 : 0;
     keys[VK_SHIFT] = shift ? 0x80 : 0;
     SetKeyboardState(keys);
-    HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    HACCEL table =
+        LoadAcceleratorsA(velkin::winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     MSG message = {target, WM_KEYDOWN, key, 1, 0, {0, 0}};
     const bool translated = TranslateAcceleratorA(dialog, table, &message) != 0;
     keys[VK_CONTROL] = saved[0];
@@ -283,7 +285,7 @@ bool Driver::Focused(int id) const {
 namespace {
 
 struct ModalRun {
-    winui::Dialog* dialog;
+    velkin::winui::Dialog* dialog;
     std::function<void()> script;
     bool timedOut = false;
 };
@@ -305,7 +307,7 @@ void CALLBACK Watchdog(HWND, UINT, UINT_PTR id, DWORD) {
 
 }  // namespace
 
-INT_PTR RunModal(winui::Dialog& dialog, const std::function<void()>& script,
+INT_PTR RunModal(velkin::winui::Dialog& dialog, const std::function<void()>& script,
                  std::chrono::milliseconds timeout) {
     ModalRun run{&dialog, script};
     g_modalRun = &run;

@@ -53,15 +53,15 @@ public:
     ScriptedBoxes();
     ~ScriptedBoxes();
     void Answer(int button, int times = 1);
-    std::vector<winui::MessageBoxRequest> shown;
+    std::vector<velkin::winui::MessageBoxRequest> shown;
     std::deque<int> answers;
 
 private:
-    winui::MessageBoxHandler m_previous;
+    velkin::winui::MessageBoxHandler m_previous;
 };
 
 // Answers the pickers from a script and remembers each call.
-class ScriptedPicker final : public IPathPicker {
+class ScriptedPicker final : public velkin::PathPicker {
 public:
     struct Call {
         bool folder;
@@ -132,7 +132,7 @@ using testsupport::PumpUntil;
 
 // Runs dialog.DoModal() and, from inside its loop, the script. A watchdog
 // ends the run if the script leaves it open past the deadline.
-INT_PTR RunModal(winui::Dialog& dialog, const std::function<void()>& script,
+INT_PTR RunModal(velkin::winui::Dialog& dialog, const std::function<void()>& script,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // Runs step from a timer, so after the enclosing loop has handled the

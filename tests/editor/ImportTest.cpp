@@ -217,7 +217,7 @@ protected:
     std::string Status() const { return ui->Text(IDC_STATUS); }
     std::vector<std::string> Unsaved() const {
         std::vector<std::string> lines;
-        for (const UnsavedChange& change : dialog->Session().PlrFile()->UnsavedChanges())
+        for (const velkin::UnsavedChange& change : dialog->Session().PlrFile()->UnsavedChanges())
             lines.push_back("[" + change.sectionName + "] " + change.keyName + ": " +
                             change.fileValue + " -> " + change.newValue);
         return lines;
@@ -302,11 +302,12 @@ TEST_F(ImportTest, StagedRowsShowAsUnsavedAndSaveAllWritesExactlyThoseLines) {
     const std::vector<std::string> keys = ui->Items(IDC_KEY_LIST);
     for (int i = 0; i < ui->Count(IDC_KEY_LIST); ++i) {
         const bool imported = keys[i] == "SoundFX Volume" || keys[i] == "Music Volume";
-        EXPECT_EQ(marks::IsMarked(ui->Item(IDC_KEY_LIST), i), imported) << keys[i];
+        EXPECT_EQ(velkin::marks::IsMarked(ui->Item(IDC_KEY_LIST), i), imported) << keys[i];
     }
     const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
     for (int i = 0; i < ui->Count(IDC_SECTION_LIST); ++i)
-        EXPECT_EQ(marks::IsMarked(ui->Item(IDC_SECTION_LIST), i), sections[i] == "Sound Options");
+        EXPECT_EQ(velkin::marks::IsMarked(ui->Item(IDC_SECTION_LIST), i),
+                  sections[i] == "Sound Options");
     ExpectBytes(sample, original);
 
     // Asked again: the two staged values are what the editor holds now.
@@ -400,7 +401,7 @@ TEST_F(ImportTest, TheFilterNarrowsTheRowsAndSelectAllOrNoneActOnTheRowsShown) {
     EXPECT_EQ(CountLine(), sample + "  |  2 unsaved changes");
     const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
     for (int i = 0; i < ui->Count(IDC_SECTION_LIST); ++i)
-        EXPECT_EQ(marks::IsMarked(ui->Item(IDC_SECTION_LIST), i), sections[i] == "Driver");
+        EXPECT_EQ(velkin::marks::IsMarked(ui->Item(IDC_SECTION_LIST), i), sections[i] == "Driver");
     ExpectBytes(sample, original);
 
     ui->Click(IDC_SAVE_ALL);

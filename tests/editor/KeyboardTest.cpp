@@ -67,8 +67,8 @@ std::set<char> ExpectMnemonics(HMENU menu, const std::string& path) {
 // Guards a screen reader's names of the lists and fields: each is named by
 // the static text right before it; a reordered template loses them.
 TEST(Keyboard, EveryListAndFieldComesRightAfterItsLabel) {
-    HWND dialog = CreateDialogParamA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDD_VELKIN_DIALOG),
-                                     nullptr, &PlainProc, 0);
+    HWND dialog = CreateDialogParamA(velkin::winui::Dialog::Instance(),
+                                     MAKEINTRESOURCEA(IDD_VELKIN_DIALOG), nullptr, &PlainProc, 0);
     ASSERT_NE(dialog, nullptr);
     const std::pair<int, const char*> named[] = {
         {IDC_SEARCH, "Find:"},
@@ -103,8 +103,8 @@ TEST(Keyboard, EveryListAndFieldComesRightAfterItsLabel) {
 // eye sees: each tab stop lies below the one before, or beside it to the
 // right on the same line.
 TEST(Keyboard, TheTabStopsFollowTheReadingOrder) {
-    HWND dialog = CreateDialogParamA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDD_VELKIN_DIALOG),
-                                     nullptr, &PlainProc, 0);
+    HWND dialog = CreateDialogParamA(velkin::winui::Dialog::Instance(),
+                                     MAKEINTRESOURCEA(IDD_VELKIN_DIALOG), nullptr, &PlainProc, 0);
     ASSERT_NE(dialog, nullptr);
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     ASSERT_NE(first, nullptr);
@@ -127,13 +127,14 @@ TEST(Keyboard, TheTabStopsFollowTheReadingOrder) {
 // F of File, which has always opened a file: F10 or Alt, then F, opens
 // that menu).
 TEST(Keyboard, EveryMenuItemHasAMnemonicOfItsOwn) {
-    HMENU menu = LoadMenuA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_MAIN_MENU));
+    HMENU menu = LoadMenuA(velkin::winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_MAIN_MENU));
     ASSERT_NE(menu, nullptr);
     const std::set<char> bar = ExpectMnemonics(menu, "");
     EXPECT_EQ(bar, (std::set<char>{'f', 'e', 'p', 'o', 'h'}));
     DestroyMenu(menu);
 
-    HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    HACCEL table =
+        LoadAcceleratorsA(velkin::winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ACCEL entries[32] = {};
     const int count = CopyAcceleratorTableA(table, entries, 32);
     for (int i = 0; i < count; ++i) {

@@ -28,7 +28,7 @@ constexpr const char* kHandLine = "Hand Key=5 // added by hand\r\n";
 class KeysOutsideTest : public EditorTest {
 protected:
     std::string original;
-    std::map<std::pair<int, int>, DrawnRow> drawn;
+    std::map<std::pair<int, int>, velkin::DrawnRow> drawn;
 
     // The fixture with a hand-added key in Driver and a section of its own.
     void StartWithHandAddedKeys() {
@@ -40,12 +40,12 @@ protected:
         WriteFileText(plr, text);
         original = text;
         StartWithFile();
-        dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
+        dialog->Lists().Painter().OnDrawn([this](const velkin::DrawnRow& row) {
             drawn[{row.listId, row.index}] = row;
         });
     }
 
-    DrawnRow Drawn(const std::string& key) {
+    velkin::DrawnRow Drawn(const std::string& key) {
         drawn.clear();
         RedrawWindow(ui->Item(IDC_KEY_LIST), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -54,7 +54,7 @@ protected:
                                                         reinterpret_cast<LPARAM>(key.c_str())));
         const auto found = drawn.find({IDC_KEY_LIST, index});
         EXPECT_NE(found, drawn.end()) << key << " not drawn";
-        return found == drawn.end() ? DrawnRow{} : found->second;
+        return found == drawn.end() ? velkin::DrawnRow{} : found->second;
     }
 
     bool MenuEnabled(UINT id) {
@@ -65,8 +65,8 @@ protected:
 
     std::vector<std::string> Review() {
         std::vector<std::string> lines;
-        for (const UnsavedChange& change : dialog->Session().UnsavedChanges())
-            lines.push_back(ChangeListText(change));
+        for (const velkin::UnsavedChange& change : dialog->Session().UnsavedChanges())
+            lines.push_back(velkin::ChangeListText(change));
         return lines;
     }
 
@@ -167,7 +167,7 @@ TEST_F(KeysOutsideTest, AddKeyRefusesSelectsStagesUndoesAndSaves) {
 
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "New Key");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "7");
-    const DrawnRow added = Drawn("New Key");
+    const velkin::DrawnRow added = Drawn("New Key");
     EXPECT_TRUE(added.bold);
     EXPECT_TRUE(added.italic);
     EXPECT_EQ(Review(), (std::vector<std::string>{"[Driver] New Key:  -> 7"}));
@@ -279,7 +279,7 @@ TEST_F(KeysOutsideTest, RevertSelectedInReviewTakesBackAStagedRemoval) {
             const auto items = [list] {
                 std::vector<std::string> lines;
                 for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i)
-                    lines.push_back(winui::ListBoxText(list, i));
+                    lines.push_back(velkin::winui::ListBoxText(list, i));
                 return lines;
             };
             first = items();
@@ -346,7 +346,7 @@ TEST_F(KeysOutsideTest, AnotherProgramsKeyIsListedAndTheShownKeyStaysShown) {
 TEST_F(KeysOutsideTest, KeysBeforeTheFirstSectionAreListedUnderALabel) {
     WriteFileText(plr, "Loose Key=1\r\n" + ReadFileText(plr));
     StartWithFile();
-    dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
+    dialog->Lists().Painter().OnDrawn([this](const velkin::DrawnRow& row) {
         drawn[{row.listId, row.index}] = row;
     });
     const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);

@@ -50,7 +50,7 @@ size_t SkipNameOrOrdinal(const BYTE* bytes, size_t at) {
 // The extended dialog template of the resource, with its font face replaced.
 // The items keep their 4-byte alignment: they move by a multiple of four.
 std::vector<BYTE> TemplateWithFace(int id, const std::string& face) {
-    HINSTANCE module = winui::Dialog::Instance();
+    HINSTANCE module = velkin::winui::Dialog::Instance();
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
     const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
     const size_t size = SizeofResource(module, found);
@@ -158,7 +158,7 @@ struct Measured {
 std::string ExpectTextsFit(int dialogId, const std::string& face, std::set<std::string>& seen,
                            Measured& measured) {
     const std::vector<BYTE> bytes = TemplateWithFace(dialogId, face);
-    HWND dialog = CreateDialogIndirectParamA(winui::Dialog::Instance(),
+    HWND dialog = CreateDialogIndirectParamA(velkin::winui::Dialog::Instance(),
                                              reinterpret_cast<const DLGTEMPLATE*>(bytes.data()),
                                              nullptr, &PlainProc, 0);
     EXPECT_NE(dialog, nullptr);

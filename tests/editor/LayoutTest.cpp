@@ -138,8 +138,8 @@ INT_PTR CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM) {
 class RawDialog {
 public:
     explicit RawDialog(int id)
-        : m_hwnd(CreateDialogParamA(winui::Dialog::Instance(), MAKEINTRESOURCEA(id), nullptr,
-                                    &PlainProc, 0)) {}
+        : m_hwnd(CreateDialogParamA(velkin::winui::Dialog::Instance(), MAKEINTRESOURCEA(id),
+                                    nullptr, &PlainProc, 0)) {}
     ~RawDialog() { DestroyWindow(m_hwnd); }
     HWND Handle() const { return m_hwnd; }
 
@@ -160,9 +160,10 @@ struct TemplateItem {
 class TemplateReader {
 public:
     explicit TemplateReader(int id) {
-        HRSRC found = FindResourceA(winui::Dialog::Instance(), MAKEINTRESOURCEA(id), RT_DIALOG);
-        m_at =
-            static_cast<const BYTE*>(LockResource(LoadResource(winui::Dialog::Instance(), found)));
+        HRSRC found =
+            FindResourceA(velkin::winui::Dialog::Instance(), MAKEINTRESOURCEA(id), RT_DIALOG);
+        m_at = static_cast<const BYTE*>(
+            LockResource(LoadResource(velkin::winui::Dialog::Instance(), found)));
     }
 
     std::vector<TemplateItem> Items() {
@@ -455,7 +456,8 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     EXPECT_EQ(MenuText(helpMenu, 0), "&About");
     EXPECT_EQ(GetMenuItemID(helpMenu, 0), static_cast<UINT>(ID_HELP_ABOUT));
 
-    HACCEL table = LoadAcceleratorsA(winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    HACCEL table =
+        LoadAcceleratorsA(velkin::winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
     ACCEL entries[16] = {};
     ASSERT_EQ(CopyAcceleratorTableA(table, entries, 16), 9);
@@ -475,18 +477,18 @@ TEST(Resources, MenuAcceleratorsStringsAndIcon) {
     }
 
     char text[128] = {};
-    LoadStringA(winui::Dialog::Instance(), IDS_ABOUTBOX, text, sizeof text);
+    LoadStringA(velkin::winui::Dialog::Instance(), IDS_ABOUTBOX, text, sizeof text);
     EXPECT_STREQ(text, "&About Velkin...");
 
     HICON icon = static_cast<HICON>(LoadImageA(
-        winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32, 32, 0));
+        velkin::winui::Dialog::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32, 32, 0));
     EXPECT_NE(icon, nullptr);
     if (icon)
         DestroyIcon(icon);
 }
 
 TEST(Resources, IconComesInEverySizeWindowsAsksFor) {
-    HINSTANCE module = winui::Dialog::Instance();
+    HINSTANCE module = velkin::winui::Dialog::Instance();
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDR_MAINFRAME), RT_GROUP_ICON);
     ASSERT_NE(found, nullptr);
     const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
@@ -532,7 +534,7 @@ std::string ElementText(const std::string& xml, const std::string& name) {
 }  // namespace
 
 TEST(Resources, ManifestAsksForPerMonitorScalingAndSystemScalingBeforeIt) {
-    HINSTANCE module = winui::Dialog::Instance();
+    HINSTANCE module = velkin::winui::Dialog::Instance();
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
     ASSERT_NE(found, nullptr);
     const std::string xml(static_cast<const char*>(LockResource(LoadResource(module, found))),

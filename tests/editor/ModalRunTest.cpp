@@ -80,7 +80,7 @@ TEST_F(EditorTest, EveryEndOfTheDialogAsksAboutUnsavedEditsAndFollowsTheAnswer) 
             guitest::DrainQuit();
             ASSERT_GE(boxes.shown.size(), 1u);
             EXPECT_EQ(boxes.shown[0].text, kQuestion);
-            EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+            EXPECT_EQ(boxes.shown[0].caption, velkin::winui::AppName());
             EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONEXCLAMATION));
             EXPECT_EQ(boxes.shown[0].owner, owner);
             EXPECT_EQ(modal.Handle(), nullptr);
@@ -130,9 +130,9 @@ TEST_F(EditorTest, WithNothingUnsavedOrTheOptionOffNothingIsAsked) {
          nullptr},
     };
     for (const Situation& situation : situations) {
-        EditorSettings options;
+        velkin::EditorSettings options;
         options.askBeforeDiscarding = situation.askOption;
-        ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
+        ASSERT_TRUE(options.Save(settings, velkin::EditorSettings::Options));
         for (const Ending& ending : kEndings) {
             SCOPED_TRACE(std::string(situation.name) + ", " + ending.name);
             ResetProfile(before);
@@ -165,9 +165,9 @@ TEST_F(EditorTest, WithNothingUnsavedOrTheOptionOffNothingIsAsked) {
 TEST_F(EditorTest, EnterInTheNewValueFieldSavesTheKeyInsteadOfClosing) {
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "confirmation on" : "confirmation off");
-        EditorSettings options;
+        velkin::EditorSettings options;
         options.confirmEachWrite = confirm;
-        ASSERT_TRUE(options.Save(settings, EditorSettings::Options));
+        ASSERT_TRUE(options.Save(settings, velkin::EditorSettings::Options));
         ResetProfile(guitest::ReadFileText(guitest::DataPath("fixture.plr")));
         boxes.shown.clear();
         if (confirm)

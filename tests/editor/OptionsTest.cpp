@@ -41,7 +41,7 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesEveryKey) {
         DeleteFileA(settings.c_str());
         if (c.settingsText)
             WriteFileText(settings, c.settingsText);
-        COptionsDlg options(nullptr, EditorSettings::Load(settings));
+        COptionsDlg options(nullptr, velkin::EditorSettings::Load(settings));
         HWND hwnd = options.Create();
         ASSERT_NE(hwnd, nullptr);
         EXPECT_EQ(Checked(hwnd, IDC_OPEN_LAST_CHECK), c.openLast);
@@ -52,7 +52,7 @@ TEST_F(EditorTest, OptionsShowTheSettingsAndOkWritesEveryKey) {
         EXPECT_EQ(options.Result(), IDOK);
         options.Destroy();
         // Stored as the session stores the options chosen.
-        ASSERT_TRUE(options.Chosen().Save(settings, EditorSettings::Options));
+        ASSERT_TRUE(options.Chosen().Save(settings, velkin::EditorSettings::Options));
         EXPECT_EQ(guitest::LineValue(settings, "Open last edit file at startup"),
                   c.writtenOpenLast);
         EXPECT_EQ(guitest::LineValue(settings, "Confirm Each Write"), c.writtenConfirm);
@@ -67,7 +67,7 @@ TEST_F(EditorTest, OptionsShowAndStoreTheProgramsThatWriteTheProfile) {
     for (const char* stored : {"", "Game.exe;Other.exe"}) {
         SCOPED_TRACE(stored);
         WriteFileText(settings, std::string("[QzEdit Options]\r\nGame Programs=") + stored + "\r\n");
-        COptionsDlg options(nullptr, EditorSettings::Load(settings));
+        COptionsDlg options(nullptr, velkin::EditorSettings::Load(settings));
         HWND hwnd = options.Create();
         ASSERT_NE(hwnd, nullptr);
         char text[256] = {};
@@ -78,22 +78,22 @@ TEST_F(EditorTest, OptionsShowAndStoreTheProgramsThatWriteTheProfile) {
         EXPECT_EQ(options.Result(), IDOK);
         options.Destroy();
         EXPECT_EQ(options.Chosen().gamePrograms, "Sim.exe; Sim64.exe");
-        ASSERT_TRUE(options.Chosen().Save(settings, EditorSettings::Options));
+        ASSERT_TRUE(options.Chosen().Save(settings, velkin::EditorSettings::Options));
         EXPECT_EQ(guitest::LineValue(settings, "Game Programs"), "Sim.exe; Sim64.exe");
     }
     DeleteFileA(settings.c_str());
-    EXPECT_EQ(EditorSettings::Load(settings).gamePrograms, "");
+    EXPECT_EQ(velkin::EditorSettings::Load(settings).gamePrograms, "");
 }
 
 // Each option the settings declare names a control of the dialog's template
 // of the kind its setting needs: a check box for a switch, an edit field for
 // a text. A declaration naming another control would show the option in it.
 TEST_F(EditorTest, EachDeclaredOptionHasAControlOfItsKind) {
-    COptionsDlg options(nullptr, EditorSettings{});
+    COptionsDlg options(nullptr, velkin::EditorSettings{});
     HWND hwnd = options.Create();
     ASSERT_NE(hwnd, nullptr);
-    ASSERT_FALSE(EditorOptions().empty());
-    for (const EditorOption& option : EditorOptions()) {
+    ASSERT_FALSE(velkin::EditorOptions().empty());
+    for (const velkin::EditorOption& option : velkin::EditorOptions()) {
         SCOPED_TRACE(option.key);
         HWND control = GetDlgItem(hwnd, option.control);
         ASSERT_NE(control, nullptr);
@@ -114,7 +114,7 @@ TEST_F(EditorTest, EachDeclaredOptionHasAControlOfItsKind) {
 TEST_F(EditorTest, OptionsCancelWritesNothing) {
     const std::string text = "[QzEdit Options]\r\nConfirm Each Write=5\r\n";
     WriteFileText(settings, text);
-    COptionsDlg options(nullptr, EditorSettings::Load(settings));
+    COptionsDlg options(nullptr, velkin::EditorSettings::Load(settings));
     HWND hwnd = options.Create();
     SendMessageA(GetDlgItem(hwnd, IDC_OPEN_LAST_CHECK), BM_CLICK, 0, 0);
     EXPECT_TRUE(Checked(hwnd, IDC_OPEN_LAST_CHECK));
@@ -200,10 +200,10 @@ TEST_F(EditorTest, ASettingsFileThatCannotBeWrittenIsReported) {
 
     ASSERT_EQ(boxes.shown.size(), 2u);
     const std::string head = "Velkin could not save its settings in " + settings + ":\n";
-    for (const winui::MessageBoxRequest& box : boxes.shown) {
+    for (const velkin::winui::MessageBoxRequest& box : boxes.shown) {
         EXPECT_EQ(box.text.rfind(head, 0), 0u) << box.text;
         EXPECT_GT(box.text.size(), head.size()) << "no reason given";
-        EXPECT_EQ(box.caption, winui::AppName());
+        EXPECT_EQ(box.caption, velkin::winui::AppName());
         EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
         EXPECT_EQ(box.owner, dialog->Handle());
     }

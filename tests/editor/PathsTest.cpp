@@ -46,7 +46,7 @@ std::string FirstRecentItem(HWND dialog) {
     wchar_t text[1024] = {};
     if (!GetMenuStringW(file, ID_FILE_RECENT_FIRST, text, 1024, MF_BYCOMMAND))
         return "<none>";
-    return winui::Utf8(text);
+    return velkin::winui::Utf8(text);
 }
 
 class EditorPaths : public EditorTest {
@@ -55,7 +55,7 @@ protected:
     void StartIn(const fs::path& where, const std::wstring& arguments) {
         SetCurrentDirectoryW(where.c_str());
         dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
-        dialog->SetStartFile(fs::path(FileArgument(arguments)));
+        dialog->SetStartFile(fs::path(velkin::FileArgument(arguments)));
         ASSERT_NE(dialog->Create(), nullptr);
         ui = std::make_unique<guitest::Driver>(*dialog);
     }
@@ -80,7 +80,7 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
         const fs::path file =
             where / fs::path(fs::path(row.folder).filename().u8string() + u8".plr");
         testsupport::WriteBytes(file, fixture);
-        testsupport::WriteBytes(where / kSettingsFileName,
+        testsupport::WriteBytes(where / velkin::kSettingsFileName,
                                 "[QzEdit Options]\r\nOpen last edit file at startup=1\r\n");
         boxes.shown.clear();
 
@@ -88,9 +88,9 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
         ASSERT_EQ(OpenPath(), file);
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
         EXPECT_EQ(ui->Count(IDC_SECTION_LIST), 12);
-        const std::string title = winui::WindowTextUtf8(dialog->Handle());
+        const std::string title = velkin::winui::WindowTextUtf8(dialog->Handle());
         EXPECT_EQ(title.substr(title.rfind(" - ")), " - " + Utf8(file.filename()));
-        EXPECT_EQ(winui::WindowTextUtf8(ui->Item(IDC_STATUS)),
+        EXPECT_EQ(velkin::winui::WindowTextUtf8(ui->Item(IDC_STATUS)),
                   Utf8(file) + "  |  no unsaved changes");
 
         ShowKey("Driver", "Driver Name");
@@ -109,7 +109,7 @@ TEST_F(EditorPaths, EveryNameOpensSavesBacksUpAndIsRememberedAcrossARestart) {
         Stop();
         StartIn(where, L"");
         EXPECT_EQ(OpenPath(), file);
-        EXPECT_EQ(FirstRecentItem(dialog->Handle()), RecentFileMenuText(0, file));
+        EXPECT_EQ(FirstRecentItem(dialog->Handle()), velkin::RecentFileMenuText(0, file));
         dialog->Session().Close();
         ui->Command(ID_FILE_RECENT_FIRST);
         EXPECT_EQ(OpenPath(), file);
@@ -137,7 +137,7 @@ TEST_F(EditorPaths, TheProgramStartedOnAnyNameShowsIt) {
     guitest::RealWindowAnswer close(
         [](HWND hwnd) { return guitest::WindowText(hwnd).rfind("TVX - Torvex Editor", 0) == 0; },
         [&](HWND main) {
-            title = winui::WindowTextUtf8(main);
+            title = velkin::winui::WindowTextUtf8(main);
             PostMessageA(main, WM_COMMAND, ID_FILE_EXIT, 0);
         });
     CVelkinApp app;

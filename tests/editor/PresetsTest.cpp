@@ -39,7 +39,7 @@ std::vector<std::string> MenuTexts(HMENU popup) {
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {
         wchar_t text[256] = {};
         GetMenuStringW(popup, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        texts.push_back(winui::Utf8(text));
+        texts.push_back(velkin::winui::Utf8(text));
     }
     return texts;
 }
@@ -181,7 +181,7 @@ namespace {
 
 // The shell as a script: a file "recycled" is removed and remembered, a
 // folder "opened" is remembered.
-class ScriptedShell final : public IShellActions {
+class ScriptedShell final : public velkin::ShellActions {
 public:
     bool Recycle(const std::filesystem::path& file, std::string*) override {
         recycled.push_back(file.filename().string());
@@ -201,7 +201,7 @@ std::vector<std::string> ListTexts(HWND list) {
     for (int i = 0; i < count; ++i) {
         wchar_t text[512] = {};
         SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        texts.push_back(winui::Utf8(text));
+        texts.push_back(velkin::winui::Utf8(text));
     }
     return texts;
 }

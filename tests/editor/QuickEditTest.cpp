@@ -42,8 +42,8 @@ protected:
     bool Staged(const std::string& key) const {
         const std::vector<std::string> items = ui->Items(IDC_KEY_LIST);
         const auto at = std::find(items.begin(), items.end(), key);
-        return at != items.end() &&
-               marks::IsMarked(ui->Item(IDC_KEY_LIST), static_cast<int>(at - items.begin()));
+        return at != items.end() && velkin::marks::IsMarked(ui->Item(IDC_KEY_LIST),
+                                                            static_cast<int>(at - items.begin()));
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(QuickEditTest, ArrowKeysStepAWholeNumberWithinItsRangeAndStageIt) {
         EXPECT_EQ(ui->Text(IDC_NEW_VALUE), c.shown);
         EXPECT_EQ(Staged(c.key), c.staged);
         std::string held = "<not staged>";
-        for (const UnsavedChange& change : dialog->Session().UnsavedChanges()) {
+        for (const velkin::UnsavedChange& change : dialog->Session().UnsavedChanges()) {
             if (change.keyName == c.key)
                 held = change.newValue;
         }

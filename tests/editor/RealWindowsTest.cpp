@@ -50,12 +50,12 @@ std::string FilterShown(HWND fileDialog) {
 
 class RealWindowsTest : public EditorTest {
 protected:
-    void SetUp() override { previous = winui::SetMessageBoxHandler({}); }
+    void SetUp() override { previous = velkin::winui::SetMessageBoxHandler({}); }
     void TearDown() override {
         EditorTest::TearDown();
-        winui::SetMessageBoxHandler(previous);
+        velkin::winui::SetMessageBoxHandler(previous);
     }
-    winui::MessageBoxHandler previous;
+    velkin::winui::MessageBoxHandler previous;
 
     void StartReal() {
         dialog = std::make_unique<CVelkinDlg>(nullptr);  // the system's pickers
@@ -144,21 +144,21 @@ TEST_F(RealWindowsTest, WhileAConfirmationIsAskedTheWindowTakesNoClicks) {
 // fails: the main window's commands no longer reach such a key (each is
 // disabled, and does nothing, without one).
 namespace {
-class FailingDialog : public winui::Dialog {
+class FailingDialog : public velkin::winui::Dialog {
 public:
     FailingDialog() : Dialog(IDD_OPTIONS, nullptr) {}
 
 protected:
-    std::span<const winui::CommandEntry> Commands() const override {
+    std::span<const velkin::winui::CommandEntry> Commands() const override {
         using D = FailingDialog;
-        static constexpr winui::CommandEntry kCommands[] = {
-            {IDC_CONFIRM_CHECK, BN_CLICKED, &winui::Call<D, &D::Fail>},
+        static constexpr velkin::winui::CommandEntry kCommands[] = {
+            {IDC_CONFIRM_CHECK, BN_CLICKED, &velkin::winui::Call<D, &D::Fail>},
         };
         return kCommands;
     }
 
 private:
-    void Fail() { throw CZr_InvalidArgument("key index 99 outside 0 to 6 of section Driver"); }
+    void Fail() { throw velkin::InvalidArgument("key index 99 outside 0 to 6 of section Driver"); }
 };
 }  // namespace
 
@@ -168,7 +168,7 @@ TEST_F(RealWindowsTest, TheInvalidArgumentBoxIsARealStopBox) {
     std::string text;
     bool hasOkOnly = false;
     guitest::RealWindowAnswer box(
-        [](HWND hwnd) { return guitest::FindMessageBox(winui::AppName()) == hwnd; },
+        [](HWND hwnd) { return guitest::FindMessageBox(velkin::winui::AppName()) == hwnd; },
         [&](HWND found) {
             text = guitest::MessageBoxText(found);
             hasOkOnly =
@@ -244,7 +244,7 @@ TEST_F(RealWindowsTest, TheQuestionAboutUnsavedEditsIsARealYesNoCancelBox) {
     ui->SelectKey("Driver Name");
     ui->Type("Asked");
     const auto isQuestion = [](HWND hwnd) {
-        return guitest::FindMessageBox(winui::AppName()) == hwnd;
+        return guitest::FindMessageBox(velkin::winui::AppName()) == hwnd;
     };
     for (const int button : {IDCANCEL, IDYES}) {
         std::string text;

@@ -138,7 +138,7 @@ TEST_F(SafetyNetTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     StartWithFile();  // a new run
     Stage("Driver", "Driver Name", "Three");
     ui->Click(IDC_SAVE_ALL);
-    const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
+    const std::vector<velkin::BackupInfo> listed = velkin::BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(ReadFileText(listed[0].path.string()), afterFirstRun);  // newest first
     EXPECT_EQ(ReadFileText(listed[1].path.string()), original);
@@ -161,7 +161,7 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
     for (const std::string& name : foreign)
         WriteFileText(folderOfBackups + "\\" + name, "mine");
 
-    const BackupStore store(folder.Path(), "");
+    const velkin::BackupStore store(folder.Path(), "");
     const velkin::LocalTime now{2026, 12, 1, 9, 5, 7};
     const std::string stamp = folderOfBackups + "\\2026-12-01 09-05-07";
     for (const std::string suffix : {"", "-2", "-3"}) {
@@ -171,20 +171,20 @@ TEST_F(SafetyNetTest, BackupNamesAClashAndTheTwentyNewestKept) {
         EXPECT_EQ(made, stamp + suffix + ".plr");
     }
 
-    const std::vector<BackupInfo> listed = store.List(plr);
-    ASSERT_EQ(listed.size(), BackupStore::kKept);
+    const std::vector<velkin::BackupInfo> listed = store.List(plr);
+    ASSERT_EQ(listed.size(), velkin::BackupStore::kKept);
     EXPECT_EQ(listed[0].path, stamp + "-3.plr");
     EXPECT_EQ(listed[1].path, stamp + "-2.plr");
     EXPECT_EQ(listed[2].path, stamp + ".plr");
     EXPECT_EQ(listed[3].path, folderOfBackups + "\\2001-01-01 00-00-25.plr");
     EXPECT_EQ(listed[19].path, folderOfBackups + "\\2001-01-01 00-00-09.plr");
-    EXPECT_EQ(BackupListText(listed[0]),
+    EXPECT_EQ(velkin::BackupListText(listed[0]),
               "2026-12-01 09:05:07  (" + std::to_string(ReadFileText(plr).size()) + " bytes)");
-    EXPECT_EQ(BackupListText(listed[3]), "2001-01-01 00:00:25  (3 bytes)");
+    EXPECT_EQ(velkin::BackupListText(listed[3]), "2001-01-01 00:00:25  (3 bytes)");
     EXPECT_FALSE(guitest::FileExists(folderOfBackups + "\\2001-01-01 00-00-08.plr"));
     for (const std::string& name : foreign)
         EXPECT_EQ(ReadFileText(folderOfBackups + "\\" + name), "mine") << name;
-    EXPECT_EQ(FilesIn(folderOfBackups).size(), BackupStore::kKept + foreign.size());
+    EXPECT_EQ(FilesIn(folderOfBackups).size(), velkin::BackupStore::kKept + foreign.size());
 
     // A profile that does not exist has nothing to back up.
     std::filesystem::path made = "unchanged";
@@ -206,8 +206,8 @@ TEST_F(SafetyNetTest, WhereTheSettingsFolderCannotBeWrittenBackupsGoToLocalAppDa
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(ReadFileText(fallback + "\\" + backups[0]), original);
     // The restore list finds it there.
-    const std::vector<BackupInfo> listed =
-        BackupStore(folder.Path(), folder.File("local")).List(plr);
+    const std::vector<velkin::BackupInfo> listed =
+        velkin::BackupStore(folder.Path(), folder.File("local")).List(plr);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].path, fallback + "\\" + backups[0]);
 }
@@ -287,7 +287,7 @@ TEST_F(SafetyNetTest, RestoreGivesBackTheOldBytesAndTheDisplayFollows) {
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "Ann Driver");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Ann Driver");
     // The file as it was before the restore was backed up first.
-    const std::vector<BackupInfo> listed = BackupStore(folder.Path(), "").List(plr);
+    const std::vector<velkin::BackupInfo> listed = velkin::BackupStore(folder.Path(), "").List(plr);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(ReadFileText(listed[0].path.string()), changed);
     EXPECT_TRUE(boxes.shown.empty());
@@ -495,9 +495,9 @@ TEST_F(SafetyNetTest, StagedKeysAndTheirSectionsAreMarkedUntilSavedOrReverted) {
     ui->Type("Marked");
     ui->Tab();
     for (int i = 0; i < ui->Count(IDC_SECTION_LIST); ++i)
-        EXPECT_EQ(marks::IsMarked(sections, i), i == driver) << i;
+        EXPECT_EQ(velkin::marks::IsMarked(sections, i), i == driver) << i;
     for (int i = 0; i < ui->Count(IDC_KEY_LIST); ++i)
-        EXPECT_EQ(marks::IsMarked(keys, i), i == name) << i;
+        EXPECT_EQ(velkin::marks::IsMarked(keys, i), i == name) << i;
     EXPECT_EQ(ui->Items(IDC_KEY_LIST), keyNames);                 // the text stays the name
     EXPECT_GT(Ink(dialog->Handle(), keys, name, 0, kGutter), 0);  // the dot
     EXPECT_GT(Ink(dialog->Handle(), keys, name, kGutter, 1000), plainText);  // bold
@@ -505,18 +505,18 @@ TEST_F(SafetyNetTest, StagedKeysAndTheirSectionsAreMarkedUntilSavedOrReverted) {
 
     ui->SelectSection("TRACK");  // another section's keys: none marked
     for (int i = 0; i < ui->Count(IDC_KEY_LIST); ++i)
-        EXPECT_FALSE(marks::IsMarked(keys, i)) << i;
-    EXPECT_TRUE(marks::IsMarked(sections, driver));
+        EXPECT_FALSE(velkin::marks::IsMarked(keys, i)) << i;
+    EXPECT_TRUE(velkin::marks::IsMarked(sections, driver));
 
     ui->Click(IDC_SAVE_ALL);
-    EXPECT_FALSE(marks::IsMarked(sections, driver));
+    EXPECT_FALSE(velkin::marks::IsMarked(sections, driver));
     ShowKey("Driver", "Driver Name");
-    EXPECT_FALSE(marks::IsMarked(keys, name));
+    EXPECT_FALSE(velkin::marks::IsMarked(keys, name));
 
     ui->Type("Again");
     ui->Click(IDC_REVERT);  // staged by the focus loss, then reverted
-    EXPECT_FALSE(marks::IsMarked(keys, name));
-    EXPECT_FALSE(marks::IsMarked(sections, driver));
+    EXPECT_FALSE(velkin::marks::IsMarked(keys, name));
+    EXPECT_FALSE(velkin::marks::IsMarked(sections, driver));
     EXPECT_EQ(Ink(dialog->Handle(), keys, name, 0, kGutter), 0);
 }
 
@@ -606,7 +606,7 @@ TEST_F(SafetyNetTest, ASavedValueTheGamePutsBackIsOfferedAgain) {
                   "Another program put back 1 of the changes you saved to test.plr (a game "
                   "writes its whole profile when it closes). Save them again?\n\n"
                   "Driver / Driver Name: now Ann Driver, you saved Mine");
-        EXPECT_EQ(boxes.shown[0].caption, winui::AppName());
+        EXPECT_EQ(boxes.shown[0].caption, velkin::winui::AppName());
         EXPECT_EQ(boxes.shown[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
         if (yes) {
             EXPECT_EQ(FileValue("Driver Name"), "Mine");
@@ -630,7 +630,7 @@ TEST_F(SafetyNetTest, ARunningGameIsSeenAndASaveHeldUntilItEnds) {
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string game = self;
     game = game.substr(0, game.find_last_of('\\') + 1) + VELKIN_GAME_STANDIN_EXE;
-    EditorSettings values;
+    velkin::EditorSettings values;
     values.gamePrograms = std::string("other.exe;") + VELKIN_GAME_STANDIN_EXE;
     SaveSettings(values);
     EXPECT_EQ(guitest::LineValue(settings, "Game Programs"), values.gamePrograms);

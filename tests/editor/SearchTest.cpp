@@ -71,7 +71,7 @@ TEST_F(EditorTest, SearchListStopsAtAHundredNameMatchesFirst) {
     ui->TypeSearch("options");  // five sections' names: far more than 100 keys
     const Labels items = ui->SearchItems();
     ASSERT_EQ(items.size(), 100u);
-    EXPECT_EQ(ListRows(*ui), CSearchField::kVisibleRows);  // then it scrolls
+    EXPECT_EQ(ListRows(*ui), velkin::SearchField::kVisibleRows);  // then it scrolls
     // One key name holds the word; it comes before the sections' keys, though
     // it is the last section.
     EXPECT_EQ(items.front(), "Options Num Controls [Controls]");

@@ -42,12 +42,12 @@ protected:
     // words on work just done.
     std::string State() {
         std::string text;
-        for (const UnsavedChange& change : dialog->Session().UnsavedChanges())
+        for (const velkin::UnsavedChange& change : dialog->Session().UnsavedChanges())
             text += change.sectionName + "/" + change.keyName + "=" + change.newValue + "\n";
         for (int id : {IDC_SECTION_LIST, IDC_KEY_LIST}) {
             text += id == IDC_KEY_LIST ? "keys " : "sections ";
             for (int i = 0; i < ui->Count(id); ++i)
-                text += marks::IsMarked(ui->Item(id), i) ? '*' : '.';
+                text += velkin::marks::IsMarked(ui->Item(id), i) ? '*' : '.';
             text += "\n";
         }
         return text + "field " + ui->Text(IDC_NEW_VALUE) + "\n" + CountLine();
@@ -201,7 +201,7 @@ TEST_F(UndoGuiTest, RedoKeepsTextTypedAndNotStaged) {
     EXPECT_FALSE(MenuItemEnabled(ui->Hwnd(), ID_EDIT_REDO));
 
     ui->Tab();
-    const std::vector<UnsavedChange> staged = dialog->Session().UnsavedChanges();
+    const std::vector<velkin::UnsavedChange> staged = dialog->Session().UnsavedChanges();
     ASSERT_EQ(staged.size(), 1u);
     EXPECT_EQ(staged[0].newValue, "Cy");
     EXPECT_TRUE(boxes.shown.empty());

@@ -25,7 +25,7 @@ guitest::RowInk DrawnInk(HWND dialog, int listId, int index, int fromX) {
 
 class ValuesTest : public EditorTest {
 protected:
-    std::map<std::pair<int, int>, DrawnRow> drawn;
+    std::map<std::pair<int, int>, velkin::DrawnRow> drawn;
 
     void SetUp() override {
         StartWithFile();
@@ -36,7 +36,7 @@ protected:
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
         SetWindowPos(ui->Hwnd(), nullptr, work.left, work.top, work.right - work.left,
                      work.bottom - work.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        dialog->Lists().Painter().OnDrawn([this](const DrawnRow& row) {
+        dialog->Lists().Painter().OnDrawn([this](const velkin::DrawnRow& row) {
             drawn[{row.listId, row.index}] = row;
         });
     }
@@ -49,11 +49,11 @@ protected:
                          RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
 
-    const DrawnRow& Key(const std::string& name) {
+    const velkin::DrawnRow& Key(const std::string& name) {
         const int index = static_cast<int>(SendMessageA(ui->Item(IDC_KEY_LIST), LB_FINDSTRINGEXACT,
                                                         static_cast<WPARAM>(-1),
                                                         reinterpret_cast<LPARAM>(name.c_str())));
-        static const DrawnRow kNone;
+        static const velkin::DrawnRow kNone;
         const auto found = drawn.find({IDC_KEY_LIST, index});
         EXPECT_NE(found, drawn.end()) << name << " not drawn";
         return found == drawn.end() ? kNone : found->second;
@@ -109,7 +109,7 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
     std::set<int> columns;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const DrawnRow& row = Key(c.key);
+        const velkin::DrawnRow& row = Key(c.key);
         EXPECT_EQ(row.name, c.key);
         EXPECT_EQ(row.value, c.value);
         EXPECT_EQ(row.bold, c.bold);
@@ -119,19 +119,19 @@ TEST_F(ValuesTest, EachKeyShowsItsValueInOneColumnStagedInBoldMisfitsWarned) {
             columns.insert(row.valueLeft);
     }
     ASSERT_EQ(columns.size(), 1u) << "the values line up";
-    EXPECT_GT(*columns.begin(), MarkedListPainter::kGutter);
+    EXPECT_GT(*columns.begin(), velkin::MarkedListPainter::kGutter);
 
     // The items are the names, as the search and screen readers read them.
     const std::vector<std::string> items = ui->Items(IDC_KEY_LIST);
     EXPECT_EQ(items.at(25), "Data Acquisition Rate");
     EXPECT_EQ(items.at(1), "Steering Help Functionality");
-    EXPECT_TRUE(marks::IsMarked(ui->Item(IDC_KEY_LIST), 25));
+    EXPECT_TRUE(velkin::marks::IsMarked(ui->Item(IDC_KEY_LIST), 25));
 
     // Reverted, the file's value comes back, plain.
     ui->SelectKey("Data Acquisition Rate");
     ui->Click(IDC_REVERT);
     Redraw();
-    const DrawnRow& reverted = Key("Data Acquisition Rate");
+    const velkin::DrawnRow& reverted = Key("Data Acquisition Rate");
     EXPECT_EQ(reverted.value, "10");
     EXPECT_FALSE(reverted.bold);
     EXPECT_FALSE(reverted.warning);
@@ -202,7 +202,7 @@ TEST_F(ValuesTest, TheShownKeysRowFollowsEachKeystroke) {
         SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(step.key), 1);
         ASSERT_EQ(ui->Text(IDC_NEW_VALUE), step.value);
         Redraw();
-        const DrawnRow& row = Key("Data Acquisition Rate");
+        const velkin::DrawnRow& row = Key("Data Acquisition Rate");
         EXPECT_EQ(row.value, step.value);
         EXPECT_EQ(row.bold, step.bold);
         EXPECT_EQ(row.warning, step.warning);

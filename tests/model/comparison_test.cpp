@@ -238,14 +238,14 @@ namespace {
 // catalogue (ImportRows goes by the names).
 constexpr std::optional<velkin::KeyRef> kOutside;
 
-UnsavedChange Staged(const char* section, const char* key, const char* newValue,
+velkin::UnsavedChange Staged(const char* section, const char* key, const char* newValue,
                      std::optional<velkin::KeyRef> at = velkin::KeyRef{}) {
     return {at, section, key, "", newValue};
 }
 
 struct ImportCase {
     const char* what;
-    std::vector<UnsavedChange> staged;
+    std::vector<velkin::UnsavedChange> staged;
     std::vector<Row> rows;
 };
 

@@ -276,7 +276,7 @@ TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
     file.StageValue(0, 0, "a");
     file.StageValue(0, 0, "a2");  // the same key twice is one change
 
-    const std::vector<UnsavedChange> changes = file.UnsavedChanges();
+    const std::vector<velkin::UnsavedChange> changes = file.UnsavedChanges();
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(file.UnsavedCount(), 3u);
     EXPECT_EQ(changes[0].at, (velkin::KeyRef{0, 0}));
@@ -505,14 +505,14 @@ TEST(PlrFile, BadIndexRaisesBeforeAnythingChanges) {
                                                          {0, 3},  {0, -1}, {10, 1}};
     for (const auto& [section, key] : bad) {
         SCOPED_TRACE(testing::Message() << section << "," << key);
-        EXPECT_THROW(prompt.WriteKey(file, section, key, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(file.StageValue(section, key, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(file.RevertKey(section, key), CZr_InvalidArgument);
+        EXPECT_THROW(prompt.WriteKey(file, section, key, "x"), velkin::InvalidArgument);
+        EXPECT_THROW(file.StageValue(section, key, "x"), velkin::InvalidArgument);
+        EXPECT_THROW(file.RevertKey(section, key), velkin::InvalidArgument);
     }
-    EXPECT_THROW(file.FirstKeyName(-1), CZr_InvalidArgument);
-    EXPECT_THROW(file.FirstKeyName(12), CZr_InvalidArgument);
-    EXPECT_THROW(file.NextKeyName(12), CZr_InvalidArgument);
-    EXPECT_THROW(file.HighestKeyIndex(12), CZr_InvalidArgument);
+    EXPECT_THROW(file.FirstKeyName(-1), velkin::InvalidArgument);
+    EXPECT_THROW(file.FirstKeyName(12), velkin::InvalidArgument);
+    EXPECT_THROW(file.NextKeyName(12), velkin::InvalidArgument);
+    EXPECT_THROW(file.HighestKeyIndex(12), velkin::InvalidArgument);
     EXPECT_TRUE(prompt.asked.empty());
 
     // Nothing was staged or written: saving with confirmation off changes nothing.
@@ -550,7 +550,7 @@ constexpr std::int32_t kSound = 6;
 
 std::vector<std::string> ChangeTexts(const CZr_PlrFile& file) {
     std::vector<std::string> texts;
-    for (const UnsavedChange& change : file.UnsavedChanges())
+    for (const velkin::UnsavedChange& change : file.UnsavedChanges())
         texts.push_back((change.at ? std::to_string(change.at->section) + "," +
                                          std::to_string(change.at->key)
                                    : std::string("-1,-1")) +

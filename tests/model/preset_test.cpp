@@ -425,7 +425,7 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
     const velkin::CatalogueInfo* engine =
         velkin::catalogue::FindKey("Sound Options", "Engine Volume");
     // Engine Volume is staged at the preset's value; Thing is staged away from it.
-    const std::vector<UnsavedChange> staged = {
+    const std::vector<velkin::UnsavedChange> staged = {
         {velkin::KeyRef{engine->sectionIndex, engine->keyIndex}, "Sound Options", "Engine Volume",
          "0.3", "0.9"},
         {std::nullopt, "Own", "Thing", "1", "2"},

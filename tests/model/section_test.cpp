@@ -482,9 +482,9 @@ TEST(Section, IndexOutsideTheEntriesRaisesBeforeAnythingChanges) {
     file.section().SetConfirmEachWrite(true);
     for (const std::int32_t bad : {-1, 2, 1000}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(file.file.PlanWriteKey(file.section(), bad, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(file.section().StageValue(bad, "x"), CZr_InvalidArgument);
-        EXPECT_THROW(file.file.RevertKey(file.section(), bad), CZr_InvalidArgument);
+        EXPECT_THROW(file.file.PlanWriteKey(file.section(), bad, "x"), velkin::InvalidArgument);
+        EXPECT_THROW(file.section().StageValue(bad, "x"), velkin::InvalidArgument);
+        EXPECT_THROW(file.file.RevertKey(file.section(), bad), velkin::InvalidArgument);
     }
     for (std::int32_t i = 0; i < 2; ++i) {
         EXPECT_FALSE(file.section().IsStaged(i));
@@ -538,7 +538,7 @@ TEST(Section, EmptiedSectionHasNoKeys) {
     EXPECT_FALSE(EntryAt(section, 0));
     char name[16];
     EXPECT_FALSE(section.NextKeyName(name, sizeof name));
-    EXPECT_THROW(file.PlanWriteKey(section, 0, "x"), CZr_InvalidArgument);
+    EXPECT_THROW(file.PlanWriteKey(section, 0, "x"), velkin::InvalidArgument);
     velkin::SavePlan plan = file.PlanSave();
     EXPECT_TRUE(file.Save(plan).results.empty());
     file.DropEmptySections();

@@ -55,7 +55,7 @@ TEST_F(BackupsTest, NamesAClashAndTheTwentyNewestKept) {
     for (const std::string& name : foreign)
         testsupport::WriteBytes(JoinPath(folder, name), "mine");
 
-    const BackupStore store(scratch.Path().string(), "");
+    const velkin::BackupStore store(scratch.Path().string(), "");
     const std::string stamp = JoinPath(folder, "2026-12-01 09-05-07");
     for (const std::string suffix : {"", "-2", "-3"}) {
         fs::path made;
@@ -65,8 +65,8 @@ TEST_F(BackupsTest, NamesAClashAndTheTwentyNewestKept) {
         EXPECT_EQ(testsupport::ReadBytes(made), original);
     }
 
-    const std::vector<BackupInfo> listed = store.List(plr);
-    ASSERT_EQ(listed.size(), BackupStore::kKept);
+    const std::vector<velkin::BackupInfo> listed = store.List(plr);
+    ASSERT_EQ(listed.size(), velkin::BackupStore::kKept);
     EXPECT_EQ(listed[0].path, stamp + "-3.plr");
     EXPECT_EQ(listed[0].when, "2026-12-01 09:05:07");
     EXPECT_EQ(listed[0].size, original.size());
@@ -78,7 +78,7 @@ TEST_F(BackupsTest, NamesAClashAndTheTwentyNewestKept) {
     EXPECT_FALSE(fs::exists(JoinPath(folder, "2001-01-01 00-00-08.plr")));
     for (const std::string& name : foreign)
         EXPECT_EQ(testsupport::ReadBytes(JoinPath(folder, name)), "mine") << name;
-    EXPECT_EQ(FilesIn(folder).size(), BackupStore::kKept + foreign.size());
+    EXPECT_EQ(FilesIn(folder).size(), velkin::BackupStore::kKept + foreign.size());
 
     // A profile that does not exist has nothing to back up.
     fs::path made = "unchanged";
@@ -98,15 +98,15 @@ TEST_F(BackupsTest, TheBackupJustMadeIsKeptWhateverTheTimesOfTheOthers) {
         std::snprintf(name, sizeof name, "2030-01-01 00-00-%02d.plr", i);
         testsupport::WriteBytes(JoinPath(folder, name), "later");
     }
-    const BackupStore store(scratch.Path().string(), "");
+    const velkin::BackupStore store(scratch.Path().string(), "");
     fs::path made;
     std::string reason;
     ASSERT_TRUE(store.Make(plr, now, &made, &reason)) << reason;
     EXPECT_EQ(made, JoinPath(folder, "2026-12-01 09-05-07.plr"));
     EXPECT_EQ(testsupport::ReadBytes(made), original);
 
-    const std::vector<BackupInfo> listed = store.List(plr);
-    ASSERT_EQ(listed.size(), BackupStore::kKept);
+    const std::vector<velkin::BackupInfo> listed = store.List(plr);
+    ASSERT_EQ(listed.size(), velkin::BackupStore::kKept);
     EXPECT_EQ(listed.back().path, made);
     EXPECT_FALSE(fs::exists(JoinPath(folder, "2030-01-01 00-00-01.plr"))) << "the oldest other";
     EXPECT_TRUE(fs::exists(JoinPath(folder, "2030-01-01 00-00-02.plr")));
@@ -120,16 +120,17 @@ TEST_F(BackupsTest, WhereTheSettingsFolderCannotTakeThemTheLocalFolderDoes) {
 
     fs::path made;
     std::string reason;
-    ASSERT_TRUE(BackupStore(scratch.Path().string(), local).Make(plr, now, &made, &reason))
+    ASSERT_TRUE(velkin::BackupStore(scratch.Path().string(), local).Make(plr, now, &made, &reason))
         << reason;
     EXPECT_EQ(made, JoinPath(fallback, "2026-12-01 09-05-07.plr"));
     EXPECT_EQ(testsupport::ReadBytes(made), original);
-    const std::vector<BackupInfo> listed = BackupStore(scratch.Path().string(), local).List(plr);
+    const std::vector<velkin::BackupInfo> listed =
+        velkin::BackupStore(scratch.Path().string(), local).List(plr);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].path, made);
 
     // Without a local folder there is nowhere to go: the reason says which folder failed.
-    EXPECT_FALSE(BackupStore(scratch.Path().string(), "").Make(plr, now, &made, &reason));
+    EXPECT_FALSE(velkin::BackupStore(scratch.Path().string(), "").Make(plr, now, &made, &reason));
     EXPECT_EQ(reason, "The folder " + BackupFolder() + " cannot be created.");
     EXPECT_EQ(made, "");
 }
@@ -157,7 +158,7 @@ TEST_F(BackupsTest, TheFirstWriteOfARunBacksUpTheBytesBeforeIt) {
     StartWithFile();  // a new run
     Stage("Driver", "Driver Name", "Three");
     session->SaveAll();
-    const std::vector<BackupInfo> listed = session->Backups();
+    const std::vector<velkin::BackupInfo> listed = session->Backups();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].when, "2026-12-01 09:06:07");
     EXPECT_EQ(testsupport::ReadBytes(listed[0].path), afterFirstRun);  // newest first
@@ -289,7 +290,7 @@ TEST_F(BackupsTest, RestoreGivesBackTheOldBytesAfterAskingAndBacksUpTheFileFirst
     EXPECT_EQ(entry.m_fileValue, "Ann Driver");
     // The file as it was before the restore was backed up first; the restore
     // is no other program's change.
-    const std::vector<BackupInfo> listed = session->Backups();
+    const std::vector<velkin::BackupInfo> listed = session->Backups();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(testsupport::ReadBytes(listed[0].path), changed);
     EXPECT_EQ(session->CheckFile(), velkin::EditorSession::FileNews::None);
@@ -400,7 +401,7 @@ TEST_F(BackupsTest, AWriteStoppedAtAnyStepLeavesNothingOnceTheProfileIsOpenedAga
             std::sort(found.begin(), found.end());
             std::sort(kept.begin(), kept.end());
             EXPECT_EQ(found, kept);
-            for (const BackupInfo& backup : session->Backups())
+            for (const velkin::BackupInfo& backup : session->Backups())
                 EXPECT_EQ(backup.path.extension(), ".plr") << backup.path;
             // The profile is whole: as it was, or with the value.
             EXPECT_TRUE(testsupport::ReadBytes(plr) == original ||

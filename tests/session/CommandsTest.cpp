@@ -200,7 +200,7 @@ TEST_F(SessionTest, TheStatusLineSaysWhatWorkDidForFiveSeconds) {
          [this] {
              Stage("Driver", "Driver Name", "Bea");
              session->SaveAll();  // the first write backs the file up
-             const std::vector<BackupInfo> backups = session->Backups();
+             const std::vector<velkin::BackupInfo> backups = session->Backups();
              ASSERT_EQ(backups.size(), 1u);
              now.second = 30;
              ASSERT_EQ(session->RestoreBackup(backups[0].path),

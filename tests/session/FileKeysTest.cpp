@@ -351,7 +351,7 @@ TEST_F(FileKeysTest, ARemovalIsStagedUndoableAndDeletesThatLineOnly) {
         EXPECT_FALSE(session->CanRemove({s, k}));
         EXPECT_TRUE(session->File().IsRemovalStaged(s, k));
         EXPECT_EQ(session->UnsavedCount(), 1u);
-        const std::vector<UnsavedChange> changes = session->UnsavedChanges();
+        const std::vector<velkin::UnsavedChange> changes = session->UnsavedChanges();
         ASSERT_EQ(changes.size(), 1u);
         EXPECT_TRUE(changes[0].remove);
         EXPECT_EQ(changes[0].keyName, c.key);

@@ -71,7 +71,7 @@ TEST(SessionPaths, EveryNameIsOpenedSavedBackedUpAndRememberedAcrossARestart) {
         EXPECT_TRUE(host.shown.empty()) << host.shown.front().text;
 
         // Backed up beside the settings file, under the profile's name.
-        const std::vector<BackupInfo> backups = session->Backups();
+        const std::vector<velkin::BackupInfo> backups = session->Backups();
         ASSERT_EQ(backups.size(), 1u);
         EXPECT_EQ(backups[0].path,
                   folder / "backups" / "Player.plr" / "2026-12-01 09-05-07.plr");
@@ -114,18 +114,18 @@ TEST(SessionPaths, SettingTextsKeepEveryPath) {
     for (const testsupport::PathCase& row : testsupport::PathCases()) {
         SCOPED_TRACE(row.label);
         const fs::path path = fs::path(u8"/Games/") / fs::path(row.folder) / "Player.plr";
-        const std::string text = PathSettingText(path);
+        const std::string text = velkin::PathSettingText(path);
         ASSERT_FALSE(text.empty());
-        EXPECT_EQ(PathOfSettingText(text), std::optional<fs::path>(path));
+        EXPECT_EQ(velkin::PathOfSettingText(text), std::optional<fs::path>(path));
     }
     // The UTF-8 form reads on every system; a name starting with '*' is none.
-    EXPECT_EQ(PathOfSettingText("*utf8:/Games/Жора/P.plr"),
+    EXPECT_EQ(velkin::PathOfSettingText("*utf8:/Games/Жора/P.plr"),
               std::optional<fs::path>(fs::path(u8"/Games/Жора/P.plr")));
-    EXPECT_EQ(PathOfSettingText("***"), std::nullopt);
-    EXPECT_EQ(PathOfSettingText(""), std::nullopt);
-    EXPECT_EQ(PathOfSettingText("*utf8:"), std::nullopt);
-    EXPECT_EQ(PathOfSettingText("*utf8:\xFF"), std::nullopt);
-    EXPECT_EQ(PathSettingText(fs::path()), "");
+    EXPECT_EQ(velkin::PathOfSettingText("***"), std::nullopt);
+    EXPECT_EQ(velkin::PathOfSettingText(""), std::nullopt);
+    EXPECT_EQ(velkin::PathOfSettingText("*utf8:"), std::nullopt);
+    EXPECT_EQ(velkin::PathOfSettingText("*utf8:\xFF"), std::nullopt);
+    EXPECT_EQ(velkin::PathSettingText(fs::path()), "");
 }
 
 // A settings file as the version before wrote it (its bytes, made by that
@@ -138,7 +138,7 @@ TEST(SessionPaths, ASettingsFileOfTheEarlierVersionReadsAndWritesBackTheSame) {
     const fs::path settings = scratch.Path() / "QzEditor.qzd";
     testsupport::WriteBytes(settings, earlier);
 
-    const EditorSettings loaded = EditorSettings::Load(settings);
+    const velkin::EditorSettings loaded = velkin::EditorSettings::Load(settings);
     // Its 8-bit text is the ANSI code page's: 0xE9 is "é" in Windows-1252.
 #ifdef _WIN32
     const fs::path cafe(u8"C:\\Games\\Café Racing\\UserData\\Player.plr");
@@ -153,10 +153,10 @@ TEST(SessionPaths, ASettingsFileOfTheEarlierVersionReadsAndWritesBackTheSame) {
         EXPECT_EQ(loaded.recentFiles,
                   (std::vector<fs::path>{cafe, fs::path("D:\\Profiles\\Old.plr")}));
     }
-    EXPECT_EQ(loaded.window, (WindowPlace{40, 30, 900, 700, false}));
+    EXPECT_EQ(loaded.window, (velkin::WindowPlace{40, 30, 900, 700, false}));
 
     std::filesystem::remove(settings);
-    ASSERT_TRUE(loaded.Save(settings, EditorSettings::All));
+    ASSERT_TRUE(loaded.Save(settings, velkin::EditorSettings::All));
     EXPECT_EQ(testsupport::ReadBytes(settings), earlier);
 }
 

@@ -133,7 +133,7 @@ TEST_F(PutBackTest, ASavedValuePutBackIsOfferedAgainYesSavesItAndNoStagesIt) {
             } else {
                 EXPECT_EQ(testsupport::ReadBytes(plr), games);  // left as it is
                 ASSERT_EQ(session->UnsavedCount(), 1u);
-                const UnsavedChange staged = session->UnsavedChanges()[0];
+                const velkin::UnsavedChange staged = session->UnsavedChanges()[0];
                 EXPECT_EQ(staged.newValue, c.afterYes[0].second);
             }
             // Asked once: the next look finds nothing new to offer, and an

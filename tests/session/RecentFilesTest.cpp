@@ -42,12 +42,12 @@ TEST(RecentFiles, NewestFirstEachFileOnceAtMostEight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.added.string());
         Paths files = c.before;
-        AddRecentFile(files, c.added);
+        velkin::AddRecentFile(files, c.added);
         EXPECT_EQ(files, c.after);
-        EXPECT_LE(files.size(), kMaxRecentFiles);
+        EXPECT_LE(files.size(), velkin::kMaxRecentFiles);
     }
     Paths files = {P(u8"C:\\a.plr"), P(u8"C:\\B.plr")};
-    RemoveRecentFile(files, P(u8"c:/b.plr"));
+    velkin::RemoveRecentFile(files, P(u8"c:/b.plr"));
     EXPECT_EQ(files, Paths{P(u8"C:\\a.plr")});
 }
 
@@ -71,7 +71,7 @@ TEST(RecentFiles, MenuTextsHoldAnyCharacterAndCutBetweenCharacters) {
     for (const auto& c : cases) {
         const std::string path(reinterpret_cast<const char*>(c.path));
         SCOPED_TRACE(path);
-        EXPECT_EQ(RecentFileMenuText(0, P(c.path), c.maxLength),
+        EXPECT_EQ(velkin::RecentFileMenuText(0, P(c.path), c.maxLength),
                   std::string(reinterpret_cast<const char*>(c.text)));
     }
 }

@@ -15,16 +15,16 @@ TEST_F(SessionTest, OpenRemembersTheFileFirstAndLastFileOnlyWhileTheOptionIsOn) 
     for (const bool reopen : {false, true}) {
         SCOPED_TRACE(reopen ? "reopen on" : "reopen off");
         std::filesystem::remove(settings);
-        EditorSettings values;
+        velkin::EditorSettings values;
         values.openLastAtStartup = reopen;
         values.lastFile = "C:\\old.plr";
         values.recentFiles = {Path("older.plr")};
-        ASSERT_TRUE(values.Save(settings, EditorSettings::All));
+        ASSERT_TRUE(values.Save(settings, velkin::EditorSettings::All));
 
         StartWithFile();
         EXPECT_TRUE(session->FileOpen());
         EXPECT_EQ(session->FilePath(), plr);
-        const EditorSettings stored = EditorSettings::Load(settings);
+        const velkin::EditorSettings stored = velkin::EditorSettings::Load(settings);
         EXPECT_EQ(stored.recentFiles, (std::vector<std::filesystem::path>{plr, Path("older.plr")}));
         EXPECT_EQ(session->RecentFiles(), stored.recentFiles);
         EXPECT_EQ(stored.lastFile, reopen ? plr : "C:\\old.plr");
@@ -45,7 +45,8 @@ TEST_F(SessionTest, SettingsAreStoredInASettingsFileThatIsNotAProfile) {
     StartWithFile();
     EXPECT_TRUE(session->FileOpen());
     EXPECT_TRUE(host.shown.empty());  // no "could not save its settings"
-    EXPECT_EQ(EditorSettings::Load(settings).recentFiles, std::vector<std::filesystem::path>{plr});
+    EXPECT_EQ(velkin::EditorSettings::Load(settings).recentFiles,
+              std::vector<std::filesystem::path>{plr});
 }
 
 // The settings are one value read at the start: a later change of the file
@@ -58,7 +59,7 @@ TEST_F(SessionTest, SettingsAreReadOnceAtTheStart) {
     testsupport::WriteBytes(settings, "[QzEdit Options]\r\nConfirm Each Write=0\r\n");
     EXPECT_TRUE(session->Settings().confirmEachWrite);
 
-    EditorSettings chosen = session->Settings();
+    velkin::EditorSettings chosen = session->Settings();
     chosen.askBeforeDiscarding = false;
     ASSERT_TRUE(session->OptionsChosen(chosen).Ok());
     EXPECT_EQ(LineValue(settings, "Confirm Each Write"), "1");
@@ -79,7 +80,7 @@ TEST_F(SessionTest, SettingsThatCannotBeStoredAreReportedWithTheReason) {
         {"open", [&](velkin::EditorSession& s) { return s.Open(plr).settings; }},
         {"options",
          [](velkin::EditorSession& s) {
-             EditorSettings chosen = s.Settings();
+             velkin::EditorSettings chosen = s.Settings();
              chosen.confirmEachWrite = true;
              return s.OptionsChosen(chosen);
          }},
@@ -136,7 +137,7 @@ TEST_F(SessionTest, StagedAndTypedValuesMakeTheUnsavedCount) {
     const auto [s, k] = Address("Driver", "Driver Name");
     EXPECT_TRUE(session->Revert({s, k}));
     EXPECT_EQ(session->UnsavedCount(), 1u);
-    const std::vector<UnsavedChange> left = session->UnsavedChanges();
+    const std::vector<velkin::UnsavedChange> left = session->UnsavedChanges();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].keyName, "Track Description");
     EXPECT_EQ(left[0].newValue, "Road");
@@ -179,7 +180,7 @@ TEST_F(SessionTest, TheQuestionBeforeUnsavedEditsGoFollowsTheAnswer) {
     host.shown.clear();
     StartWithFile();
     EXPECT_TRUE(session->QueryKeepOrDiscard());
-    EditorSettings off = session->Settings();
+    velkin::EditorSettings off = session->Settings();
     off.askBeforeDiscarding = false;
     ASSERT_TRUE(session->OptionsChosen(off).Ok());
     Stage("TRACK", "Track Description", "Dropped");
@@ -315,17 +316,17 @@ TEST_F(SessionTest, TheWindowsPlaceIsStoredInKeysOfItsOwnAndOlderFilesStillRead)
     struct Case {
         const char* name;
         std::string text;
-        std::optional<WindowPlace> place;
+        std::optional<velkin::WindowPlace> place;
     };
     const Case cases[] = {
         {"older file", options, std::nullopt},
         {"every key",
          options + "[Main Window]\r\nLeft=-1900\r\nTop=40\r\nWidth=1200\r\n"
                    "Height=700\r\nMaximized=1\r\n",
-         WindowPlace{-1900, 40, 1200, 700, true}},
+         velkin::WindowPlace{-1900, 40, 1200, 700, true}},
         {"no Maximized",
          options + "[Main Window]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\n",
-         WindowPlace{0, 0, 800, 600, false}},
+         velkin::WindowPlace{0, 0, 800, 600, false}},
         {"a number missing", options + "[Main Window]\r\nLeft=10\r\nWidth=800\r\nHeight=600\r\n",
          std::nullopt},
         {"a number spoilt",
@@ -351,9 +352,9 @@ TEST_F(SessionTest, TheWindowsPlaceIsStoredInKeysOfItsOwnAndOlderFilesStillRead)
 
     testsupport::WriteBytes(settings, options);
     Start();
-    const WindowPlace place{100, 50, 900, 650, false};
+    const velkin::WindowPlace place{100, 50, 900, 650, false};
     ASSERT_TRUE(session->WindowPlaced(place).Ok());
-    EXPECT_EQ(EditorSettings::Load(settings).window, place);
+    EXPECT_EQ(velkin::EditorSettings::Load(settings).window, place);
     EXPECT_EQ(LineValue(settings, "Confirm Each Write"), "1") << "the other settings stay";
     const std::string stored = testsupport::ReadBytes(settings);
     testsupport::WriteBytes(settings, stored + "; a mark\r\n");
@@ -418,7 +419,7 @@ TEST_F(SessionTest, ALastFileThatCannotBeOpenedIsRefusedForgottenAndNoFileIsOpen
             EXPECT_EQ(reopened.problem, "");
             EXPECT_TRUE(session->FileOpen());
             EXPECT_EQ(session->FilePath(), plr);
-            EXPECT_EQ(EditorSettings::Load(settings).lastFile, plr);
+            EXPECT_EQ(velkin::EditorSettings::Load(settings).lastFile, plr);
             continue;
         }
         const std::string head = "Velkin cannot open\n" + c.shown + "\n\n" + c.reason;
@@ -426,7 +427,7 @@ TEST_F(SessionTest, ALastFileThatCannotBeOpenedIsRefusedForgottenAndNoFileIsOpen
         EXPECT_FALSE(session->FileOpen());
         EXPECT_EQ(session->StatusLine(), "");
         // Forgotten: the next start opens nothing; the recent files stay.
-        const EditorSettings stored = EditorSettings::Load(settings);
+        const velkin::EditorSettings stored = velkin::EditorSettings::Load(settings);
         EXPECT_EQ(stored.lastFile, "");
         EXPECT_EQ(stored.recentFiles, std::vector<std::filesystem::path>{plr});
         EXPECT_EQ(LineValue(settings, "Last File"), "***");

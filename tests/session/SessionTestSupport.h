@@ -81,7 +81,7 @@ protected:
     // The steady clock the status line's words last by.
     std::chrono::steady_clock::time_point ticks{std::chrono::hours(1)};
     std::string localAppData;  // none unless a test gives one before Start
-    BackupStore::StopAt stopWritesAt;  // none unless a test gives one before Start
+    velkin::BackupStore::StopAt stopWritesAt;  // none unless a test gives one before Start
     std::unique_ptr<velkin::EditorSession> session;
 
     std::string Path(const std::string& name) const { return (scratch / name).string(); }

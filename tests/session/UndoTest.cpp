@@ -33,7 +33,7 @@ protected:
     std::string Staged() {
         ticks += velkin::EditorSession::kWordLasts;
         std::string text;
-        for (const UnsavedChange& change : session->UnsavedChanges()) {
+        for (const velkin::UnsavedChange& change : session->UnsavedChanges()) {
             text += "[" + change.sectionName + "] " + change.keyName + ": " + change.fileValue +
                     " -> " + change.newValue + "\n";
         }
@@ -172,7 +172,7 @@ TEST_F(UndoTest, AfterASaveUndoStagesTheValueSavedOverAndASecondSaveWritesIt) {
     EXPECT_TRUE(session->Undo());
     EXPECT_EQ(FileValue("Data Acquisition Rate"), "55") << "undo writes nothing";
     EXPECT_EQ(session->UnsavedCount(), 1u);
-    const std::vector<UnsavedChange> staged = session->UnsavedChanges();
+    const std::vector<velkin::UnsavedChange> staged = session->UnsavedChanges();
     ASSERT_EQ(staged.size(), 1u);
     EXPECT_EQ(staged[0].fileValue, "55");
     EXPECT_EQ(staged[0].newValue, "10");
@@ -355,10 +355,10 @@ TEST_F(UndoTest, AToggleFlipsKeysFrom0To1AndNoOthers) {
     }
     // A second toggle puts the first value back, as a step of its own.
     EXPECT_TRUE(Toggle("Driving Aids", "Throttle Control"));
-    const std::vector<UnsavedChange> staged = session->UnsavedChanges();
-    const auto throttle = std::find_if(staged.begin(), staged.end(), [](const UnsavedChange& c) {
-        return c.keyName == "Throttle Control";
-    });
+    const std::vector<velkin::UnsavedChange> staged = session->UnsavedChanges();
+    const auto throttle = std::find_if(
+        staged.begin(), staged.end(),
+        [](const velkin::UnsavedChange& c) { return c.keyName == "Throttle Control"; });
     ASSERT_NE(throttle, staged.end());
     EXPECT_EQ(throttle->newValue, "0");
 }
