@@ -18,11 +18,13 @@ inline constexpr std::int32_t kKeyTypeCount = 7;
 
 // Where what is known of a key comes from: the built-in catalogue, a line of
 // a `*.keys` file, or, for a key neither describes, its stored value.
+namespace velkin {
 enum class KeyOrigin : std::uint8_t {
     Catalogue,
     KeysFile,
     Inferred,
 };
+}  // namespace velkin
 
 // Display name of a type ("Boolean" ... "Directory Path"); nullptr for a code
 // outside the seven.

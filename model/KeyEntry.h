@@ -23,7 +23,7 @@ public:
     std::string m_section;
     velkin::catalogue::Range m_range;
     KeyType m_type;
-    KeyOrigin m_origin = KeyOrigin::Catalogue;
+    velkin::KeyOrigin m_origin = velkin::KeyOrigin::Catalogue;
     // What a `*.keys` line says of the key; empty for the others.
     std::string m_description;
     // The file held the key when it was last read; when not, the game uses

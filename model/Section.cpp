@@ -70,7 +70,7 @@ bool CZr_Section::CopyEntry(std::int32_t index, CZr_KeyEntry& target) const {
     target.m_type = entry.key->type;
     target.m_origin = entry.key->origin;
     target.m_description.assign(entry.key->description);
-    if (entry.key->origin == KeyOrigin::Inferred) {
+    if (entry.key->origin == velkin::KeyOrigin::Inferred) {
         // From the value the file holds; a key the file lacks yet (added,
         // staged) from the value staged.
         target.m_type = velkin::InferKeyType(entry.value.length > 0 || !entry.staged
@@ -269,12 +269,12 @@ std::int32_t CZr_Section::AddKey(std::string_view name, const velkin::ini::Docum
     if (const KeyInfo* described = velkin::catalogue::FindDescribed(m_name, name)) {
         held->info.type = described->type;
         held->info.range = described->range;
-        held->info.origin = KeyOrigin::KeysFile;
+        held->info.origin = velkin::KeyOrigin::KeysFile;
         held->description.assign(described->description);
         held->info.description = held->description;
     } else {
         held->info.type = KeyType::TextString;
-        held->info.origin = KeyOrigin::Inferred;
+        held->info.origin = velkin::KeyOrigin::Inferred;
     }
     const std::uint32_t end = static_cast<std::uint32_t>(m_texts.size());
     m_entries.push_back({&held->info, {end, 0}, {end, 0}, std::nullopt});

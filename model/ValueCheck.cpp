@@ -158,7 +158,7 @@ bool ValueIsFault(const CZr_KeyEntry& entry) {
 }
 
 std::string ValidValuesText(const CZr_KeyEntry& entry) {
-    if (entry.m_origin == KeyOrigin::Inferred)
+    if (entry.m_origin == velkin::KeyOrigin::Inferred)
         return "Not in the catalogue: any value is stored as typed";
     const catalogue::Range& range = entry.m_range;
     using R = catalogue::Range;

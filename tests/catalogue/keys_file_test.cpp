@@ -149,7 +149,7 @@ TEST(KeysFile, DescriptionsReplaceAndExtendTheCatalogue) {
     const auto* port = FindKey("Multiplayer Options", "Client Port Start");
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->range.intMin, 1025);
-    EXPECT_EQ(port->origin, KeyOrigin::KeysFile);
+    EXPECT_EQ(port->origin, velkin::KeyOrigin::KeysFile);
     EXPECT_EQ(port->description, "ports");
     EXPECT_EQ(FindDescribed("Multiplayer Options", "Client Port Start"), nullptr);  // the catalogue's
     const auto* pack = FindDescribed(" mods ", "PACK");
@@ -160,7 +160,7 @@ TEST(KeysFile, DescriptionsReplaceAndExtendTheCatalogue) {
 
     velkin::catalogue::UseDescriptions({});
     EXPECT_EQ(port->range, Range{});
-    EXPECT_EQ(port->origin, KeyOrigin::Catalogue);
+    EXPECT_EQ(port->origin, velkin::KeyOrigin::Catalogue);
     EXPECT_EQ(FindDescribed("Mods", "Pack"), nullptr);
 }
 

@@ -76,11 +76,11 @@ TEST(SavePlan, AnswersDecideTheQuestionsAndTheKeysWritten) {
         SCOPED_TRACE(testing::Message() << "row " << r << ": " << row.what);
         const ScratchFile plr(kProfile);
         const std::vector<std::string> names = {"A", "B", "C", "D", "E"};
-        const std::vector<KeyInfo> s = {{0, 0, "S", names[0], KeyType::TextString, {}, KeyOrigin::Catalogue, {}},
-                                        {0, 1, "S", names[1], KeyType::TextString, {}, KeyOrigin::Catalogue, {}},
-                                        {0, 2, "S", names[2], KeyType::TextString, {}, KeyOrigin::Catalogue, {}}};
-        const std::vector<KeyInfo> t = {{1, 0, "T", names[3], KeyType::TextString, {}, KeyOrigin::Catalogue, {}}};
-        const std::vector<KeyInfo> u = {{2, 0, "U", names[4], KeyType::TextString, {}, KeyOrigin::Catalogue, {}}};
+        const std::vector<KeyInfo> s = {{0, 0, "S", names[0], KeyType::TextString, {}, velkin::KeyOrigin::Catalogue, {}},
+                                        {0, 1, "S", names[1], KeyType::TextString, {}, velkin::KeyOrigin::Catalogue, {}},
+                                        {0, 2, "S", names[2], KeyType::TextString, {}, velkin::KeyOrigin::Catalogue, {}}};
+        const std::vector<KeyInfo> t = {{1, 0, "T", names[3], KeyType::TextString, {}, velkin::KeyOrigin::Catalogue, {}}};
+        const std::vector<KeyInfo> u = {{2, 0, "U", names[4], KeyType::TextString, {}, velkin::KeyOrigin::Catalogue, {}}};
         velkin::StagedFile file(plr.Path());
         std::vector<std::unique_ptr<CZr_Section>> sections;
         sections.push_back(std::make_unique<CZr_Section>("S", s));
@@ -131,7 +131,7 @@ TEST(SavePlan, AnswersDecideTheQuestionsAndTheKeysWritten) {
 TEST(SavePlan, AQuestionStaysUntilAnswered) {
     const ScratchFile plr(kProfile);
     const std::string name = "A";
-    const std::vector<KeyInfo> keys = {{0, 0, "S", name, KeyType::TextString, {}, KeyOrigin::Catalogue, {}}};
+    const std::vector<KeyInfo> keys = {{0, 0, "S", name, KeyType::TextString, {}, velkin::KeyOrigin::Catalogue, {}}};
     velkin::StagedFile file(plr.Path());
     std::vector<std::unique_ptr<CZr_Section>> sections;
     sections.push_back(std::make_unique<CZr_Section>("S", keys));

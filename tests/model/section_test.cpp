@@ -46,7 +46,7 @@ public:
         for (std::size_t i = 0; i < keys.size(); ++i)
             m_keys.push_back({0, static_cast<std::int32_t>(i), name, m_names[i], keys[i].second,
                               i < ranges.size() ? ranges[i] : Range{},
-                              KeyOrigin::Catalogue, {}});
+                              velkin::KeyOrigin::Catalogue, {}});
         std::vector<std::unique_ptr<CZr_Section>> sections;
         sections.push_back(std::make_unique<CZr_Section>(name, m_keys));
         file.AddSections(std::move(sections));

@@ -186,7 +186,7 @@ TEST(ValueCheck, ABooleanValueBreakingItsFormIsShownAsStored) {
 
 TEST(ValueCheck, AKeyKnownFromItsValueAloneTakesAnyValue) {
     CZr_KeyEntry entry("Mods", "Pack Size", KeyType::WholeNumber);
-    entry.m_origin = KeyOrigin::Inferred;
+    entry.m_origin = velkin::KeyOrigin::Inferred;
     EXPECT_EQ(velkin::ValidValuesText(entry), "Not in the catalogue: any value is stored as typed");
     EXPECT_EQ(velkin::CheckValue(entry, "123456"), "");
     EXPECT_EQ(velkin::CheckValue(entry, "big"), "Not a whole number");

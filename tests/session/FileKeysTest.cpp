@@ -135,7 +135,7 @@ TEST_F(FileKeysTest, AKeyOutsideTheCatalogueTakesTheTypeItsValueSuggests) {
         SCOPED_TRACE(c.key);
         const CZr_KeyEntry entry = Entry("Mods", c.key);
         EXPECT_EQ(entry.m_type, c.type);
-        EXPECT_EQ(entry.m_origin, KeyOrigin::Inferred);
+        EXPECT_EQ(entry.m_origin, velkin::KeyOrigin::Inferred);
         EXPECT_EQ(velkin::ValidValuesText(entry),
                   "Not in the catalogue: any value is stored as typed");
         EXPECT_FALSE(velkin::ValueIsFault(entry));
@@ -406,7 +406,7 @@ TEST_F(SessionTest, KeysFilesBesideTheSettingsDescribeKeys) {
     const auto [s, k] = Address("Mods", "Count");
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     ASSERT_TRUE(session->File().GetEntryCopy(s, k, entry));
-    EXPECT_EQ(entry.m_origin, KeyOrigin::KeysFile);
+    EXPECT_EQ(entry.m_origin, velkin::KeyOrigin::KeysFile);
     EXPECT_EQ(velkin::ValidValuesText(entry), "Valid range is 0 to 10");
     EXPECT_EQ(velkin::KeyInformation(entry), "how many packs load");
     EXPECT_TRUE(velkin::ValueIsFault(entry));  // -12 is below 0
