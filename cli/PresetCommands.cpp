@@ -487,8 +487,7 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
         stack = store.Stack(names);
         if (stack.problem == PresetStack::Problem::Missing)
             return Fail(io, "apply",
-                        (stack.reason.find("uses it") != std::string::npos
-                             ? stack.reason
+                        (!stack.missingUsedBy.empty() ? stack.reason
                              : NoPreset(stack.missing, store)) +
                             " Nothing was written.",
                         kExitFile);

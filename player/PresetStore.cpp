@@ -69,6 +69,7 @@ public:
         const std::optional<PresetEntry> entry = m_store.Find(name);
         if (!entry) {
             m_stack.missing = name;
+            m_stack.missingUsedBy = usedBy;
             return Fail(PresetStack::Problem::Missing,
                         "There is no preset \"" + name + "\"" +
                             (usedBy.empty() ? "" : " (\"" + usedBy + "\" uses it)") + ".");

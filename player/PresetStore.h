@@ -31,6 +31,7 @@ struct PresetStack {
     Problem problem = Problem::None;
     std::string reason;                // a sentence naming the preset at fault
     std::string missing;               // for Missing: the name not found
+    std::string missingUsedBy;         // and the preset naming it (empty: named by the caller)
     std::vector<PresetValue> values;   // each key once, its last preset's value
     std::vector<std::string> applied;  // the presets in the order they were applied
 };

@@ -278,11 +278,13 @@ TEST_F(PresetFolderTest, ALoopOrAMissingNameIsReportedAndGivesNothing) {
         PresetStack::Problem problem;
         const char* said;
         const char* missing;
+        const char* missingUsedBy = "";
     };
     const Case cases[] = {
         {{"a"}, PresetStack::Problem::Loop, "\"a\" uses \"b\" uses \"c\" uses \"A\"", ""},
         {{"ok", "self"}, PresetStack::Problem::Loop, "\"self\" uses \"self\"", ""},
-        {{"uses-gone"}, PresetStack::Problem::Missing, "\"gone\" (\"uses-gone\" uses it)", "gone"},
+        {{"uses-gone"}, PresetStack::Problem::Missing, "\"gone\" (\"uses-gone\" uses it)", "gone",
+         "uses-gone"},
         {{"ok", "nowhere"}, PresetStack::Problem::Missing, "no preset \"nowhere\"", "nowhere"},
     };
     for (const Case& c : cases) {
@@ -290,6 +292,7 @@ TEST_F(PresetFolderTest, ALoopOrAMissingNameIsReportedAndGivesNothing) {
         EXPECT_EQ(stack.problem, c.problem) << c.names.back();
         EXPECT_NE(stack.reason.find(c.said), std::string::npos) << stack.reason;
         EXPECT_EQ(stack.missing, c.missing);
+        EXPECT_EQ(stack.missingUsedBy, c.missingUsedBy);
         EXPECT_TRUE(stack.values.empty());
         EXPECT_TRUE(stack.applied.empty());
     }
