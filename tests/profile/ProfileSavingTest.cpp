@@ -14,6 +14,7 @@
 #include "ProfileTestFiles.h"
 #include "profile/AtomicReplace.h"
 #include "profile/TempFiles.h"
+#include "profile/WritePoints.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -221,6 +222,9 @@ TEST_F(ProfileSaving, ChangeKeepingSizeAndTimeIsSeenAndBuiltOn) {
 // a write takes: the write waits for the rest and builds on the whole file.
 // One that keeps writing past about a second gets the write refused, and the
 // file ends as it wrote it. (A write used to make the half file final.)
+// The writer acts at the write's own reads, so no interleaving is left to
+// chance: its half file is stamped a moment ahead, which a look always takes
+// for one being written, however long the machine keeps the test waiting.
 TEST_F(ProfileSaving, WriteWaitsForAWriterThatStopsMidFileAndGivesUpOnOneThatKeepsOn) {
     // Stopped inside a line, and adding bytes that do not reach its end: a
     // file that stops right after a line ending is not seen as unfinished.
@@ -229,47 +233,61 @@ TEST_F(ProfileSaving, WriteWaitsForAWriterThatStopsMidFileAndGivesUpOnOneThatKee
         whole.append("Key ").append(std::to_string(key)).append("=\"some value\"\r\n");
     const std::size_t half = whole.size() + 20;
     whole.append("Long=\"").append(200, 'x').append("\"\r\n[End]\r\nLast=1\r\n");
-    for (const bool finishes : {true, false}) {
-        SCOPED_TRACE(finishes ? "stops for 150 ms" : "writes a byte every 50 ms for 1.5 s");
-        const std::string path = PathOf(finishes ? "stops.plr" : "keeps.plr");
-        std::atomic<bool> started{false};
-        std::thread writer([&] {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << whole.substr(0, half) << std::flush;
-            started = true;
-            std::size_t at = half;
-            if (finishes) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            } else {
-                for (; at < half + 30; ++at) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    out << whole[at] << std::flush;
-                }
+
+    class Writer final : public WriteObserver {
+    public:
+        Writer(std::string path, std::string half, std::string whole, bool finishes)
+            : m_path(std::move(path)), m_half(std::move(half)), m_whole(std::move(whole)),
+              m_finishes(finishes) {}
+        void At(WritePoint point, const fs::path&) override {
+            if (point != WritePoint::BeforeRead)
+                return;
+            // The second look finds the rest written, or (one that keeps on)
+            // the file still being written.
+            if (m_finishes && ++m_reads >= 2) {
+                WriteBytes(m_path, m_whole);
+                return;
             }
-            out << whole.substr(at);
-        });
-        while (!started)
-            std::this_thread::yield();
-        const auto start = std::chrono::steady_clock::now();
+            ++m_reads;
+            WriteHalf();
+        }
+        void WriteHalf() const {
+            WriteBytes(m_path, m_half);
+            fs::last_write_time(m_path,
+                                fs::file_time_type::clock::now() + std::chrono::milliseconds(1500));
+        }
+        int Reads() const { return m_reads; }
+
+    private:
+        std::string m_path, m_half, m_whole;
+        bool m_finishes;
+        int m_reads = 0;
+    };
+
+    for (const bool finishes : {true, false}) {
+        SCOPED_TRACE(finishes ? "stops, then writes the rest" : "keeps on writing");
+        const std::string path = PathOf(finishes ? "stops.plr" : "keeps.plr");
+        Writer writer(path, whole.substr(0, half), whole, finishes);
+        writer.WriteHalf();
+        ProfileWriteBatch batch{fs::path(path)};
+        batch.Observe(&writer);
+        ASSERT_TRUE(batch.Set("Driver", "Driver Name", "Sam"));
         std::string reason;
-        const bool written =
-            ProfileWriteString("Driver", "Driver Name", "Sam", path.c_str(), &reason);
-        const auto took = std::chrono::steady_clock::now() - start;
-        writer.join();
-        std::string expected = whole;
+        const Outcome outcome = batch.Commit(&reason);
+        EXPECT_GE(writer.Reads(), 2);  // it looked again instead of building on the half
         if (finishes) {
-            EXPECT_TRUE(written) << reason;
-            EXPECT_GE(took, std::chrono::milliseconds(100));  // it waited for the writer
+            EXPECT_EQ(outcome.What(), Happened::Written) << reason;
+            std::string expected = whole;
             expected.replace(expected.find("\"Alex\""), 6, "\"Sam\"");
+            EXPECT_EQ(ReadBytes(path), expected);
         } else {
-            EXPECT_FALSE(written);
+            EXPECT_EQ(outcome.What(), Happened::Busy);
             EXPECT_NE(reason.find("is being written by another program; nothing was changed, "
                                   "try again."),
                       std::string::npos)
                 << reason;
-            EXPECT_LT(took, std::chrono::milliseconds(1400));
+            EXPECT_EQ(ReadBytes(path), whole.substr(0, half));
         }
-        EXPECT_EQ(ReadBytes(path), expected);
         EXPECT_EQ(FolderNames().size(), finishes ? 1u : 2u);
     }
 }
