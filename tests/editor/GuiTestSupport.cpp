@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "editor/resource.h"
+#include "winui/ListBox.h"
 
 namespace guitest {
 
@@ -469,6 +470,38 @@ RowInk DrawRowInk(HWND dialog, HWND list, int index, int fromX, int toX) {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     return ink;
+}
+
+ReviewSeen ReviewAndRevert(Driver& ui,
+                           const std::function<std::optional<int>(const std::vector<std::string>&)>& pick) {
+    ReviewSeen seen;
+    RealWindowAnswer review([](HWND hwnd) { return WindowText(hwnd) == "Review Changes"; },
+                            [&](HWND found) {
+                                HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
+                                const auto items = [list] {
+                                    std::vector<std::string> lines;
+                                    const int count =
+                                        static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+                                    for (int i = 0; i < count; ++i)
+                                        lines.push_back(velkin::winui::ListBoxText(list, i));
+                                    return lines;
+                                };
+                                seen.before = items();
+                                if (const std::optional<int> row = pick(seen.before)) {
+                                    SendMessageA(list, LB_SETSEL, TRUE, *row);
+                                    // As a click chooses it: the list tells its dialog.
+                                    SendMessageA(found, WM_COMMAND,
+                                                 MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
+                                                 reinterpret_cast<LPARAM>(list));
+                                    SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK,
+                                                 0, 0);
+                                }
+                                seen.after = items();
+                                PostMessageA(found, WM_COMMAND, IDCANCEL, 0);
+                            });
+    ui.Command(ID_FILE_REVIEW_CHANGES);
+    seen.answered = review.Answered();
+    return seen;
 }
 
 }  // namespace guitest

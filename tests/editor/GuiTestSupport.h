@@ -162,6 +162,17 @@ private:
     bool m_answered = false;
 };
 
+// Review Changes as a user works it, opened from the main window: its list
+// read, the row `pick` chooses (nothing for none) selected as a click selects
+// it and Revert Selected pressed, the list read again, and the dialog closed.
+struct ReviewSeen {
+    bool answered = false;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+};
+ReviewSeen ReviewAndRevert(Driver& ui,
+                           const std::function<std::optional<int>(const std::vector<std::string>&)>& pick);
+
 // Collects the text of every real message box answered with a button.
 HWND FindMessageBox(const std::string& caption);
 std::string MessageBoxText(HWND box);

@@ -421,33 +421,11 @@ TEST_F(ImportTest, AnImportedKeyOutsideTheCatalogueIsReviewedAndReverted) {
         window.Click(IDC_SELECT_ALL);
         window.Close(IDOK);
     }));
-    std::vector<std::string> listed, afterRevert;
-    guitest::RealWindowAnswer review(
-        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Review Changes"; },
-        [&](HWND found) {
-            HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
-            const auto items = [list] {
-                std::vector<std::string> texts;
-                const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-                for (int i = 0; i < count; ++i) {
-                    char text[512] = {};
-                    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i),
-                                 reinterpret_cast<LPARAM>(text));
-                    texts.push_back(text);
-                }
-                return texts;
-            };
-            listed = items();
-            SendMessageA(list, LB_SETSEL, TRUE, 1);
-            // As a click chooses it: the list tells its dialog.
-            SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
-                         reinterpret_cast<LPARAM>(list));
-            SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
-            afterRevert = items();
-            PostMessageA(found, WM_COMMAND, IDCANCEL, 0);
-        });
-    ui->Command(ID_FILE_REVIEW_CHANGES);
-    ASSERT_TRUE(review.Answered());
+    const guitest::ReviewSeen seen =
+        guitest::ReviewAndRevert(*ui, [](const std::vector<std::string>&) { return 1; });
+    const std::vector<std::string>& listed = seen.before;
+    const std::vector<std::string>& afterRevert = seen.after;
+    ASSERT_TRUE(seen.answered);
     EXPECT_EQ(listed, (std::vector<std::string>{"[Sound Options] Music Volume: 0.74000 -> 0.1",
                                                 "[Sound Options] Crowd Murmur:  -> 0.25"}));
     EXPECT_EQ(afterRevert,

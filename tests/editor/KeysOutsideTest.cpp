@@ -270,31 +270,16 @@ TEST_F(KeysOutsideTest, RevertSelectedInReviewTakesBackAStagedRemoval) {
     ui->Type("13");
     ui->Tab();  // leaving the field stages it
 
-    std::vector<std::string> first;
-    std::vector<std::string> afterRevert;
-    guitest::RealWindowAnswer review(
-        [](HWND hwnd) { return guitest::WindowText(hwnd) == "Review Changes"; },
-        [&](HWND found) {
-            HWND list = GetDlgItem(found, IDC_CHANGE_LIST);
-            const auto items = [list] {
-                std::vector<std::string> lines;
-                for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i)
-                    lines.push_back(velkin::winui::ListBoxText(list, i));
-                return lines;
-            };
-            first = items();
-            const auto removal = std::find(first.begin(), first.end(), "[Driver] Hand Key: remove");
-            if (removal != first.end()) {
-                SendMessageA(list, LB_SETSEL, TRUE, removal - first.begin());
-                SendMessageA(found, WM_COMMAND, MAKEWPARAM(IDC_CHANGE_LIST, LBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(list));
-                SendMessageA(GetDlgItem(found, IDC_REVERT_SELECTED), BM_CLICK, 0, 0);
-            }
-            afterRevert = items();
-            PostMessageA(found, WM_COMMAND, IDCANCEL, 0);
+    const guitest::ReviewSeen seen =
+        guitest::ReviewAndRevert(*ui, [](const std::vector<std::string>& rows) -> std::optional<int> {
+            const auto removal = std::find(rows.begin(), rows.end(), "[Driver] Hand Key: remove");
+            if (removal == rows.end())
+                return std::nullopt;
+            return static_cast<int>(removal - rows.begin());
         });
-    ui->Command(ID_FILE_REVIEW_CHANGES);
-    ASSERT_TRUE(review.Answered());
+    const std::vector<std::string>& first = seen.before;
+    const std::vector<std::string>& afterRevert = seen.after;
+    ASSERT_TRUE(seen.answered);
 
     EXPECT_EQ(first, (std::vector<std::string>{"[Driver] Hand Key: remove", "[Mods] Foo: 12 -> 13"}));
     EXPECT_EQ(afterRevert, (std::vector<std::string>{"[Mods] Foo: 12 -> 13"}));
