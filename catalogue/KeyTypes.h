@@ -2,6 +2,7 @@
 // What the catalogue says of a key besides its name: the kind of value it
 // holds and, for numbers, the range and the decimal places.
 #include <cstdint>
+#include <string>
 
 // The seven kinds of value a catalogue key holds; the code is stored as is.
 enum class KeyType : std::int32_t {
@@ -26,9 +27,12 @@ enum class KeyOrigin : std::uint8_t {
 };
 }  // namespace velkin
 
-// Display name of a type ("Boolean" ... "Directory Path"); nullptr for a code
-// outside the seven.
+// The type's name as data ("Boolean" ... "Directory Path"), the same in every
+// language (the tool's JSON and lists); nullptr for a code outside the seven.
 const char* KeyTypeName(KeyType type);
+// The type's name for a person to read, in the language chosen; empty for a
+// code outside the seven.
+std::string KeyTypeText(KeyType type);
 
 namespace velkin::catalogue {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "lang/Texts.h"
 #include "profile/Folders.h"
 #include "profile/IniDocument.h"
 #include "profile/PathText.h"
@@ -55,16 +56,14 @@ std::string ReadRange(std::string_view text, KeyType type, Range& range) {
     const bool whole = type == KeyType::WholeNumber || type == KeyType::FixedValueInteger;
     const bool decimal = type == KeyType::DecimalNumber;
     if (!whole && !decimal)
-        return "a " + std::string(KeyTypeName(type)) + " key takes no range (\"-\")";
+        return lang::Format("keys.no-range", {KeyTypeText(type)});
     std::string_view limits = text;
     if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
         if (!decimal)
-            return "only a Decimal Number key has decimal places (\"/" +
-                   std::string(text.substr(slash + 1)) + "\")";
+            return lang::Format("keys.places.decimal-only", {text.substr(slash + 1)});
         const std::optional<std::int32_t> places = NumberIn<std::int32_t>(text.substr(slash + 1));
         if (!places || *places < 0 || *places > 15)
-            return "the decimal places \"" + std::string(text.substr(slash + 1)) +
-                   "\" are not a whole number from 0 to 15";
+            return lang::Format("keys.places.bad", {text.substr(slash + 1)});
         range.decimals = *places;
         limits = text.substr(0, slash);
         if (limits.empty())
@@ -72,14 +71,12 @@ std::string ReadRange(std::string_view text, KeyType type, Range& range) {
     }
     const std::size_t dots = limits.find("..");
     if (dots == std::string_view::npos)
-        return "the range \"" + std::string(text) +
-               "\" is not written as min..max, min.., ..max or -";
+        return lang::Format("keys.range.form", {text});
     const std::string_view low = limits.substr(0, dots), high = limits.substr(dots + 2);
     if (low.empty() && high.empty())
-        return "the range \"" + std::string(text) + "\" names no limit (\"-\" says none)";
+        return lang::Format("keys.range.empty", {text});
     const auto bad = [&](std::string_view limit) {
-        return "the limit \"" + std::string(limit) + "\" is not " +
-               (whole ? "a whole number" : "a number");
+        return lang::Format(whole ? "keys.limit.whole" : "keys.limit.number", {limit});
     };
     if (whole) {
         std::optional<std::int32_t> min, max;
@@ -88,8 +85,7 @@ std::string ReadRange(std::string_view text, KeyType type, Range& range) {
         if (!high.empty() && !(max = NumberIn<std::int32_t>(high)))
             return bad(high);
         if (min && max && *min > *max)
-            return "the least value " + std::string(low) + " is above the greatest " +
-                   std::string(high);
+            return lang::Format("keys.limits.order", {low, high});
         if (min) {
             range.intMin = *min;
             range.known |= Range::kIntMin;
@@ -106,8 +102,7 @@ std::string ReadRange(std::string_view text, KeyType type, Range& range) {
     if (!high.empty() && !(max = NumberIn<double>(high)))
         return bad(high);
     if (min && max && *min > *max)
-        return "the least value " + std::string(low) + " is above the greatest " +
-               std::string(high);
+        return lang::Format("keys.limits.order", {low, high});
     if (min) {
         range.dblMin = *min;
         range.known |= Range::kDblMin;
@@ -122,7 +117,7 @@ std::string ReadRange(std::string_view text, KeyType type, Range& range) {
 }  // namespace
 
 std::string KeysProblem::Text() const {
-    return PathForMessage(file) + ":" + std::to_string(line) + ": " + reason;
+    return lang::Format("keys.problem", {PathForMessage(file), std::to_string(line), reason});
 }
 
 std::optional<KeyDescription> ParseKeysLine(std::string_view line, std::string& reason) {
@@ -133,9 +128,7 @@ std::optional<KeyDescription> ParseKeysLine(std::string_view line, std::string& 
         return std::nullopt;
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.size() != 5) {
-        reason = "a line has five fields parted by tabs (section, key, type letter, range or "
-                 "-, description); this one has " +
-                 std::to_string(fields.size());
+        reason = lang::Format("keys.fields", {std::to_string(fields.size())});
         return std::nullopt;
     }
     KeyDescription key;
@@ -152,7 +145,7 @@ std::optional<KeyDescription> ParseKeysLine(std::string_view line, std::string& 
     const std::string_view letter = ini::Trim(fields[2]);
     const std::size_t at = letter.size() == 1 ? kLetters.find(letter.front()) : std::string_view::npos;
     if (at == std::string_view::npos) {
-        reason = "the type \"" + std::string(letter) + "\" is not one of the letters B W T F D X P";
+        reason = lang::Format("keys.type", {letter});
         return std::nullopt;
     }
     key.type = kTypes[at];

@@ -24,7 +24,7 @@ void StatusLine::Show() {
     if (file)
         title += " - " + PathForMessage(m_session->FilePath().filename());
     if (file && !m_session->CanSave())
-        title += std::string(" - ") + EditorSession::kNotAProfileText;
+        title += " - " + EditorSession::NotAProfileText();
     if (winui::WindowTextUtf8(m_window) != title)
         winui::SetWindowTextUtf8(m_window, title);
 }

@@ -1,5 +1,6 @@
 #include "model/Save.h"
 
+#include "lang/Texts.h"
 #include "model/Section.h"
 #include "profile/CodePage.h"
 #include "profile/PathText.h"
@@ -7,36 +8,19 @@
 namespace velkin {
 namespace {
 
-constexpr const char* kQuestionText = "Confirm Each changed item?";
-constexpr const char* kQuestionCaption = "Qz Editor";
-constexpr const char* kConfirmCaption = "Qz ED Confirmation";
-
 // Built in full from its four texts, however long they are.
 std::string ConfirmationText(std::string_view value, std::string_view key, std::string_view section,
                              const std::filesystem::path& path) {
-    std::string text = "About to write value of:";
-    text.append(ProfileTextForMessage(value));
-    text += " to Entry ";
-    text.append(ProfileTextForMessage(key));
-    text += ", under key ";
-    text.append(ProfileTextForMessage(section));
-    text += " to file ";
-    text += PathForMessage(path);
-    text += ". \n\rClick OK to write value to file.  Cancel aborts";
-    return text;
+    return lang::Format("confirm.write",
+                        {ProfileTextForMessage(value), ProfileTextForMessage(key),
+                         ProfileTextForMessage(section), PathForMessage(path)});
 }
 
 // The same for a key whose line is to go.
 std::string RemovalText(std::string_view key, std::string_view section,
                         const std::filesystem::path& path) {
-    std::string text = "About to remove Entry ";
-    text.append(ProfileTextForMessage(key));
-    text += ", under key ";
-    text.append(ProfileTextForMessage(section));
-    text += ", from file ";
-    text += PathForMessage(path);
-    text += ". \n\rClick OK to remove its line from the file.  Cancel aborts";
-    return text;
+    return lang::Format("confirm.remove", {ProfileTextForMessage(key),
+                                           ProfileTextForMessage(section), PathForMessage(path)});
 }
 
 }  // namespace
@@ -56,7 +40,8 @@ const SaveQuestion* SavePlan::NextQuestion() {
     for (; m_part < m_parts.size(); ++m_part, m_key = 0) {
         Part& part = m_parts[m_part];
         if (part.askSection && !part.sectionAnswer) {
-            m_question = {SaveQuestion::Kind::YesNo, kQuestionText, kQuestionCaption};
+            m_question = {SaveQuestion::Kind::YesNo, lang::Text("confirm.question"),
+                          lang::Text("confirm.question.caption")};
             m_pending = &part.sectionAnswer;
             return &m_question;
         }
@@ -73,7 +58,7 @@ const SaveQuestion* SavePlan::NextQuestion() {
                                             part.section->Name(), m_path)
                               : ConfirmationText(*value, part.section->KeyName(key.index),
                                                  part.section->Name(), m_path),
-                          kConfirmCaption};
+                          lang::Text("confirm.caption")};
             m_pending = &key.answer;
             return &m_question;
         }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "model/KeyLookup.h"
 #include "profile/AsciiCase.h"
 #include "profile/IniDocument.h"
@@ -207,7 +208,6 @@ SavePlan StagedFile::PlanWriteKey(CZr_Section& section, std::int32_t index,
 }
 
 SaveReport StagedFile::Save(SavePlan& plan) {
-    constexpr const char* kNoReason = "The value could not be written to the file.";
     SaveReport report;
     report.path = m_path;
     report.results.reserve(plan.m_keys.size());
@@ -249,7 +249,7 @@ SaveReport StagedFile::Save(SavePlan& plan) {
             if (!written) {
                 result.outcome = WriteResult::Outcome::Refused;
                 if (result.reason.empty())
-                    result.reason = kNoReason;
+                    result.reason = lang::Text("msg.value.not-written");
                 continue;
             }
             pending.push_back({&section, key.index, report.results.size() - 1});
@@ -263,7 +263,7 @@ SaveReport StagedFile::Save(SavePlan& plan) {
         for (const Pending& write : pending) {
             WriteResult& result = report.results[write.result];
             result.outcome = WriteResult::Outcome::Failed;
-            result.reason = reason.empty() ? kNoReason : reason;
+            result.reason = reason.empty() ? lang::Text("msg.value.not-written") : reason;
         }
         return report;
     }

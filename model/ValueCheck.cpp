@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "lang/Texts.h"
 #include "profile/IniDocument.h"
 
 namespace velkin {
@@ -71,18 +72,28 @@ std::string Shown(double value) {
     return text;
 }
 
-// The words for a number beyond the limits the range knows; empty when it
-// is within them (or none is known).
+// What is wrong with a value, its words made only when asked for: no id
+// when it fits. `values` are what the text puts in.
+struct Fault {
+    const char* id = nullptr;
+    std::string first, second;
+    bool counted = false;  // a counted phrase; `first` is the count
+
+    bool Fits() const { return id == nullptr; }
+};
+
+// A number beyond the limits the range knows; it fits when within them (or
+// none is known).
 template <class Number>
-std::string BeyondLimits(long double value, bool knowsMin, Number min, bool knowsMax, Number max,
-                         std::string (*shown)(Number)) {
+Fault BeyondLimits(long double value, bool knowsMin, Number min, bool knowsMax, Number max,
+                   std::string (*shown)(Number)) {
     const bool below = knowsMin && value < min;
     const bool above = knowsMax && value > max;
     if (!below && !above)
-        return "";
+        return {};
     if (knowsMin && knowsMax)
-        return "Outside the range " + shown(min) + " to " + shown(max);
-    return below ? "Less than " + shown(min) : "More than " + shown(max);
+        return {"check.outside", shown(min), shown(max)};
+    return below ? Fault{"check.below", shown(min), {}} : Fault{"check.above", shown(max), {}};
 }
 
 std::string ShownInt(std::int32_t value) {
@@ -98,29 +109,23 @@ std::string Format(const char* format, Args... args) {
 }
 
 // "Valid range is ..." for the limits known, in the form of the whole-number
-// or the decimal field; `what` ends the text when none is known.
-std::string RangeText(bool knowsMin, const std::string& min, bool knowsMax, const std::string& max,
-                      const std::string& what) {
-    if (knowsMin && knowsMax)
-        return "Valid range is " + min + " to " + max + what;
-    if (knowsMin)
-        return "Valid range is " + min + " or more" + what;
-    if (knowsMax)
-        return "Valid range is up to " + max + what;
-    return "No range is known for this key: ";
+// ("valid.whole") or the decimal field ("valid.decimal"); {3} is the
+// decimal places.
+std::string RangeText(const char* base, bool knowsMin, const std::string& min, bool knowsMax,
+                      const std::string& max, const std::string& places) {
+    const char* form = knowsMin && knowsMax ? ".range" : knowsMin ? ".min" : knowsMax ? ".max" : ".any";
+    return lang::Format(std::string(base) + form, {min, max, places});
 }
 
-}  // namespace
-
-std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_view text) {
+Fault Check(KeyType type, const catalogue::Range& range, std::string_view text) {
     text = ini::Trim(text);
     switch (type) {
         case KeyType::Boolean:
-            return text == "0" || text == "1" ? "" : "Not 0 or 1";
+            return text == "0" || text == "1" ? Fault{} : Fault{"check.not-boolean", {}, {}};
         case KeyType::WholeNumber: {
             const std::optional<long double> value = Integer(text);
             if (!value)
-                return "Not a whole number";
+                return {"check.not-whole", {}, {}};
             return BeyondLimits<std::int32_t>(*value, range.Knows(catalogue::Range::kIntMin),
                                               range.intMin, range.Knows(catalogue::Range::kIntMax),
                                               range.intMax, ShownInt);
@@ -128,25 +133,39 @@ std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_
         case KeyType::DecimalNumber: {
             const std::optional<Decimal> number = Number(text);
             if (!number)
-                return "Not a number";
-            std::string beyond = BeyondLimits<double>(
+                return {"check.not-number", {}, {}};
+            Fault beyond = BeyondLimits<double>(
                 number->value, range.Knows(catalogue::Range::kDblMin), range.dblMin,
                 range.Knows(catalogue::Range::kDblMax), range.dblMax, Shown);
-            if (!beyond.empty())
+            if (!beyond.Fits())
                 return beyond;
             if (range.decimals >= 0 && number->places > static_cast<std::size_t>(range.decimals))
-                return "More than " + std::to_string(range.decimals) +
-                       (range.decimals == 1 ? " decimal place" : " decimal places");
-            return "";
+                return {"check.decimals", std::to_string(range.decimals), {}, true};
+            return {};
         }
         case KeyType::FixedValueInteger:
-            return Integer(text) ? "" : "Not a whole number";
+            return Integer(text) ? Fault{} : Fault{"check.not-whole", {}, {}};
         case KeyType::TextString:
         case KeyType::FilePath:
         case KeyType::DirectoryPath:
-            return "";
+            return {};
     }
-    return "";
+    return {};
+}
+
+}  // namespace
+
+std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_view text) {
+    const Fault fault = Check(type, range, text);
+    if (fault.Fits())
+        return "";
+    if (fault.counted)
+        return lang::Current().Count(fault.id, std::stoull(fault.first));
+    return lang::Format(fault.id, {fault.first, fault.second});
+}
+
+bool ValueFits(KeyType type, const catalogue::Range& range, std::string_view text) {
+    return Check(type, range, text).Fits();
 }
 
 std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
@@ -154,40 +173,35 @@ std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text) {
 }
 
 bool ValueIsFault(const CZr_KeyEntry& entry) {
-    return !CheckValue(entry, entry.m_value).empty();
+    return !ValueFits(entry.m_type, entry.m_range, entry.m_value);
 }
 
 std::string ValidValuesText(const CZr_KeyEntry& entry) {
     if (entry.m_origin == velkin::KeyOrigin::Inferred)
-        return "Not in the catalogue: any value is stored as typed";
+        return lang::Text("valid.not-in-catalogue");
     const catalogue::Range& range = entry.m_range;
     using R = catalogue::Range;
     switch (entry.m_type) {
         case KeyType::Boolean:
-            return "True / False value.  0= false, 1 = true";
+            return lang::Text("valid.boolean");
         case KeyType::WholeNumber: {
-            std::string text = RangeText(range.Knows(R::kIntMin), std::to_string(range.intMin),
-                                         range.Knows(R::kIntMax), std::to_string(range.intMax), "");
-            return range.Knows(R::kIntMin) || range.Knows(R::kIntMax) ? text
-                                                                       : text + "any whole number";
+            return RangeText("valid.whole", range.Knows(R::kIntMin), std::to_string(range.intMin),
+                             range.Knows(R::kIntMax), std::to_string(range.intMax), "");
         }
         case KeyType::TextString:
-            return "Text string";
+            return lang::Text("valid.text");
         case KeyType::FilePath:
-            return "Path and Filename (ie: C:\\directory\\filename.ext)";
+            return lang::Text("valid.file");
         case KeyType::DecimalNumber: {
-            const std::string places = Format(", %d decimal places", range.decimals);
-            std::string text =
-                RangeText(range.Knows(R::kDblMin), Format("%f", range.dblMin),
-                          range.Knows(R::kDblMax), Format("%f", range.dblMax), places);
-            return range.Knows(R::kDblMin) || range.Knows(R::kDblMax)
-                       ? text
-                       : text + Format("any decimal number, %d decimal places", range.decimals);
+            // The limits in the file's own form (a decimal point), in any language.
+            return RangeText("valid.decimal", range.Knows(R::kDblMin), Format("%f", range.dblMin),
+                             range.Knows(R::kDblMax), Format("%f", range.dblMax),
+                             std::to_string(range.decimals));
         }
         case KeyType::FixedValueInteger:
-            return "Fixed value integers";
+            return lang::Text("valid.fixed");
         case KeyType::DirectoryPath:
-            return "Directory path (ie: C:\\directory1\\directory2)";
+            return lang::Text("valid.folder");
     }
     return "";
 }
@@ -214,9 +228,9 @@ std::string StoredValueText(const CZr_KeyEntry& entry) {
     if (entry.m_type != KeyType::Boolean)
         return stored;
     if (stored == "1")
-        return "True";
+        return lang::Text("value.true");
     if (stored.empty() || CheckValue(entry.m_type, entry.m_range, stored).empty())
-        return "False";
+        return lang::Text("value.false");
     return stored;
 }
 

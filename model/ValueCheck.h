@@ -22,6 +22,8 @@ namespace velkin {
 // - Text, file and directory paths: anything.
 std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_view text);
 std::string CheckValue(const CZr_KeyEntry& entry, std::string_view text);
+// Whether the text fits, as CheckValue tells, without making its words.
+bool ValueFits(KeyType type, const catalogue::Range& range, std::string_view text);
 
 // Whether the Keys list marks the key's value (the staged one, else the
 // file's) as a fault: it breaks its type's form or a declared limit.

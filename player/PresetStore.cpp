@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "profile/AsciiCase.h"
 #include "profile/CodePage.h"
 #include "profile/FileRead.h"
@@ -62,23 +63,22 @@ public:
                 continue;
             std::string loop;
             for (std::size_t j = i; j < m_chain.size(); ++j)
-                loop += "\"" + m_chain[j] + "\" uses ";
-            return Fail(PresetStack::Problem::Loop,
-                        "The presets use one another in a loop: " + loop + "\"" + name + "\".");
+                loop += lang::Format("preset.loop.link", {m_chain[j]});
+            return Fail(PresetStack::Problem::Loop, lang::Format("preset.loop", {loop, name}));
         }
         const std::optional<PresetEntry> entry = m_store.Find(name);
         if (!entry) {
             m_stack.missing = name;
             m_stack.missingUsedBy = usedBy;
             return Fail(PresetStack::Problem::Missing,
-                        "There is no preset \"" + name + "\"" +
-                            (usedBy.empty() ? "" : " (\"" + usedBy + "\" uses it)") + ".");
+                        usedBy.empty() ? lang::Format("preset.missing", {name})
+                                       : lang::Format("preset.missing.used-by", {name, usedBy}));
         }
         Preset preset;
         std::string why;
         if (!ReadPreset(entry->file, preset, &why))
             return Fail(PresetStack::Problem::Unreadable,
-                        "The preset \"" + entry->name + "\" cannot be used: " + why);
+                        lang::Format("preset.unusable", {entry->name, why}));
         m_chain.push_back(entry->name);
         for (const std::string& used : preset.uses) {
             if (!Apply(used, entry->name))
@@ -192,7 +192,7 @@ PresetStore::Saved PresetStore::Keep(const std::string& name, const std::string&
     const std::optional<PresetEntry> existing = Find(name);
     if (existing && !replace) {
         if (reason)
-            *reason = "A preset named \"" + existing->name + "\" exists.";
+            *reason = lang::Format("preset.exists", {existing->name});
         return Saved::Exists;
     }
     // Over the preset of that name where it is, else in the first folder
@@ -206,8 +206,8 @@ PresetStore::Saved PresetStore::Keep(const std::string& name, const std::string&
     for (const fs::path& target : targets) {
         std::string failure;
         if (!MakeFolders(target.parent_path())) {
-            failures +=
-                "The folder " + PathForMessage(target.parent_path()) + " cannot be created.\n";
+            failures += lang::Format("preset.folder.create", {PathForMessage(target.parent_path())});
+            failures += '\n';
             continue;
         }
         if (!ProfileReplaceFile(target, bytes, &failure)) {
@@ -219,7 +219,7 @@ PresetStore::Saved PresetStore::Keep(const std::string& name, const std::string&
         return Saved::Written;
     }
     if (failures.empty())
-        failures = "There is no folder to keep presets in.\n";
+        failures = lang::Text("preset.no-folder") + '\n';
     failures.pop_back();
     if (reason)
         *reason = failures;
@@ -231,7 +231,7 @@ PresetStore::Saved PresetStore::Rename(std::string_view from, std::string_view t
     const std::optional<PresetEntry> entry = Find(from);
     if (!entry) {
         if (reason)
-            *reason = "There is no preset \"" + std::string(from) + "\".";
+            *reason = lang::Format("preset.missing", {from});
         return Saved::Failed;
     }
     const std::string why = WhyNotAPresetName(to);
@@ -243,7 +243,7 @@ PresetStore::Saved PresetStore::Rename(std::string_view from, std::string_view t
     const std::optional<PresetEntry> other = Find(to);
     if (other && other->file != entry->file) {
         if (reason)
-            *reason = "A preset named \"" + other->name + "\" exists.";
+            *reason = lang::Format("preset.exists", {other->name});
         return Saved::Exists;
     }
     Preset preset;
@@ -274,8 +274,8 @@ PresetStore::Saved PresetStore::Rename(std::string_view from, std::string_view t
         return Saved::Failed;
     if (!RemoveFile(entry->file)) {
         if (reason)
-            *reason = "The preset was copied to " + PathForMessage(target) + " but " +
-                      PathForMessage(entry->file) + " cannot be removed.";
+            *reason = lang::Format("preset.moved.not-removed",
+                                   {PathForMessage(target), PathForMessage(entry->file)});
         return Saved::Failed;
     }
     return Saved::Written;
@@ -285,12 +285,12 @@ bool PresetStore::Delete(std::string_view name, std::string* reason) const {
     const std::optional<PresetEntry> entry = Find(name);
     if (!entry) {
         if (reason)
-            *reason = "There is no preset \"" + std::string(name) + "\".";
+            *reason = lang::Format("preset.missing", {name});
         return false;
     }
     if (!RemoveFile(entry->file)) {
         if (reason)
-            *reason = "The file " + PathForMessage(entry->file) + " cannot be removed.";
+            *reason = lang::Format("preset.file.not-removed", {PathForMessage(entry->file)});
         return false;
     }
     return true;

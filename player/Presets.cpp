@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "profile/AsciiCase.h"
 #include "profile/CodePage.h"
 #include "profile/IniDocument.h"
@@ -117,7 +118,7 @@ bool ReadPreset(const std::filesystem::path& file, Preset& preset, std::string* 
         return false;
     if (!keys.NotAProfile().empty()) {
         if (reason)
-            *reason = keys.NotAProfile() + " It is no preset.";
+            *reason = lang::Format("preset.not-a-preset", {keys.NotAProfile()});
         return false;
     }
     PresetHeader header = ReadPresetHeader(bytes);
@@ -180,26 +181,20 @@ std::string PresetText(const Preset& preset) {
 
 std::string WhyNotAPresetName(std::string_view name) {
     if (ini::Trim(name).empty())
-        return "A preset needs a name.";
+        return lang::Text("preset.name.empty");
     if (!IsUtf8(name))
-        return "The name is not text.";
+        return lang::Text("preset.name.not-text");
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 ||
             std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
-            return "A preset's name is its file's name, which cannot hold any of < > : \" / \\ | ? "
-                   "* nor control characters.";
+            return lang::Text("preset.name.characters");
     }
     if (name.back() == '.' || name.back() == ' ' || name.front() == ' ')
-        return "A preset's name is its file's name, which cannot start with a blank nor end with "
-               "a dot or a blank.";
-    if (IsReservedDeviceName(name)) {
-        // Built piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
-        std::string why(1, '"');
-        why.append(name).append("\" names a device on Windows, not a file.");
-        return why;
-    }
+        return lang::Text("preset.name.blanks");
+    if (IsReservedDeviceName(name))
+        return lang::Format("preset.name.device", {name});
     if (name.size() > 120)
-        return "The name is too long for a file name: at most 120 bytes.";
+        return lang::Text("preset.name.long");
     return "";
 }
 
@@ -275,16 +270,13 @@ std::string KeysThat(std::size_t count, const char* verb) {
 }
 
 std::string MachineKeysQuestion(std::size_t count) {
-    return "This preset also sets " + KeysThat(count, "belong") +
-           " to its author's machine (controllers, screen, paths). Take " +
-           (count == 1 ? "it" : "them") + " too?";
+    return lang::Current().Count("preset.machine.ask", count);
 }
 
 std::string ProgramQuestion(const ComparisonRow& row) {
-    return "This preset sets " + ProfileTextForMessage(row.section) + " / " +
-           ProfileTextForMessage(row.key) + " to " +
-           ProfileTextForMessage(row.valueB.value_or("")) +
-           ", a program the game may start. Take it?";
+    return lang::Format("preset.program.ask",
+                        {ProfileTextForMessage(row.section), ProfileTextForMessage(row.key),
+                         ProfileTextForMessage(row.valueB.value_or(""))});
 }
 
 std::vector<ComparisonRow> RowsToTake(

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "lang/Texts.h"
+
 namespace velkin {
 namespace {
 
@@ -55,7 +57,7 @@ bool ImportRows(const std::filesystem::path& thisPath, const std::filesystem::pa
     // What a file that is not a profile seems to hold is no setting to take.
     if (!b.NotAProfile().empty()) {
         if (reason)
-            *reason = b.NotAProfile() + " Nothing can be imported from it.";
+            *reason = lang::Format("import.not-a-profile", {b.NotAProfile()});
         return false;
     }
     rows = ImportRows(a, b, staged);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lang/Texts.h"
 #include "model/KeyText.h"
 #include "model/ValueCheck.h"
 #include "profile/AsciiCase.h"
@@ -85,13 +86,12 @@ bool ReadProfileKeys(const std::filesystem::path& path, ProfileKeys& keys, std::
     auto file = std::make_shared<const ini::Document>(std::move(bytes));
     if (file->TextEncoding() == ini::Encoding::Utf16) {
         if (reason)
-            *reason = "The file \"" + PathForMessage(path) +
-                      "\" is stored as UTF-16 text, in which no reader of profiles finds keys.";
+            *reason = lang::Format("profile.utf16.keys", {PathForMessage(path)});
         return false;
     }
     if (!file->Usable()) {  // no read finds a key in it either
         if (reason)
-            *reason = "The file \"" + PathForMessage(path) + "\" is too large to be a profile.";
+            *reason = lang::Format("profile.too-large.quoted", {PathForMessage(path)});
         return false;
     }
 
@@ -144,8 +144,7 @@ bool ProfileKeyReader::Open(const std::filesystem::path& path, std::string* reas
         return false;
     if (file->TextEncoding() == ini::Encoding::Utf16) {
         if (reason)
-            *reason = "The file \"" + PathForMessage(path) +
-                      "\" is stored as UTF-16 text, in which no reader of profiles finds keys.";
+            *reason = lang::Format("profile.utf16.keys", {PathForMessage(path)});
         return false;
     }
     m_path = path;

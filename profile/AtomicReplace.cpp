@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "profile/ReplaceSteps.h"
 #include "profile/TempFiles.h"
 
@@ -34,7 +35,7 @@ ReplaceResult Abandon(TempFile& temp, std::string& failure, std::string text) {
 
 ReplaceResult StoppedAtSeam(TempFile& temp, std::string& failure) {
     temp.Close();
-    return ReplaceFailed(failure, "it was stopped at a test's seam.");
+    return ReplaceFailed(failure, lang::Text("replace.seam"));
 }
 
 ReplaceResult ReplaceFileContent(const std::filesystem::path& target, std::string_view bytes,
@@ -43,7 +44,7 @@ ReplaceResult ReplaceFileContent(const std::filesystem::path& target, std::strin
     const FileFacts old = options.TargetLook() ? *options.TargetLook() : Examine(target);
     FileFacts folder;
     if (const char* why = RefusesTarget(target, old, folder))
-        return ReplaceFailed(failure, why);
+        return ReplaceFailed(failure, lang::Text(why));
     const bool exists = old.kind == FileKind::Regular || old.kind == FileKind::Other;
 
     RemoveLeftoverTemps(target, folder);
@@ -57,20 +58,17 @@ ReplaceResult ReplaceFileContent(const std::filesystem::path& target, std::strin
             break;
     }
     if (opened != TempFile::Opened::Yes)
-        return ReplaceFailed(
-            failure, "no temporary file could be created in its folder (" + temp.Error() + ").");
+        return ReplaceFailed(failure, lang::Format("replace.no-temp", {temp.Error()}));
     if (options.StopsAt(ReplaceStep::Created))
         return StoppedAtSeam(temp, failure);
 
     if (!temp.Write(bytes))
-        return Abandon(temp, failure,
-                       "writing failed (" + temp.Error() + "; the disk may be full).");
+        return Abandon(temp, failure, lang::Format("replace.write-failed", {temp.Error()}));
     if (options.StopsAt(ReplaceStep::Written))
         return StoppedAtSeam(temp, failure);
     temp.CarryOver(old, exists);
     if (options.durable && !temp.Flush())
-        return Abandon(temp, failure,
-                       "writing failed (" + temp.Error() + "; the disk may be full).");
+        return Abandon(temp, failure, lang::Format("replace.write-failed", {temp.Error()}));
     if (options.StopsAt(ReplaceStep::Flushed))
         return StoppedAtSeam(temp, failure);
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "profile/AtomicReplace.h"
 #include "profile/ReplaceSteps.h"
 #include "profile/SystemError.h"
@@ -63,10 +64,9 @@ const char* Unreplaceable(const fs::path& folder, const fs::path& target, bool e
     };
     const long folderFlags = flags(folder, O_RDONLY | O_DIRECTORY);
     if (folderFlags & (FS_APPEND_FL | FS_IMMUTABLE_FL))
-        return "its folder is marked append-only or unchangeable, so a file in it cannot be "
-               "replaced.";
+        return "replace.folder-locked";
     if (exists && (flags(target, O_RDONLY) & (FS_APPEND_FL | FS_IMMUTABLE_FL)))
-        return "it is marked append-only or unchangeable.";
+        return "replace.locked";
 #else
     (void)folder;
     (void)target;
@@ -337,7 +337,7 @@ std::string TempFile::Error() const {
 
 const char* RefusesTarget(const fs::path& target, const FileFacts& old, FileFacts& folder) {
     if (old.kind == FileKind::Folder || old.kind == FileKind::Other)
-        return "it is not an ordinary file.";
+        return "replace.not-ordinary";
     const bool exists = old.kind == FileKind::Regular;
     const fs::path folderPath = FolderOf(target);
     folder = Examine(folderPath);
@@ -383,8 +383,7 @@ ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOp
         renamed = ::rename(tempPath.c_str(), target.c_str()) == 0 ? Rename::Done : Rename::Failed;
     if (renamed != Rename::Done)
         return Abandon(temp, failure,
-                       std::string("it could not be replaced (") + SystemMessage(errno) +
-                           "); another program may be using it.");
+                       lang::Format("replace.not-replaced", {SystemMessage(errno)}));
     // The stamp at once, before the folder's flush (milliseconds in which a
     // program may rewrite the file in place).
     struct stat info {};

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "lang/Texts.h"
 #include "profile/AtomicReplace.h"
 #include "profile/ReplaceSteps.h"
 #include "profile/LongPath.h"
@@ -280,7 +281,7 @@ std::string TempFile::Error() const {
 
 const char* RefusesTarget(const fs::path& target, const FileFacts& old, FileFacts& folder) {
     if (old.kind == FileKind::Folder)
-        return "it is a folder, not a file.";
+        return "replace.is-folder";
     folder = Examine(FolderOf(target));
     return nullptr;
 }
@@ -357,8 +358,7 @@ ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOp
                 return ReplaceResult::TargetChanged;
             }
             return Abandon(temp, failure,
-                           "it could not be replaced (" + SystemMessage(error) +
-                               "); another program may be using it.");
+                           lang::Format("replace.not-replaced", {SystemMessage(error)}));
         }
     }
     hold.reset();

@@ -14,14 +14,17 @@
 
 #include <string>
 
+#include "lang/Texts.h"
 #include "profile/FileRead.h"
 #include "profile/SystemError.h"
 
 namespace velkin {
 namespace {
 
-constexpr const char* kMissing = "There is no such file.";
-constexpr const char* kNotAFile = "This is not an ordinary file (a device or a pipe).";
+// Looked up only when a file cannot be opened.
+std::string Missing() { return lang::Text("open.missing"); }
+std::string NotAFile() { return lang::Text("open.not-a-file"); }
+std::string CannotRead(const std::string& why) { return lang::Format("open.cannot-read", {why}); }
 
 bool HoldsNulOrLineBreak(const std::filesystem::path& path) {
     for (const auto c : path.native()) {
@@ -44,13 +47,12 @@ std::string TryOpen(const std::filesystem::path& path) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return IsMissing(error) ? kMissing
-                                : "The file cannot be read: " + SystemMessage(error) + ".";
+        return IsMissing(error) ? Missing() : CannotRead(SystemMessage(error));
     }
     // A device that the look at its name did not show as one (NUL).
     const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
-    return onDisk ? "" : kNotAFile;
+    return onDisk ? "" : NotAFile();
 }
 #else
 std::string TryOpen(const std::filesystem::path& path) {
@@ -59,15 +61,15 @@ std::string TryOpen(const std::filesystem::path& path) {
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return kMissing;
+            return Missing();
         if (error == ENXIO)
-            return kNotAFile;
-        return "The file cannot be read: " + SystemMessage(error) + ".";
+            return NotAFile();
+        return CannotRead(SystemMessage(error));
     }
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
-    return regular ? "" : kNotAFile;
+    return regular ? "" : NotAFile();
 }
 #endif
 
@@ -75,16 +77,16 @@ std::string TryOpen(const std::filesystem::path& path) {
 
 std::string WhyCannotOpen(const std::filesystem::path& path) {
     if (path.empty())
-        return kMissing;
+        return Missing();
     if (HoldsNulOrLineBreak(path))
-        return "The path holds a NUL character or a line break, which no file name holds.";
+        return lang::Text("open.nul-in-path");
     switch (Examine(path).kind) {
         case FileKind::Folder:
-            return "This is a folder, not a file.";
+            return lang::Text("open.folder");
         case FileKind::Other:
-            return kNotAFile;
+            return NotAFile();
         case FileKind::Missing:
-            return kMissing;
+            return Missing();
         case FileKind::Unreachable:
         case FileKind::Regular:
             break;

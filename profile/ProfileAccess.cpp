@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "lang/Texts.h"
 #include "profile/FileRead.h"
 #include "profile/IniDocument.h"
 #include "profile/ParseCache.h"
@@ -128,28 +129,26 @@ std::int32_t ReadString(const char* section, const char* key, const char* defaul
 
 // What a read of the file came to, its text also in *reason.
 Outcome Read(ReadResult read, const fs::path& path, std::string* reason) {
-    const std::string notAFile =
-        " is not an ordinary file (a folder, a pipe, a socket or a device).";
     switch (read) {
         case ReadResult::Ok:
             return Outcome(Happened::Read);
         case ReadResult::TooLarge:
             return Told(reason, Happened::Refused, TooLarge(path));
         case ReadResult::Missing:
-            return Told(reason, Happened::Failed, "The file " + Quoted(path) + " does not exist.");
+            return Told(reason, Happened::Failed, lang::Format("profile.missing", {Quoted(path)}));
         case ReadResult::NotAFile:
-            return Told(reason, Happened::Refused, Quoted(path) + notAFile);
+            return Told(reason, Happened::Refused,
+                        lang::Format("profile.not-ordinary.kinds", {Quoted(path)}));
         case ReadResult::Busy:
-            return Told(
-                reason, Happened::Busy,
-                "The file " + Quoted(path) + " cannot be read: another program keeps writing it.");
+            return Told(reason, Happened::Busy, lang::Format("profile.busy", {Quoted(path)}));
         case ReadResult::Unreadable:
             // Windows refuses to open a folder as a file at all.
             if (Examine(path).kind == FileKind::Folder)
-                return Told(reason, Happened::Refused, Quoted(path) + notAFile);
+                return Told(reason, Happened::Refused,
+                            lang::Format("profile.not-ordinary.kinds", {Quoted(path)}));
             break;
     }
-    return Told(reason, Happened::Failed, "The file " + Quoted(path) + " cannot be read.");
+    return Told(reason, Happened::Failed, lang::Format("profile.unreadable", {Quoted(path)}));
 }
 
 }  // namespace
@@ -183,38 +182,33 @@ std::string WhySectionNameCannotBeStored(std::string_view section) {
     const std::string text(section);
     const std::string_view sectionName = ini::NormalSectionName(section);
     if (HasLineBreak(section))
-        return "The section name holds a line break, which a profile file cannot store.";
+        return lang::Text("profile.section.line-break");
     if (sectionName.empty())
-        return "The section name is empty: a key without a section would stand before the "
-               "file's first section.";
+        return lang::Text("profile.section.empty");
     if (sectionName.find(']') != std::string_view::npos)
-        return "The section name " + QuotedName(text.c_str()) +
-               " holds ']', which ends a section's header: the section could not be found "
-               "again.";
+        return lang::Format("profile.section.bracket", {QuotedName(text.c_str())});
     return {};
 }
 
 std::string WhyKeyNameCannotBeStored(std::string_view key) {
     const std::string text(key);
     if (HasLineBreak(key))
-        return "The key name holds a line break, which a profile file cannot store.";
+        return lang::Text("profile.key.line-break");
     const std::optional<std::string_view> keyName = ini::NormalKeyName(key);
     if (!keyName)
-        return "The key name " + QuotedName(text.c_str()) +
-               " cannot be stored in a profile file: it would not be found again.";
+        return lang::Format("profile.key.unstorable", {QuotedName(text.c_str())});
     if (keyName->empty())
-        return "The key name is empty: a line without a name before its '=' is no key.";
+        return lang::Text("profile.key.empty");
     return {};
 }
 
 std::string WhyValueCannotBeStored(std::string_view value) {
     if (HasLineBreak(value))
-        return "The value holds a line break, which a profile file cannot store.";
+        return lang::Text("profile.value.line-break");
     if (value.find('\0') != std::string_view::npos)
-        return "The value holds a NUL byte, which a profile file cannot store.";
+        return lang::Text("profile.value.nul");
     if (value.find("//") != std::string_view::npos)
-        return "The value holds \"//\", which starts a comment in a profile: it would be read "
-               "back cut there.";
+        return lang::Text("profile.value.comment");
     return {};
 }
 
@@ -281,8 +275,7 @@ Outcome ProfileReadFile(const fs::path& path, std::string& bytes, std::string* r
         }
         return Read(read, path, reason);
     } catch (const std::exception& e) {
-        return Told(reason, Happened::Failed,
-                    std::string("The file could not be read: ") + e.what() + ".");
+        return Told(reason, Happened::Failed, lang::Format("profile.read.error", {e.what()}));
     }
 }
 
@@ -305,10 +298,10 @@ std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std
         // look cannot tell from a file that cannot be reached, says what it is).
         std::string bytes;
         if (ProfileReadFile(path, bytes, reason))
-            Fail(reason, "The file " + Quoted(path) + " cannot be read.");
+            Fail(reason, lang::Format("profile.unreadable", {Quoted(path)}));
         return nullptr;
     } catch (const std::exception& e) {
-        Fail(reason, std::string("The file could not be read: ") + e.what() + ".");
+        Fail(reason, lang::Format("profile.read.error", {e.what()}));
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "lang/Texts.h"
 #include "profile/CodePage.h"
 #include "profile/PathText.h"
 
@@ -50,61 +51,54 @@ bool HasLineBreak(std::string_view text) {
 }
 
 std::string TooLarge(const fs::path& path) {
-    return "The file " + Quoted(path) + " is too large to be a profile.";
+    return lang::Format("profile.too-large", {Quoted(path)});
 }
 
 std::optional<fs::path> PathOfText(const char* path, std::string* reason) {
     if (!path || !*path) {
-        Fail(reason, "No file was named.");
+        Fail(reason, lang::Text("profile.no-file"));
         return std::nullopt;
     }
     if (std::strlen(path) > kMaxPathLength) {
-        Fail(reason, "The path of the file is longer than 511 characters.");
+        Fail(reason, lang::Text("profile.path.long511"));
         return std::nullopt;
     }
     std::optional<fs::path> native = NativePath(path);
     if (!native)
-        Fail(reason, "The path \"" + ProfileTextForMessage(path) +
-                         "\" holds characters that do not form a file name on this system.");
+        Fail(reason, lang::Format("profile.path.not-a-name", {ProfileTextForMessage(path)}));
     return native;
 }
 
 bool UsablePath(const fs::path& path, std::string* reason) {
     const fs::path::string_type& text = path.native();
     if (text.empty())
-        return Fail(reason, "No file was named.");
+        return Fail(reason, lang::Text("profile.no-file"));
     if (text.size() > kMaxPathUnits)
-        return Fail(reason, "The path of the file is longer than any the system takes.");
+        return Fail(reason, lang::Text("profile.path.long"));
     if (text.find(fs::path::value_type{}) != fs::path::string_type::npos)
-        return Fail(reason, "The path " + Quoted(path) +
-                                " holds a NUL character, which no file name holds.");
+        return Fail(reason, lang::Format("profile.path.nul", {Quoted(path)}));
     return true;
 }
 
 std::string NotAProfile(ini::Shape shape, const fs::path& path) {
-    const std::string file = "The file " + Quoted(path);
     switch (shape) {
         case ini::Shape::Profile:
         case ini::Shape::Empty:
             return {};
         case ini::Shape::NotText:
-            return file +
-                   " is not a profile: most of its lines are neither sections, keys, comments "
-                   "nor blank, so it holds other data.";
+            return lang::Format("profile.not-text", {Quoted(path)});
         case ini::Shape::NoSection:
             break;
     }
-    return file + " is not a profile: none of its lines is a section header such as [Driver].";
+    return lang::Format("profile.no-section", {Quoted(path)});
 }
 
 std::string Utf16Text(const fs::path& path) {
-    return "The file " + Quoted(path) +
-           " is stored as UTF-16 text, which this editor cannot change without damaging it.";
+    return lang::Format("profile.utf16", {Quoted(path)});
 }
 
 std::string BeingWritten(const fs::path& path) {
-    return "The profile " + Quoted(path) +
-           " is being written by another program; nothing was changed, try again.";
+    return lang::Format("profile.being-written", {Quoted(path)});
 }
 
 void PauseBeforeTry(int round, std::chrono::steady_clock::time_point deadline) {

@@ -1,6 +1,7 @@
 #include <mutex>
 #include <optional>
 
+#include "lang/Texts.h"
 #include "profile/AtomicReplace.h"
 #include "profile/FileRead.h"
 #include "profile/ParseCache.h"
@@ -16,9 +17,9 @@ namespace fs = std::filesystem;
 // Why an edit can never be stored, or empty when it can.
 std::string RefusedEdit(const char* section, const char* key, const char* value) {
     if (!section || !key)
-        return "No section or key was named for the value.";
+        return lang::Text("profile.no-key");
     if (!value)
-        return "No value was given for the key.";
+        return lang::Text("profile.no-value");
     std::string refused = velkin::WhySectionNameCannotBeStored(section);
     if (refused.empty())
         refused = velkin::WhyKeyNameCannotBeStored(key);
@@ -64,12 +65,11 @@ bool ProfileWriteBatch::Set(const char* section, const char* key, const char* va
 
 bool ProfileWriteBatch::Remove(const char* section, const char* key, std::string* reason) {
     if (!section || !key)
-        return Fail(reason, "No section or key was named for the value.");
+        return Fail(reason, lang::Text("profile.no-key"));
     if (std::string why = WhyKeyNameCannotBeStored(key); !why.empty())
         return Fail(reason, why);
     if (HasLineBreak(section))
-        return Fail(reason,
-                    "The section name holds a line break, which a profile file cannot store.");
+        return Fail(reason, lang::Text("profile.section.line-break"));
     const std::string_view sectionName = ini::NormalSectionName(section);
     const std::string_view keyName = *ini::NormalKeyName(key);
     m_text.append(sectionName).append(keyName);
@@ -95,10 +95,9 @@ Outcome ProfileWriteBatch::Commit(std::string* reason, bool durable) const {
                          &m_steps};
         return WriteSettled(edits, m_path, setup, lock, reason);
     } catch (const std::bad_alloc&) {
-        return Told(reason, Happened::Failed, "There is not enough memory to save the file.");
+        return Told(reason, Happened::Failed, lang::Text("profile.no-memory"));
     } catch (const std::exception& e) {
-        return Told(reason, Happened::Failed,
-                    std::string("The file could not be saved: ") + e.what() + ".");
+        return Told(reason, Happened::Failed, lang::Format("profile.save.error", {e.what()}));
     }
 }
 
@@ -115,9 +114,9 @@ Outcome ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::
         const auto check = [&]() -> std::string {
             facts = ExamineFinal(path, target);
             if (facts.kind == FileKind::Folder || facts.kind == FileKind::Other)
-                return Quoted(path) + " is not an ordinary file.";
+                return lang::Format("profile.not-ordinary", {Quoted(path)});
             if (facts.kind == FileKind::Regular && facts.readOnly)
-                return "The file " + Quoted(path) + " is read-only.";
+                return lang::Format("profile.read-only", {Quoted(path)});
             if (bytes.size() > kMaxProfileSize)
                 return TooLarge(path);
             return {};
@@ -137,15 +136,14 @@ Outcome ProfileReplaceFile(const fs::path& path, const std::string& bytes, std::
         options.stopAt = steps.stopAt;
         if (ReplaceFileContent(target, bytes, options, after, failure) != ReplaceResult::Replaced)
             return Told(reason, Happened::Failed,
-                        "The file " + Quoted(path) + " could not be saved: " + failure);
+                        lang::Format("profile.not-saved", {Quoted(path), failure}));
         // Our own bytes: a write that follows builds on them at once.
         auto doc = std::make_shared<ini::Document>(bytes);
         if (doc->Usable())
             cache.Store(path, std::move(doc), after);
         return Outcome(Happened::Written);
     } catch (const std::exception& e) {
-        return Told(reason, Happened::Failed,
-                    std::string("The file could not be saved: ") + e.what() + ".");
+        return Told(reason, Happened::Failed, lang::Format("profile.save.error", {e.what()}));
     }
 }
 
@@ -160,7 +158,7 @@ bool ProfileLookLate(const fs::path& path, std::string* reason) {
             reason->clear();
         return late == Late::Applied;
     } catch (const std::exception& e) {
-        return Fail(reason, std::string("The file could not be saved: ") + e.what() + ".");
+        return Fail(reason, lang::Format("profile.save.error", {e.what()}));
     }
 }
 

@@ -48,7 +48,8 @@ private:
     unsigned long m_error = 0;  // errno or GetLastError()
 };
 
-// Why the target cannot be replaced at all, or null; `folder` gets the look
+// The text id of why the target cannot be replaced at all (looked up only
+// then), or null; `folder` gets the look
 // at its folder that the sweep of leftovers takes.
 const char* RefusesTarget(const std::filesystem::path& target, const FileFacts& old,
                           FileFacts& folder);

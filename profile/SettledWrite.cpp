@@ -5,6 +5,7 @@
 #include <string_view>
 #include <thread>
 
+#include "lang/Texts.h"
 #include "profile/AtomicReplace.h"
 #include "profile/FileRead.h"
 #include "profile/ParseCache.h"
@@ -43,19 +44,18 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
     const FileFacts& facts = base.facts;
     switch (facts.kind) {
         case FileKind::Folder:
-            Fail(reason, Quoted(path) + " is a folder, not a file.");
+            Fail(reason, lang::Format("profile.folder-not-file", {Quoted(path)}));
             return BaseStatus::Refused;
         case FileKind::Other:
-            Fail(reason, Quoted(path) + " is not an ordinary file.");
+            Fail(reason, lang::Format("profile.not-ordinary", {Quoted(path)}));
             return BaseStatus::Refused;
         case FileKind::Unreachable:
-            Fail(reason, "The file " + Quoted(path) +
-                             " cannot be examined; its folder may not be readable.");
+            Fail(reason, lang::Format("profile.not-examined", {Quoted(path)}));
             return BaseStatus::Failed;
         case FileKind::Missing: {
             const fs::path folder = base.target.parent_path();
             if (!folder.empty() && Examine(folder).kind != FileKind::Folder) {
-                Fail(reason, "The folder of the file " + Quoted(path) + " does not exist.");
+                Fail(reason, lang::Format("profile.no-folder", {Quoted(path)}));
                 return BaseStatus::Failed;
             }
             base.doc = std::make_shared<ini::Document>(std::string());
@@ -66,7 +66,7 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
             break;
     }
     if (facts.readOnly) {
-        Fail(reason, "The file " + Quoted(path) + " is read-only.");
+        Fail(reason, lang::Format("profile.read-only", {Quoted(path)}));
         return BaseStatus::Refused;
     }
     const Look look = cache.CurrentForWrite(path, base.target, facts);
@@ -84,12 +84,12 @@ BaseStatus BaseForWrite(ParseCache& cache, const fs::path& path, WriteBase& base
             Fail(reason, TooLarge(path));
             return BaseStatus::Refused;
         case ReadResult::NotAFile:
-            Fail(reason, Quoted(path) + " is not an ordinary file.");
+            Fail(reason, lang::Format("profile.not-ordinary", {Quoted(path)}));
             return BaseStatus::Refused;
         case ReadResult::Unreadable:
             break;
     }
-    Fail(reason, "The file " + Quoted(path) + " cannot be read; another program may be using it.");
+    Fail(reason, lang::Format("profile.in-use", {Quoted(path)}));
     return BaseStatus::Failed;
 }
 
@@ -180,8 +180,7 @@ Late CarryLateWrite(ParseCache& cache, KeptReplaced& kept, std::string* reason) 
         case ReplaceResult::Failed:
             break;
     }
-    Fail(reason, "The file " + Quoted(kept.key) +
-                     " could not be saved again over another program's late change: " + failure);
+    Fail(reason, lang::Format("profile.late-change", {Quoted(kept.key), failure}));
     return Late::Failed;
 }
 
@@ -369,9 +368,7 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
         // bytes into a byte-order mark: the file would then read as another
         // text and the key itself could not be found again.
         if (ini::DetectEncoding(rewrite->bytes) != doc.TextEncoding())
-            return Told(reason, Happened::Refused,
-                        "A key name cannot be written at the start of the file " + Quoted(path) +
-                            ": its first bytes would read as a byte-order mark.");
+            return Told(reason, Happened::Refused, lang::Format("profile.bom", {Quoted(path)}));
         if (rewrite->bytes.size() > kMaxProfileSize)
             return Told(reason, Happened::Refused, TooLarge(path));
         if (!stepTaken && steps.beforeReplace) {
@@ -400,7 +397,7 @@ Outcome WriteSettled(const std::vector<ini::Document::Edit>& edits, const fs::pa
             case ReplaceResult::Failed:
                 cache.Drop(path);
                 return Told(reason, Happened::Failed,
-                            "The file " + Quoted(path) + " could not be saved: " + failure);
+                            lang::Format("profile.not-saved", {Quoted(path), failure}));
         }
         if (replaced.Kept())
             Keep(path, base, rewrite->bytes, after, edits, durable, std::move(replaced));

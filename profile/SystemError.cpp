@@ -1,5 +1,7 @@
 #include "profile/SystemError.h"
 
+#include "lang/Texts.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -24,7 +26,7 @@ std::string SystemMessage(SystemErrorCode code) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                                 message.back() == ' ' || message.back() == '.'))
         message.pop_back();
-    return message.empty() ? "system error " + std::to_string(code) : message;
+    return message.empty() ? lang::Format("open.system-error", {std::to_string(code)}) : message;
 }
 
 }  // namespace velkin

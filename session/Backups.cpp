@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "profile/AsciiCase.h"
 #include "profile/FileRead.h"
 #include "profile/Folders.h"
@@ -170,7 +171,8 @@ bool BackupStore::Make(const fs::path& profilePath, const velkin::LocalTime& now
         if (folder.empty())
             continue;
         if (!velkin::MakeFolders(folder)) {
-            failures += "The folder " + velkin::PathForMessage(folder) + " cannot be created.\n";
+            failures += velkin::lang::Format("msg.backups.folder", {velkin::PathForMessage(folder)});
+            failures += '\n';
             continue;
         }
         const fs::path target = FreeName(folder, now);
@@ -187,7 +189,7 @@ bool BackupStore::Make(const fs::path& profilePath, const velkin::LocalTime& now
         return true;
     }
     if (failures.empty())
-        failures = "There is no folder to keep backups in.\n";
+        failures = velkin::lang::Text("msg.backups.no-folder") + '\n';
     failures.pop_back();
     if (reason)
         *reason = failures;

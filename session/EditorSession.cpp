@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "player/ProfileImport.h"
 #include "profile/AtomicReplace.h"
 #include "profile/FileRead.h"
@@ -25,8 +26,6 @@ namespace velkin {
 
 namespace {
 
-constexpr const char* kStatusSeparator = "  |  ";
-
 // "" for an address outside the catalogue: the staging that follows fails
 // with the model's own error. UTF-8, for the undo step's name.
 std::string KeyName(CZr_PlrFile& file, KeyRef at) {
@@ -43,17 +42,11 @@ HistoryKey KeyOf(const UnsavedChange& change) {
 
 std::string CountText(std::size_t count) {
     if (count == 0)
-        return "no unsaved changes";
-    if (count == 1)
-        return "1 unsaved change";
-    return std::to_string(count) + " unsaved changes";
+        return lang::Text("status.unsaved.none");
+    return lang::Current().Count("status.unsaved", count);
 }
 
 }  // namespace
-
-std::string Counted(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 EditorSession::EditorSession(Setup setup, SessionHost& host)
     : m_host(host),
@@ -69,13 +62,11 @@ EditorSession::EditorSession(Setup setup, SessionHost& host)
         catalogue::ReadKeysFolder(catalogue::KeysFolderBeside(m_settingsPath));
     catalogue::UseDescriptions(read.keys);
     if (!read.problems.empty()) {
-        std::string text =
-            "These lines of the key descriptions could not be read and were "
-            "skipped:";
+        std::string lines;
         // Appended piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
         for (const catalogue::KeysProblem& problem : read.problems)
-            text.append(1, '\n').append(problem.Text());
-        m_host.Warn(text);
+            lines.append(1, '\n').append(problem.Text());
+        m_host.Warn(lang::Format("msg.keys-files.skipped", {lines}));
     }
 }
 
@@ -196,7 +187,7 @@ std::string EditorSession::CannotOpenText(const std::filesystem::path& path,
         else
             shown += c;
     }
-    return "Velkin cannot open\n" + shown + "\n\n" + problem;
+    return lang::Format("msg.cannot-open", {shown, problem});
 }
 
 EditorSession::Opened EditorSession::Open(const std::filesystem::path& path) {
@@ -264,7 +255,7 @@ void EditorSession::StageTypedEdit() {
 bool EditorSession::QueryKeepOrDiscard() {
     if (!m_file || !m_settings.askBeforeDiscarding || UnsavedCount() == 0)
         return true;
-    const SessionHost::Answer answer = m_host.AskYesNoCancel("Save changes to " + Name() + "?");
+    const SessionHost::Answer answer = m_host.AskYesNoCancel(lang::Format("msg.save-changes", {Name()}));
     if (answer == SessionHost::Answer::No)
         return true;
     if (answer != SessionHost::Answer::Yes)
@@ -286,14 +277,14 @@ HistoryKey EditorSession::KeyAt(KeyRef at) const {
 void EditorSession::Stage(KeyRef at, const std::string& value) {
     Recorded(
         {KeyAt(at)}, [&] { File().StageValue(at.section, at.key, value.c_str()); },
-        "Change of " + KeyName(File(), at));
+        lang::Format("step.change", {KeyName(File(), at)}));
 }
 
 bool EditorSession::Revert(KeyRef at) {
     bool reverted = false;
     Recorded(
         {KeyAt(at)}, [&] { reverted = File().RevertKey(at.section, at.key); },
-        "Revert of " + KeyName(File(), at));
+        lang::Format("step.revert", {KeyName(File(), at)}));
     return reverted;
 }
 
@@ -301,8 +292,7 @@ std::string EditorSession::WhyKeyCannotBeAdded(const std::string& section, const
                                                const std::string& value) {
     std::string why = WhySectionNameCannotBeStored(section);
     if (why.empty() && ini::NormalSectionName(section).size() > CZr_Section::kMaxNameLength)
-        why = "The section name is longer than " + std::to_string(CZr_Section::kMaxNameLength) +
-              " characters, more than the editor reads.";
+        why = lang::Format("msg.section.too-long", {std::to_string(CZr_Section::kMaxNameLength)});
     if (why.empty())
         why = WhyKeyNameCannotBeStored(key);
     if (why.empty())
@@ -337,10 +327,10 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
     Recorded(
         {HistoryKey::Extra(section, key)},
         [&] { staged = File().StageExtraValue(section, key, value); },
-        "Addition of " + ProfileTextForMessage(key));
+        lang::Format("step.add", {ProfileTextForMessage(key)}));
     const auto there = File().FindKey(section, key);
     if (!staged || !there) {
-        added.reason = "The key could not be added.";
+        added.reason = lang::Text("msg.key.not-added");
         return added;
     }
     added.outcome = AddedKey::Outcome::Added;
@@ -359,7 +349,7 @@ bool EditorSession::RemoveKey(KeyRef at) {
     bool removed = false;
     Recorded(
         {KeyAt(at)}, [&] { removed = File().StageRemoval(at.section, at.key); },
-        "Removal of " + KeyName(File(), at));
+        lang::Format("step.remove", {KeyName(File(), at)}));
     return removed;
 }
 
@@ -371,15 +361,16 @@ void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
     std::vector<HistoryKey> keys;
     for (const UnsavedChange& change : changes)
         keys.push_back(KeyOf(change));
-    const std::string what = changes.size() == 1 ? ProfileTextForMessage(changes.front().keyName)
-                                                 : Counted(changes.size(), "value", "values");
+    std::string name = changes.size() == 1
+                           ? lang::Format("step.revert", {ProfileTextForMessage(changes.front().keyName)})
+                           : lang::Current().Count("step.revert.values", changes.size());
     Recorded(
         keys,
         [&] {
             for (const UnsavedChange& change : changes)
                 File().Unstage(change);
         },
-        "Revert of " + what);
+        name);
 }
 
 bool EditorSession::ImportRows(const std::filesystem::path& other, std::vector<ComparisonRow>& rows,
@@ -391,10 +382,11 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows,
                                        const std::filesystem::path& from) {
     std::string refused;
     const std::size_t staged = StageRows(
-        rows, [](std::size_t count) { return "Import of " + Counted(count, "value", "values"); },
+        rows, [](std::size_t count) { return lang::Current().Count("step.import", count); },
         refused);
-    Say("Staged " + Counted(staged, "value", "values") +
-        (from.empty() ? "" : " from " + PathForMessage(from.filename())));
+    Say(from.empty() ? lang::Current().Count("status.staged", staged)
+                     : lang::Current().Count("status.staged.from", staged,
+                                             {PathForMessage(from.filename())}));
     return refused;
 }
 
@@ -445,17 +437,22 @@ std::string EditorSession::StatusLine() const {
         return "";
     if (!m_words.empty() && Now() < m_wordsUntil)
         return m_words;
+    const std::string& separator = lang::Text("status.separator");
     std::string text;
     if (!m_running.empty())
-        text = m_running + " is running: it writes this profile when it closes" + kStatusSeparator;
+        text = lang::Format("status.running", {m_running}) + separator;
     if (!m_notice.empty())
-        text += m_notice + kStatusSeparator;
+        text += m_notice + separator;
     text += PathForMessage(m_file->FilePath());
     if (m_watch.ReadOnly())
-        text += std::string(kStatusSeparator) + "read-only";
+        text += separator + lang::Text("status.read-only");
     if (!m_notAProfile.empty())
-        text += std::string(kStatusSeparator) + kNotAProfileText;
-    return text + kStatusSeparator + CountText(UnsavedCount());
+        text += separator + NotAProfileText();
+    return text + separator + CountText(UnsavedCount());
+}
+
+std::string EditorSession::NotAProfileText() {
+    return lang::Text("status.not-a-profile");
 }
 
 }  // namespace velkin

@@ -43,9 +43,6 @@ struct [[nodiscard]] SettingsSaved {
     bool Ok() const { return problem.empty(); }
 };
 
-// "1 value", "12 values": a count and the word that goes with it.
-std::string Counted(std::size_t count, const char* one, const char* many);
-
 class EditorSession {
 public:
     struct Setup {
@@ -95,8 +92,7 @@ public:
     // write takes (WhyNotAProfileFile), as far as its last reading showed.
     bool CanSave() const { return m_file != nullptr && m_notAProfile.empty(); }
     // What the status line and the title say of a file that is no profile.
-    static constexpr const char* kNotAProfileText =
-        "not a profile: shown as far as it can be read; Velkin will not write it";
+    static std::string NotAProfileText();
 
     // The file to open at start when no other is named: Last File while the
     // option asks for it, otherwise none (empty).

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "lang/Texts.h"
 #include "profile/AsciiCase.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
@@ -179,7 +180,9 @@ bool SaveJournal::Store(std::vector<Line> lines, const fs::path& from, std::stri
         places.push_back(from);
     for (const fs::path& folder : m_folders)
         places.push_back(JournalIn(folder));
-    std::string why = "there is no folder for it.";
+    std::string why;
+    if (places.empty())
+        why = lang::Text("msg.journal.no-folder");
     for (const fs::path& file : places) {
         std::error_code error;
         fs::create_directories(file.parent_path(), error);

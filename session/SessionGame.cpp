@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "lang/Texts.h"
 #include "profile/AsciiCase.h"
 #include "profile/CodePage.h"
 #include "profile/PathText.h"
@@ -51,11 +52,7 @@ bool EditorSession::AskAboutGame() {
     LookForGame(true);
     if (m_running.empty())
         return true;
-    switch (m_host.AskYesNoCancel(
-        m_running +
-        " is running and will put back what you save when it closes. Yes: save now, and save "
-        "the same values again after it closes. No: keep the changes staged and save them "
-        "after it closes. Cancel: do nothing.")) {
+    switch (m_host.AskYesNoCancel(lang::Format("msg.game.running", {m_running}))) {
         case SessionHost::Answer::Yes:
             if (m_held == HeldSave::None)
                 m_held = HeldSave::Repeat;
@@ -103,8 +100,7 @@ bool EditorSession::SaveHeldAfterGame() {
             written = 0;
         AfterWrite({});
     }
-    Say(std::to_string(written) + (written == 1 ? " value was" : " values were") + " saved to " +
-        Name() + " after the program that writes it closed.");
+    Say(lang::Current().Count("status.game.saved", written, {Name()}));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "player/ProfileKeys.h"
 #include "model/KeyEntry.h"
 #include "profile/ProfileAccess.h"
@@ -145,9 +146,11 @@ std::string EditorSession::UndoText() const {
     if (const std::optional<TypedValue> typed = TypedEdit()) {
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
         if (m_file->GetEntryCopy(typed->key.section, typed->key.key, entry))
-            return "Undo Change of " + entry.m_name;
+            return lang::Format("menu.edit.undo.named",
+                                {lang::Format("step.change", {entry.m_name})});
     }
-    return m_history.CanUndo() ? "Undo " + m_history.UndoWhat() : "Undo";
+    return m_history.CanUndo() ? lang::Format("menu.edit.undo.named", {m_history.UndoWhat()})
+                               : lang::Text("menu.edit.undo.plain");
 }
 
 bool EditorSession::CanRedo() const {
@@ -155,7 +158,8 @@ bool EditorSession::CanRedo() const {
 }
 
 std::string EditorSession::RedoText() const {
-    return CanRedo() ? "Redo " + m_history.RedoWhat() : "Redo";
+    return CanRedo() ? lang::Format("menu.edit.redo.named", {m_history.RedoWhat()})
+                     : lang::Text("menu.edit.redo.plain");
 }
 
 bool EditorSession::Undo() {
@@ -227,7 +231,7 @@ bool EditorSession::ToggleValue(KeyRef at) {
     Recorded(
         {KeyAt(at)},
         [&] { File().StageValue(at.section, at.key, Toggled(entry.m_value).c_str()); },
-        "Toggle of " + entry.m_name);
+        lang::Format("step.toggle", {entry.m_name}));
     return true;
 }
 

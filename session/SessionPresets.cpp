@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "lang/Texts.h"
 #include "player/ProfileKeys.h"
 #include "profile/PathText.h"
 #include "session/EditorSession.h"
@@ -55,13 +56,13 @@ EditorSession::PresetApplied EditorSession::ApplyPreset(
     CZr_PlrFile& file = File();
     const PresetStack stack = Presets().Stack({name});
     if (stack.problem != PresetStack::Problem::None) {
-        m_host.Warn(stack.reason + " Nothing was staged.");
+        m_host.Warn(lang::Format("msg.preset.nothing-staged", {stack.reason}));
         return applied;
     }
     ProfileKeys keys;
     std::string reason;
     if (!ReadProfileKeys(file.FilePath(), keys, &reason)) {
-        m_host.Warn("Velkin could not read the profile to apply the preset:\n" + reason);
+        m_host.Warn(lang::Format("msg.preset.not-read", {reason}));
         return applied;
     }
     const PresetChanges changes = ChangesOfPreset(keys, file.UnsavedChanges(), stack.values);
@@ -77,23 +78,21 @@ EditorSession::PresetApplied EditorSession::ApplyPreset(
     const std::size_t staged = StageRows(
         rows,
         [&](std::size_t count) {
-            return "Preset " + shown + " (" + Counted(count, "value", "values") + ")";
+            return lang::Current().Count("step.preset", count, {shown});
         },
         refused);
     applied.staged = true;
     applied.changed = staged;
     applied.already = changes.already;
     applied.leftOut = changes.rows.size() - rows.size();
-    std::string words = "Preset " + shown + ": " + Counted(staged, "value", "values") +
-                        " changed, " + std::to_string(changes.already) + " already so";
+    const lang::Texts& texts = lang::Current();
+    std::string words =
+        texts.Count("status.preset.applied", staged, {shown, texts.Number(changes.already)});
     if (applied.leftOut > 0)
-        words += ", " + Counted(applied.leftOut, "key", "keys") + " left as they were";
+        words += texts.Count("status.preset.left-out", applied.leftOut);
     Say(std::move(words));
     if (!refused.empty())
-        m_host.Warn(
-            "These keys were not staged: the names of their sections are longer than "
-            "Velkin can hold." +
-            refused);
+        m_host.Warn(lang::Format("msg.sections.too-long", {refused}));
     return applied;
 }
 

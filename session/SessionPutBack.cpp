@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "lang/Texts.h"
 #include "player/ProfileComparison.h"
 #include "profile/CodePage.h"
 #include "profile/PathText.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::size_t kListedKeys = 10;
 
 std::string Shown(const std::optional<std::string>& value) {
-    return value ? ProfileTextForMessage(*value) : std::string(kAbsentValue);
+    return value ? ProfileTextForMessage(*value) : lang::Text("msg.putback.absent");
 }
 
 }  // namespace
@@ -78,17 +79,16 @@ bool EditorSession::OfferPutBack() {
     const std::vector<PutBackKey> back = PutBack(saves, now);
     if (back.empty())
         return false;
-    std::string text = "Another program put back " + std::to_string(back.size()) +
-                       " of the changes you saved to " + Name() +
-                       " (a game writes its whole profile when it closes). Save them again?\n";
-    // Appended piece by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+    const lang::Texts& texts = lang::Current();
+    std::string text = texts.Format("msg.putback.ask", {texts.Number(back.size()), Name()});
     for (std::size_t i = 0; i < back.size() && i < kListedKeys; ++i) {
-        text.append(1, '\n').append(ProfileTextForMessage(back[i].section)).append(" / ");
-        text.append(ProfileTextForMessage(back[i].key)).append(": now ").append(Shown(back[i].now));
-        text.append(", you saved ").append(ProfileTextForMessage(back[i].saved));
+        text.append(texts.Format("msg.putback.key", {ProfileTextForMessage(back[i].section),
+                                                     ProfileTextForMessage(back[i].key),
+                                                     Shown(back[i].now),
+                                                     ProfileTextForMessage(back[i].saved)}));
     }
     if (back.size() > kListedKeys)
-        text.append("\nand ").append(std::to_string(back.size() - kListedKeys)).append(" more");
+        text.append(texts.Format("msg.putback.more", {texts.Number(back.size() - kListedKeys)}));
 
     std::vector<std::pair<std::string, std::string>> keys;
     for (const PutBackKey& key : back)
@@ -109,10 +109,7 @@ bool EditorSession::OfferPutBack() {
             (void)Journal().Record(path, again);
         AfterWrite({});
         if (written)
-            Say("The " + std::to_string(again.size()) +
-                (again.size() == 1 ? " value put back by another program was"
-                                   : " values put back by another program were") +
-                " saved again.");
+            Say(lang::Current().Count("status.putback.saved", again.size()));
         return true;
     }
     // Kept as unsaved edits, drawn as every unsaved edit is: nothing is lost.
@@ -124,7 +121,7 @@ bool EditorSession::OfferPutBack() {
     }
     std::string refused;
     StageRows(
-        rows, [](std::size_t count) { return "Put back " + Counted(count, "value", "values"); },
+        rows, [](std::size_t count) { return lang::Current().Count("step.putback", count); },
         refused);
     (void)Journal().Forget(path, keys);
     return true;

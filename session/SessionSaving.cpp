@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/Texts.h"
 #include "model/KeyEntry.h"
 #include "model/ValueCheck.h"
 #include "profile/CodePage.h"
@@ -47,15 +48,17 @@ private:
 
 std::string FailuresText(const SaveReport& report) {
     const std::vector<const WriteResult*> failures = report.Failures();
-    std::string text = "Velkin could not write to " + PathForMessage(report.path) + ":\n";
+    std::string list;
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
         const WriteResult& failure = *failures[i];
-        text += "\n[" + ProfileTextForMessage(failure.section) + "] " +
+        list += "\n[" + ProfileTextForMessage(failure.section) + "] " +
                 ProfileTextForMessage(failure.key) + ": " + failure.reason;
     }
+    const lang::Texts& texts = lang::Current();
     if (failures.size() > kListedFailures)
-        text += "\n... and " + std::to_string(failures.size() - kListedFailures) + " more.";
-    return text;
+        list += texts.Format("msg.write.failed.more",
+                             {texts.Number(failures.size() - kListedFailures)});
+    return texts.Format("msg.write.failed", {PathForMessage(report.path), list});
 }
 
 }  // namespace
@@ -115,13 +118,14 @@ bool EditorSession::TypesAccepted(const std::vector<UnsavedChange>& changes) {
     }
     if (misfits.empty())
         return true;
-    std::string text =
-        "These values do not fit their keys' types and the game may not read them:\n";
+    std::string list;
     for (std::size_t i = 0; i < misfits.size() && i < kListedMisfits; ++i)
-        text += "\n" + misfits[i];
+        list += "\n" + misfits[i];
+    const lang::Texts& texts = lang::Current();
     if (misfits.size() > kListedMisfits)
-        text += "\n... and " + std::to_string(misfits.size() - kListedMisfits) + " more.";
-    return m_host.AskYesNoDefaultNo(text + "\n\nSave them anyway?");
+        list += texts.Format("msg.misfits.more", {texts.Number(misfits.size() - kListedMisfits)});
+    return m_host.AskYesNoDefaultNo(
+        texts.Format("msg.misfits.ask", {texts.Format("msg.misfits", {list})}));
 }
 
 void EditorSession::SayWritten(const SaveReport& report) {
@@ -133,8 +137,7 @@ void EditorSession::SayWritten(const SaveReport& report) {
     const LocalTime now = m_clock();
     char at[8] = {};
     std::snprintf(at, sizeof at, "%02d:%02d", now.hour % 100, now.minute % 100);
-    Say("Saved " + std::to_string(written) + (written == 1 ? " key" : " keys") + " to " + Name() +
-        " at " + at);
+    Say(lang::Current().Count("status.saved", written, {Name(), at}));
 }
 
 void EditorSession::SaveKey(KeyRef at) {
@@ -187,10 +190,7 @@ bool EditorSession::PrepareToWrite() {
     if (!m_file)
         return false;
     if (m_vanished) {
-        const std::string text = PathForMessage(m_file->FilePath()) +
-                                 " is gone: another program deleted or renamed it.\n\n"
-                                 "Create it again? It will hold only the values saved now.";
-        if (!m_host.AskYesNo(text))
+        if (!m_host.AskYesNo(lang::Format("msg.file.gone", {PathForMessage(m_file->FilePath())})))
             return false;
         m_vanished = false;
     }
@@ -208,8 +208,7 @@ bool EditorSession::WriteBatch(ProfileWriteBatch& batch) {
     }
     AfterBackupStep(taken, written);
     if (!written && !taken.declined)
-        m_host.Warn("Velkin could not write to " + PathForMessage(m_file->FilePath()) + ":\n" +
-                    reason);
+        m_host.Warn(lang::Format("msg.write.failed", {PathForMessage(m_file->FilePath()), reason}));
     return written;
 }
 
@@ -229,13 +228,11 @@ WriteSteps EditorSession::BackupStep(bool everyTime, BackupTaken& taken) {
             taken.noted = m_backedUp.insert(key).second;
             return true;
         }
-        const std::string text = "Velkin could not make a backup of " + PathForMessage(path) +
-                                 ":\n" + why + "\n\nSave without a backup?";
         // Yes is for this save: the next one tries its backup again.
-        if (m_host.AskYesNo(text))
+        if (m_host.AskYesNo(lang::Format("msg.backup.failed", {PathForMessage(path), why})))
             return true;
         taken.declined = true;
-        reason = "No backup of it could be made, and it was not to be saved without one.";
+        reason = lang::Text("msg.backup.refused");
         return false;
     };
     return steps;
@@ -279,7 +276,7 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
     std::string bytes;
     std::string reason;
     if (!ProfileReadFile(backup, bytes, &reason)) {
-        m_host.Warn("Velkin could not read the backup " + PathForMessage(backup) + ":\n" + reason);
+        m_host.Warn(lang::Format("msg.backup.not-read", {PathForMessage(backup), reason}));
         return Restore::NotDone;
     }
     if (!QueryKeepOrDiscard() || !PrepareToWrite())
@@ -304,11 +301,11 @@ EditorSession::Restore EditorSession::RestoreBackup(const std::filesystem::path&
             if (info.path == backup && info.when.size() > 11)
                 when = info.when.substr(11);  // the time of "YYYY-MM-DD HH:MM:SS"
         }
-        Say("Restored the backup of " + when);
+        Say(lang::Format("status.restored", {when}));
     } else if (taken.declined) {
         return Restore::NotDone;
     } else {
-        m_host.Warn("Velkin could not restore " + PathForMessage(path) + ":\n" + reason);
+        m_host.Warn(lang::Format("msg.restore.failed", {PathForMessage(path), reason}));
     }
     AfterWrite({});
     return restored ? Restore::Restored : Restore::Failed;
@@ -351,7 +348,7 @@ EditorSession::FileNews EditorSession::WatchNews() {
             // The values stay as they were read: the file may come back
             // (renamed back, or written again by the game).
             m_vanished = true;
-            m_notice = Name() + " was deleted or renamed by another program.";
+            m_notice = lang::Format("status.changed-outside.deleted", {Name()});
             return FileNews::Status;
         case FileWatch::Change::Changed:
             break;
@@ -360,7 +357,7 @@ EditorSession::FileNews EditorSession::WatchNews() {
     m_file->ReloadFromFile();
     LookAtProfile();
     HistoryAfterReread();
-    m_notice = Name() + " was changed by another program; the values shown were re-read.";
+    m_notice = lang::Format("status.changed-outside.reread", {Name()});
     m_putBackPending = true;
     return FileNews::Reread;
 }

@@ -1,6 +1,7 @@
 #include "session/SessionView.h"
 
 #include "catalogue/KeyTypes.h"
+#include "lang/Texts.h"
 #include "model/KeyEntry.h"
 #include "model/ValueCheck.h"
 #include "player/KeySearch.h"
@@ -12,11 +13,6 @@
 
 namespace velkin {
 namespace {
-
-// A key's row when the file lacks it.
-constexpr const char* kNotInFile = "(not in the file)";
-// A key's information when the file lacks it.
-constexpr const char* kNotInFileInfo = "Not in the file: the game uses its own value.";
 
 // The file's iteration of names is not const; asking it changes nothing held.
 CZr_PlrFile* FileOf(const EditorSession& session) { return session.PlrFile(); }
@@ -114,8 +110,8 @@ KeyItem SessionView::Key(KeyRef key, const std::optional<std::string>& typed) co
     if (typed)
         row.marked = row.marked || *typed != entry.m_fileValue;
     row.absent = !entry.m_inFile && !row.marked;
-    row.warning = !row.absent && !CheckValue(entry, value).empty();
-    row.value = row.absent ? kNotInFile : std::move(value);
+    row.warning = !row.absent && !ValueFits(entry.m_type, entry.m_range, value);
+    row.value = row.absent ? lang::Text("main.not-in-file") : std::move(value);
     return row;
 }
 
@@ -128,13 +124,14 @@ std::optional<KeyFields> SessionView::Fields(KeyRef key) const {
     fields.name = entry.m_name;
     fields.value = entry.m_value;
     fields.stored = StoredValueText(entry);
-    const char* typeName = KeyTypeName(entry.m_type);
-    fields.type = typeName ? typeName : "";
+    fields.type = KeyTypeText(entry.m_type);
     fields.information = KeyInformation(entry);
-    if (!entry.m_inFile)
-        fields.information = fields.information.empty()
-                                 ? kNotInFileInfo
-                                 : std::string(kNotInFileInfo) + "\r\n" + fields.information;
+    if (!entry.m_inFile) {
+        // A key's information when the file lacks it.
+        const std::string& notInFile = lang::Text("main.not-in-file-info");
+        fields.information =
+            fields.information.empty() ? notInFile : notInFile + "\r\n" + fields.information;
+    }
     fields.validValues = ValidValuesText(entry);
     fields.filePath = entry.m_type == KeyType::FilePath;
     fields.path = fields.filePath || entry.m_type == KeyType::DirectoryPath;

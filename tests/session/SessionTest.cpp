@@ -455,7 +455,7 @@ TEST_F(SessionTest, AFileThatIsNoProfileIsSaidAtOnceAndCannotBeSaved) {
         utf16 += c;
         utf16 += '\0';
     }
-    const std::string said = std::string("  |  ") + velkin::EditorSession::kNotAProfileText;
+    const std::string said = "  |  " + velkin::EditorSession::NotAProfileText();
     struct Case {
         const char* name;
         std::string bytes;
@@ -477,7 +477,7 @@ TEST_F(SessionTest, AFileThatIsNoProfileIsSaidAtOnceAndCannotBeSaved) {
         EXPECT_EQ(session->StatusLine(),
                   plr + (c.profile ? "" : said) + "  |  no unsaved changes");
     }
-    EXPECT_EQ(std::string(velkin::EditorSession::kNotAProfileText),
+    EXPECT_EQ(velkin::EditorSession::NotAProfileText(),
               "not a profile: shown as far as it can be read; Velkin will not write it");
 
     // Made a profile by another program: read again, and it may be saved.
