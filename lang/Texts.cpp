@@ -52,8 +52,14 @@ Texts::Table& Texts::TableOf(std::string_view tag) const {
         // Bad lines of a built-in table are the tests' to find: here they are left out.
         for (Entry& entry : ParseTable(language.builtIn, std::string(tag)).entries)
             language.texts.emplace(std::move(entry.id), std::move(entry.text));
+        language.isRead = true;
     });
     return language.texts;
+}
+
+bool Texts::TableRead(std::string_view tag) const {
+    const auto language = m_languages.find(tag);
+    return language != m_languages.end() && language->second.isRead;
 }
 
 std::vector<Fault> Texts::AddTable(std::string_view tag, std::string_view bytes,

@@ -4,6 +4,7 @@
 // and never as its identifier. Built from the tables built into the program;
 // a community's <tag>.txt files in a folder add a language or replace texts
 // of a built-in one.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -63,6 +64,9 @@ public:
     // A backup's time ("YYYY-MM-DD HH:MM:SS") as the language writes dates
     // and times; text of any other form is given back unchanged.
     [[nodiscard]] std::string Time(std::string_view stamp) const;
+    // Whether the built-in table of the tag has been read: a run that makes
+    // no sentence reads none (tests hold the program to that).
+    [[nodiscard]] bool TableRead(std::string_view tag) const;
 
 private:
     using Table = std::map<std::string, std::string, std::less<>>;
@@ -72,6 +76,7 @@ private:
         std::string_view builtIn;  // its bytes; empty for a language a file added
         Table texts;
         std::once_flag read;      // builtIn read into texts
+        std::atomic<bool> isRead{false};  // the once above has run
         bool added = false;       // a file added to or replaced texts
     };
     Table& TableOf(std::string_view tag) const;

@@ -146,7 +146,7 @@ void EditorSession::SaveKey(KeyRef at) {
     StageTypedEdit();
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     if (!m_file->IsStaged(at.section, at.key) || !m_file->GetEntryCopy(at.section, at.key, entry)) {
-        Say("Nothing to save");
+        Say(lang::Text("status.nothing-to-save"));
         return;
     }
     const std::string value = entry.m_value;  // the staged value
@@ -175,7 +175,7 @@ void EditorSession::SaveAll() {
     // Nothing staged, nothing to back up (the confirmation option still asks
     // its questions, as it always did).
     if (m_file->UnsavedCount() == 0)
-        Say("Nothing to save");
+        Say(lang::Text("status.nothing-to-save"));
     else if (!TypesAccepted(m_file->UnsavedChanges()) || !AskAboutGame() || !PrepareToWrite())
         return;
     m_lastSaves.clear();
