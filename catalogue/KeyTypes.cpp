@@ -12,7 +12,7 @@ constexpr const char* kKeyTypeNames[kKeyTypeCount] = {
 
 // Their texts' ids, in the same order.
 constexpr const char* kKeyTypeTextIds[kKeyTypeCount] = {
-    "type.boolean", "type.whole", "type.text",  "type.file",
+    "type.boolean", "type.whole", "type.text",   "type.file",
     "type.decimal", "type.fixed", "type.folder",
 };
 

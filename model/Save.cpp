@@ -11,9 +11,8 @@ namespace {
 // Built in full from its four texts, however long they are.
 std::string ConfirmationText(std::string_view value, std::string_view key, std::string_view section,
                              const std::filesystem::path& path) {
-    return lang::Format("confirm.write",
-                        {ProfileTextForMessage(value), ProfileTextForMessage(key),
-                         ProfileTextForMessage(section), PathForMessage(path)});
+    return lang::Format("confirm.write", {ProfileTextForMessage(value), ProfileTextForMessage(key),
+                                          ProfileTextForMessage(section), PathForMessage(path)});
 }
 
 // The same for a key whose line is to go.
@@ -52,13 +51,13 @@ const SaveQuestion* SavePlan::NextQuestion() {
             const std::string* value = part.section->StagedValue(key.index);
             if (key.answer || !value)
                 continue;
-            m_question = {SaveQuestion::Kind::OkCancel,
-                          part.section->RemovalStaged(key.index)
-                              ? RemovalText(part.section->KeyName(key.index),
-                                            part.section->Name(), m_path)
-                              : ConfirmationText(*value, part.section->KeyName(key.index),
-                                                 part.section->Name(), m_path),
-                          lang::Text("confirm.caption")};
+            m_question = {
+                SaveQuestion::Kind::OkCancel,
+                part.section->RemovalStaged(key.index)
+                    ? RemovalText(part.section->KeyName(key.index), part.section->Name(), m_path)
+                    : ConfirmationText(*value, part.section->KeyName(key.index),
+                                       part.section->Name(), m_path),
+                lang::Text("confirm.caption")};
             m_pending = &key.answer;
             return &m_question;
         }

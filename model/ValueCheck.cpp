@@ -1,7 +1,9 @@
 #include "model/ValueCheck.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "lang/Texts.h"
 #include "profile/IniDocument.h"
@@ -73,11 +75,21 @@ std::string Shown(double value) {
 }
 
 // What is wrong with a value, its words made only when asked for: no id
-// when it fits. `values` are what the text puts in.
+// when it fits. `first` and `second` are what the text puts in; a counted
+// phrase puts in `count`.
 struct Fault {
+    Fault() = default;
+    explicit Fault(const char* text, std::string one = {}, std::string two = {})
+        : id(text), first(std::move(one)), second(std::move(two)) {}
+    static Fault Counted(const char* text, std::uint64_t n) {
+        Fault fault(text);
+        fault.count = n;
+        return fault;
+    }
+
     const char* id = nullptr;
     std::string first, second;
-    bool counted = false;  // a counted phrase; `first` is the count
+    std::optional<std::uint64_t> count;
 
     bool Fits() const { return id == nullptr; }
 };
@@ -92,8 +104,8 @@ Fault BeyondLimits(long double value, bool knowsMin, Number min, bool knowsMax, 
     if (!below && !above)
         return {};
     if (knowsMin && knowsMax)
-        return {"check.outside", shown(min), shown(max)};
-    return below ? Fault{"check.below", shown(min), {}} : Fault{"check.above", shown(max), {}};
+        return Fault("check.outside", shown(min), shown(max));
+    return below ? Fault("check.below", shown(min)) : Fault("check.above", shown(max));
 }
 
 std::string ShownInt(std::int32_t value) {
@@ -113,7 +125,10 @@ std::string Format(const char* format, Args... args) {
 // decimal places.
 std::string RangeText(const char* base, bool knowsMin, const std::string& min, bool knowsMax,
                       const std::string& max, const std::string& places) {
-    const char* form = knowsMin && knowsMax ? ".range" : knowsMin ? ".min" : knowsMax ? ".max" : ".any";
+    const char* form = knowsMin && knowsMax ? ".range"
+                       : knowsMin           ? ".min"
+                       : knowsMax           ? ".max"
+                                            : ".any";
     return lang::Format(std::string(base) + form, {min, max, places});
 }
 
@@ -121,11 +136,11 @@ Fault Check(KeyType type, const catalogue::Range& range, std::string_view text) 
     text = ini::Trim(text);
     switch (type) {
         case KeyType::Boolean:
-            return text == "0" || text == "1" ? Fault{} : Fault{"check.not-boolean", {}, {}};
+            return text == "0" || text == "1" ? Fault{} : Fault("check.not-boolean");
         case KeyType::WholeNumber: {
             const std::optional<long double> value = Integer(text);
             if (!value)
-                return {"check.not-whole", {}, {}};
+                return Fault("check.not-whole");
             return BeyondLimits<std::int32_t>(*value, range.Knows(catalogue::Range::kIntMin),
                                               range.intMin, range.Knows(catalogue::Range::kIntMax),
                                               range.intMax, ShownInt);
@@ -133,18 +148,18 @@ Fault Check(KeyType type, const catalogue::Range& range, std::string_view text) 
         case KeyType::DecimalNumber: {
             const std::optional<Decimal> number = Number(text);
             if (!number)
-                return {"check.not-number", {}, {}};
+                return Fault("check.not-number");
             Fault beyond = BeyondLimits<double>(
                 number->value, range.Knows(catalogue::Range::kDblMin), range.dblMin,
                 range.Knows(catalogue::Range::kDblMax), range.dblMax, Shown);
             if (!beyond.Fits())
                 return beyond;
             if (range.decimals >= 0 && number->places > static_cast<std::size_t>(range.decimals))
-                return {"check.decimals", std::to_string(range.decimals), {}, true};
+                return Fault::Counted("check.decimals", static_cast<std::uint64_t>(range.decimals));
             return {};
         }
         case KeyType::FixedValueInteger:
-            return Integer(text) ? Fault{} : Fault{"check.not-whole", {}, {}};
+            return Integer(text) ? Fault{} : Fault("check.not-whole");
         case KeyType::TextString:
         case KeyType::FilePath:
         case KeyType::DirectoryPath:
@@ -159,8 +174,8 @@ std::string CheckValue(KeyType type, const catalogue::Range& range, std::string_
     const Fault fault = Check(type, range, text);
     if (fault.Fits())
         return "";
-    if (fault.counted)
-        return lang::Current().Count(fault.id, std::stoull(fault.first));
+    if (fault.count)
+        return lang::Current().Count(fault.id, *fault.count);
     return lang::Format(fault.id, {fault.first, fault.second});
 }
 

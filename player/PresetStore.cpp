@@ -206,7 +206,8 @@ PresetStore::Saved PresetStore::Keep(const std::string& name, const std::string&
     for (const fs::path& target : targets) {
         std::string failure;
         if (!MakeFolders(target.parent_path())) {
-            failures += lang::Format("preset.folder.create", {PathForMessage(target.parent_path())});
+            failures +=
+                lang::Format("preset.folder.create", {PathForMessage(target.parent_path())});
             failures += '\n';
             continue;
         }

@@ -382,8 +382,7 @@ ReplaceResult PutInPlace(TempFile& temp, const fs::path& target, const ReplaceOp
     if (renamed == Rename::Unsupported)
         renamed = ::rename(tempPath.c_str(), target.c_str()) == 0 ? Rename::Done : Rename::Failed;
     if (renamed != Rename::Done)
-        return Abandon(temp, failure,
-                       lang::Format("replace.not-replaced", {SystemMessage(errno)}));
+        return Abandon(temp, failure, lang::Format("replace.not-replaced", {SystemMessage(errno)}));
     // The stamp at once, before the folder's flush (milliseconds in which a
     // program may rewrite the file in place).
     struct stat info {};

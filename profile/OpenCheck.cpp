@@ -22,9 +22,15 @@ namespace velkin {
 namespace {
 
 // Looked up only when a file cannot be opened.
-std::string Missing() { return lang::Text("open.missing"); }
-std::string NotAFile() { return lang::Text("open.not-a-file"); }
-std::string CannotRead(const std::string& why) { return lang::Format("open.cannot-read", {why}); }
+std::string Missing() {
+    return lang::Text("open.missing");
+}
+std::string NotAFile() {
+    return lang::Text("open.not-a-file");
+}
+std::string CannotRead(const std::string& why) {
+    return lang::Format("open.cannot-read", {why});
+}
 
 bool HoldsNulOrLineBreak(const std::filesystem::path& path) {
     for (const auto c : path.native()) {

@@ -171,7 +171,8 @@ bool BackupStore::Make(const fs::path& profilePath, const velkin::LocalTime& now
         if (folder.empty())
             continue;
         if (!velkin::MakeFolders(folder)) {
-            failures += velkin::lang::Format("msg.backups.folder", {velkin::PathForMessage(folder)});
+            failures +=
+                velkin::lang::Format("msg.backups.folder", {velkin::PathForMessage(folder)});
             failures += '\n';
             continue;
         }

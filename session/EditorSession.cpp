@@ -255,7 +255,8 @@ void EditorSession::StageTypedEdit() {
 bool EditorSession::QueryKeepOrDiscard() {
     if (!m_file || !m_settings.askBeforeDiscarding || UnsavedCount() == 0)
         return true;
-    const SessionHost::Answer answer = m_host.AskYesNoCancel(lang::Format("msg.save-changes", {Name()}));
+    const SessionHost::Answer answer =
+        m_host.AskYesNoCancel(lang::Format("msg.save-changes", {Name()}));
     if (answer == SessionHost::Answer::No)
         return true;
     if (answer != SessionHost::Answer::Yes)
@@ -361,9 +362,10 @@ void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
     std::vector<HistoryKey> keys;
     for (const UnsavedChange& change : changes)
         keys.push_back(KeyOf(change));
-    std::string name = changes.size() == 1
-                           ? lang::Format("step.revert", {ProfileTextForMessage(changes.front().keyName)})
-                           : lang::Current().Count("step.revert.values", changes.size());
+    std::string name =
+        changes.size() == 1
+            ? lang::Format("step.revert", {ProfileTextForMessage(changes.front().keyName)})
+            : lang::Current().Count("step.revert.values", changes.size());
     Recorded(
         keys,
         [&] {

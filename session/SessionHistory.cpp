@@ -229,8 +229,7 @@ bool EditorSession::ToggleValue(KeyRef at) {
     if (!m_file || !m_file->GetEntryCopy(at.section, at.key, entry) || !IsOnOff(entry))
         return false;
     Recorded(
-        {KeyAt(at)},
-        [&] { File().StageValue(at.section, at.key, Toggled(entry.m_value).c_str()); },
+        {KeyAt(at)}, [&] { File().StageValue(at.section, at.key, Toggled(entry.m_value).c_str()); },
         lang::Format("step.toggle", {entry.m_name}));
     return true;
 }

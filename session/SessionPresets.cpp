@@ -77,9 +77,7 @@ EditorSession::PresetApplied EditorSession::ApplyPreset(
     std::string refused;
     const std::size_t staged = StageRows(
         rows,
-        [&](std::size_t count) {
-            return lang::Current().Count("step.preset", count, {shown});
-        },
+        [&](std::size_t count) { return lang::Current().Count("step.preset", count, {shown}); },
         refused);
     applied.staged = true;
     applied.changed = staged;

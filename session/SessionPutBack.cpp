@@ -82,10 +82,10 @@ bool EditorSession::OfferPutBack() {
     const lang::Texts& texts = lang::Current();
     std::string text = texts.Format("msg.putback.ask", {texts.Number(back.size()), Name()});
     for (std::size_t i = 0; i < back.size() && i < kListedKeys; ++i) {
-        text.append(texts.Format("msg.putback.key", {ProfileTextForMessage(back[i].section),
-                                                     ProfileTextForMessage(back[i].key),
-                                                     Shown(back[i].now),
-                                                     ProfileTextForMessage(back[i].saved)}));
+        text.append(texts.Format(
+            "msg.putback.key",
+            {ProfileTextForMessage(back[i].section), ProfileTextForMessage(back[i].key),
+             Shown(back[i].now), ProfileTextForMessage(back[i].saved)}));
     }
     if (back.size() > kListedKeys)
         text.append(texts.Format("msg.putback.more", {texts.Number(back.size() - kListedKeys)}));

@@ -157,8 +157,9 @@ protected:
         }
         for (const std::string& id : expectedIds) {
             const std::string mark = "\xC2\xAB" + id + "\xC2\xBB";
-            EXPECT_TRUE(std::any_of(said.begin(), said.end(),
-                                    [&](const Said& s) { return s.text.find(mark) != std::string::npos; }))
+            EXPECT_TRUE(
+                std::any_of(said.begin(), said.end(),
+                            [&](const Said& s) { return s.text.find(mark) != std::string::npos; }))
                 << "never said: " << id;
         }
     }
@@ -182,12 +183,38 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     fs::create_directories(keysFile.parent_path());
     testsupport::WriteBytes(keysFile, "Driver\tWhatever\tQ\t-\tno such type\r\nonly one field\r\n");
     const std::string missing = Path("missing.plr");
-    values = {plr,      "test.plr", scratch.Path().string(), keysFile.string(), missing,
-              "Driver", "Driver Name", "Sam", "Data Acquisition Rate", "Steering Help Functionality",
-              "Manual Shift Override Time", "Spin Recovery", "Track Description", "Vehicle File",
-              "Game.exe", "Nationality", "NZ", "league", "friend", "gone", "TRACK", "Track File",
-              "Theirs.trk", "Driving Aids", "Data Acquisition EXE", "C:\\Tools\\go.exe", "abc",
-              "Later", "Mine", "Other.plr", "other.plr", "Bob"};
+    values = {plr,
+              "test.plr",
+              scratch.Path().string(),
+              keysFile.string(),
+              missing,
+              "Driver",
+              "Driver Name",
+              "Sam",
+              "Data Acquisition Rate",
+              "Steering Help Functionality",
+              "Manual Shift Override Time",
+              "Spin Recovery",
+              "Track Description",
+              "Vehicle File",
+              "Game.exe",
+              "Nationality",
+              "NZ",
+              "league",
+              "friend",
+              "gone",
+              "TRACK",
+              "Track File",
+              "Theirs.trk",
+              "Driving Aids",
+              "Data Acquisition EXE",
+              "C:\\Tools\\go.exe",
+              "abc",
+              "Later",
+              "Mine",
+              "Other.plr",
+              "other.plr",
+              "Bob"};
 
     // The bad lines of a *.keys file, told at start.
     Start();
@@ -198,8 +225,9 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     // Opens refused.
     Keep("cannot open", velkin::EditorSession::CannotOpenText(
                             missing, velkin::SessionView::WhyCannotOpen(missing)));
-    Keep("cannot open a folder", velkin::EditorSession::CannotOpenText(
-                                     scratch.Path(), velkin::SessionView::WhyCannotOpen(scratch.Path())));
+    Keep("cannot open a folder",
+         velkin::EditorSession::CannotOpenText(scratch.Path(),
+                                               velkin::SessionView::WhyCannotOpen(scratch.Path())));
 
     // The status line, the steps Undo and Redo name, Key Information and
     // the validity line.
@@ -314,7 +342,8 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     values.push_back(backups.front().path.string());
     values.push_back(backups.front().when);
     values.push_back(backups.front().when.substr(11));
-    EXPECT_EQ(session->RestoreBackup(backups.front().path), velkin::EditorSession::Restore::Restored);
+    EXPECT_EQ(session->RestoreBackup(backups.front().path),
+              velkin::EditorSession::Restore::Restored);
     KeepShown();
     KeepStatus("status, restored");
     EXPECT_EQ(session->RestoreBackup(missing), velkin::EditorSession::Restore::NotDone);
@@ -370,8 +399,8 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     KeepShown();
     KeepStatus("status, put back saved again");
     text = testsupport::ReadBytes(plr);
-    text.replace(text.find("Driver Name="), text.find("\r\n", text.find("Driver Name=")) -
-                                                text.find("Driver Name="),
+    text.replace(text.find("Driver Name="),
+                 text.find("\r\n", text.find("Driver Name=")) - text.find("Driver Name="),
                  "Driver Name=\"Ann Driver\"");
     Pass(6000);
     testsupport::WriteBytes(plr, text);
@@ -387,9 +416,10 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     // Presets: one missing, one with keys of its author's machine and a
     // program, the step it makes.
     fs::create_directories(scratch.Path() / "presets");
-    testsupport::WriteBytes(scratch.Path() / "presets" / "friend.plr",
-                            "[TRACK]\r\nTrack File=\"Theirs.trk\"\r\n[Driver]\r\nNationality=\"NZ\"\r\n"
-                            "[Driving Aids]\r\nData Acquisition EXE=\"C:\\Tools\\go.exe\"\r\n");
+    testsupport::WriteBytes(
+        scratch.Path() / "presets" / "friend.plr",
+        "[TRACK]\r\nTrack File=\"Theirs.trk\"\r\n[Driver]\r\nNationality=\"NZ\"\r\n"
+        "[Driving Aids]\r\nData Acquisition EXE=\"C:\\Tools\\go.exe\"\r\n");
     std::vector<std::string> asked;
     const auto no = [&](const std::string& question) {
         asked.push_back(question);
@@ -429,30 +459,88 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     values.push_back("Alex");
     testsupport::WriteBytes(plr, original);
 
-    CheckSaid({"msg.keys-files.skipped", "keys.problem", "keys.type", "keys.fields",
-               "msg.cannot-open", "open.missing", "open.folder", "status.unsaved.none",
-               "status.unsaved.one", "status.separator", "menu.edit.undo.named",
-               "menu.edit.redo.named", "menu.edit.undo.plain", "step.change", "step.revert",
-               "step.toggle", "step.add", "step.remove", "step.revert.values.other",
-               "profile.key.empty", "msg.section.too-long", "profile.value.comment",
-               "main.not-in-file", "main.not-in-file-info", "type.text", "type.whole",
-               "type.decimal", "type.boolean", "type.folder", "type.file", "valid.text",
-               "valid.whole.range", "valid.decimal.range", "valid.boolean", "valid.folder",
-               "valid.file", "value.true", "value.false", "check.not-boolean", "check.outside",
-               "check.not-whole", "check.decimals.other",
-               "check.not-number", "msg.misfits.ask", "msg.misfits", "confirm.question",
-               "confirm.question.caption", "confirm.write", "confirm.caption",
-               "status.saved.one", "msg.write.failed", "profile.not-saved", "replace.seam",
-               "msg.backup.failed", "msg.backups.folder", "status.restored",
-               "msg.backup.not-read", "profile.missing", "status.changed-outside.reread",
-               "status.changed-outside.deleted", "msg.file.gone", "msg.save-changes",
-               "status.running", "msg.game.running", "status.game.saved.one",
-               "msg.putback.ask", "msg.putback.key", "status.putback.saved.one",
-               "msg.preset.nothing-staged", "preset.missing", "preset.machine.ask.one",
-               "preset.program.ask", "status.preset.applied.one", "status.preset.left-out.other",
-               "step.preset.one", "preset.name.characters", "status.staged.from.one",
-               "step.import.one", "status.staged.one", "step.putback.one",
-               "status.nothing-to-save", "status.not-a-profile"});
+    CheckSaid({"msg.keys-files.skipped",
+               "keys.problem",
+               "keys.type",
+               "keys.fields",
+               "msg.cannot-open",
+               "open.missing",
+               "open.folder",
+               "status.unsaved.none",
+               "status.unsaved.one",
+               "status.separator",
+               "menu.edit.undo.named",
+               "menu.edit.redo.named",
+               "menu.edit.undo.plain",
+               "step.change",
+               "step.revert",
+               "step.toggle",
+               "step.add",
+               "step.remove",
+               "step.revert.values.other",
+               "profile.key.empty",
+               "msg.section.too-long",
+               "profile.value.comment",
+               "main.not-in-file",
+               "main.not-in-file-info",
+               "type.text",
+               "type.whole",
+               "type.decimal",
+               "type.boolean",
+               "type.folder",
+               "type.file",
+               "valid.text",
+               "valid.whole.range",
+               "valid.decimal.range",
+               "valid.boolean",
+               "valid.folder",
+               "valid.file",
+               "value.true",
+               "value.false",
+               "check.not-boolean",
+               "check.outside",
+               "check.not-whole",
+               "check.decimals.other",
+               "check.not-number",
+               "msg.misfits.ask",
+               "msg.misfits",
+               "confirm.question",
+               "confirm.question.caption",
+               "confirm.write",
+               "confirm.caption",
+               "status.saved.one",
+               "msg.write.failed",
+               "profile.not-saved",
+               "replace.seam",
+               "msg.backup.failed",
+               "msg.backups.folder",
+               "status.restored",
+               "msg.backup.not-read",
+               "profile.missing",
+               "status.changed-outside.reread",
+               "status.changed-outside.deleted",
+               "msg.file.gone",
+               "msg.save-changes",
+               "status.running",
+               "msg.game.running",
+               "status.game.saved.one",
+               "msg.putback.ask",
+               "msg.putback.key",
+               "status.putback.saved.one",
+               "msg.preset.nothing-staged",
+               "preset.missing",
+               "preset.machine.ask.one",
+               "preset.program.ask",
+               "status.preset.applied.one",
+               "status.preset.left-out.other",
+               "step.preset.one",
+               "preset.name.characters",
+               "status.staged.from.one",
+               "step.import.one",
+               "status.staged.one",
+               "step.putback.one",
+               "status.nothing-to-save",
+               "status.not-a-profile"});
 }
 
 // German where a person reads it, a text of each layer; the file's values
@@ -492,12 +580,13 @@ TEST_F(LanguageTest, GermanReachesThePersonFromEveryLayer) {
     host.twoWay.clear();
     ASSERT_GE(Kinds().size(), 2u);
     EXPECT_EQ(host.shown[0].text, "Jede Änderung bestätigen?");
-    const auto write = std::find_if(host.shown.begin(), host.shown.end(),
-                                    [](const FakeHost::Shown& shown) { return shown.kind == "ConfirmOkCancel"; });
+    const auto write =
+        std::find_if(host.shown.begin(), host.shown.end(),
+                     [](const FakeHost::Shown& shown) { return shown.kind == "ConfirmOkCancel"; });
     ASSERT_NE(write, host.shown.end());
     EXPECT_EQ(write->text.rfind("Der Wert Sam wird in den Eintrag Driver Name unter dem "
-                                       "Schlüssel Driver in der Datei ",
-                                 0),
+                                "Schlüssel Driver in der Datei ",
+                                0),
               0u)
         << write->text;
     EXPECT_EQ(FileValue("Driver Name"), "Sam");

@@ -31,7 +31,8 @@ TEST(LeanTexts, WhatGoesAsAskedReadsNoTableAndTheFirstSentenceReadsOne) {
     ASSERT_FALSE(AnyTableRead());
     const testsupport::ScratchFolder scratch{"velkin-lean"};
     const fs::path plr = scratch / "player.plr";
-    testsupport::WriteBytes(plr, "[Driver]\r\nDriver Name=\"Ann\"\r\n[Options]\r\nKey Repeat Rate=5\r\n");
+    testsupport::WriteBytes(
+        plr, "[Driver]\r\nDriver Name=\"Ann\"\r\n[Options]\r\nKey Repeat Rate=5\r\n");
     const fs::path keys = scratch / "catalogues" / "mine.keys";
     fs::create_directories(keys.parent_path());
     testsupport::WriteBytes(keys, "Driver\tHelmet\tT\t-\tthe helmet's file\r\n");
@@ -45,7 +46,8 @@ TEST(LeanTexts, WhatGoesAsAskedReadsNoTableAndTheFirstSentenceReadsOne) {
     EXPECT_EQ(reader.NotAProfile(), "");
     EXPECT_EQ(reader.Value("Driver", "Driver Name"), "Ann");
     char buffer[velkin::kProfileBufferSize] = {};
-    EXPECT_EQ(velkin::ProfileReadString("Options", "Key Repeat Rate", "", buffer, sizeof buffer, plr), 1);
+    EXPECT_EQ(
+        velkin::ProfileReadString("Options", "Key Repeat Rate", "", buffer, sizeof buffer, plr), 1);
     // A set, its checks and its write.
     velkin::ProfileWriteBatch batch(plr);
     ASSERT_TRUE(batch.Set("Driver", "Driver Name", "Sam", &reason)) << reason;
