@@ -128,7 +128,7 @@ std::optional<KeyDescription> ParseKeysLine(std::string_view line, std::string& 
         return std::nullopt;
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.size() != 5) {
-        reason = lang::Format("keys.fields", {std::to_string(fields.size())});
+        reason = lang::Format("keys.fields", {lang::Current().Number(fields.size())});
         return std::nullopt;
     }
     KeyDescription key;

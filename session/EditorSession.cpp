@@ -293,7 +293,8 @@ std::string EditorSession::WhyKeyCannotBeAdded(const std::string& section, const
                                                const std::string& value) {
     std::string why = WhySectionNameCannotBeStored(section);
     if (why.empty() && ini::NormalSectionName(section).size() > CZr_Section::kMaxNameLength)
-        why = lang::Format("msg.section.too-long", {std::to_string(CZr_Section::kMaxNameLength)});
+        why = lang::Format("msg.section.too-long",
+                           {lang::Current().Number(CZr_Section::kMaxNameLength)});
     if (why.empty())
         why = WhyKeyNameCannotBeStored(key);
     if (why.empty())
