@@ -318,8 +318,32 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     session.reset();
     StartWithFile();
     KeepShown();
-    Stage("Driver", "Driver Name", "Bob");
+    // More values that do not fit, and more failures, than a message lists.
+    const std::vector<std::string> numbers = {"Steering Help",
+                                              "Steering Help Functionality",
+                                              "Throttle Control",
+                                              "Brake Help",
+                                              "Antilock Brake",
+                                              "Spin Recovery",
+                                              "Invulnerability",
+                                              "Manual Shift Override Time",
+                                              "Speed Sensitive Steering",
+                                              "Data Acquisition Rate",
+                                              "MoTeC Minimum Time"};
+    for (const std::string& key : numbers) {
+        Stage("Driving Aids", key, "abc");
+        values.push_back(key);
+    }
+    Stage("Options", "Key Repeat Rate", "abc");
+    values.insert(values.end(), {"Options", "Key Repeat Rate"});
+    host.twoWay = {true};
     session->SaveAll();
+    KeepShown();
+    // A restore stopped as well.
+    const std::vector<velkin::BackupInfo> kept = session->Backups();
+    ASSERT_FALSE(kept.empty());
+    host.threeWay = {Answer::No};
+    EXPECT_EQ(session->RestoreBackup(kept.front().path), velkin::EditorSession::Restore::Failed);
     KeepShown();
     stopWritesAt = {};
     session.reset();
@@ -427,6 +451,11 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
     };
     EXPECT_FALSE(session->ApplyPreset("gone", no).staged);
     KeepShown();
+    testsupport::WriteBytes(scratch.Path() / "presets" / "long.plr",
+                            "[" + std::string(300, 'S') + "]\r\nMine=\"Bob\"\r\n");
+    EXPECT_TRUE(session->ApplyPreset("long", no).staged);
+    KeepShown();
+    ASSERT_TRUE(session->Undo());
     EXPECT_TRUE(session->ApplyPreset("friend", no).staged);
     for (const std::string& question : asked)
         Keep("preset question", question);
