@@ -28,6 +28,48 @@ std::string GroupName(const std::string& group) {
     return group;
 }
 
+// How many columns a terminal gives the UTF-8 text: one a character, two
+// for the wide ones of Chinese and Japanese.
+std::size_t Columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
+            c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6);
+        columns += wide ? 2 : 1;
+        at += length;
+    }
+    return columns;
+}
+
+// CLI11's line of the help (name, then the description at the column),
+// padded by the columns the name takes rather than by its bytes: the
+// labels in Cyrillic or Japanese are longer in bytes than on the screen.
+void HelpLine(std::ostream& out, const std::string& name, const std::string& description,
+              std::size_t column) {
+    const std::string shown = "  " + name;
+    const std::size_t columns = Columns(shown);
+    out << shown;
+    if (columns < column)
+        out << std::string(column - columns, ' ');
+    if (!description.empty()) {
+        if (columns >= column)
+            out << "\n" << std::string(column, ' ');
+        for (const char c : description) {
+            out.put(c);
+            if (c == '\n')
+                out << std::string(column, ' ');
+        }
+    }
+    out << "\n";
+}
+
 class Formatter : public CLI::Formatter {
 public:
     Formatter() {
@@ -39,6 +81,19 @@ public:
         const std::string& text = Text("cli.help.text");
         label("TEXT", text);
         label("[TEXT,TEXT]", "[" + text + "," + text + "]");
+    }
+
+    std::string make_option(const CLI::Option* opt, bool is_positional) const override {
+        std::ostringstream out;
+        HelpLine(out, make_option_name(opt, is_positional) + make_option_opts(opt),
+                 make_option_desc(opt), get_column_width());
+        return out.str();
+    }
+
+    std::string make_subcommand(const CLI::App* sub) const override {
+        std::ostringstream out;
+        HelpLine(out, sub->get_display_name(true), sub->get_description(), get_column_width());
+        return out.str();
     }
 
     std::string make_group(std::string group, bool is_positional,
