@@ -1,0 +1,193 @@
+// The language velkin-cli speaks: --lang before or after the command, else
+// (natively) the first of LC_ALL, LC_MESSAGES and LANG that is set, read by
+// the tool itself, so no locale needs to be generated; English else. Only the
+// words change: the exit code stays the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+#include "TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// None of the three set: the machine's own are not the test's.
+const EnvironmentChanges kNoLocale = {
+    {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt}};
+
+EnvironmentChanges Locale(std::optional<std::string> lcAll, std::optional<std::string> lcMessages,
+                          std::optional<std::string> lang) {
+    return {{"LC_ALL", std::move(lcAll)},
+            {"LC_MESSAGES", std::move(lcMessages)},
+            {"LANG", std::move(lang)}};
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+class CliLanguage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteBytes(m_file, testsupport::ReadBytes(
+                                            testsupport::SourcePath("samples/Player.plr")));
+    }
+    ProgramResult Run(std::vector<std::string> args, const EnvironmentChanges& locale) {
+        for (std::string& arg : args)
+            if (arg == "@FILE@")
+                arg = m_file.string();
+        return RunProgram(VelkinCliPath(), args, m_folder.Path(), locale);
+    }
+    std::string Named(std::string text) const {
+        const std::string file = m_file.string();
+        for (std::size_t at = text.find("@FILE@"); at != std::string::npos;
+             at = text.find("@FILE@", at + file.size()))
+            text.replace(at, 6, file);
+        return text;
+    }
+
+    testsupport::ScratchFolder m_folder{"velkin-cli-language"};
+    fs::path m_file = m_folder.Path() / "Player.plr";
+};
+
+struct LanguageCase {
+    const char* name;
+    std::vector<std::string> args;
+    EnvironmentChanges locale;
+    const char* firstLine;  // of the error stream; @FILE@ the file's path
+    int code;
+    bool readsLocale;  // natively only: on Windows the display language counts
+};
+
+TEST_F(CliLanguage, MessagesComeInTheLanguageChosenWithTheSameExitCode) {
+    const std::vector<std::string> noKey = {"get", "@FILE@", "Driver", "No Such Key"};
+    const std::vector<std::string> keyMissing = {"get", "@FILE@", "Driver"};
+    const char* russianNoKey =
+        "velkin-cli get: в файле \"@FILE@\" нет ключа «No Such Key» в разделе «Driver»";
+    const char* germanNoKey =
+        "velkin-cli get: die Datei \"@FILE@\" hat keinen Schlüssel „No Such Key“ im Abschnitt "
+        "„Driver“";
+    const char* englishNoKey =
+        "velkin-cli get: the file \"@FILE@\" has no key \"No Such Key\" in the section \"Driver\"";
+    const std::vector<LanguageCase> cases = {
+        {"no locale at all", noKey, kNoLocale, englishNoKey, 1, true},
+        {"LANG alone", noKey, Locale(std::nullopt, std::nullopt, "ru_RU.UTF-8"), russianNoKey, 1,
+         true},
+        {"LANG alone, a usage error", keyMissing,
+         Locale(std::nullopt, std::nullopt, "ru_RU.UTF-8"),
+         "velkin-cli get: KEY: обязательный аргумент", 2, true},
+        {"LC_ALL over LANG", noKey, Locale("de_DE.UTF-8", std::nullopt, "ru_RU.UTF-8"),
+         germanNoKey, 1, true},
+        {"LC_MESSAGES over LANG", keyMissing, Locale(std::nullopt, "fr_FR.UTF-8", "ru_RU.UTF-8"),
+         "velkin-cli get : KEY est obligatoire", 2, true},
+        {"LC_ALL=C over LANG: English", noKey, Locale("C", std::nullopt, "de_DE.UTF-8"),
+         englishNoKey, 1, true},
+        {"LC_ALL=POSIX over LC_MESSAGES", noKey, Locale("POSIX", "de_DE.UTF-8", std::nullopt),
+         englishNoKey, 1, true},
+        {"an empty LC_ALL is not set", noKey, Locale("", std::nullopt, "de_DE@euro"), germanNoKey,
+         1, true},
+        {"a language no table has: English", noKey, Locale(std::nullopt, std::nullopt, "sv_SE.UTF-8"),
+         englishNoKey, 1, true},
+        {"--lang before the command, over the locale",
+         {"--lang", "de", "get", "@FILE@", "Driver", "No Such Key"},
+         Locale(std::nullopt, std::nullopt, "ru_RU.UTF-8"), germanNoKey, 1, false},
+        {"--lang after the command", {"get", "@FILE@", "Driver", "No Such Key", "--lang", "de"},
+         kEnglishLocale, germanNoKey, 1, false},
+        {"--lang=TAG among the arguments", {"get", "@FILE@", "--lang=de", "Driver", "No Such Key"},
+         kEnglishLocale, germanNoKey, 1, false},
+        {"--lang of a region", {"get", "@FILE@", "Driver", "No Such Key", "--lang", "ru-UA"},
+         kEnglishLocale, russianNoKey, 1, false},
+        {"--lang en over a German locale", {"--lang", "en", "get", "@FILE@", "Driver", "No Such Key"},
+         Locale("de_DE.UTF-8", std::nullopt, std::nullopt), englishNoKey, 1, false},
+        {"--lang de, CLI11's usage error", {"--lang", "de", "get", "@FILE@", "Driver"},
+         kEnglishLocale, "velkin-cli get: KEY ist erforderlich", 2, false},
+        {"--lang no table serves: a usage error",
+         {"get", "@FILE@", "Driver", "No Such Key", "--lang", "xx"}, kEnglishLocale,
+         "velkin-cli get: --lang: \"xx\" is no language this program knows: de, fr, es, it, "
+         "pt-BR, pl, ru, ja, zh-CN, en",
+         2, false},
+        {"--lang no table serves, said in the locale's language",
+         {"--lang", "sv", "get", "@FILE@", "Driver", "No Such Key"},
+         Locale(std::nullopt, std::nullopt, "de_DE.UTF-8"),
+         "velkin-cli get: --lang: „sv“ ist keine Sprache, die dieses Programm kennt: de, fr, es, "
+         "it, pt-BR, pl, ru, ja, zh-CN, en",
+         2, true},
+        {"a word that is no command, after --lang", {"--lang", "de", "frobnicate"},
+         kEnglishLocale,
+         "velkin-cli: „frobnicate“ ist kein Befehl; die Befehle sind list, get, set, diff, check, "
+         "import, catalogue, lang und preset.",
+         2, false},
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        if (c.readsLocale)
+            continue;
+#endif
+        const ProgramResult r = Run(c.args, c.locale);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(FirstLine(r.err), Named(c.firstLine));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// The help's own words and the commands' descriptions, and CLI11's
+// headings, in German; the names of options, commands and arguments stay.
+TEST_F(CliLanguage, HelpInGermanBeforeOrAfterTheCommand) {
+    const ProgramResult program = Run({"--lang", "de", "--help"}, kEnglishLocale);
+    EXPECT_EQ(program.code, 0);
+    for (const char* line : {
+             "Aufruf: velkin-cli [OPTIONEN] BEFEHL\n",
+             "\nOptionen:\n",
+             "\n  -h,--help                   Diese Hilfe anzeigen und beenden\n",
+             "\n  --version                   Die Version des Programms anzeigen und beenden\n",
+             "\n  --lang TEXT                 Die Sprache der Meldungen und der Hilfe: ein "
+             "Sprachcode wie de oder pt-BR (standardmäßig die des Systems).\n",
+             "\nBefehle:\n",
+             "\n  list                        Eine Zeile je Katalogschlüssel, in "
+             "Katalogreihenfolge: <Abschnitt> TAB <Schlüssel> TAB <Wert>.\n",
+         })
+        EXPECT_NE(program.out.find(line), std::string::npos) << line << "\n" << program.out;
+
+    const std::string command =
+        "Der Wert des Schlüssels und ein Zeilenumbruch; Exitcode 1, wenn der Datei der "
+        "Schlüssel fehlt.\n"
+        "Aufruf: velkin-cli get [OPTIONEN] FILE SECTION KEY\n"
+        "\n"
+        "Argumente:\n"
+        "  FILE TEXT ERFORDERLICH      Das Profil.\n"
+        "  SECTION TEXT ERFORDERLICH   Der Name des Abschnitts.\n"
+        "  KEY TEXT ERFORDERLICH       Der Name des Schlüssels.\n"
+        "\n"
+        "Optionen:\n"
+        "  -h,--help                   Diese Hilfe anzeigen und beenden\n"
+        "  --force                     Die Datei auch lesen, wenn sie kein Profil ist.\n"
+        "\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--lang", "de", "get", "--help"},
+          std::vector<std::string>{"get", "--help", "--lang", "de"},
+          std::vector<std::string>{"get", "--lang=de", "--help"}}) {
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        const ProgramResult r = Run(args, kEnglishLocale);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, command);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A label in Cyrillic or Japanese takes fewer columns than bytes: the
+// descriptions still start at the one column.
+TEST_F(CliLanguage, HelpLinesAlignByColumnsNotBytes) {
+    const ProgramResult russian = Run({"get", "--help", "--lang", "ru"}, kEnglishLocale);
+    EXPECT_NE(russian.out.find("\n  SECTION ТЕКСТ ОБЯЗАТЕЛЬНО   Имя раздела.\n"), std::string::npos)
+        << russian.out;
+    const ProgramResult japanese = Run({"get", "--help", "--lang", "ja"}, kEnglishLocale);
+    EXPECT_NE(japanese.out.find("\n  SECTION テキスト 必須       セクションの名前。\n"),
+              std::string::npos)
+        << japanese.out;
+}
+
+}  // namespace
