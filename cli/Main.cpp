@@ -154,8 +154,6 @@ int Run(std::vector<std::string> arguments) {
         output.Stream() << "velkin-cli " << velkin::kVersion << '\n';
         return output.Delivered() ? kExitOk : kExitFile;
     }
-    // Every word from here on is in the language chosen.
-    UseLanguage(LangArgument(arguments));
     // After "--" every argument is the command's own text, even one that
     // starts with '-' (a value "-5" or "--version"). CLI11 reads "--" so only
     // while the command still lacks an argument, and reads options again
@@ -178,6 +176,8 @@ int Run(std::vector<std::string> arguments) {
 
     ConsoleStream messages(stderr, ConsoleStream::Text::Utf8);
     std::ostream& err = messages.Stream();
+    // Every word from here on is in the language chosen.
+    UseLanguage(LangArgument(arguments), err);
 
     // A word where the command stands that names none: said in those words,
     // where CLI11 would only say that a command is required. The language

@@ -4,6 +4,7 @@
 // and LANG that is set, read as gettext reads them; on Windows the display
 // language), else English. Choosing reads no table: --version stays free.
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ namespace velkin::cli {
 [[nodiscard]] std::vector<std::string> SystemLanguageTags();
 
 // Makes the language of requested (else the system's, else English) the one
-// every text of the tool comes in.
-void UseLanguage(const std::optional<std::string>& requested);
+// every text of the tool comes in. The tables of a folder "lang" beside the
+// program come first (a community's language, or its fixes of a built-in
+// one): each bad line of them is reported on err, once, and left out.
+void UseLanguage(const std::optional<std::string>& requested, std::ostream& err);
 
 // Whether a table serves the tag; the --lang option refuses one that none
 // serves.

@@ -190,4 +190,63 @@ TEST_F(CliLanguage, HelpLinesAlignByColumnsNotBytes) {
         << japanese.out;
 }
 
+// A folder "lang" beside the program: a table of a language not built in
+// adds it (what it lacks in English), one of a built-in language replaces
+// only the texts it holds, and a bad line is reported once, with its file
+// and line, and left out.
+TEST_F(CliLanguage, TablesBesideTheProgramAddOrReplaceTexts) {
+    const fs::path tool = m_folder.Path() / "tool";
+    fs::create_directories(tool / "lang");
+    const fs::path program = tool / fs::path(VelkinCliPath()).filename();
+    fs::copy_file(VelkinCliPath(), program);
+    testsupport::WriteBytes(tool / "lang" / "nl.txt",
+                            "lang.name\tNederlands\n"
+                            "fmt.plural\tone-other\n"
+                            "cli.get.no-key\thet bestand {1} heeft geen sleutel \"{2}\" in de "
+                            "sectie \"{3}\"\n"
+                            "a line without a tab\n");
+    testsupport::WriteBytes(tool / "lang" / "de.txt", "cli.parse.required\t{1} fehlt\n");
+    const std::string fault =
+        "velkin-cli: nl.txt:4: the line has no tab between an identifier and its text";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {{"--lang", "nl", "get", "@FILE@", "Driver", "No Such Key"},
+         fault + " (the line is left out)\n"
+                 "velkin-cli get: het bestand \"@FILE@\" heeft geen sleutel \"No Such Key\" in de "
+                 "sectie \"Driver\"\n",
+         1},
+        // The added language's missing text is English's.
+        {{"--lang", "nl", "get", "@FILE@", "Driver", "No Such Key", "extra"},
+         fault + " (the line is left out)\n"
+                 "velkin-cli get: The following argument was not expected: extra\n",
+         2},
+        // German: the one text replaced, the rest the built-in ones.
+        {{"get", "@FILE@", "Driver", "--lang", "de"},
+         fault + " (die Zeile wird ausgelassen)\nvelkin-cli get: KEY fehlt\n", 2},
+        {{"get", "@FILE@", "Driver", "No Such Key", "--lang", "de"},
+         fault + " (die Zeile wird ausgelassen)\n"
+                 "velkin-cli get: die Datei \"@FILE@\" hat keinen Schlüssel „No Such Key“ im "
+                 "Abschnitt „Driver“\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> args = c.args;
+        for (std::string& arg : args)
+            if (arg == "@FILE@")
+                arg = m_file.string();
+        const ProgramResult r = RunProgram(program.string(), args, m_folder.Path());
+        EXPECT_EQ(r.code, c.code);
+        // Up to the usage that follows a usage error.
+        EXPECT_EQ(r.err.substr(0, r.err.find("\n\n") == std::string::npos
+                                      ? std::string::npos
+                                      : r.err.find("\n\n") + 1),
+                  Named(c.err));
+    }
+}
+
 }  // namespace
