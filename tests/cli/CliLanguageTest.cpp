@@ -4,6 +4,12 @@
 // words change: the exit code stays the same.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -248,5 +254,24 @@ TEST_F(CliLanguage, TablesBesideTheProgramAddOrReplaceTexts) {
                   Named(c.err));
     }
 }
+
+#ifdef _WIN32
+// velkin-cli.exe follows the Windows display language. Under Wine a program
+// takes it from the locale Wine starts in, and the tool inherits the test's:
+// the test's CMakeLists runs this test once more on a German system
+// (VELKIN_DISPLAY_LANGUAGE=de); in the English run it has nothing to show.
+TEST_F(CliLanguage, WindowsDisplayLanguageChoosesWithoutLang) {
+    const char* expected = std::getenv("VELKIN_DISPLAY_LANGUAGE");
+    if (!expected || std::string(expected) != "de")
+        GTEST_SKIP() << "run on a German system by its own test entry";
+    ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_GERMAN);
+    const ProgramResult german = Run({"get", "@FILE@", "Driver"}, kEnglishLocale);
+    EXPECT_EQ(german.code, 2);
+    EXPECT_EQ(FirstLine(german.err), "velkin-cli get: KEY ist erforderlich");
+    const ProgramResult english = Run({"--lang", "en", "get", "@FILE@", "Driver"}, kEnglishLocale);
+    EXPECT_EQ(english.code, 2);
+    EXPECT_EQ(FirstLine(english.err), "velkin-cli get: KEY is required");
+}
+#endif
 
 }  // namespace
