@@ -149,7 +149,6 @@ constexpr ErrorForm kErrorForms[] = {
     {"{1}: {2} required {3} missing", "cli.parse.missing"},
     {"{1}: At least {2} required but received {3}", "cli.parse.at-least"},
     {"{1}: At Most {2} required but received {3}", "cli.parse.at-most"},
-    {"{1}: too many inputs for a flag", "cli.parse.flag-value"},
     {"Could not convert: {1} = {2}", "cli.parse.convert"},
     {"{1} is required", "cli.parse.required"},
 };
@@ -201,9 +200,13 @@ std::string ParseErrorText(const CLI::Error& error) {
     for (const ErrorForm& form : kErrorForms) {
         if (std::optional<std::vector<std::string>> values = Match(form.english, message)) {
             // A type CLI11 names is a label of the help, also in a message.
-            for (std::string& value : *values)
+            const std::string& text = Text("cli.help.text");
+            for (std::string& value : *values) {
                 if (value == "TEXT")
-                    value = Text("cli.help.text");
+                    value = text;
+                else if (value == "[TEXT,TEXT]")
+                    value = "[" + text + "," + text + "]";
+            }
             switch (values->size()) {
             case 0:
                 return Text(form.id);

@@ -140,6 +140,29 @@ TEST_F(CliLanguage, MessagesComeInTheLanguageChosenWithTheSameExitCode) {
     }
 }
 
+// CLI11's messages that the recorded usage errors do not show, each in
+// German: what it puts in them (a name, a count, a type) in its place.
+TEST_F(CliLanguage, EveryFormOfCliElevensErrorsInGerman) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"list", "@FILE@", "--force=maybe"},
+         "velkin-cli list: Umwandlung nicht möglich: --force = maybe"},
+        {{"list", "@FILE@", "--section=a", "--section=b"},
+         "velkin-cli list: --section: höchstens 1 erlaubt, aber 2 erhalten"},
+        {{"get", "@FILE@", "a", "b", "c", "d"},
+         "velkin-cli get: Diese Argumente wurden nicht erwartet: d c"},
+        {{"preset", "save", "name", "@FILE@", "--key", "Driver"},
+         "velkin-cli preset: --key: Wert fehlt (2 × [TEXT,TEXT] erforderlich)"},
+    };
+    for (const auto& [args, line] : cases) {
+        SCOPED_TRACE(line);
+        std::vector<std::string> german = {"--lang", "de"};
+        german.insert(german.end(), args.begin(), args.end());
+        const ProgramResult r = Run(german, kEnglishLocale);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(FirstLine(r.err), Named(line));
+    }
+}
+
 // The help's own words and the commands' descriptions, and CLI11's
 // headings, in German; the names of options, commands and arguments stay.
 TEST_F(CliLanguage, HelpInGermanBeforeOrAfterTheCommand) {
