@@ -163,6 +163,47 @@ TEST_F(CliLanguage, EveryFormOfCliElevensErrorsInGerman) {
     }
 }
 
+// A counted message in the language's form for the count, and a preset
+// command's own message.
+TEST_F(CliLanguage, PresetMessagesCountAsTheLanguageDoes) {
+    struct Case {
+        const char* lang;
+        const char* section;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"ru", "Driver",
+         "velkin-cli preset save: пропущено 3 ключа, принадлежащих этому компьютеру "
+         "(--with-machine-keys берёт их).\n"},
+        {"ru", "Multiplayer Options",
+         "velkin-cli preset save: пропущено 6 ключей, принадлежащих этому компьютеру "
+         "(--with-machine-keys берёт их).\n"},
+        {"de", "Driver",
+         "velkin-cli preset save: 3 Schlüssel ausgelassen, die zu diesem Computer gehören "
+         "(--with-machine-keys übernimmt sie).\n"},
+        {"en", "Driver",
+         "velkin-cli preset save: left out 3 keys that belong to this machine "
+         "(--with-machine-keys takes them).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.section);
+        const std::string folder = (m_folder.Path() / (std::string("presets-") + c.lang)).string();
+        const ProgramResult r = Run(
+            {"preset", "save", "mine", "@FILE@", "--section", c.section, "--presets", folder,
+             "--lang", c.lang},
+            kEnglishLocale);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.err, c.err);
+        fs::remove_all(folder);
+    }
+    const ProgramResult missing = Run(
+        {"--lang", "de", "preset", "show", "nosuch", "--presets", m_folder.Path().string()},
+        kEnglishLocale);
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.err, "velkin-cli preset show: es gibt keine Vorlage „nosuch“ in " +
+                               m_folder.Path().string() + ".\n");
+}
+
 // The help's own words and the commands' descriptions, and CLI11's
 // headings, in German; the names of options, commands and arguments stay.
 TEST_F(CliLanguage, HelpInGermanBeforeOrAfterTheCommand) {
