@@ -191,8 +191,8 @@ int Run(std::vector<std::string> arguments) {
         else
             break;
     }
-    if (commandAt < arguments.size() && !arguments[commandAt].empty() &&
-        arguments[commandAt][0] != '-' && !FindCommand(arguments[commandAt])) {
+    if (commandAt < arguments.size() && arguments[commandAt][0] != '-' &&
+        !FindCommand(arguments[commandAt])) {
         err << Format("cli.not-a-command", {arguments[commandAt]}) << Parser(nullptr).app.help();
         return kExitUsage;
     }
