@@ -9,9 +9,13 @@
 
 #include "cli/LangCheck.h"
 #include "cli/PresetCommandLine.h"
+#include "lang/Texts.h"
 #include "profile/PathText.h"
 
 namespace velkin::cli {
+
+using lang::Format;
+using lang::Text;
 
 CommandArguments::CommandArguments() = default;
 CommandArguments::~CommandArguments() = default;
@@ -33,16 +37,14 @@ std::vector<std::string*> FileOnly(CommandArguments& a) {
 // --- list ---------------------------------------------------------------------
 
 void DeclareList(CLI::App& list, CommandArguments& a) {
-    list.add_option("FILE", a.file, "The profile.")->required();
-    a.listSection = list.add_option("--section", a.section, "Only the keys of this section.");
-    list.add_flag("--all", a.all, "Then the keys of the file that are not in the catalogue.");
+    list.add_option("FILE", a.file, Text("cli.arg.file"))->required();
+    a.listSection = list.add_option("--section", a.section, Text("cli.opt.section"));
+    list.add_flag("--all", a.all, Text("cli.opt.all"));
     list.add_flag("--types", a.types,
-                  "End each line with a fourth field: the type the key takes (the "
-                  "catalogue's, a *.keys file's, or the one its value suggests).");
+                  Text("cli.opt.types"));
     list.add_flag("--json", a.json,
-                  "One JSON array of objects: section, key, type, value, comment, inCatalogue "
-                  "and the range.");
-    list.add_flag("--force", a.force, "Read the file even when it is not a profile.");
+                  Text("cli.opt.list.json"));
+    list.add_flag("--force", a.force, Text("cli.opt.force.read"));
 }
 
 int RunList(CommandArguments& a, Streams io) {
@@ -54,10 +56,10 @@ int RunList(CommandArguments& a, Streams io) {
 // --- get ----------------------------------------------------------------------
 
 void DeclareGet(CLI::App& get, CommandArguments& a) {
-    get.add_option("FILE", a.file, "The profile.")->required();
-    get.add_option("SECTION", a.section, "The section's name.")->required();
-    get.add_option("KEY", a.key, "The key's name.")->required();
-    get.add_flag("--force", a.force, "Read the file even when it is not a profile.");
+    get.add_option("FILE", a.file, Text("cli.arg.file"))->required();
+    get.add_option("SECTION", a.section, Text("cli.arg.section"))->required();
+    get.add_option("KEY", a.key, Text("cli.arg.key"))->required();
+    get.add_flag("--force", a.force, Text("cli.opt.force.read"));
 }
 
 int RunGet(CommandArguments& a, Streams io) {
@@ -71,26 +73,22 @@ std::vector<std::string*> GetArguments(CommandArguments& a) {
 // --- set ----------------------------------------------------------------------
 
 void DeclareSet(CLI::App& set, CommandArguments& a) {
-    set.add_option("FILE", a.file, "The profile.")->required();
+    set.add_option("FILE", a.file, Text("cli.arg.file"))->required();
     set.add_option("EDITS", a.edits,
-                   "SECTION KEY VALUE, once or more. Put -- before them when a value starts "
-                   "with '-'.")
+                   Text("cli.arg.edits"))
         ->required();
-    set.add_flag("--force", a.force, "Write the file even when it is not a profile.");
+    set.add_flag("--force", a.force, Text("cli.opt.force.write"));
     set.add_option("--expect", a.expect,
-                   "Write only if the key's value is now VALUE (otherwise exit code 4 and "
-                   "nothing is changed); once for each key, in their order.")
+                   Text("cli.opt.expect"))
         ->allow_extra_args(false);
     set.add_flag("--expect-absent", a.expectAbsent,
-                 "A key the file lacks matches the value \"\" expected (alone: expect "
-                 "every key to be absent or empty).");
+                 Text("cli.opt.expect-absent"));
     set.add_flag("--json", a.json,
-                 "One JSON array of the keys set: section, key, and the values before and "
-                 "after (null: absent).");
+                 Text("cli.opt.set.json"));
     set.callback([&a] {
         if (a.edits.size() % 3 != 0)
-            throw CLI::ValidationError("EDITS", "expected SECTION KEY VALUE, once or more; got " +
-                                                    std::to_string(a.edits.size()) + " arguments");
+            throw CLI::ValidationError(
+                "EDITS", Format("cli.edits.count", {std::to_string(a.edits.size())}));
     });
 }
 
@@ -109,10 +107,10 @@ std::vector<std::string*> SetArguments(CommandArguments& a) {
 // --- diff ---------------------------------------------------------------------
 
 void DeclareDiff(CLI::App& diff, CommandArguments& a) {
-    diff.add_option("FILE_A", a.file, "The first profile.")->required();
-    diff.add_option("FILE_B", a.fileB, "The second profile.")->required();
-    diff.add_flag("--json", a.json, "One JSON array of the rows as objects.");
-    diff.add_flag("--force", a.force, "Read the files even when they are not profiles.");
+    diff.add_option("FILE_A", a.file, Text("cli.arg.file-a"))->required();
+    diff.add_option("FILE_B", a.fileB, Text("cli.arg.file-b"))->required();
+    diff.add_flag("--json", a.json, Text("cli.opt.rows.json"));
+    diff.add_flag("--force", a.force, Text("cli.opt.force.read-all"));
 }
 
 int RunDiff(CommandArguments& a, Streams io) {
@@ -126,9 +124,9 @@ std::vector<std::string*> DiffArguments(CommandArguments& a) {
 // --- check --------------------------------------------------------------------
 
 void DeclareCheck(CLI::App& check, CommandArguments& a) {
-    check.add_option("FILE", a.file, "The profile.")->required();
-    check.add_flag("--json", a.json, "One JSON array of the rows as objects.");
-    check.add_flag("--force", a.force, "Read the file even when it is not a profile.");
+    check.add_option("FILE", a.file, Text("cli.arg.file"))->required();
+    check.add_flag("--json", a.json, Text("cli.opt.rows.json"));
+    check.add_flag("--force", a.force, Text("cli.opt.force.read"));
 }
 
 int RunCheck(CommandArguments& a, Streams io) {
@@ -141,9 +139,8 @@ void DeclareCatalogue(CLI::App& catalogue, CommandArguments& a) {
     catalogue.require_subcommand(1);
     CLI::App* check = catalogue.add_subcommand(
         "check",
-        "Checks one *.keys file: exit code 0 when every line reads, else 2 and one "
-        "<file>:<line>: <reason> line per line that does not.");
-    check->add_option("FILE", a.file, "The *.keys file.")->required();
+        Text("cli.catalogue.check"));
+    check->add_option("FILE", a.file, Text("cli.arg.keys-file"))->required();
 }
 
 int RunCatalogue(CommandArguments& a, Streams io) {
@@ -156,9 +153,8 @@ void DeclareLang(CLI::App& lang, CommandArguments& a) {
     lang.require_subcommand(1);
     CLI::App* check = lang.add_subcommand(
         "check",
-        "Checks one table of texts (<tag>.txt, as a lang folder holds) against the English one: "
-        "exit code 0 when it is good, else 2 and one <file>:<line>: <fault> line per fault.");
-    check->add_option("FILE", a.file, "The table of texts.")->required();
+        Text("cli.lang.check"));
+    check->add_option("FILE", a.file, Text("cli.arg.table"))->required();
 }
 
 int RunLang(CommandArguments& a, Streams io) {
@@ -168,13 +164,13 @@ int RunLang(CommandArguments& a, Streams io) {
 // --- import -------------------------------------------------------------------
 
 void DeclareImport(CLI::App& import, CommandArguments& a) {
-    import.add_option("--from", a.other, "The profile (or preset) to take values from.")
+    import.add_option("--from", a.other, Text("cli.opt.from"))
         ->required();
-    import.add_option("FILE", a.file, "The profile to change.")->required();
-    import.add_option("--section", a.sections, "Only the keys of this section; may be repeated.")
+    import.add_option("FILE", a.file, Text("cli.arg.file-to-change"))->required();
+    import.add_option("--section", a.sections, Text("cli.opt.sections"))
         ->allow_extra_args(false);
-    import.add_flag("--dry-run", a.dryRun, "Print the rows and write nothing.");
-    import.add_flag("--force", a.force, "Write FILE even when it is not a profile.");
+    import.add_flag("--dry-run", a.dryRun, Text("cli.opt.dry-run"));
+    import.add_flag("--force", a.force, Text("cli.opt.force.file"));
 }
 
 int RunImport(CommandArguments& a, Streams io) {
@@ -206,8 +202,7 @@ const CLI::App* PresetUsage(const CommandArguments& a, const CLI::App*) {
 // The order of the program's help.
 const CommandRow kCommands[] = {
     {.name = "list",
-     .description =
-         "One line per catalogue key, in catalogue order: <section> TAB <key> TAB <value>.",
+     .descriptionId = "cli.list",
      .declare = DeclareList,
      .run = RunList,
      .ownArguments = FileOnly,
@@ -216,7 +211,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = true,
      .answersAlone = false},
     {.name = "get",
-     .description = "The key's value and a newline; exit code 1 when the file lacks the key.",
+     .descriptionId = "cli.get",
      .declare = DeclareGet,
      .run = RunGet,
      .ownArguments = GetArguments,
@@ -225,8 +220,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = true,
      .answersAlone = false},
     {.name = "set",
-     .description = "Sets every key given in one atomic replacement of the file; only their "
-                    "lines change, a missing key or section is added.",
+     .descriptionId = "cli.set",
      .declare = DeclareSet,
      .run = RunSet,
      .ownArguments = SetArguments,
@@ -235,8 +229,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = true,
      .answersAlone = false},
     {.name = "diff",
-     .description = "The keys whose values differ: <section> TAB <key> TAB <value in A> TAB "
-                    "<value in B>, (absent) for a missing key; exit code 1 when any differs.",
+     .descriptionId = "cli.diff",
      .declare = DeclareDiff,
      .run = RunDiff,
      .ownArguments = DiffArguments,
@@ -245,8 +238,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = true,
      .answersAlone = false},
     {.name = "check",
-     .description = "The catalogue keys whose value does not fit their type and range: "
-                    "<section> TAB <key> TAB <value> TAB <what is wrong>; exit code 1 when any.",
+     .descriptionId = "cli.check",
      .declare = DeclareCheck,
      .run = RunCheck,
      .ownArguments = FileOnly,
@@ -255,7 +247,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = true,
      .answersAlone = false},
     {.name = "catalogue",
-     .description = "Works with *.keys files, which describe keys.",
+     .descriptionId = "cli.catalogue",
      .declare = DeclareCatalogue,
      .run = RunCatalogue,
      .ownArguments = FileOnly,
@@ -264,7 +256,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = false,
      .answersAlone = true},
     {.name = "lang",
-     .description = "Works with tables of texts in other languages.",
+     .descriptionId = "cli.lang",
      .declare = DeclareLang,
      .run = RunLang,
      .ownArguments = FileOnly,
@@ -273,8 +265,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = false,
      .answersAlone = true},
     {.name = "import",
-     .description = "Writes into FILE, in one atomic replacement, OTHER's values of the keys "
-                    "that differ and that OTHER holds; prints the rows it changed, as diff does.",
+     .descriptionId = "cli.import",
      .declare = DeclareImport,
      .run = RunImport,
      .ownArguments = FileOnly,
@@ -283,10 +274,7 @@ const CommandRow kCommands[] = {
      .usesKeysFolder = true,
      .answersAlone = false},
     {.name = "preset",
-     .description =
-         "Presets: small profiles of a few keys, kept in a folder, applied to a profile in one "
-         "step. The folder: --presets DIR, else the VELKIN_PRESETS environment variable, else "
-         "the editor's (presets in the current folder, then %LOCALAPPDATA%\\Velkin\\presets).",
+     .descriptionId = "cli.preset",
      .declare = DeclarePreset,
      .run = RunPreset,
      .ownArguments = FileOnly,

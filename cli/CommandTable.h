@@ -38,7 +38,7 @@ struct CommandArguments {
 
 struct CommandRow {
     const char* name;
-    const char* description;
+    const char* descriptionId;  // its text in the tables
     // Declares the command's options and arguments on its own parser.
     void (*declare)(CLI::App& command, CommandArguments& arguments);
     int (*run)(CommandArguments& arguments, Streams io);
@@ -66,9 +66,5 @@ const CommandRow* FindCommand(std::string_view name);
 
 // A file argument as a path: its characters on Windows, its bytes natively.
 path PathArgument(const std::string& text);
-
-// The commands' names as a usage error lists them.
-inline constexpr const char* kCommandNames =
-    "list, get, set, diff, check, import, catalogue, lang and preset";
 
 }  // namespace velkin::cli

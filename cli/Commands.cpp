@@ -7,6 +7,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/KeysFile.h"
 #include "cli/Json.h"
+#include "lang/Texts.h"
 #include "model/ValueCheck.h"
 #include "player/ProfileComparison.h"
 #include "player/ProfileKeys.h"
@@ -18,8 +19,11 @@
 namespace velkin::cli {
 namespace {
 
+using lang::Format;
+using lang::Text;
+
 int Fail(Streams io, const char* command, const std::string& reason, int code) {
-    io.err << "velkin-cli " << command << ": " << reason << "\n";
+    io.err << Format("cli.fail", {command, reason}) << "\n";
     return code;
 }
 
@@ -62,7 +66,7 @@ std::string_view CharacterAt(std::string_view text, std::size_t at) {
     return text.substr(at, end - at);
 }
 
-// The user's text (`what`: "the key name") in the profile's code page; none,
+// The user's text (`what`: the id of its name, "cli.what.key") in the profile's code page; none,
 // with the reason, when a character of it has no byte there (or the text is
 // no UTF-8 at all).
 std::optional<std::string> InCodePage(const std::string& text, const char* what,
@@ -74,19 +78,15 @@ std::optional<std::string> InCodePage(const std::string& text, const char* what,
         const std::string_view character = CharacterAt(text, at);
         if (!page.FromUtf8(character)) {
             if (!PathFromUtf8(character)) {
-                reason = std::string(what) + " \"" + text + "\" is not UTF-8 text.";
+                reason = Format("cli.text.not-utf8", {Text(what), text});
                 return std::nullopt;
             }
-            reason = std::string(what) + " \"" + text + "\" holds \"" + std::string(character) +
-                     "\", which the code page " + page.Name() +
-                     " cannot hold: the profile could not store it (--encoding names the "
-                     "profile's code page).";
+            reason = Format("cli.text.code-page", {Text(what), text, character, page.Name()});
             return std::nullopt;
         }
         at += character.size();
     }
-    reason = std::string(what) + " \"" + text + "\" cannot be held in the code page " +
-             page.Name() + ".";
+    reason = Format("cli.text.not-held", {Text(what), text, page.Name()});
     return std::nullopt;
 }
 
@@ -104,7 +104,7 @@ std::string Quoted(const path& file) {
 std::string NotWritten(const std::string& reason, Happened happened) {
     if (happened == Happened::Busy)
         return reason;
-    return reason + " Nothing was written.";
+    return Format("cli.nothing-written", {reason});
 }
 
 // Writes the edits in one replacement of the file: all of them or, when the
@@ -140,7 +140,7 @@ int WriteAll(
 bool Exists(const path& file, std::string& reason) {
     if (!file.empty() && Examine(file).kind != FileKind::Missing)
         return true;
-    reason = "The file " + Quoted(file) + " does not exist.";
+    reason = Format("cli.file.missing", {Quoted(file)});
     return false;
 }
 
@@ -152,7 +152,7 @@ bool ReadKeys(const path& file, bool force, ProfileKeyReader& keys, std::string&
         return false;
     if (force || keys.NotAProfile().empty())
         return true;
-    reason = keys.NotAProfile() + " (--force reads it all the same.)";
+    reason = Format("cli.not-a-profile", {keys.NotAProfile()});
     return false;
 }
 
@@ -163,7 +163,7 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
     std::string reason;
     std::optional<std::string> section;
     if (sectionText) {
-        section = InCodePage(*sectionText, "The section name", reason);
+        section = InCodePage(*sectionText, "cli.what.section", reason);
         if (!section)
             return Fail(io, "list", reason, kExitUsage);
     }
@@ -176,8 +176,7 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
     // is a mistake, not an empty section.
     if (section && !all && !HasSection(catalogueKeys, *section))
         return Fail(io, "list",
-                    "the catalogue has no section \"" + *sectionText +
-                        "\" (--all lists the other keys of the file too)",
+                    Format("cli.list.no-section", {*sectionText}),
                     kExitUsage);
     JsonRows rows(io.out);
     const auto put = [&](const ProfileKey& key) {
@@ -204,9 +203,9 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
 int Get(const path& file, const std::string& sectionText, const std::string& keyText, bool force,
         Streams io) {
     std::string reason;
-    const std::optional<std::string> section = InCodePage(sectionText, "The section name", reason);
+    const std::optional<std::string> section = InCodePage(sectionText, "cli.what.section", reason);
     const std::optional<std::string> key =
-        section ? InCodePage(keyText, "The key name", reason) : std::nullopt;
+        section ? InCodePage(keyText, "cli.what.key", reason) : std::nullopt;
     if (!key)
         return Fail(io, "get", reason, kExitUsage);
     // One key: its section and line are found without listing the file.
@@ -216,8 +215,7 @@ int Get(const path& file, const std::string& sectionText, const std::string& key
     const std::optional<std::string> value = keys.Value(*section, *key);
     if (!value)
         return Fail(io, "get",
-                    "the file " + Quoted(file) + " has no key \"" + keyText +
-                        "\" in the section \"" + sectionText + "\"",
+                    Format("cli.get.no-key", {Quoted(file), keyText, sectionText}),
                     kExitNo);
     io.out << *value << '\n';
     return kExitOk;
@@ -234,13 +232,13 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force,
     std::string reason;
     std::vector<Edit> batch;
     for (std::size_t i = 0; i + 2 < edits.size(); i += 3) {
-        std::optional<std::string> section = InCodePage(edits[i], "The section name", reason);
+        std::optional<std::string> section = InCodePage(edits[i], "cli.what.section", reason);
         std::optional<std::string> key =
-            section ? InCodePage(edits[i + 1], "The key name", reason) : std::nullopt;
+            section ? InCodePage(edits[i + 1], "cli.what.key", reason) : std::nullopt;
         std::optional<std::string> value =
-            key ? InCodePage(edits[i + 2], "The value", reason) : std::nullopt;
+            key ? InCodePage(edits[i + 2], "cli.what.value", reason) : std::nullopt;
         if (!value)
-            return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
+            return Fail(io, "set", Format("cli.nothing-written", {reason}), kExitUsage);
         // A catalogue key is written as the catalogue spells it, so that one
         // the file lacks is added as the editor adds it (its section's rows
         // alone are looked at: the catalogue is not built for a write).
@@ -254,21 +252,19 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force,
         ProfileWriteBatch check(file);
         for (const Edit& edit : batch) {
             if (!check.Set(edit.section.c_str(), edit.key.c_str(), edit.value.c_str(), &reason))
-                return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
+                return Fail(io, "set", Format("cli.nothing-written", {reason}), kExitUsage);
         }
     }
     std::vector<std::optional<std::string>> expected;
     if (!checks.expect.empty() && checks.expect.size() != batch.size())
         return Fail(io, "set",
-                    "--expect is given " + std::to_string(checks.expect.size()) +
-                        " times for " + std::to_string(batch.size()) +
-                        " keys: once for each key, in their order, or not at all. Nothing was "
-                        "written.",
+                    Format("cli.set.expect-count", {std::to_string(checks.expect.size()),
+                                                    std::to_string(batch.size())}),
                     kExitUsage);
     for (const std::string& text : checks.expect) {
-        std::optional<std::string> value = InCodePage(text, "The value expected", reason);
+        std::optional<std::string> value = InCodePage(text, "cli.what.expected", reason);
         if (!value)
-            return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
+            return Fail(io, "set", Format("cli.nothing-written", {reason}), kExitUsage);
         expected.push_back(std::move(value));
     }
     if (expected.empty() && checks.expectAbsent)
@@ -292,15 +288,12 @@ int Set(const path& file, const std::vector<std::string>& edits, bool force,
             if (met)
                 continue;
             const CodePage& page = ProfileCodePage();
-            std::string text2 = page.ToUtf8(batch[i].section);
-            text2.append(" / ").append(page.ToUtf8(batch[i].key)).append(" is now ");
-            if (now)
-                text2.append(1, '"').append(page.ToUtf8(*now)).append(1, '"');
-            else
-                text2.append("absent");
-            text2.append(", not \"").append(checks.expect.empty() ? std::string() : checks.expect[i]);
-            text2.append("\"; nothing was changed");
-            return text2;
+            const std::string section = page.ToUtf8(batch[i].section),
+                              key = page.ToUtf8(batch[i].key);
+            const std::string wanted = checks.expect.empty() ? std::string() : checks.expect[i];
+            if (!now)
+                return Format("cli.set.unmet.absent", {section, key, wanted});
+            return Format("cli.set.unmet", {section, key, '"' + page.ToUtf8(*now) + '"', wanted});
         }
         return {};
     };
@@ -397,7 +390,7 @@ int CatalogueCheck(const path& file, Streams io) {
 void UseKeysFolder(const path& folder, Streams io) {
     const catalogue::KeysRead read = catalogue::ReadKeysFolder(folder);
     for (const catalogue::KeysProblem& problem : read.problems)
-        io.err << "velkin-cli: " << problem.Text() << " (the line is skipped)\n";
+        io.err << Format("cli.keys.skipped", {problem.Text()}) << '\n';
     // No line read, and none taken before, leaves the catalogue as built: a
     // command that needs none of it does not build it for this.
     static bool described = false;
@@ -412,7 +405,7 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
     std::string reason;
     std::vector<std::string> sections;
     for (const std::string& text : sectionTexts) {
-        std::optional<std::string> section = InCodePage(text, "The section name", reason);
+        std::optional<std::string> section = InCodePage(text, "cli.what.section", reason);
         if (!section)
             return Fail(io, "import", reason, kExitUsage);
         sections.push_back(std::move(*section));
@@ -422,12 +415,11 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
         return Fail(io, "import", reason, kExitFile);
     // What a file that is no profile seems to hold is no setting to take.
     if (!source.NotAProfile().empty())
-        return Fail(io, "import", source.NotAProfile() + " Nothing was imported.", kExitFile);
+        return Fail(io, "import", Format("cli.import.not-a-profile", {source.NotAProfile()}), kExitFile);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (!HasSection(source, sections[i]))
             return Fail(io, "import",
-                        "neither the catalogue nor " + Quoted(other) + " has a section \"" +
-                            sectionTexts[i] + "\"",
+                        Format("cli.import.no-section", {Quoted(other), sectionTexts[i]}),
                         kExitUsage);
     }
     // The rows the editor's import offers (nothing staged here), of the sections named.

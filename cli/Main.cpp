@@ -15,6 +15,9 @@
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/HelpWords.h"
+#include "cli/ToolLanguage.h"
+#include "lang/Texts.h"
 #include "profile/CodePage.h"
 #include "profile/PathText.h"
 #include "version/Version.h"
@@ -22,13 +25,16 @@
 namespace {
 
 using namespace velkin::cli;
+using velkin::lang::Format;
+using velkin::lang::Text;
 
 // A usage error: CLI11's message, then the usage of the command it concerns.
 std::string UsageMessage(const CLI::App* app, const CLI::Error& error) {
+    const std::string message = ParseErrorText(error);
     if (app->get_subcommands().empty())
-        return "velkin-cli: " + std::string(error.what()) + "\n\n" + app->help();
+        return Format("cli.fail.program", {message}) + "\n\n" + app->help();
     const CLI::App* command = app->get_subcommands().front();
-    return "velkin-cli " + command->get_name() + ": " + error.what() + "\n\n" +
+    return Format("cli.fail", {command->get_name(), message}) + "\n\n" +
            command->help("velkin-cli");
 }
 
@@ -58,46 +64,40 @@ struct Parser {
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
-    CLI::App app{
-        "Lists, reads, changes, compares and checks player-profile (.plr) files "
-        "with the key catalogue of the Velkin editor.",
-        "velkin-cli"};
+    CLI::App app{Text("cli.about"), "velkin-cli"};
     std::string encoding = velkin::CodePage::SystemAnsi().Name();
     CLI::Option* encodingOption = nullptr;
     std::string catalogues = "catalogues";
+    std::string language;  // chosen before the parse (see Run): only checked here
     CommandArguments arguments;
 };
 
 Parser::Parser(const CommandRow* only) {
-    app.set_version_flag("--version", std::string("velkin-cli ") + velkin::kVersion);
+    UseOurWords(app, std::string("velkin-cli ") + velkin::kVersion);
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
     // Given before the command or after it.
     app.fallthrough();
     encodingOption =
-        app.add_option("--encoding", encoding,
-                       "The profile's code page: windows-1250 to windows-1258, or utf-8 (by "
-                       "default the system's ANSI code page, " +
-                           encoding +
-                           "). Values are read in it for JSON; names and values given are "
-                           "converted to it.")
+        app.add_option("--encoding", encoding, Format("cli.opt.encoding", {encoding}))
             ->check([](const std::string& name) {
-                return velkin::CodePage::Named(name)
-                           ? std::string()
-                           : "\"" + name +
-                                 "\" is no code page this program knows: windows-1250 to "
-                                 "windows-1258, or utf-8";
+                return velkin::CodePage::Named(name) ? std::string()
+                                                     : Format("cli.opt.encoding.bad", {name});
             });
-    app.add_option("--catalogues", catalogues,
-                   "The folder of *.keys files that describe keys the catalogue lacks (by "
-                   "default \"catalogues\" in the current folder, where the editor keeps its "
-                   "settings file).");
+    app.add_option("--catalogues", catalogues, Text("cli.opt.catalogues"));
+    // An explicit language that no table serves is refused as an unknown
+    // code page is: a script that asks for one gets it or a clear failure.
+    app.add_option("--lang", language, Text("cli.opt.lang"))->check([](const std::string& tag) {
+        return KnownLanguage(tag) ? std::string()
+                                  : Format("cli.opt.lang.bad", {tag, LanguageList()});
+    });
     // The other commands are left out, as the run uses none of them: the
     // program's help, which lists every command, and every usage error
     // come from a parser of them all (see Parse).
     for (const CommandRow& command : CommandTable()) {
         if (only == nullptr || only == &command)
-            command.declare(*app.add_subcommand(command.name, command.description), arguments);
+            command.declare(*app.add_subcommand(command.name, Text(command.descriptionId)),
+                            arguments);
     }
 }
 
@@ -107,11 +107,12 @@ Parser::Parser(const CommandRow* only) {
 const CommandRow* NamedCommand(const std::vector<std::string>& arguments) {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--encoding" || argument == "--catalogues") {
+        if (argument == "--encoding" || argument == "--catalogues" || argument == "--lang") {
             ++i;
             continue;
         }
-        if (argument.rfind("--encoding=", 0) == 0 || argument.rfind("--catalogues=", 0) == 0)
+        if (argument.rfind("--encoding=", 0) == 0 || argument.rfind("--catalogues=", 0) == 0 ||
+            argument.rfind("--lang=", 0) == 0)
             continue;
         if (argument.empty() || argument[0] == '-')
             return nullptr;
@@ -175,13 +176,24 @@ int Run(std::vector<std::string> arguments) {
 
     ConsoleStream messages(stderr, ConsoleStream::Text::Utf8);
     std::ostream& err = messages.Stream();
+    // Every word from here on is in the language chosen.
+    UseLanguage(LangArgument(arguments), err);
 
     // A word where the command stands that names none: said in those words,
-    // where CLI11 would only say that a command is required.
-    if (arguments.size() > 1 && arguments[1][0] != '-' && !FindCommand(arguments[1])) {
-        err << "velkin-cli: \"" << arguments[1] << "\" is not a command; the commands are "
-            << kCommandNames << ".\n\n"
-            << Parser(nullptr).app.help();
+    // where CLI11 would only say that a command is required. The language
+    // may be named before it.
+    std::size_t commandAt = 1;
+    while (commandAt < arguments.size()) {
+        if (arguments[commandAt] == "--lang")
+            commandAt += 2;
+        else if (arguments[commandAt].rfind("--lang=", 0) == 0)
+            ++commandAt;
+        else
+            break;
+    }
+    if (commandAt < arguments.size() && arguments[commandAt][0] != '-' &&
+        !FindCommand(arguments[commandAt])) {
+        err << Format("cli.not-a-command", {arguments[commandAt]}) << Parser(nullptr).app.help();
         return kExitUsage;
     }
 
@@ -199,9 +211,7 @@ int Run(std::vector<std::string> arguments) {
         if (own.size() < literal.size() ||
             !std::all_of(own.end() - static_cast<std::ptrdiff_t>(literal.size()), own.end(),
                          [](const std::string* text) { return *text == kStandIn; })) {
-            err << "velkin-cli " << command->get_name()
-                << ": after \"--\" only the command's own arguments may come, not an option's "
-                   "value\n\n"
+            err << Format("cli.after-dashes", {command->get_name()})
                 << command->help("velkin-cli");
             return kExitUsage;
         }
@@ -229,8 +239,9 @@ int Run(std::vector<std::string> arguments) {
     // its file has done something all the same.
     if (!output.Delivered()) {
         const bool wrote = row.wrote && row.wrote(given, code);
-        err << "velkin-cli " << command->get_name() << ": the output could not be written"
-            << (wrote ? "; the file was changed all the same.\n" : ".\n");
+        err << Format(wrote ? "cli.output.failed.changed" : "cli.output.failed",
+                      {command->get_name()})
+            << '\n';
         if (!wrote && code != kExitUsage)
             code = kExitFile;
     }

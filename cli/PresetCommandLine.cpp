@@ -6,68 +6,67 @@
 
 #include "cli/CommandTable.h"
 #include "cli/PresetCommands.h"
+#include "lang/Texts.h"
 
 namespace velkin::cli {
+
+using lang::Text;
 
 PresetCommandLine::PresetCommandLine(CLI::App& preset, bool& json)
     : m_preset(&preset), m_json(json) {
     m_preset->require_subcommand(1);
     m_preset->fallthrough();
-    m_preset->add_option("--presets", m_folder, "The folder of presets.");
+    m_preset->add_option("--presets", m_folder, Text("cli.opt.presets"));
 
     m_list =
-        m_preset->add_subcommand("list", "One line per preset, by name: <name> TAB <description>.");
+        m_preset->add_subcommand("list", Text("cli.preset.list"));
     m_list->add_flag("--json", m_json,
-                     "One JSON array: name, file, description, uses and the counts of keys.");
+                     Text("cli.opt.preset.list.json"));
 
     m_show = m_preset->add_subcommand(
         "show",
-        "The preset's keys: <section> TAB <key> TAB <value>, then TAB machine or TAB program "
-        "for a key of its author's machine or one naming a program.");
-    m_show->add_option("NAME", m_name, "The preset.")->required();
-    m_show->add_flag("--json", m_json, "One JSON object: name, description, uses and the keys.");
+        Text("cli.preset.show"));
+    m_show->add_option("NAME", m_name, Text("cli.arg.preset"))->required();
+    m_show->add_flag("--json", m_json, Text("cli.opt.preset.show.json"));
 
     m_save = m_preset->add_subcommand(
         "save",
-        "Writes the preset NAME from the values PROFILE holds for the sections and keys named; "
-        "prints the file written. A section's keys of this machine are left out unless "
-        "--with-machine-keys.");
-    m_save->add_option("NAME", m_name, "The preset's name (its file's name).")->required();
-    m_save->add_option("PROFILE", m_profile, "The profile to take the values from.")->required();
-    m_save->add_option("--section", m_sections, "Every key of this section; may be repeated.")
+        Text("cli.preset.save"));
+    m_save->add_option("NAME", m_name, Text("cli.arg.preset-name"))->required();
+    m_save->add_option("PROFILE", m_profile, Text("cli.arg.profile-source"))->required();
+    m_save->add_option("--section", m_sections, Text("cli.opt.preset.section"))
         ->allow_extra_args(false);
-    m_save->add_option("--key", m_keys, "SECTION KEY: this key; may be repeated.")
+    m_save->add_option("--key", m_keys, Text("cli.opt.preset.key"))
         ->allow_extra_args(false);
-    m_save->add_option("--description", m_description, "The preset's second line.");
+    m_save->add_option("--description", m_description, Text("cli.opt.description"));
     m_save->add_flag("--with-machine-keys", m_withMachineKeys,
-                     "Also the keys of this machine (controllers, screen, paths).");
-    m_save->add_flag("--replace", m_replace, "Write over a preset of that name.");
-    m_save->add_flag("--json", m_json, "One JSON object: name, file and the keys.");
+                     Text("cli.opt.with-machine-keys"));
+    m_save->add_flag("--replace", m_replace, Text("cli.opt.replace"));
+    m_save->add_flag("--json", m_json, Text("cli.opt.preset.save.json"));
     m_save->callback([this] {
         if (m_sections.empty() && m_keys.empty())
-            throw CLI::ValidationError("--section", "name at least one --section or --key");
+            throw CLI::ValidationError("--section", Text("cli.preset.save.nothing-named"));
     });
 
     m_apply = m_preset->add_subcommand(
         "apply",
-        "Writes the presets' values into PROFILE in one atomic replacement: each preset after "
-        "the ones it uses, later values winning. Prints the rows changed, as diff does.");
+        Text("cli.preset.apply"));
     m_apply
         ->add_option("NAMES_THEN_PROFILE", m_namesAndProfile,
-                     "NAME... PROFILE: the presets, in order, then the profile to change.")
+                     Text("cli.arg.names-then-profile"))
         ->expected(2, -1)
         ->required();
-    m_apply->add_flag("--dry-run", m_dryRun, "Print the rows and write nothing.");
+    m_apply->add_flag("--dry-run", m_dryRun, Text("cli.opt.dry-run"));
     m_apply->add_flag("--with-machine-keys", m_withMachineKeys,
-                      "Also the keys of the author's machine (controllers, screen, paths).");
+                      Text("cli.opt.apply.with-machine-keys"));
     m_apply->add_flag("--with-programs", m_withPrograms,
-                      "Also keys naming a program the game may start.");
+                      Text("cli.opt.with-programs"));
     m_apply->add_flag("--json", m_json,
-                      "One JSON object: presets, changed, already, skipped and written.");
+                      Text("cli.opt.apply.json"));
 
-    m_delete = m_preset->add_subcommand("delete", "Removes the preset's file.");
-    m_delete->add_option("NAME", m_name, "The preset.")->required();
-    m_delete->add_flag("--json", m_json, "One JSON object naming the file removed.");
+    m_delete = m_preset->add_subcommand("delete", Text("cli.preset.delete"));
+    m_delete->add_option("NAME", m_name, Text("cli.arg.preset"))->required();
+    m_delete->add_flag("--json", m_json, Text("cli.opt.delete.json"));
 }
 
 const CLI::App* PresetCommandLine::Command() const {

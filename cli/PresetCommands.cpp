@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "catalogue/Catalogue.h"
+#include "lang/Texts.h"
 #include "player/PresetStore.h"
 #include "player/ProfileComparison.h"
 #include "player/Presets.h"
@@ -23,8 +24,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+using lang::Format;
+
 int Fail(Streams io, const char* command, const std::string& reason, int code) {
-    io.err << "velkin-cli preset " << command << ": " << reason << "\n";
+    io.err << Format("cli.preset.fail", {command, reason}) << "\n";
     return code;
 }
 
@@ -39,13 +42,12 @@ std::string PlainName(const std::string& name) {
 }
 
 // The text given (UTF-8) as the profile's bytes; none, with the reason,
-// when its code page cannot hold it.
+// when its code page cannot hold it. what: the id of its name.
 std::optional<std::string> InCodePage(const std::string& text, const char* what,
                                       std::string& reason) {
     if (std::optional<std::string> bytes = ProfileCodePage().FromUtf8(text))
         return bytes;
-    reason = std::string(what) + " \"" + text + "\" holds a character the code page " +
-             ProfileCodePage().Name() + " cannot hold (--encoding names the profile's code page).";
+    reason = Format("cli.preset.code-page", {lang::Text(what), text, ProfileCodePage().Name()});
     return std::nullopt;
 }
 
@@ -76,7 +78,7 @@ bool OpenPreset(const path& file, ProfileKeyReader& keys, PresetHeader& header,
     if (!keys.Open(file, &reason))
         return false;
     if (const std::string why = keys.NotAProfile(); !why.empty()) {
-        reason = why + " It is no preset.";
+        reason = Format("preset.not-a-preset", {why});
         return false;
     }
     header = ReadPresetHeader(keys.Bytes());
@@ -139,8 +141,10 @@ bool MayWriteOver(const PresetStore& store, const std::string& name, const path&
 std::string NoPreset(const std::string& name, const PresetStore& store) {
     std::string where;
     for (const path& folder : store.Folders())
-        where += (where.empty() ? "" : " or ") + PathForMessage(folder);
-    return "there is no preset \"" + name + "\" in " + (where.empty() ? "no folder" : where) + ".";
+        where = where.empty() ? PathForMessage(folder)
+                              : Format("cli.preset.folders.or", {where, PathForMessage(folder)});
+    return where.empty() ? Format("cli.preset.missing.nowhere", {name})
+                         : Format("cli.preset.missing", {name, where});
 }
 
 }  // namespace
@@ -252,7 +256,7 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
     if (!keys.Open(profile, &reason))
         return Fail(io, "save", reason, kExitFile);
     if (const std::string why = keys.NotAProfile(); !why.empty())
-        return Fail(io, "save", why + " Nothing was saved.", kExitFile);
+        return Fail(io, "save", Format("cli.preset.nothing-saved", {why}), kExitFile);
 
     const std::span<const ProfileKey> known = keys.Catalogue();
     const std::string_view bytes = keys.Bytes();
@@ -297,22 +301,21 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
     };
     for (const PresetPart& part : parts) {
         const std::optional<std::string> section =
-            InCodePage(part.section, "The section name", reason);
+            InCodePage(part.section, "cli.what.section", reason);
         if (!section)
             return Fail(io, "save", reason, kExitUsage);
         if (part.key) {
             // A key named on its own is taken whoever it belongs to: it was asked for.
             const std::optional<std::string> keyName =
-                InCodePage(*part.key, "The key name", reason);
+                InCodePage(*part.key, "cli.what.key", reason);
             if (!keyName)
                 return Fail(io, "save", reason, kExitUsage);
             named.emplace_back(*section, *keyName);
             const std::optional<ProfileKey> key = keys.Find(*section, *keyName);
             if (!key || !key->value)
                 return Fail(io, "save",
-                            "the profile " + PathForMessage(profile) + " has no key \"" +
-                                *part.key + "\" in the section \"" + part.section +
-                                "\"; nothing was saved.",
+                            Format("cli.preset.save.no-key",
+                                   {PathForMessage(profile), *part.key, part.section}),
                             kExitNo);
             if (key->catalogue)
                 takeKnown(static_cast<std::size_t>(key->catalogue - catalogue::AllKeys().data()));
@@ -341,15 +344,13 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
         });
         if (!found)
             return Fail(io, "save",
-                        "the profile " + PathForMessage(profile) +
-                            " holds no key of the section \"" + part.section +
-                            "\"; nothing was saved.",
+                        Format("cli.preset.save.no-section-keys",
+                               {PathForMessage(profile), part.section}),
                         kExitNo);
     }
     if (taken == 0)
         return Fail(io, "save",
-                    "nothing to save: every key named belongs to this machine (--with-machine-keys "
-                    "takes them).",
+                    lang::Text("cli.preset.save.only-machine"),
                     kExitNo);
 
     // The catalogue's keys in catalogue order, then the file's as taken;
@@ -431,15 +432,14 @@ int PresetSave(const std::string& name, const path& profile, const std::vector<P
         case PresetStore::Saved::Written:
             break;
         case PresetStore::Saved::Exists:
-            return Fail(io, "save", reason + " --replace writes over it.", kExitNo);
+            return Fail(io, "save", Format("cli.preset.save.replace", {reason}), kExitNo);
         case PresetStore::Saved::BadName:
             return Fail(io, "save", reason, kExitUsage);
         case PresetStore::Saved::Failed:
-            return Fail(io, "save", reason + " Nothing was saved.", kExitFile);
+            return Fail(io, "save", Format("cli.preset.nothing-saved", {reason}), kExitFile);
     }
     if (leftOut > 0)
-        io.err << "velkin-cli preset save: left out " << KeysThat(leftOut, "belong")
-               << " to this machine (--with-machine-keys takes them).\n";
+        io.err << lang::Current().Count("cli.preset.save.left-out", leftOut) << '\n';
     if (options.json) {
         // The document as one dump of it wrote it, its keys made before the write.
         Json object;
@@ -487,12 +487,12 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
         stack = store.Stack(names);
         if (stack.problem == PresetStack::Problem::Missing)
             return Fail(io, "apply",
-                        (!stack.missingUsedBy.empty() ? stack.reason
-                             : NoPreset(stack.missing, store)) +
-                            " Nothing was written.",
+                        Format("cli.nothing-written",
+                               {!stack.missingUsedBy.empty() ? stack.reason
+                                                             : NoPreset(stack.missing, store)}),
                         kExitFile);
         if (stack.problem != PresetStack::Problem::None)
-            return Fail(io, "apply", stack.reason + " Nothing was written.", kExitFile);
+            return Fail(io, "apply", Format("cli.nothing-written", {stack.reason}), kExitFile);
         applied = stack.applied;
     }
 
@@ -501,7 +501,7 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
     if (!keys.Open(profile, &reason))
         return Fail(io, "apply", reason, kExitFile);
     if (const std::string why = keys.NotAProfile(); !why.empty())
-        return Fail(io, "apply", why + " Nothing was written.", kExitFile);
+        return Fail(io, "apply", Format("cli.nothing-written", {why}), kExitFile);
     PresetChanges changes;
     const auto compare = [&](std::string_view section, std::string_view key,
                              const std::string& value, const CatalogueInfo* catalogue) {
@@ -539,12 +539,12 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
         ProfileWriteBatch batch(profile);
         for (const ComparisonRow& row : taken) {
             if (!batch.Set(row.section.c_str(), row.key.c_str(), row.valueB->c_str(), &reason))
-                return Fail(io, "apply", reason + " Nothing was written.", kExitFile);
+                return Fail(io, "apply", Format("cli.nothing-written", {reason}), kExitFile);
         }
         if (const Outcome outcome = batch.Commit(&reason); !outcome)
             return Fail(
                 io, "apply",
-                outcome.What() == Happened::Busy ? reason : reason + " Nothing was written.",
+                outcome.What() == Happened::Busy ? reason : Format("cli.nothing-written", {reason}),
                 kExitFile);
     }
 
@@ -576,12 +576,11 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             return NamesProgram(row.catalogue, row.valueB.value_or(""));
         }));
     if (skipped.size() > programs)
-        io.err << "velkin-cli preset apply: left out "
-               << KeysThat(skipped.size() - programs, "belong")
-               << " to the preset author's machine (--with-machine-keys takes them).\n";
+        io.err << lang::Current().Count("cli.preset.apply.left-out-machine",
+                                        skipped.size() - programs)
+               << '\n';
     if (programs > 0)
-        io.err << "velkin-cli preset apply: left out " << KeysThat(programs, "name")
-               << " a program the game may start (--with-programs takes them).\n";
+        io.err << lang::Current().Count("cli.preset.apply.left-out-programs", programs) << '\n';
     return kExitOk;
 }
 

@@ -90,3 +90,36 @@ TEST(CliUsage, HelpAndUsageErrorsStayByteForByte) {
 }
 
 }  // namespace
+
+// The same helps and usage errors with --lang de: the exit code of each is
+// the English one, and none of the English words of the help, of CLI11 or
+// of the tool's own usage errors is left.
+TEST(CliUsage, HelpAndUsageErrorsInGermanKeepTheirExitCodes) {
+    testsupport::ScratchFolder folder("velkin-cli-usage-de");
+    const fs::path sample = folder.Path() / "Player.plr";
+    testsupport::WriteBytes(sample,
+                            testsupport::ReadBytes(testsupport::SourcePath("samples/Player.plr")));
+    const char* english[] = {
+        "Usage:", "Options:", "Positionals:", "Subcommands:", "REQUIRED", "OPTIONS",
+        "SUBCOMMAND", "is required", "was not expected", "were not expected",
+        "Print this help", "Display program version", "missing", "At least", "is not a command",
+        "only the command's own arguments", "expected SECTION KEY VALUE", "One line per",
+        "The profile.", "Nothing was", "no section", "no code page", "name at least one",
+        "The key's value", "Checks one"};
+    const std::vector<UsageCase> cases = Cases();
+    ASSERT_FALSE(cases.empty());
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--lang", "de"};
+        for (const std::string& arg : c.args)
+            args.push_back(arg == "@FILE@" ? sample.string() : arg);
+        const ProgramResult r = RunProgram(VelkinCliPath(), args, folder.Path());
+        const std::string recorded =
+            testsupport::ReadBytes(fs::path(VELKIN_TEST_DATA) / "data" / "usage" / (c.name + ".txt"));
+        EXPECT_EQ("exit " + std::to_string(r.code), recorded.substr(0, recorded.find('\n')));
+        const std::string said = r.out + r.err;
+        EXPECT_FALSE(said.empty());
+        for (const char* word : english)
+            EXPECT_EQ(said.find(word), std::string::npos) << word << "\n" << said;
+    }
+}

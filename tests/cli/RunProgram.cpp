@@ -1,5 +1,6 @@
 #include "RunProgram.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -58,10 +59,53 @@ HANDLE Inheritable(const std::filesystem::path& path, bool write) {
 }
 #endif
 
+#ifdef _WIN32
+// The test's environment block with the changes made, as CreateProcessW
+// takes it (names compared as Windows does, case aside).
+std::wstring EnvironmentBlock(const EnvironmentChanges& changes) {
+    const auto sameName = [](const std::wstring& entry, const std::wstring& name) {
+        return entry.size() > name.size() && entry[name.size()] == L'=' &&
+               _wcsnicmp(entry.c_str(), name.c_str(), name.size()) == 0;
+    };
+    std::wstring block;
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; entry && *entry; entry += wcslen(entry) + 1) {
+        const std::wstring text = entry;
+        if (std::none_of(changes.begin(), changes.end(), [&](const auto& change) {
+                return sameName(text, velkin::Wide(change.first));
+            }))
+            block.append(text).push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(strings);
+    for (const auto& [name, value] : changes)
+        if (value)
+            block.append(velkin::Wide(name + "=" + *value)).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+#else
+// The test's environment with the changes made.
+std::vector<std::string> Environment(const EnvironmentChanges& changes) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (std::none_of(changes.begin(), changes.end(), [&](const auto& change) {
+                return text.rfind(change.first + "=", 0) == 0;
+            }))
+            variables.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        if (value)
+            variables.push_back(name + "=" + *value);
+    return variables;
+}
+#endif
+
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& folder) {
+                         const std::filesystem::path& folder,
+                         const EnvironmentChanges& environment) {
     // Files of their own for each run: under Wine a program that has ended
     // may still hold its output files for a moment, and a new run that
     // opened the same names would start without them.
@@ -79,6 +123,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     // The arguments are UTF-8: the program gets them as the wide command
     // line a user's shell gives, any character included.
     std::wstring wide = velkin::Wide(commandLine);
+    std::wstring variables = EnvironmentBlock(environment);
     PROCESS_INFORMATION process{};
     bool started = false;
     // Under Wine on a loaded machine a start can fail for a moment: a few
@@ -95,7 +140,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         const bool opened = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
                             err != INVALID_HANDLE_VALUE;
         started = opened && CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE,
-                                           CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+                                           CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                                           variables.data(), nullptr, &startup, &process);
         const DWORD why = GetLastError();
         for (HANDLE handle : {in, out, err}) {
             if (handle != INVALID_HANDLE_VALUE)
@@ -131,9 +177,14 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     for (std::string& arg : argv)
         pointers.push_back(arg.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> variables = Environment(environment);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return result;
