@@ -43,7 +43,7 @@ void CAboutDlg::DoDataExchange() {
 
 bool CAboutDlg::OnInitDialog() {
     static constexpr velkin::winui::ItemText kTexts[] = {
-        {IDC_LATEST_LABEL, "dlg.about.latest"},
+        {IDC_MAIL_LINK, "dlg.about.latest", 1},
         {IDC_MAIL_LINK, "dlg.about.mail"},
         {IDOK, "dlg.about.ok"},
     };

@@ -29,9 +29,9 @@ std::span<const winui::CommandEntry> AddKeyDialog::Commands() const {
 
 bool AddKeyDialog::OnInitDialog() {
     static constexpr winui::ItemText kTexts[] = {
-        {IDC_ADD_KEY_SECTION_LABEL, "dlg.addkey.section"},
-        {IDC_ADD_KEY_NAME_LABEL, "dlg.addkey.key"},
-        {IDC_ADD_KEY_VALUE_LABEL, "dlg.addkey.value"},
+        {IDC_ADD_KEY_SECTION, "dlg.addkey.section", 1},
+        {IDC_ADD_KEY_NAME, "dlg.addkey.key", 1},
+        {IDC_ADD_KEY_VALUE, "dlg.addkey.value", 1},
         {IDOK, "dlg.addkey.ok"},
         {IDCANCEL, "dlg.addkey.cancel"},
     };

@@ -60,9 +60,9 @@ std::span<const winui::CommandEntry> ImportDialog::Commands() const {
 
 bool ImportDialog::OnInitDialog() {
     static constexpr winui::ItemText kTexts[] = {
-        {IDC_IMPORT_INTRO, "dlg.import.intro"},
-        {IDC_IMPORT_FROM_LABEL, "dlg.import.from"},
-        {IDC_SECTION_FILTER_LABEL, "dlg.import.show"},
+        {IDC_IMPORT_FROM, "dlg.import.intro", 2},
+        {IDC_IMPORT_FROM, "dlg.import.from", 1},
+        {IDC_SECTION_FILTER, "dlg.import.show", 1},
         {IDC_SELECT_ALL, "dlg.import.select-all"},
         {IDC_SELECT_NONE, "dlg.import.select-none"},
         {IDOK, "dlg.import.ok"},

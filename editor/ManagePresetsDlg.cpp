@@ -53,9 +53,9 @@ std::span<const winui::CommandEntry> ManagePresetsDialog::Commands() const {
 
 bool ManagePresetsDialog::OnInitDialog() {
     static constexpr winui::ItemText kTexts[] = {
-        {IDC_PRESET_LIST_LABEL, "dlg.presets.list"},
-        {IDC_PRESET_SHOWN_KEYS_LABEL, "dlg.presets.keys"},
-        {IDC_PRESET_NEW_NAME_LABEL, "dlg.presets.new-name"},
+        {IDC_PRESET_LIST, "dlg.presets.list", 1},
+        {IDC_PRESET_SHOWN_KEYS, "dlg.presets.keys", 1},
+        {IDC_PRESET_NEW_NAME, "dlg.presets.new-name", 1},
         {IDC_PRESET_RENAME, "dlg.presets.rename"},
         {IDC_PRESET_DELETE, "dlg.presets.delete"},
         {IDC_PRESET_APPLY, "dlg.presets.apply"},

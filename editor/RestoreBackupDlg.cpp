@@ -45,7 +45,7 @@ std::span<const winui::CommandEntry> RestoreBackupDialog::Commands() const {
 
 bool RestoreBackupDialog::OnInitDialog() {
     static constexpr winui::ItemText kTexts[] = {
-        {IDC_BACKUP_LABEL, "dlg.restore.label"},
+        {IDC_BACKUP_LIST, "dlg.restore.label", 1},
         {IDOK, "dlg.restore.ok"},
         {IDCANCEL, "dlg.restore.cancel"},
     };

@@ -37,7 +37,7 @@ std::span<const winui::CommandEntry> ReviewChangesDialog::Commands() const {
 
 bool ReviewChangesDialog::OnInitDialog() {
     static constexpr winui::ItemText kTexts[] = {
-        {IDC_CHANGE_LABEL, "dlg.review.label"},
+        {IDC_CHANGE_LIST, "dlg.review.label", 1},
         {IDC_REVERT_SELECTED, "dlg.review.revert"},
         {IDC_REVIEW_SAVE_ALL, "dlg.review.save-all"},
         {IDCANCEL, "dlg.review.close"},

@@ -63,10 +63,10 @@ std::span<const winui::CommandEntry> SavePresetDialog::Commands() const {
 
 bool SavePresetDialog::OnInitDialog() {
     static constexpr winui::ItemText kTexts[] = {
-        {IDC_PRESET_NAME_LABEL, "dlg.savepreset.name"},
-        {IDC_PRESET_DESCRIPTION_LABEL, "dlg.savepreset.description"},
-        {IDC_PRESET_SCOPE_LABEL, "dlg.savepreset.take"},
-        {IDC_PRESET_INTRO, "dlg.savepreset.intro"},
+        {IDC_PRESET_NAME, "dlg.savepreset.name", 1},
+        {IDC_PRESET_DESCRIPTION, "dlg.savepreset.description", 1},
+        {IDC_PRESET_SCOPE, "dlg.savepreset.take", 1},
+        {IDC_PRESET_KEYS, "dlg.savepreset.intro", 1},
         {IDC_SELECT_ALL, "dlg.savepreset.select-all"},
         {IDC_SELECT_NONE, "dlg.savepreset.select-none"},
         {IDOK, "dlg.savepreset.ok"},

@@ -87,24 +87,6 @@
 #define IDC_PRESET_NEW_NAME 1106
 #define IDC_PRESET_APPLY 1107
 
-// The labels of the dialogs above, named so that their texts are put in
-// in the chosen language (a label's ID need only be unique in its dialog).
-#define IDC_BACKUP_LABEL 1120
-#define IDC_CHANGE_LABEL 1121
-#define IDC_IMPORT_INTRO 1122
-#define IDC_IMPORT_FROM_LABEL 1123
-#define IDC_SECTION_FILTER_LABEL 1124
-#define IDC_PRESET_NAME_LABEL 1125
-#define IDC_PRESET_DESCRIPTION_LABEL 1126
-#define IDC_PRESET_SCOPE_LABEL 1127
-#define IDC_PRESET_INTRO 1128
-#define IDC_ADD_KEY_SECTION_LABEL 1129
-#define IDC_ADD_KEY_NAME_LABEL 1130
-#define IDC_ADD_KEY_VALUE_LABEL 1131
-#define IDC_PRESET_LIST_LABEL 1132
-#define IDC_PRESET_SHOWN_KEYS_LABEL 1133
-#define IDC_PRESET_NEW_NAME_LABEL 1134
-
 // Options dialog controls: with the options they show.
 #include "session/OptionControls.h"
 

@@ -464,8 +464,10 @@ void SetTexts(HWND dialog, const char* captionId, std::span<const ItemText> item
         SetWindowTextUtf8(dialog, lang::Text(captionId));
     for (const ItemText& item : items) {
         HWND control = GetDlgItem(dialog, item.id);
-        if (!control)
-            throw std::logic_error("the dialog has no control " + std::to_string(item.id));
+        for (int i = 0; control && i < item.before; ++i)
+            control = GetWindow(control, GW_HWNDPREV);
+        if (!control || (item.before > 0 && ClassOf(control) != "Static"))
+            throw std::logic_error("the dialog has no control for " + std::string(item.textId));
         SetWindowTextUtf8(control, lang::Text(item.textId));
     }
 }

@@ -13,14 +13,18 @@
 
 namespace velkin::winui {
 
-// One control's text: the control ID and the text's identifier in the tables.
+// One control's text: the control ID and the text's identifier in the
+// tables. A label without an ID of its own is named by the control it
+// comes before in the dialog's order: before places ahead of control id.
 struct ItemText {
     int id;
     const char* textId;
+    int before = 0;
 };
 
 // The caption (when captionId is not null) and each control's text from the
-// tables. A missing control ID is a fault of the program: std::logic_error.
+// tables. A missing control ID, or a label named by its place that is not
+// a static control, is a fault of the program: std::logic_error.
 void SetTexts(HWND dialog, const char* captionId, std::span<const ItemText> items);
 
 // Grows the controls and the dialog to their texts, as above; list view
