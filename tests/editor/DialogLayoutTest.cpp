@@ -171,6 +171,15 @@ const std::vector<DialogCase>& Dialogs() {
           "dlg.options.programs", "dlg.options.ok"},
          "dlg.options.caption", "Qz Edit Options", IDC_CONFIRM_CHECK, "dlg.options.confirm",
          "Confirm Each change before writing to file"},
+        // The main window's fixed words; its data fields' placeholders are
+        // replaced by data at once, and stay English here.
+        {"MainWindow", nullptr, IDD_VELKIN_DIALOG,
+         {"main.find", "main.sections", "main.keys", "main.group.key", "main.key-name.label",
+          "main.stored.label", "main.info.label", "main.valid.label", "main.browse",
+          "main.new.label", "main.type.label", "main.close", "main.open", "main.revert",
+          "main.save-key", "main.save-all"},
+         "main.caption", "TVX - Torvex Editor", IDC_SAVE_ALL, "main.save-all",
+         "Save All Modified"},
     };
     return cases;
 }
@@ -484,6 +493,8 @@ TEST(DialogLayoutWithoutFit, GermanIsCut) {
 // The words reach each dialog: German when chosen, English when none is.
 TEST(DialogWords, GermanWhenChosenEnglishByDefault) {
     for (const DialogCase& dialog : Dialogs()) {
+        if (!dialog.make)
+            continue;  // a bare template: its words are the test's own doing
         {
             Shown shown(dialog);
             EXPECT_EQ(velkin::winui::WindowTextUtf8(shown.Handle()), dialog.englishCaption)
