@@ -34,6 +34,7 @@
 #include "player/PlrFile.h"
 #include "player/Presets.h"
 #include "winui/DialogTexts.h"
+#include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
 namespace {
@@ -513,6 +514,42 @@ TEST(DialogWords, GermanWhenChosenEnglishByDefault) {
         EXPECT_EQ(velkin::winui::WindowTextUtf8(GetDlgItem(shown.Handle(), dialog.buttonId)),
                   button)
             << dialog.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs' own message boxes speak the chosen language: Manage Presets
+// when the folder cannot be shown, Save as Preset when nothing is ticked.
+TEST(DialogWords, TheDialogsBoxesSpeakGerman) {
+    ChosenLanguage chosen("de");
+    std::vector<velkin::winui::MessageBoxRequest> shown;
+    const velkin::winui::MessageBoxHandler previous = velkin::winui::SetMessageBoxHandler(
+        [&](const velkin::winui::MessageBoxRequest& request) {
+            shown.push_back(request);
+            return IDOK;
+        });
+    {
+        Shown presets(Dialogs()[5]);
+        ASSERT_STREQ(Dialogs()[5].name, "ManagePresets");
+        SendMessageW(GetDlgItem(presets.Handle(), IDC_PRESET_OPEN_FOLDER), BM_CLICK, 0, 0);
+    }
+    {
+        Shown save(Dialogs()[3]);
+        ASSERT_STREQ(Dialogs()[3].name, "SavePreset");
+        velkin::winui::SetWindowTextUtf8(GetDlgItem(save.Handle(), IDC_PRESET_NAME), "Nass");
+        SendMessageW(GetDlgItem(save.Handle(), IDC_SELECT_NONE), BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(save.Handle(), IDOK), BM_CLICK, 0, 0);
+    }
+    velkin::winui::SetMessageBoxHandler(previous);
+    ASSERT_EQ(shown.size(), 2u);
+    const char* ids[] = {"msg.presets.folder-not-opened", "dlg.savepreset.none-ticked"};
+    velkin::lang::Texts english;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(shown[i].text, velkin::lang::Text(ids[i]));
+        EXPECT_NE(shown[i].text, english.Text(ids[i]));
     }
 }
 
