@@ -123,20 +123,23 @@ int NeededWidth(const Control& control) {
             item.resize(static_cast<std::size_t>(length));
             widest = std::max(widest, static_cast<int>(Measure(control.hwnd, item, DT_NOPREFIX).cx));
         }
-        return widest == 0 ? 0 : widest + GetSystemMetrics(SM_CXVSCROLL) + 2 * edge + 6;
+        return widest == 0 ? 0
+                           : widest + GetSystemMetrics(SM_CXVSCROLL) + BorderWidth(control.hwnd);
     }
     if (text.empty())
         return 0;
     const int width = Measure(control.hwnd, text, PrefixFormat(control)).cx;
     switch (control.kind) {
+        // The room the system's controls draw around their text, as the
+        // templates were designed with.
         case Kind::PushButton:
-            return width + 2 * (edge + 3);
+            return width + 2 * (edge + 2);
         case Kind::CheckBox:
-            return width + GetSystemMetrics(SM_CXMENUCHECK) + 8;
+            return width + GetSystemMetrics(SM_CXMENUCHECK) + 6;
         case Kind::GroupBox:
-            return width + 20;
+            return width + 16;
         case Kind::Label:
-            return width + BorderWidth(control.hwnd) + 1;
+            return width + BorderWidth(control.hwnd);
         case Kind::Edit: {
             const auto margins =
                 static_cast<DWORD>(SendMessageW(control.hwnd, EM_GETMARGINS, 0, 0));

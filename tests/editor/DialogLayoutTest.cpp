@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -258,6 +259,48 @@ SIZE Extent(HWND window, const std::wstring& text, UINT format, int width = 0) {
     return {rect.right, rect.bottom};
 }
 
+// The letters of the text that the window's font, with the fonts the system
+// links to it, draws as the box of a missing letter: each drawn alone and
+// compared with a character no font has.
+std::wstring Missing(HWND window, const std::wstring& text) {
+    constexpr int kSide = 64;
+    HDC screen = GetDC(window);
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kSide;
+    info.bmiHeader.biHeight = -kSide;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    const auto draw = [&](wchar_t letter) {
+        PatBlt(dc, 0, 0, kSide, kSide, WHITENESS);
+        TextOutW(dc, 2, 2, &letter, 1);
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        return std::vector<std::uint32_t>(pixels, pixels + kSide * kSide);
+    };
+    const std::vector<std::uint32_t> box = draw(L'\xFFFF');
+    std::wstring missing;
+    std::set<wchar_t> seen;
+    for (wchar_t letter : text) {
+        if (letter < 0x80 || !seen.insert(letter).second)
+            continue;
+        if (draw(letter) == box)
+            missing += letter;
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(window, screen);
+    return missing;
+}
+
 std::vector<HWND> Children(HWND dialog) {
     std::vector<HWND> children;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -315,7 +358,13 @@ std::vector<std::string> Problems(HWND dialog,
             report(Name(control) + " lies outside the dialog");
         int room = own.right;
         int needed = 0;
+        const auto expectLetters = [&] {
+            if (const std::wstring missing = Missing(control, text); !missing.empty())
+                report(Name(control) + " shows boxes for \"" + velkin::winui::Utf8(missing) +
+                       "\": its font lacks them");
+        };
         if (className == "Button" && !text.empty()) {
+            expectLetters();
             const int width = Extent(control, text, DT_SINGLELINE).cx;
             switch (style & BS_TYPEMASK) {
                 case BS_CHECKBOX:
@@ -333,13 +382,19 @@ std::vector<std::string> Problems(HWND dialog,
         } else if (className == "Static" && !text.empty() && !(style & SS_ELLIPSISMASK)) {
             const DWORD type = style & SS_TYPEMASK;
             const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0u;
-            if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
+            const bool isText = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT ||
+                                type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+            if (isText)
+                expectLetters();
+            if ((type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) &&
+                Extent(control, text, prefix).cx > own.right) {
+                // Too long for one line: it wraps, and all its lines must show.
                 const SIZE wrapped = Extent(control, text, prefix, own.right);
                 needed = wrapped.cx;
                 if (wrapped.cy > own.bottom)
                     report(Name(control) + " needs " + std::to_string(wrapped.cy) +
                            " px of height, has " + std::to_string(own.bottom));
-            } else if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
+            } else if (isText) {
                 needed = Extent(control, text, prefix | DT_SINGLELINE).cx;
             }
         } else if (className == "ComboBox") {
@@ -367,6 +422,9 @@ std::vector<std::string> Problems(HWND dialog,
                 item.cchTextMax = 256;
                 SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i),
                              reinterpret_cast<LPARAM>(&item));
+                if (const std::wstring missing = Missing(header, name); !missing.empty())
+                    report(Name(control) + " column \"" + velkin::winui::Utf8(name) +
+                           "\" shows boxes: its font lacks them");
                 const int width = Extent(header, name, DT_NOPREFIX | DT_SINGLELINE).cx + 12;
                 const int column = static_cast<int>(
                     SendMessageW(control, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
