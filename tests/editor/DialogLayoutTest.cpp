@@ -612,3 +612,38 @@ TEST(DialogWords, TheDialogsBoxesSpeakGerman) {
 }
 
 }  // namespace
+
+namespace {
+
+// Restore Backup writes each backup's time as the language writes dates and
+// the words around its size in the form the language's plural rule picks;
+// the size keeps its plain digits, as the file's own measure.
+TEST(DialogWords, BackupLinesAsEachLanguageWritesThem) {
+    const struct {
+        const char* tag;
+        std::uint64_t size;
+        const char* line;
+    } cases[] = {
+        {"en", 12345, "2026-12-01 09:05:07  (12345 bytes)"},
+        {"en", 1, "2026-12-01 09:05:07  (1 byte)"},
+        {"de", 12345, "01.12.2026 09:05:07  (12345 Bytes)"},
+        {"ru", 3, "01.12.2026 09:05:07  (3 \xD0\xB1\xD0\xB0\xD0\xB9\xD1\x82\xD0\xB0)"},
+        {"ru", 5, "01.12.2026 09:05:07  (5 \xD0\xB1\xD0\xB0\xD0\xB9\xD1\x82)"},
+        {"pl", 22, "01.12.2026 09:05:07  (22 bajty)"},
+        {"ja", 1, "2026/12/01 09:05:07  (1 \xE3\x83\x90\xE3\x82\xA4\xE3\x83\x88)"},
+    };
+    for (const auto& row : cases) {
+        ChosenLanguage chosen(row.tag);
+        velkin::RestoreBackupDialog dialog(
+            nullptr, std::vector<velkin::BackupInfo>{{"a.plr", "2026-12-01 09:05:07", row.size}});
+        ASSERT_NE(dialog.Create(), nullptr);
+        HWND list = GetDlgItem(dialog.Handle(), IDC_BACKUP_LIST);
+        wchar_t text[256] = {};
+        ASSERT_LT(SendMessageW(list, LB_GETTEXTLEN, 0, 0), 255);
+        SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(velkin::winui::Utf8(text), row.line) << row.tag << " " << row.size;
+        dialog.Destroy();
+    }
+}
+
+}  // namespace
