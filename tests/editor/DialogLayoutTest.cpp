@@ -647,3 +647,88 @@ TEST(DialogWords, BackupLinesAsEachLanguageWritesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// How the fit makes room, on real templates with texts too long for them.
+struct Bare {
+    explicit Bare(int templateId)
+        : hwnd(CreateDialogParamW(Dialog::Instance(), MAKEINTRESOURCEW(templateId), nullptr,
+                                  &PlainProc, 0)) {}
+    ~Bare() { DestroyWindow(hwnd); }
+    Bare(const Bare&) = delete;
+    Bare& operator=(const Bare&) = delete;
+    RECT At(std::size_t child) const { return InDialog(hwnd, Children(hwnd)[child]); }
+    SIZE Client() const {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        return {client.right, client.bottom};
+    }
+    void Set(std::size_t child, const std::wstring& text) const {
+        SetWindowTextW(Children(hwnd)[child], text.c_str());
+    }
+    HWND hwnd;
+};
+
+// Restore Backup: label (0) alone on its row over the list (1), Restore (2)
+// and Cancel (3) on the bottom row, Cancel at the right margin.
+TEST(Fit, AParagraphAloneOnItsRowWrapsAndWhatIsBelowMovesDown) {
+    Bare dialog(IDD_RESTORE_BACKUP);
+    const RECT label = dialog.At(0);
+    const RECT list = dialog.At(1);
+    const RECT cancel = dialog.At(3);
+    const SIZE client = dialog.Client();
+    dialog.Set(0, L"The backups of the profile that is open in the editor, listed with the "
+                  L"newest of them first and the oldest last:");
+    velkin::winui::FitToTexts(dialog.hwnd);
+    const RECT wrapped = dialog.At(0);
+    const LONG grown = (wrapped.bottom - wrapped.top) - (label.bottom - label.top);
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(wrapped.left, label.left);
+    EXPECT_EQ(wrapped.right, label.right);
+    EXPECT_EQ(dialog.At(1).top, list.top + grown);
+    EXPECT_EQ(dialog.At(1).bottom, list.bottom + grown);
+    EXPECT_EQ(dialog.At(3).top, cancel.top + grown);
+    EXPECT_EQ(dialog.Client().cy, client.cy + grown);
+    EXPECT_EQ(dialog.Client().cx, client.cx);
+}
+
+TEST(Fit, AButtonGrowsItsRowMovesAlongAndTheDialogWidens) {
+    Bare dialog(IDD_RESTORE_BACKUP);
+    const RECT list = dialog.At(1);
+    const RECT restore = dialog.At(2);
+    const RECT cancel = dialog.At(3);
+    const SIZE client = dialog.Client();
+    dialog.Set(2, L"Restore the chosen backup over the profile");
+    velkin::winui::FitToTexts(dialog.hwnd);
+    const RECT grownButton = dialog.At(2);
+    const RECT moved = dialog.At(3);
+    EXPECT_EQ(grownButton.left, restore.left);
+    EXPECT_GT(grownButton.right, restore.right);
+    // Cancel keeps its gap and its size, at the right margin still.
+    EXPECT_EQ(moved.left - grownButton.right, cancel.left - restore.right);
+    EXPECT_EQ(moved.right - moved.left, cancel.right - cancel.left);
+    EXPECT_EQ(dialog.Client().cx - moved.right, client.cx - cancel.right);
+    EXPECT_EQ(dialog.Client().cy, client.cy);
+    // The list kept to the right margin: it grew with the dialog.
+    EXPECT_EQ(dialog.At(1).left, list.left);
+    EXPECT_EQ(dialog.At(1).right, moved.right);
+}
+
+// Options: the group box (3) holds the tick boxes; one of them grows, and
+// the box grows round it.
+TEST(Fit, AGroupBoxGrowsRoundWhatItHolds) {
+    Bare dialog(IDD_OPTIONS);
+    const RECT check = dialog.At(2);
+    const RECT group = dialog.At(3);
+    dialog.Set(2, L"Confirm each and every change before it is written to the file on disk");
+    velkin::winui::FitToTexts(dialog.hwnd);
+    const RECT grownCheck = dialog.At(2);
+    const RECT grownGroup = dialog.At(3);
+    EXPECT_GT(grownCheck.right, check.right);
+    EXPECT_EQ(grownGroup.right - grownCheck.right, group.right - check.right);
+    EXPECT_EQ(grownGroup.left, group.left);
+    EXPECT_LE(grownGroup.right, dialog.Client().cx);
+}
+
+}  // namespace
