@@ -732,3 +732,23 @@ TEST(Fit, AGroupBoxGrowsRoundWhatItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The About box in Russian: the credits' version line, and the feedback
+// mail's subject in the address as %XX of its UTF-8.
+TEST(DialogWords, TheAboutBoxsCreditsAndMailInRussian) {
+    ChosenLanguage chosen("ru");
+    CAboutDlg about;
+    EXPECT_EQ(about.MailLink().Target(),
+              "mailto:tvx@example.org?Subject=%D0%9E%D1%82%D0%B7%D1%8B%D0%B2 %D0%BE TVX");
+    ASSERT_NE(about.Create(), nullptr);
+    ASSERT_FALSE(about.Credits().Lines().empty());
+    EXPECT_EQ(about.Credits().Lines().front(),
+              velkin::lang::Format("about.version", {CAboutDlg::kVersion}));
+    EXPECT_NE(about.Credits().Lines().front(), "TVX - Torvex Editor Version " +
+                                                   std::string(CAboutDlg::kVersion));
+    about.Destroy();
+}
+
+}  // namespace
