@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -359,9 +360,19 @@ private:
             bottom = std::max(bottom, control.rect.bottom);
         }
         // What kept to the right margin keeps to it: a button moves along,
-        // a field or a list grows with the dialog.
+        // a field or a list grows with the dialog. What stood in the middle
+        // of the dialog and did not move stays in the middle.
         if (right > m_contentRight) {
+            const LONG grown = right - m_contentRight;
             for (Control& control : m_controls) {
+                const bool centred =
+                    std::abs((control.original.left) - (client.right - control.original.right)) <= 2;
+                if (centred && control.original.right != m_contentRight && !control.shifted &&
+                    EqualRect(&control.rect, &control.original)) {
+                    control.rect.left += grown / 2;
+                    control.rect.right += grown / 2;
+                    continue;
+                }
                 if (control.shifted || control.original.right != m_contentRight ||
                     control.rect.right != control.original.right)
                     continue;
