@@ -7,6 +7,7 @@
 #include "winui/Dialog.h"
 #include "winui/MessageBox.h"
 #include "winui/SystemLibrary.h"
+#include "winui/WideText.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ velkin::about::LinkServices& SystemServices() {
     return services;
 }
 
-std::string WindowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-    GetWindowTextA(hwnd, text.data(), length + 1);
+std::wstring WindowText(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(hwnd, text.data(), length + 1);
     return text.data();
 }
 
@@ -117,10 +118,10 @@ bool CHyperLink::Attach(HWND hwnd) {
     SetWindowLongPtrA(hwnd, GWL_STYLE, GetWindowLongPtrA(hwnd, GWL_STYLE) | SS_NOTIFY);
 
     if (m_target.empty()) {
-        m_target = WindowText(hwnd);
+        m_target = velkin::winui::Utf8(WindowText(hwnd));
     }
     if (GetWindowTextLengthA(hwnd) == 0) {
-        SetWindowTextA(hwnd, m_target.c_str());
+        velkin::winui::SetWindowTextUtf8(hwnd, m_target);
     }
 
     m_labelFont = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
@@ -208,11 +209,11 @@ void CHyperLink::FitToText() {
     MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&window), 2);
     GetClientRect(m_hwnd, &client);
 
-    const std::string text = WindowText(m_hwnd);
+    const std::wstring text = WindowText(m_hwnd);
     SIZE extent{};
     HDC dc = GetDC(m_hwnd);
     HGDIOBJ previous = SelectObject(dc, m_underlinedFont);
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     SelectObject(dc, previous);
     ReleaseDC(m_hwnd, dc);
 

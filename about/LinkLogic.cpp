@@ -1,6 +1,9 @@
 #include "about/LinkLogic.h"
 
 #include <cstdio>
+#include <string>
+
+#include "lang/Texts.h"
 
 namespace velkin::about {
 
@@ -109,43 +112,39 @@ std::intptr_t OpenWithFallback(LinkServices& services, const std::string& target
 std::string OpenErrorReason(std::intptr_t code) {
     switch (code) {
         case 0:
-            return "The operating system is out\nof memory or resources.";
+            return lang::Text("about.link.out-of-memory");
         case 2:
-            return "The specified file was not found.";
+            return lang::Text("about.link.file-not-found");
         case 3:
-            return "The specified path was not found.";
+            return lang::Text("about.link.path-not-found");
         case 5:
-            return "The operating system denied\naccess to the specified file.";
+            return lang::Text("about.link.access-denied");
         case 8:
-            return "There was not enough memory to complete the operation.";
+            return lang::Text("about.link.no-memory");
         case 11:
-            return "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).";
+            return lang::Text("about.link.bad-exe");
         case 26:
-            return "A sharing violation occurred. ";
+            return lang::Text("about.link.sharing");
         case 27:
-            return "The filename association is\nincomplete or invalid.";
+            return lang::Text("about.link.association");
         case 28:
-            return "The DDE transaction could not\nbe completed because the request timed out.";
+            return lang::Text("about.link.dde-timeout");
         case 29:
-            return "The DDE transaction failed.";
+            return lang::Text("about.link.dde-failed");
         case 30:
-            return "The DDE transaction could not\nbe completed because other DDE "
-                   "transactions\nwere being processed.";
+            return lang::Text("about.link.dde-busy");
         case 31:
-            return "There is no application associated\nwith the given filename extension.";
+            return lang::Text("about.link.no-association");
         case 32:
-            return "The specified dynamic-link library was not found.";
-        default: {
-            char text[64];
-            std::snprintf(text, sizeof text, "Unknown Error (%d) occurred.",
-                          static_cast<int>(code));
-            return text;
-        }
+            return lang::Text("about.link.dll-not-found");
+        default:
+            return lang::Format("about.link.unknown",
+                                {"", std::to_string(static_cast<int>(code))});
     }
 }
 
 std::string OpenErrorMessage(std::intptr_t code) {
-    return "Unable to open hyperlink:\n\n" + OpenErrorReason(code);
+    return lang::Format("about.link.failed", {OpenErrorReason(code)});
 }
 
 }  // namespace velkin::about

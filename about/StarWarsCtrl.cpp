@@ -1,11 +1,14 @@
 #include "about/StarWarsCtrl.h"
 
+#include "winui/WideText.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 CStarWarsCtrl::CStarWarsCtrl() : m_random([] { return std::rand(); }) {
     m_font =
-        CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+        CreateFontA(24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
 }
 
@@ -93,10 +96,12 @@ void CStarWarsCtrl::DrawCreditLines(HDC windowDC) {
     BitBlt(textDC, 0, 0, w, h, nullptr, 0, 0, BLACKNESS);
 
     std::vector<velkin::about::TextSize> sizes(m_lines.size());
+    // The lines are UTF-8: drawn through the wide calls, any letter shows.
+    std::vector<std::wstring> wide(m_lines.size());
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         SIZE extent{};
-        GetTextExtentPoint32A(textDC, m_lines[i].c_str(), static_cast<int>(m_lines[i].size()),
-                              &extent);
+        wide[i] = velkin::winui::Wide(m_lines[i]);
+        GetTextExtentPoint32W(textDC, wide[i].c_str(), static_cast<int>(wide[i].size()), &extent);
         sizes[i] = {extent.cx, extent.cy};
     }
     const velkin::about::CreditsStep step =
@@ -107,7 +112,7 @@ void CStarWarsCtrl::DrawCreditLines(HDC windowDC) {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const velkin::about::LinePlacement& at = step.lines[i];
         if (at.drawn) {
-            TextOutA(textDC, at.x, at.y, m_lines[i].c_str(), static_cast<int>(m_lines[i].size()));
+            TextOutW(textDC, at.x, at.y, wide[i].c_str(), static_cast<int>(wide[i].size()));
             for (int row = std::max(at.y, 0); row < at.y + sizes[i].cy && row < h; ++row) {
                 hasText[static_cast<std::size_t>(row)] = true;
             }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/resource.h"
+#include "winui/DialogTexts.h"
 #include "winui/WideText.h"
 
 namespace velkin {
@@ -27,6 +28,16 @@ std::span<const winui::CommandEntry> AddKeyDialog::Commands() const {
 }
 
 bool AddKeyDialog::OnInitDialog() {
+    static constexpr winui::ItemText kTexts[] = {
+        {IDC_ADD_KEY_SECTION, "dlg.addkey.section", 1},
+        {IDC_ADD_KEY_NAME, "dlg.addkey.key", 1},
+        {IDC_ADD_KEY_VALUE, "dlg.addkey.value", 1},
+        {IDOK, "dlg.addkey.ok"},
+        {IDCANCEL, "dlg.addkey.cancel"},
+    };
+    // The labels fit before the sections are in: the section names are the
+    // profile's, not words to make room for.
+    winui::ShowTexts(Handle(), "dlg.addkey.caption", kTexts);
     HWND combo = Item(IDC_ADD_KEY_SECTION);
     for (const std::string& name : m_sections) {
         const std::wstring wide = winui::Wide(name);

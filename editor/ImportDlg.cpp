@@ -3,18 +3,23 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "editor/resource.h"
+#include "lang/Texts.h"
+#include "profile/CodePage.h"
 #include "session/PresetView.h"
 #include "winui/CheckList.h"
+#include "winui/DialogTexts.h"
+#include "winui/WideText.h"
 
 namespace velkin {
 
 namespace {
 
-constexpr const char* kAllSections = "All sections";
-constexpr const char* kColumns[] = {"Section", "Key", "This file", "Other file"};
+constexpr const char* kColumns[] = {"dlg.import.column.section", "dlg.import.column.key",
+                                    "dlg.import.column.this", "dlg.import.column.theirs"};
 // Shares of the list's width, in percent; the last column takes the rest.
 constexpr int kColumnShare[] = {24, 36, 20};
 
@@ -33,8 +38,13 @@ ImportDialog::ImportDialog(HWND parent, std::vector<velkin::ComparisonRow> rows,
 }
 
 std::vector<std::string> ImportDialog::ColumnTexts(const velkin::ComparisonRow& row) {
-    return {row.section, row.key, row.valueA.value_or(velkin::kAbsentValue),
-            row.valueB.value_or(velkin::kAbsentValue)};
+    // The profile's bytes as the game reads them; the mark of a key a file
+    // lacks is the program's word.
+    const auto value = [](const std::optional<std::string>& bytes) {
+        return bytes ? ProfileTextForMessage(*bytes) : lang::Text("dlg.import.absent");
+    };
+    return {ProfileTextForMessage(row.section), ProfileTextForMessage(row.key), value(row.valueA),
+            value(row.valueB)};
 }
 
 std::span<const winui::CommandEntry> ImportDialog::Commands() const {
@@ -49,23 +59,42 @@ std::span<const winui::CommandEntry> ImportDialog::Commands() const {
 }
 
 bool ImportDialog::OnInitDialog() {
+    static constexpr winui::ItemText kTexts[] = {
+        {IDC_IMPORT_FROM, "dlg.import.intro", 2},
+        {IDC_IMPORT_FROM, "dlg.import.from", 1},
+        {IDC_SECTION_FILTER, "dlg.import.show", 1},
+        {IDC_SELECT_ALL, "dlg.import.select-all"},
+        {IDC_SELECT_NONE, "dlg.import.select-none"},
+        {IDOK, "dlg.import.ok"},
+        {IDCANCEL, "dlg.import.cancel"},
+    };
+    winui::SetTexts(Handle(), "dlg.import.caption", kTexts);
     SetDlgItemTextW(Handle(), IDC_IMPORT_FROM, m_otherFile.c_str());
 
     HWND filter = Item(IDC_SECTION_FILTER);
-    SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllSections));
+    SendMessageW(filter, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(winui::Wide(lang::Text("dlg.import.all-sections")).c_str()));
     for (const velkin::ComparisonRow& row : m_rows) {
         const bool listed = std::any_of(
             m_sections.begin(), m_sections.end(),
             [&](const std::string& name) { return velkin::SameSectionName(name, row.section); });
         if (!listed) {
             m_sections.push_back(row.section);
-            SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.section.c_str()));
+            SendMessageW(filter, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(winui::Wide(ProfileTextForMessage(row.section)).c_str()));
         }
     }
     SendMessageA(filter, CB_SETCURSEL, 0, 0);
 
     HWND list = Item(IDC_IMPORT_LIST);
-    winui::SetUpCheckList(list, kColumns, kColumnShare);
+    const std::string columns[] = {lang::Text(kColumns[0]), lang::Text(kColumns[1]),
+                                   lang::Text(kColumns[2]), lang::Text(kColumns[3])};
+    const char* const names[] = {columns[0].c_str(), columns[1].c_str(), columns[2].c_str(),
+                                 columns[3].c_str()};
+    winui::SetUpCheckList(list, names, kColumnShare);
+    // The section names are in the drop-down by now: the profile's, short
+    // enough, and seen whole where they fit.
+    winui::FitToTexts(Handle());
     Fill();
     // The list takes the focus, on its first row: Space ticks at once.
     LVITEMA first = {};
@@ -89,18 +118,20 @@ void ImportDialog::Fill() {
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         if (section && !velkin::SameSectionName(*section, m_rows[r].section))
             continue;
-        const std::vector<std::string> texts = ColumnTexts(m_rows[r]);
-        LVITEMA item = {};
+        std::vector<std::wstring> texts;
+        for (const std::string& text : ColumnTexts(m_rows[r]))
+            texts.push_back(winui::Wide(text));
+        LVITEMW item = {};
         item.mask = LVIF_TEXT;
         item.iItem = static_cast<int>(m_shown.size());
-        item.pszText = const_cast<char*>(texts[0].c_str());
+        item.pszText = texts[0].data();
         const int index = static_cast<int>(
-            SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+            SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         for (int column = 1; column < 4; ++column) {
-            LVITEMA cell = {};
+            LVITEMW cell = {};
             cell.iSubItem = column;
-            cell.pszText = const_cast<char*>(texts[static_cast<std::size_t>(column)].c_str());
-            SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index),
+            cell.pszText = texts[static_cast<std::size_t>(column)].data();
+            SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
                          reinterpret_cast<LPARAM>(&cell));
         }
         winui::SetTicked(list, index, m_ticked[r]);

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "profile/CodePage.h"
 #include "profile/Folders.h"
 #include "profile/PathText.h"
+#include "winui/DialogTexts.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
@@ -19,12 +21,19 @@ ManagePresetsDialog::ManagePresetsDialog(HWND parent, velkin::PresetStore store,
       m_shell(shell) {}
 
 std::string ManagePresetsDialog::KeyLine(const velkin::PresetValue& value) {
-    std::string line = value.section + " / " + value.key + " = " + value.value;
-    if (velkin::KindOf(value) == velkin::PresetValueKind::Program)
-        line += "   (a program)";
-    else if (velkin::KindOf(value) == velkin::PresetValueKind::Machine)
-        line += "   (this machine)";
-    return line;
+    // The profile's bytes as the game reads them, in the program's words.
+    const std::string section = velkin::ProfileTextForMessage(value.section);
+    const std::string key = velkin::ProfileTextForMessage(value.key);
+    const std::string shown = velkin::ProfileTextForMessage(value.value);
+    switch (velkin::KindOf(value)) {
+        case velkin::PresetValueKind::Program:
+            return lang::Format("dlg.presets.key-line.program", {section, key, shown});
+        case velkin::PresetValueKind::Machine:
+            return lang::Format("dlg.presets.key-line.machine", {section, key, shown});
+        case velkin::PresetValueKind::Plain:
+            break;
+    }
+    return lang::Format("dlg.presets.key-line", {section, key, shown});
 }
 
 std::span<const winui::CommandEntry> ManagePresetsDialog::Commands() const {
@@ -43,6 +52,18 @@ std::span<const winui::CommandEntry> ManagePresetsDialog::Commands() const {
 }
 
 bool ManagePresetsDialog::OnInitDialog() {
+    static constexpr winui::ItemText kTexts[] = {
+        {IDC_PRESET_LIST, "dlg.presets.list", 1},
+        {IDC_PRESET_SHOWN_KEYS, "dlg.presets.keys", 1},
+        {IDC_PRESET_NEW_NAME, "dlg.presets.new-name", 1},
+        {IDC_PRESET_RENAME, "dlg.presets.rename"},
+        {IDC_PRESET_DELETE, "dlg.presets.delete"},
+        {IDC_PRESET_APPLY, "dlg.presets.apply"},
+        {IDC_PRESET_IMPORT, "dlg.presets.import"},
+        {IDC_PRESET_OPEN_FOLDER, "dlg.presets.open-folder"},
+        {IDCANCEL, "dlg.presets.close"},
+    };
+    winui::ShowTexts(Handle(), "dlg.presets.caption", kTexts);
     Fill("");
     SetFocus(Item(IDC_PRESET_LIST));
     return false;
@@ -96,13 +117,15 @@ void ManagePresetsDialog::OnSelChange() {
         SendMessageW(keys, LB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(winui::Wide(preset.description).c_str()));
     if (!preset.uses.empty()) {
-        std::string uses = "Applies first:";
+        std::string names;
         for (const std::string& name : preset.uses)
-            uses += " " + name;
+            names += (names.empty() ? "" : " ") + name;
+        const std::string uses = lang::Format("dlg.presets.uses", {names});
         SendMessageW(keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(winui::Wide(uses).c_str()));
     }
     for (const velkin::PresetValue& value : preset.values)
-        SendMessageA(keys, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyLine(value).c_str()));
+        SendMessageW(keys, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(winui::Wide(KeyLine(value)).c_str()));
 }
 
 void ManagePresetsDialog::OnRename() {
@@ -115,7 +138,7 @@ void ManagePresetsDialog::OnRename() {
         return;
     std::string reason;
     if (m_store.Rename(from, to, &reason) != velkin::PresetStore::Saved::Written) {
-        Ask("The preset \"" + from + "\" was not renamed:\n" + reason, MB_ICONEXCLAMATION | MB_OK);
+        Ask(lang::Format("msg.presets.not-renamed", {from, reason}), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
     Fill(to);
@@ -126,7 +149,7 @@ void ManagePresetsDialog::OnDelete() {
     if (!entry)
         return;
     const velkin::PresetEntry doomed = *entry;
-    if (Ask("Move the preset \"" + doomed.name + "\" to the recycle bin?",
+    if (Ask(lang::Format("msg.presets.recycle", {doomed.name}),
             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     std::string reason;
@@ -149,7 +172,7 @@ void ManagePresetsDialog::OnImport() {
         return;
     const velkin::PresetFile read = velkin::ReadPresetFile(*file);
     if (!read.preset) {
-        Ask("The file " + velkin::PathForMessage(*file) + " was not copied: " + read.reason,
+        Ask(lang::Format("msg.presets.not-copied", {velkin::PathForMessage(*file), read.reason}),
             MB_ICONEXCLAMATION | MB_OK);
         return;
     }
@@ -165,20 +188,17 @@ void ManagePresetsDialog::OnImport() {
                 .append(" = ")
                 .append(velkin::ProfileTextForMessage(value.value));
     }
-    if (!programs.empty() && Ask("This preset names programs the game may start:" + programs +
-                                     "\n\nCopy it into the presets folder all the same?",
+    if (!programs.empty() && Ask(lang::Format("msg.presets.programs", {programs}),
                                  MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     velkin::PresetStore::Saved saved = m_store.Import(*file, false, &reason);
     if (saved == velkin::PresetStore::Saved::Exists) {
-        std::string question = "A preset named \"";
-        question.append(preset.name).append("\" exists. Replace it?");
-        if (Ask(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        if (Ask(lang::Format("msg.presets.replace", {preset.name}), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
         saved = m_store.Import(*file, true, &reason);
     }
     if (saved != velkin::PresetStore::Saved::Written) {
-        Ask("The file " + velkin::PathForMessage(*file) + " was not copied:\n" + reason,
+        Ask(lang::Format("msg.presets.not-copied.reason", {velkin::PathForMessage(*file), reason}),
             MB_ICONEXCLAMATION | MB_OK);
         return;
     }
@@ -190,7 +210,7 @@ void ManagePresetsDialog::OnOpenFolder() {
     if (!folder && !m_store.Folders().empty() && velkin::MakeFolders(m_store.Folders().front()))
         folder = m_store.Folders().front();
     if (!folder || !m_shell.OpenFolder(*folder))
-        Ask("The presets folder could not be opened.", MB_ICONEXCLAMATION | MB_OK);
+        Ask(lang::Text("msg.presets.folder-not-opened"), MB_ICONEXCLAMATION | MB_OK);
 }
 
 }  // namespace velkin

@@ -4,14 +4,21 @@
 #include <utility>
 
 #include "editor/resource.h"
+#include "lang/Texts.h"
+#include "profile/CodePage.h"
+#include "winui/DialogTexts.h"
+#include "winui/WideText.h"
 
 namespace velkin {
 
 std::string ChangeListText(const UnsavedChange& change) {
-    const std::string key = "[" + change.sectionName + "] " + change.keyName + ": ";
+    // The profile's bytes read as the game reads them; the word for a
+    // removal is the program's.
+    const std::string key = ProfileTextForMessage("[" + change.sectionName + "] " +
+                                                  change.keyName + ": ");
     if (change.remove)
-        return key + "remove";
-    return key + change.fileValue + " -> " + change.newValue;
+        return key + lang::Text("dlg.review.remove");
+    return key + ProfileTextForMessage(change.fileValue + " -> " + change.newValue);
 }
 
 ReviewChangesDialog::ReviewChangesDialog(HWND parent, ChangeReview review)
@@ -29,6 +36,13 @@ std::span<const winui::CommandEntry> ReviewChangesDialog::Commands() const {
 }
 
 bool ReviewChangesDialog::OnInitDialog() {
+    static constexpr winui::ItemText kTexts[] = {
+        {IDC_CHANGE_LIST, "dlg.review.label", 1},
+        {IDC_REVERT_SELECTED, "dlg.review.revert"},
+        {IDC_REVIEW_SAVE_ALL, "dlg.review.save-all"},
+        {IDCANCEL, "dlg.review.close"},
+    };
+    winui::ShowTexts(Handle(), "dlg.review.caption", kTexts);
     Fill();
     return true;
 }
@@ -42,10 +56,10 @@ void ReviewChangesDialog::Fill() {
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
     LONG widest = 0;
     for (const UnsavedChange& change : m_shown) {
-        const std::string text = ChangeListText(change);
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        const std::wstring text = winui::Wide(ChangeListText(change));
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SIZE size = {};
-        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         widest = std::max(widest, size.cx);
     }
     SelectObject(dc, old);

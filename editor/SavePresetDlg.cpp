@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "profile/CodePage.h"
 #include "winui/CheckList.h"
+#include "winui/DialogTexts.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
@@ -14,7 +16,8 @@ namespace velkin {
 
 namespace {
 
-constexpr const char* kColumns[] = {"Section", "Key", "Value", "Note"};
+constexpr const char* kColumns[] = {"dlg.savepreset.column.section", "dlg.savepreset.column.key",
+                                    "dlg.savepreset.column.value", "dlg.savepreset.column.note"};
 // Shares of the list's width, in percent; the last column takes the rest.
 constexpr int kColumnShare[] = {24, 36, 24};
 
@@ -34,9 +37,9 @@ SavePresetDialog::SavePresetDialog(HWND parent, velkin::PresetStore store, std::
 std::string SavePresetDialog::Note(const velkin::PresetValue& value) {
     switch (velkin::KindOf(value)) {
     case velkin::PresetValueKind::Program:
-        return "a program";
+        return lang::Text("dlg.savepreset.note.program");
     case velkin::PresetValueKind::Machine:
-        return "this machine";
+        return lang::Text("dlg.savepreset.note.machine");
     case velkin::PresetValueKind::Plain:
         break;
     }
@@ -59,18 +62,34 @@ std::span<const winui::CommandEntry> SavePresetDialog::Commands() const {
 }
 
 bool SavePresetDialog::OnInitDialog() {
+    static constexpr winui::ItemText kTexts[] = {
+        {IDC_PRESET_NAME, "dlg.savepreset.name", 1},
+        {IDC_PRESET_DESCRIPTION, "dlg.savepreset.description", 1},
+        {IDC_PRESET_SCOPE, "dlg.savepreset.take", 1},
+        {IDC_PRESET_KEYS, "dlg.savepreset.intro", 1},
+        {IDC_SELECT_ALL, "dlg.savepreset.select-all"},
+        {IDC_SELECT_NONE, "dlg.savepreset.select-none"},
+        {IDOK, "dlg.savepreset.ok"},
+        {IDCANCEL, "dlg.savepreset.cancel"},
+    };
+    winui::SetTexts(Handle(), "dlg.savepreset.caption", kTexts);
     HWND scope = Item(IDC_PRESET_SCOPE);
     const std::string choices[] = {
-        "The keys of this section (" + m_section + ")",
-        "The unsaved edits",
-        "Every key that differs from another preset or profile...",
+        lang::Format("dlg.savepreset.scope.section", {velkin::ProfileTextForMessage(m_section)}),
+        lang::Text("dlg.savepreset.scope.edits"),
+        lang::Text("dlg.savepreset.scope.differs"),
     };
     for (const std::string& choice : choices)
         SendMessageW(scope, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(winui::Wide(choice).c_str()));
     SendMessageA(scope, CB_SETCURSEL, 0, 0);
 
     HWND list = Item(IDC_PRESET_KEYS);
-    winui::SetUpCheckList(list, kColumns, kColumnShare);
+    const std::string columns[] = {lang::Text(kColumns[0]), lang::Text(kColumns[1]),
+                                   lang::Text(kColumns[2]), lang::Text(kColumns[3])};
+    const char* const names[] = {columns[0].c_str(), columns[1].c_str(), columns[2].c_str(),
+                                 columns[3].c_str()};
+    winui::SetUpCheckList(list, names, kColumnShare);
+    winui::FitToTexts(Handle());
     std::string reason;
     if (!m_candidates(Scope::Section, m_values, reason))
         m_values.clear();
@@ -89,7 +108,11 @@ void SavePresetDialog::Fill() {
     std::vector<std::string> groups;
     for (std::size_t r = 0; r < m_values.size(); ++r) {
         const velkin::PresetValue& value = m_values[r];
-        const std::string texts[] = {value.section, value.key, value.value, Note(value)};
+        // The profile's bytes as the game reads them, the note in the program's words.
+        std::wstring texts[] = {winui::Wide(velkin::ProfileTextForMessage(value.section)),
+                                winui::Wide(velkin::ProfileTextForMessage(value.key)),
+                                winui::Wide(velkin::ProfileTextForMessage(value.value)),
+                                winui::Wide(Note(value))};
         if (grouped && (groups.empty() || !velkin::SameSectionName(groups.back(), value.section))) {
             groups.push_back(value.section);
             std::wstring header = winui::Wide(velkin::ProfileTextForMessage(value.section));
@@ -101,18 +124,18 @@ void SavePresetDialog::Fill() {
             SendMessageW(list, LVM_INSERTGROUP, static_cast<WPARAM>(-1),
                          reinterpret_cast<LPARAM>(&group));
         }
-        LVITEMA item = {};
+        LVITEMW item = {};
         item.mask = LVIF_TEXT | (grouped ? LVIF_GROUPID : 0u);
         item.iGroupId = static_cast<int>(groups.size());
         item.iItem = static_cast<int>(r);
-        item.pszText = const_cast<char*>(texts[0].c_str());
+        item.pszText = texts[0].data();
         const int index = static_cast<int>(
-            SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+            SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         for (int column = 1; column < 4; ++column) {
-            LVITEMA cell = {};
+            LVITEMW cell = {};
             cell.iSubItem = column;
-            cell.pszText = const_cast<char*>(texts[column].c_str());
-            SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index),
+            cell.pszText = texts[column].data();
+            SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
                          reinterpret_cast<LPARAM>(&cell));
         }
         winui::SetTicked(list, index, TickedAtFirst(value));
@@ -172,20 +195,20 @@ void SavePresetDialog::OnOK() {
         return;
     }
     if (preset.values.empty()) {
-        warn("Tick the keys the preset is to hold.");
+        warn(lang::Text("dlg.savepreset.none-ticked"));
         return;
     }
     std::string reason;
     velkin::PresetStore::Saved saved = m_store.Save(preset, false, &m_written, &reason);
     if (saved == velkin::PresetStore::Saved::Exists) {
         if (winui::ShowMessageBox(
-                Handle(), "A preset named \"" + preset.name + "\" exists. Replace it?",
+                Handle(), lang::Format("msg.presets.replace", {preset.name}),
                 winui::AppName(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
         saved = m_store.Save(preset, true, &m_written, &reason);
     }
     if (saved != velkin::PresetStore::Saved::Written) {
-        warn("The preset was not saved:\n" + reason);
+        warn(lang::Format("dlg.savepreset.not-saved", {reason}));
         return;
     }
     m_name = preset.name;

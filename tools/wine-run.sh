@@ -28,6 +28,18 @@ mkdir -p "$WINEPREFIX"
     wineserver -w || true
     touch "$WINEPREFIX/.velkin-ready"
   fi
+  # The dialogs' faces come as DejaVu Sans here, which has no Japanese or
+  # Chinese letters: those come from the Debian CJK font linked to it, as
+  # Windows links its own CJK fonts to its dialog fonts. (A link on a face
+  # Wine lacks, such as Tahoma, would make the CJK font that face.)
+  if [ ! -f "$WINEPREFIX/.velkin-cjk" ]; then
+    for face in "DejaVu Sans" "DejaVu Sans Bold"; do
+      wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    done
+    wineserver -w || true
+    touch "$WINEPREFIX/.velkin-cjk"
+  fi
 ) 9>"$WINEPREFIX.lock"
 
 exec wine "$exe" "$@"

@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <string>
+
+#include "winui/WideText.h"
+
 namespace velkin::winui {
 
 void SetUpCheckList(HWND list, std::span<const char* const> columns, std::span<const int> shares) {
@@ -12,13 +16,14 @@ void SetUpCheckList(HWND list, std::span<const char* const> columns, std::span<c
     const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
     int used = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        LVCOLUMNA column = {};
+        std::wstring text = Wide(columns[i]);
+        LVCOLUMNW column = {};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(columns[i]);
+        column.pszText = text.data();
         column.cx = i < shares.size() ? width * shares[i] / 100 : width - used;
         column.iSubItem = static_cast<int>(i);
         used += column.cx;
-        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(&column));
     }
 }

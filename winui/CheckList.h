@@ -8,7 +8,7 @@
 namespace velkin::winui {
 
 // Makes `list` a list of tick boxes with full-row selection and the given
-// columns; each column but the last takes its share (in percent) of the
+// columns (UTF-8); each column but the last takes its share (in percent) of the
 // list's width, the last the rest.
 void SetUpCheckList(HWND list, std::span<const char* const> columns, std::span<const int> shares);
 

@@ -3,14 +3,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "lang/Texts.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
 
 namespace velkin::winui {
 
 namespace {
-
-constexpr const char* kInvalidArgumentText = "An invalid argument was encountered.";
 
 Dialog* FromHandle(HWND hwnd) {
     return reinterpret_cast<Dialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
@@ -172,7 +171,7 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         const INT_PTR result = OnMessage(message, wParam, lParam, handled);
         return handled ? result : FALSE;
     } catch (const std::invalid_argument&) {
-        ShowMessageBox(m_hwnd, kInvalidArgumentText, AppName(), MB_ICONSTOP | MB_OK);
+        ShowMessageBox(m_hwnd, lang::Text("msg.invalid-argument"), AppName(), MB_ICONSTOP | MB_OK);
         return TRUE;
     }
 }
