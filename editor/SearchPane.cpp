@@ -1,11 +1,8 @@
 #include "editor/SearchPane.h"
 
+#include "lang/Texts.h"
+
 namespace velkin {
-namespace {
-
-constexpr const char* kNoKeyMatches = "No key matches";
-
-}  // namespace
 
 void SearchPane::Attach(HWND combo, const SessionView& view, std::function<void(KeyRef)> showKey) {
     m_field.Attach(combo);
@@ -26,7 +23,7 @@ void SearchPane::OnEditChange() {
     // does nothing.
     const std::string text = m_field.Text();
     if (labels.empty() && text.find_first_not_of(" \t") != std::string::npos)
-        labels.push_back(kNoKeyMatches);
+        labels.push_back(lang::Text("main.no-key-matches"));
     m_field.ShowHits(labels);
 }
 
