@@ -10,6 +10,7 @@
 #include "WindowWords.h"
 #include "editor/OptionsDlg.h"
 #include "lang/Texts.h"
+#include "session/SessionView.h"
 #include "winui/WideText.h"
 
 using guitest::ComboEntries;
@@ -206,9 +207,16 @@ TEST_F(EditorTest, ALanguagePickedInOptionsSwitchesTheOpenWindowAtOnce) {
     // What the session says now, asked again: its words follow the language.
     EXPECT_EQ(ItemWords(window, IDC_STATUS), dialog->Session().StatusLine());
     EXPECT_EQ(velkin::winui::WindowTextUtf8(window).rfind(velkin::lang::Text("main.caption"), 0), 0u);
-    // The text typed stays; the words about it are the session's now.
+    // The text typed stays; the words about the key are the session's now.
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "Someone else");
     EXPECT_TRUE(ui->NewValueModified());
+    const velkin::SessionView view(dialog->Session());
+    const std::optional<velkin::KeyFields> fields = view.Fields(dialog->Lists().Shown());
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ(ItemWords(window, IDC_KEY_TYPE), fields->type);
+    EXPECT_EQ(ItemWords(window, IDC_VALID_VALUES), fields->validValues);
+    EXPECT_EQ(ItemWords(window, IDC_VALIDITY),
+              view.Validity(dialog->Lists().Shown(), "Someone else", true));
     EXPECT_EQ(guitest::LineValue(settings, "Language"), "fr");
     EXPECT_EQ(dialog->Session().Settings().language, "fr");
 
@@ -237,6 +245,59 @@ TEST_F(EditorTest, AMessageBoxOfTheWindowSpeaksTheLanguageChosen) {
         ui->Command(ID_FILE_IMPORT);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, words);
+        dialog->Destroy();
+        dialog.reset();
+    }
+}
+
+namespace {
+
+// Every string item of the menu bar, its popups and the system menu, in order.
+void CollectMenu(HMENU menu, std::vector<std::pair<UINT, std::string>>& items) {
+    for (int at = 0; menu && at < GetMenuItemCount(menu); ++at) {
+        wchar_t text[256] = {};
+        if (GetMenuStringW(menu, static_cast<UINT>(at), text, 256, MF_BYPOSITION) > 0)
+            items.emplace_back(GetMenuItemID(menu, at), velkin::winui::Utf8(text));
+        if (HMENU popup = GetSubMenu(menu, at))
+            CollectMenu(popup, items);
+    }
+}
+
+}  // namespace
+
+// Guards an item the wording misses (one added to the menu later, a popup
+// known by a command it no longer holds): in German and in Japanese every
+// item of the menus differs from its English text, and keeps its shortcut's
+// hint after a tab. Undo and Redo are named by the session after their steps.
+TEST_F(EditorTest, EveryMenuItemIsWordedInTheLanguageAndKeepsItsShortcut) {
+    std::vector<std::pair<UINT, std::string>> english;
+    Start();
+    CollectMenu(GetMenu(dialog->Handle()), english);
+    CollectMenu(GetSystemMenu(dialog->Handle(), FALSE), english);
+    dialog->Destroy();
+    dialog.reset();
+    ASSERT_GT(english.size(), 20u);
+    for (const char* tag : {"de", "ja"}) {
+        SCOPED_TRACE(tag);
+        WriteFileText(settings, std::string("[QzEdit Options]\r\nLanguage=") + tag + "\r\n");
+        Start();
+        std::vector<std::pair<UINT, std::string>> worded;
+        CollectMenu(GetMenu(dialog->Handle()), worded);
+        CollectMenu(GetSystemMenu(dialog->Handle(), FALSE), worded);
+        ASSERT_EQ(worded.size(), english.size());
+        for (std::size_t i = 0; i < english.size(); ++i) {
+            SCOPED_TRACE(english[i].second);
+            EXPECT_EQ(worded[i].first, english[i].first);
+            const bool hint = english[i].second.find('\t') != std::string::npos;
+            EXPECT_EQ(worded[i].second.find('\t') != std::string::npos, hint) << worded[i].second;
+            if (english[i].first == ID_EDIT_UNDO || english[i].first == ID_EDIT_REDO)
+                continue;
+            // The system menu's own items (Move, Close...) are Wine's.
+            if (english[i].first >= 0xF000 && english[i].first != UINT(-1))
+                continue;
+            EXPECT_NE(worded[i].second, english[i].second);
+            EXPECT_FALSE(worded[i].second.empty());
+        }
         dialog->Destroy();
         dialog.reset();
     }
