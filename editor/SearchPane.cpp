@@ -22,9 +22,8 @@ void SearchPane::OnEditChange() {
     // Words that find nothing say so; the note is no hit, and choosing it
     // does nothing.
     const std::string text = m_field.Text();
-    if (labels.empty() && text.find_first_not_of(" \t") != std::string::npos)
-        labels.push_back(lang::Text("main.no-key-matches"));
-    m_field.ShowHits(labels);
+    const bool none = labels.empty() && text.find_first_not_of(" \t") != std::string::npos;
+    m_field.ShowHits(labels, none ? lang::Text("main.no-key-matches") : std::string());
 }
 
 void SearchPane::OnChosen() {

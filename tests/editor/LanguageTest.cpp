@@ -3,6 +3,8 @@
 // change applied at once to the open window, and a message box's words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -301,4 +303,39 @@ TEST_F(EditorTest, EveryMenuItemIsWordedInTheLanguageAndKeepsItsShortcut) {
         dialog->Destroy();
         dialog.reset();
     }
+}
+
+// Guards the words the lists and the search draw themselves: after a switch
+// to German the label of the keys before the first section is drawn anew in
+// German without anything else redrawing it, and a search that finds nothing
+// says so in German.
+TEST_F(EditorTest, TheListsAndTheSearchSpeakTheLanguagePickedAtOnce) {
+    WriteFileText(plr, "Loose Key=1\r\n" + guitest::ReadFileText(plr));
+    StartWithFile();
+    std::map<int, std::string> drawn;  // section rows by index
+    dialog->Lists().Painter().OnDrawn([&](const velkin::DrawnRow& row) {
+        if (row.listId == IDC_SECTION_LIST)
+            drawn[row.index] = row.name;
+    });
+    const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
+    const auto at = std::find(sections.begin(), sections.end(), "");
+    ASSERT_NE(at, sections.end());
+    const int index = static_cast<int>(at - sections.begin());
+    RedrawWindow(ui->Item(IDC_SECTION_LIST), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_EQ(drawn[index], "(before the first section)");
+
+    drawn.clear();
+    guitest::RealWindowAnswer answer(IsOptions, [](HWND options) {
+        PickEntry(GetDlgItem(options, IDC_LANGUAGE), "Deutsch");
+        PostMessageA(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+    });
+    ui->Command(ID_OPTIONS);
+    ASSERT_TRUE(answer.Answered());
+    // Only what the switch left to be painted is painted.
+    UpdateWindow(ui->Item(IDC_SECTION_LIST));
+    EXPECT_EQ(drawn[index], "(vor dem ersten Abschnitt)");
+
+    ui->TypeSearch("zzqx");
+    EXPECT_EQ(ComboEntries(ui->Item(IDC_SEARCH)), std::vector<std::string>{"Kein Schlüssel passt"});
 }
