@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "profile/PathText.h"
 #include "session/RecentFiles.h"
 #include "session/SessionView.h"
@@ -70,7 +71,7 @@ bool FileOpening::Open(const fs::path& path) {
 
 void FileOpening::OnOpen() {
     const std::optional<fs::path> path =
-        m_picker.PickFile(m_window, kPlayerFileFilter, OFN_FILEMUSTEXIST);
+        m_picker.PickFile(m_window, PlayerFileFilter(), OFN_FILEMUSTEXIST);
     if (path)
         Open(*path);
 }
@@ -84,9 +85,7 @@ void FileOpening::OpenRecent(std::size_t index) {
         return;
     }
     winui::ShowMessageBox(m_window,
-                          PathForMessage(path) +
-                              "\n\nThis file no longer exists. It is taken off the list of "
-                              "recent files.",
+                          lang::Format("msg.recent.gone", {PathForMessage(path)}),
                           winui::AppName(), MB_OK | MB_ICONEXCLAMATION);
     const SettingsSaved saved = m_session->ForgetRecentFile(path);
     ShowRecentFiles();
@@ -154,10 +153,7 @@ void FileOpening::OnDrop(HDROP drop) {
     const UINT others = count - 1;
     winui::ShowMessageBox(
         m_window,
-        "Velkin opens one file at a time: " + PathForMessage(first.filename()) +
-            " is open, the " +
-            (others == 1 ? std::string("other file") : std::to_string(others) + " other files") +
-            " dropped with it " + (others == 1 ? "was" : "were") + " ignored.",
+        lang::Current().Count("msg.drop.ignored", others, {PathForMessage(first.filename())}),
         winui::AppName(), MB_OK | MB_ICONINFORMATION);
 }
 

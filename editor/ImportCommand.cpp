@@ -6,6 +6,7 @@
 
 #include "editor/ImportDlg.h"
 #include "editor/WaitCursor.h"
+#include "lang/Texts.h"
 #include "profile/PathText.h"
 #include "winui/Dialog.h"
 #include "winui/MessageBox.h"
@@ -20,12 +21,12 @@ void ImportCommand::Attach(HWND window, EditorSession& session, Neighbours neigh
 
 void ImportCommand::Run() {
     if (!m_session->FileOpen()) {
-        winui::ShowMessageBox(m_window, "Open the profile to import into first.", winui::AppName(),
+        winui::ShowMessageBox(m_window, lang::Text("msg.import.open-first"), winui::AppName(),
                               MB_ICONINFORMATION | MB_OK);
         return;
     }
     const std::optional<std::filesystem::path> other =
-        m_picker.PickFile(m_window, kPlayerFileFilter, OFN_FILEMUSTEXIST);
+        m_picker.PickFile(m_window, PlayerFileFilter(), OFN_FILEMUSTEXIST);
     if (!other)
         return;
     // Text typed for the shown key is what the editor holds for it.
@@ -39,16 +40,15 @@ void ImportCommand::Run() {
         compared = m_session->ImportRows(*other, rows, &reason);
     }
     if (!compared) {
-        winui::ShowMessageBox(m_window, "Velkin could not compare the profiles:\n" + reason,
+        winui::ShowMessageBox(m_window, lang::Format("msg.import.not-compared", {reason}),
                               winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
         return;
     }
     if (rows.empty()) {
         winui::ShowMessageBox(m_window,
-                              "Nothing to import: every key " +
-                                  PathForMessage(other->filename()) +
-                                  " holds has the same value in " +
-                                  PathForMessage(m_session->FilePath().filename()) + ".",
+                              lang::Format("msg.import.nothing",
+                                           {PathForMessage(other->filename()),
+                                            PathForMessage(m_session->FilePath().filename())}),
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }
@@ -60,9 +60,7 @@ void ImportCommand::Run() {
     m_neighbours.staged();
     if (!refused.empty())
         winui::ShowMessageBox(m_window,
-                              "These keys were not staged: the names of their sections are "
-                              "longer than Velkin can hold." +
-                                  refused,
+                              lang::Format("msg.sections.too-long", {refused}),
                               winui::AppName(), MB_ICONEXCLAMATION | MB_OK);
 }
 

@@ -2,14 +2,14 @@
 
 #include "editor/WaitCursor.h"
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
+#include "winui/WideText.h"
 
 namespace velkin {
 namespace {
 
-constexpr const char* kAnyFileFilter = "Anything (*.*)|*.*";
-constexpr const char* kFolderTitle = "Pick a Directory";
 
 // The command of a key in the new-value field, or 0.
 int StepCommand(WPARAM key) {
@@ -96,13 +96,14 @@ void KeyEditor::Show() {
     // "Key Value from file" shows the file's value, never a staged one or one
     // whose write failed.
     m_dialog->SetItemText(IDC_STORED_VALUE, fields.stored.c_str());
+    // The key's comment is the profile's text, in its code page.
     m_dialog->SetItemText(IDC_KEY_INFO, fields.information.c_str());
     // The value in memory: the staged one, if any. Replacing the text clears
     // the field's modified flag.
     SetWindowTextA(m_field, fields.value.c_str());
-    m_dialog->SetItemText(IDC_KEY_TYPE, fields.type.c_str());
+    SetWords(IDC_KEY_TYPE, fields.type);
     ShowWindow(m_dialog->Item(IDC_BROWSE), fields.path ? SW_SHOW : SW_HIDE);
-    m_dialog->SetItemText(IDC_VALID_VALUES, fields.validValues.c_str());
+    SetWords(IDC_VALID_VALUES, fields.validValues);
     m_neighbours.shownChanged();
 }
 
@@ -121,10 +122,26 @@ void KeyEditor::Refresh() {
     }
 }
 
+void KeyEditor::Reword() {
+    if (!m_keyShown)
+        return;
+    // The value typed, the key's name and the file's value are not words.
+    if (const std::optional<KeyFields> fields = m_view->Fields(m_neighbours.shown())) {
+        m_dialog->SetItemText(IDC_KEY_INFO, fields->information.c_str());
+        SetWords(IDC_KEY_TYPE, fields->type);
+        SetWords(IDC_VALID_VALUES, fields->validValues);
+    }
+    UpdateValidity();
+}
+
+void KeyEditor::SetWords(int id, const std::string& text) {
+    winui::SetWindowTextUtf8(m_dialog->Item(id), text);
+}
+
 void KeyEditor::UpdateValidity() {
     const std::string words =
         m_keyShown ? m_view->Validity(m_neighbours.shown(), Text(), Modified()) : std::string();
-    m_dialog->SetItemText(IDC_VALIDITY, words.c_str());
+    SetWords(IDC_VALIDITY, words);
 }
 
 void KeyEditor::OnKillFocus() {
@@ -226,8 +243,9 @@ void KeyEditor::OnBrowse() {
     const std::optional<KeyFields> shown = m_view->Fields(m_neighbours.shown());
     const std::optional<std::filesystem::path> path =
         shown && shown->filePath
-            ? m_picker.PickFile(m_dialog->Handle(), kAnyFileFilter, OFN_PATHMUSTEXIST)
-            : m_picker.PickFolder(kFolderTitle);
+            ? m_picker.PickFile(m_dialog->Handle(), lang::Text("picker.any-file") + "|*.*",
+                                OFN_PATHMUSTEXIST)
+            : m_picker.PickFolder(lang::Text("picker.folder-title"));
     if (!path) {
         SendMessageA(m_field, EM_SETMODIFY, TRUE, 0);
         return;
@@ -236,10 +254,7 @@ void KeyEditor::OnBrowse() {
     // path that code page cannot hold would reach the game as another one.
     const std::optional<std::string> text = AnsiPathText(*path);
     if (!text) {
-        m_neighbours.warn(PathForMessage(*path) +
-                          "\n\nThis path holds characters the profile's code page cannot hold, so "
-                          "the game could not read it. Choose one whose names the system's code "
-                          "page holds.");
+        m_neighbours.warn(lang::Format("msg.path.code-page", {PathForMessage(*path)}));
         return;
     }
     SetWindowTextA(m_field, text->c_str());

@@ -40,6 +40,9 @@ public:
     // file's side of it while the field holds typed text.
     void Refresh();
     void UpdateValidity();
+    // The shown key's words again, in the language chosen now: its type,
+    // information, valid values and validity; what is typed stays.
+    void Reword();
 
     bool KeyShown() const { return m_keyShown; }
     HWND Field() const { return m_field; }
@@ -71,6 +74,8 @@ public:
     void OnRevert();
 
 private:
+    // A program's text (UTF-8), unlike the profile's.
+    void SetWords(int id, const std::string& text);
     bool Modified() const;
 
     EditorSession* m_session = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "layout/Layout.h"
 #include "winui/ListBox.h"
 
@@ -10,7 +11,6 @@ namespace velkin {
 namespace {
 
 // The Sections list's label for the keys before the first section header.
-constexpr const char* kBeforeFirstSection = "(before the first section)";
 
 // A message for the list itself, past the subclasses on it (its keys, its
 // tip): none of them acts on the filling of the list, and under Wine each
@@ -237,7 +237,7 @@ bool KeyLists::OnDrawItem(const DRAWITEMSTRUCT& item) {
         // The keys before the file's first section header have no name: a
         // label is drawn for them, the item's text stays the name ("").
         if (winui::ListBoxText(m_sections, static_cast<int>(index)).empty())
-            look.name = kBeforeFirstSection;
+            look.name = lang::Text("main.before-first-section");
     }
     m_painter->Draw(item, look);
     return true;

@@ -1,6 +1,11 @@
 #pragma once
 // The options dialog: each option the settings declare in its control, shown as given;
 // on OK it holds the options chosen (storing them is the session's work).
+// Its words and the languages it offers come from the tables of texts.
+#include <string>
+#include <vector>
+
+#include "lang/Texts.h"
 #include "session/Settings.h"
 #include "winui/Dialog.h"
 
@@ -16,5 +21,9 @@ protected:
     void OnOK() override;
 
 private:
+    // The languages in the drop-down, the one chosen selected.
+    void ShowChoices(HWND control, const std::string& chosen);
+
     velkin::EditorSettings m_settings;
+    std::vector<velkin::lang::Language> m_choices;  // the drop-down's entries, in order
 };

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "lang/Texts.h"
 #include "winui/SystemLibrary.h"
 #include "winui/WideText.h"
 
@@ -82,6 +83,10 @@ public:
 };
 
 }  // namespace
+
+std::string PlayerFileFilter() {
+    return lang::Text("picker.player-files") + "|*.plr";
+}
 
 PathPicker& SystemPathPicker() {
     static ShellPathPicker picker;

@@ -26,5 +26,7 @@ PathPicker& SystemPathPicker();
 
 // The filter of the pickers that ask for a profile (Open, Import).
 inline constexpr const char* kPlayerFileFilter = "Player Files (*.plr)|*.plr";
+// The same, its description in the language chosen.
+std::string PlayerFileFilter();
 
 }  // namespace velkin

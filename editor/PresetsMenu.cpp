@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "editor/MainWindowTexts.h"
 #include "editor/ManagePresetsDlg.h"
 #include "editor/SavePresetDlg.h"
+#include "lang/Texts.h"
 #include "profile/PathText.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
@@ -17,8 +19,15 @@ namespace {
 // Tells the menu's preset items (and their separator's neighbours) apart.
 constexpr ULONG_PTR kPresetItemTag = 0x50525354;
 // The mnemonics of the items: digits, then the letters the menu's own items
-// leave (S, M and R are theirs); the last items have none.
-constexpr std::string_view kMnemonics = "123456789ABCDEFGHIJKLNOPQTUVWXYZ";
+// leave (in English S, M and R are theirs, in another language its own);
+// the last items have none.
+std::string Mnemonics() {
+    std::string mnemonics = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const char* own : {"menu.presets.save", "menu.presets.manage", "menu.presets.more"})
+        if (const char key = velkin::AccessKey(velkin::lang::Text(own)); key != 0)
+            std::erase(mnemonics, key);
+    return mnemonics;
+}
 
 std::string EscapedAmpersands(const std::string& text) {
     std::string escaped;
@@ -69,18 +78,19 @@ void PresetsMenu::Update(HMENU popup) {
     };
     const std::vector<PresetEntry> entries = m_session->Presets().List();
     m_items.clear();
+    const std::string mnemonics = Mnemonics();
     for (std::size_t i = 0; i < entries.size() && i < PresetsMenu::kItems; ++i) {
         std::string text;
-        if (i < kMnemonics.size())
-            text.append(1, '&').append(1, kMnemonics[i]).append(1, ' ');
+        if (i < mnemonics.size())
+            text.append(1, '&').append(1, mnemonics[i]).append(1, ' ');
         text.append(EscapedAmpersands(entries[i].name));
         insert(static_cast<UINT>(ID_PRESET_FIRST + i), text, m_session->FileOpen());
         m_items.push_back(entries[i].name);
     }
     if (entries.size() > PresetsMenu::kItems)
-        insert(ID_PRESET_MORE, "Mo&re Presets...", true);
+        insert(ID_PRESET_MORE, lang::Text("menu.presets.more"), true);
     if (entries.empty())
-        insert(ID_PRESET_FIRST, "(no presets in the folder)", false);
+        insert(ID_PRESET_FIRST, lang::Text("menu.presets.none"), false);
 }
 
 void PresetsMenu::ApplyItem(std::size_t index) {
@@ -90,7 +100,7 @@ void PresetsMenu::ApplyItem(std::size_t index) {
 
 void PresetsMenu::Apply(const std::string& name) {
     if (!m_session->FileOpen()) {
-        winui::ShowMessageBox(m_window, "Open the profile to apply the preset to first.",
+        winui::ShowMessageBox(m_window, lang::Text("msg.preset.open-first"),
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }
@@ -105,7 +115,7 @@ void PresetsMenu::Apply(const std::string& name) {
 
 void PresetsMenu::OnSave() {
     if (!m_session->FileOpen()) {
-        winui::ShowMessageBox(m_window, "Open the profile to save a preset from first.",
+        winui::ShowMessageBox(m_window, lang::Text("msg.preset.save.open-first"),
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
         return;
     }
@@ -121,7 +131,7 @@ void PresetsMenu::OnSave() {
             std::filesystem::path other;
             if (scope == SavePresetDialog::Scope::Differs) {
                 const std::optional<std::filesystem::path> picked =
-                    m_picker.PickFile(m_window, kPlayerFileFilter, OFN_FILEMUSTEXIST);
+                    m_picker.PickFile(m_window, PlayerFileFilter(), OFN_FILEMUSTEXIST);
                 if (!picked)
                     return false;
                 other = *picked;
@@ -130,8 +140,8 @@ void PresetsMenu::OnSave() {
         });
     if (dialog.DoModal() == IDOK)
         winui::ShowMessageBox(m_window,
-                              "The preset \"" + dialog.Name() + "\" was saved in " +
-                                  PathForMessage(dialog.Written()) + ".",
+                              lang::Format("msg.preset.saved",
+                                           {dialog.Name(), PathForMessage(dialog.Written())}),
                               winui::AppName(), MB_ICONINFORMATION | MB_OK);
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "winui/WideText.h"
+
 namespace velkin {
 
 namespace {
@@ -70,7 +72,7 @@ int SearchField::Highlighted() const {
     return static_cast<int>(SendMessageA(m_combo, CB_GETCURSEL, 0, 0));
 }
 
-void SearchField::ShowHits(const std::vector<std::string>& labels) {
+void SearchField::ShowHits(const std::vector<std::string>& labels, const std::string& note) {
     // Deleting items one by one leaves the typed text alone; CB_RESETCONTENT
     // would empty it.
     SendMessageA(m_combo, WM_SETREDRAW, FALSE, 0);
@@ -86,6 +88,15 @@ void SearchField::ShowHits(const std::vector<std::string>& labels) {
         GetTextExtentPoint32A(dc, label.c_str(), static_cast<int>(label.size()), &size);
         widest = std::max(widest, static_cast<int>(size.cx));
     }
+    // The note is the program's words, in any language's characters.
+    if (!note.empty()) {
+        const std::wstring wide = winui::Wide(note);
+        SendMessageW(m_combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    const int rows = static_cast<int>(labels.size()) + (note.empty() ? 0 : 1);
     SelectObject(dc, oldFont);
     ReleaseDC(m_combo, dc);
     SendMessageA(m_combo, WM_SETREDRAW, TRUE, 0);
@@ -95,8 +106,8 @@ void SearchField::ShowHits(const std::vector<std::string>& labels) {
     const int margin = GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
     SendMessageA(m_combo, CB_SETDROPPEDWIDTH,
                  static_cast<WPARAM>(std::max<int>(field.right - field.left, widest + margin)), 0);
-    FitListHeight(static_cast<int>(labels.size()));
-    DropDown(!labels.empty() && HasFocus());
+    FitListHeight(rows);
+    DropDown(rows > 0 && HasFocus());
 }
 
 void SearchField::FitListHeight(int rows) {

@@ -36,7 +36,8 @@ public:
     // Replaces the list by the labels, keeping the typed text and the caret.
     // The list drops down while the field has the focus and there are hits,
     // with none highlighted, so that the first arrow key goes to the first.
-    void ShowHits(const std::vector<std::string>& labels);
+    // note: a line after the hits that is none (the program's words, UTF-8).
+    void ShowHits(const std::vector<std::string>& labels, const std::string& note = {});
     // Empties the text and the list, and closes the list.
     void Clear();
     // The highlighted item of the list, or -1.

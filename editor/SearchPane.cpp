@@ -1,11 +1,8 @@
 #include "editor/SearchPane.h"
 
+#include "lang/Texts.h"
+
 namespace velkin {
-namespace {
-
-constexpr const char* kNoKeyMatches = "No key matches";
-
-}  // namespace
 
 void SearchPane::Attach(HWND combo, const SessionView& view, std::function<void(KeyRef)> showKey) {
     m_field.Attach(combo);
@@ -25,9 +22,8 @@ void SearchPane::OnEditChange() {
     // Words that find nothing say so; the note is no hit, and choosing it
     // does nothing.
     const std::string text = m_field.Text();
-    if (labels.empty() && text.find_first_not_of(" \t") != std::string::npos)
-        labels.push_back(kNoKeyMatches);
-    m_field.ShowHits(labels);
+    const bool none = labels.empty() && text.find_first_not_of(" \t") != std::string::npos;
+    m_field.ShowHits(labels, none ? lang::Text("main.no-key-matches") : std::string());
 }
 
 void SearchPane::OnChosen() {

@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include "lang/Texts.h"
 #include "profile/PathText.h"
 #include "winui/SystemLibrary.h"
 
@@ -27,9 +28,8 @@ public:
         if (result == 0 && !request.fAnyOperationsAborted)
             return true;
         if (reason)
-            *reason = "The file " + velkin::PathForMessage(file) +
-                      " could not be moved to the recycle bin (error " + std::to_string(result) +
-                      ").";
+            *reason = velkin::lang::Format("msg.recycle.failed",
+                                           {velkin::PathForMessage(file), std::to_string(result)});
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "editor/StatusLine.h"
 
+#include "lang/Texts.h"
 #include "profile/PathText.h"
 #include "winui/WideText.h"
 
@@ -9,7 +10,6 @@ void StatusLine::Attach(HWND window, HWND line, const EditorSession& session) {
     m_window = window;
     m_line = line;
     m_session = &session;
-    m_baseTitle = winui::WindowTextUtf8(window);
 }
 
 void StatusLine::Show() {
@@ -20,7 +20,7 @@ void StatusLine::Show() {
         winui::SetWindowTextUtf8(m_line, text);
     // The save commands are disabled for a file that is no profile.
     const bool file = m_session->FileOpen();
-    std::string title = m_baseTitle;
+    std::string title = lang::Text("main.caption");
     if (file)
         title += " - " + PathForMessage(m_session->FilePath().filename());
     if (file && !m_session->CanSave())

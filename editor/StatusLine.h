@@ -12,7 +12,8 @@ namespace velkin {
 
 class StatusLine {
 public:
-    // Takes the title the window has now as the one the file's name follows.
+    // The title is the window's caption in the language chosen, the file's
+    // name after it.
     void Attach(HWND window, HWND line, const EditorSession& session);
     // Both as the session says now; changed only where they differ.
     void Show();
@@ -21,7 +22,6 @@ private:
     HWND m_window = nullptr;
     HWND m_line = nullptr;
     const EditorSession* m_session = nullptr;
-    std::string m_baseTitle;
 };
 
 }  // namespace velkin

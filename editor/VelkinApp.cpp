@@ -9,6 +9,7 @@
 
 bool CVelkinApp::InitInstance(std::wstring_view arguments) {
     CVelkinDlg dialog;
+    dialog.ReadLanguageFolders();
     dialog.SetStartFile(std::filesystem::path(velkin::FileArgument(arguments)));
     dialog.DoModal();
     return false;

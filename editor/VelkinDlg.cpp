@@ -9,6 +9,7 @@
 #include "about/AboutDlg.h"
 #include "editor/OptionsDlg.h"
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "session/Settings.h"
 #include "winui/SystemLibrary.h"
 
@@ -106,8 +107,13 @@ std::span<const velkin::winui::CommandEntry> CVelkinDlg::Commands() const {
              D& self = Self(d);
              COptionsDlg options(d.Handle(), self.m_session->Settings());
              const bool chosen = options.DoModal() == IDOK;
+             const std::string language = velkin::lang::Current().Chosen();
              self.m_answers.Tell(self.m_session->OptionsChosen(
                  chosen ? std::optional(options.Chosen()) : std::nullopt));
+             // A language chosen shows at once, in the whole window.
+             self.ChooseLanguage();
+             if (velkin::lang::Current().Chosen() != language)
+                 self.Reword();
          }},
         {ID_HELP_ABOUT, kAnyCode, +[](velkin::winui::Dialog&) { ShowAbout(); }},
         {ID_ACCEL_OPEN, kAnyCode, +[](velkin::winui::Dialog& d) { Self(d).m_opening.OnOpen(); }},
@@ -172,13 +178,10 @@ bool CVelkinDlg::OnInitDialog() {
     m_placement.Start(Handle(), {[this] { m_lists.UpdateValueColumn(); },
                                  [this](HFONT font) { m_lists.SetFont(font); }});
 
+    // The About item's words are set with the window's others.
     if (HMENU systemMenu = GetSystemMenu(Handle(), FALSE)) {
-        char about[256] = {};
-        LoadStringA(Instance(), IDS_ABOUTBOX, about, sizeof about);
-        if (about[0] != '\0') {
-            AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-            AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about);
-        }
+        AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, "");
     }
     SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     // The caption's icon drawn from its own image, not shrunk from the big one.
@@ -195,6 +198,8 @@ bool CVelkinDlg::OnInitDialog() {
             velkin::SettingsPathIn(CurrentDirectory()), &LocalAppData, &LocalNow, m_ticks, {}},
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
+    // Every word the window shows from here on is in the language chosen.
+    StartLanguage();
     ConnectParts();
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);

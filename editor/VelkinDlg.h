@@ -55,6 +55,15 @@ public:
     void SetTicks(std::function<std::chrono::steady_clock::time_point()> ticks) {
         m_ticks = std::move(ticks);
     }
+    // The system's languages, best first, that the language follows when
+    // the settings name none (tests); Windows' own unless set before the
+    // dialog is created.
+    void SetSystemLanguages(std::function<std::vector<std::string>()> languages) {
+        m_systemLanguages = std::move(languages);
+    }
+    // The program's run: the lang folders beside the program and beside the
+    // settings file are read at start, their bad lines told once.
+    void ReadLanguageFolders() { m_readLanguageFolders = true; }
     // The timer that looks at the open file and refreshes the status line.
     static constexpr UINT_PTR kWatchTimer = 0x5AFE;
 
@@ -78,6 +87,13 @@ private:
     // The session's question before unsaved edits go, and what its answer
     // made of the values shown.
     bool QueryKeepOrDiscard();
+
+    // The language (VelkinDlgLanguage.cpp): the lang folders read at start,
+    // the language the settings or the system name chosen, and every word
+    // the window shows set in it again.
+    void StartLanguage();
+    void ChooseLanguage();
+    void Reword();
 
     // Drawing what the session holds (VelkinDlgView.cpp).
     void ShowFile();
@@ -118,6 +134,8 @@ private:
     HICON m_smallIcon = nullptr;
     std::filesystem::path m_startFile;
     std::function<std::chrono::steady_clock::time_point()> m_ticks;
+    std::function<std::vector<std::string>()> m_systemLanguages;
+    bool m_readLanguageFolders = false;
 
     velkin::KeyLists m_lists;
     velkin::KeyEditor m_editor{m_picker};

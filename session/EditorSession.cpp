@@ -95,6 +95,7 @@ SettingsSaved EditorSession::OptionsChosen(const std::optional<EditorSettings>& 
         m_settings.confirmEachWrite = chosen->confirmEachWrite;
         m_settings.askBeforeDiscarding = chosen->askBeforeDiscarding;
         m_settings.gamePrograms = chosen->gamePrograms;
+        m_settings.language = chosen->language;
         saved = SaveSettings(EditorSettings::Options);
     }
     if (m_file)

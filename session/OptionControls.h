@@ -6,3 +6,7 @@
 #define IDC_CONFIRM_CHECK 1026
 #define IDC_ASK_DISCARD_CHECK 1027
 #define IDC_GAME_PROGRAMS 1091
+#define IDC_LANGUAGE 1095
+// Their labels, worded at run time.
+#define IDC_LANGUAGE_LABEL 1190
+#define IDC_GAME_PROGRAMS_LABEL 1191

@@ -31,6 +31,7 @@ constexpr EditorOption kOptions[] = {
     {"Ask before discarding unsaved changes", &EditorSettings::askBeforeDiscarding, nullptr,
      IDC_ASK_DISCARD_CHECK},
     {"Game Programs", nullptr, &EditorSettings::gamePrograms, IDC_GAME_PROGRAMS},
+    {"Language", nullptr, &EditorSettings::language, IDC_LANGUAGE, true},
 };
 
 constexpr const char* kLastFileKey = "Last File";

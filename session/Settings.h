@@ -35,6 +35,9 @@ struct EditorSettings {
     // The executable names of the programs that write the profile (a game:
     // "Game.exe"), apart by ';'. Empty: the editor does not guess them.
     std::string gamePrograms;
+    // The language the windows speak, a tag ("de", "pt-BR"); empty: the
+    // system's.
+    std::string language;
     std::filesystem::path lastFile;                  // empty: none
     std::vector<std::filesystem::path> recentFiles;  // newest first, at most kMaxRecentFiles
     // None until the window's place was stored once (older files hold none).
@@ -54,13 +57,15 @@ struct EditorSettings {
 // An option the Options dialog shows, declared once in Settings.cpp: its
 // key in the settings file's options section, the setting it holds (a
 // switch, stored "1" or "0" and shown as a check box; or a text, stored as
-// typed and shown in an edit field) and the ID of the dialog's control that
-// shows it. Its default is the setting's in EditorSettings.
+// typed and shown in an edit field, or picked from a drop-down list the
+// dialog fills) and the ID of the dialog's control that shows it. Its
+// default is the setting's in EditorSettings.
 struct EditorOption {
     const char* key;
     bool EditorSettings::*onOff = nullptr;        // a switch, or
     std::string EditorSettings::*text = nullptr;  // a text
     int control = 0;
+    bool picked = false;  // the text is one of a list's entries
 };
 std::span<const EditorOption> EditorOptions();
 

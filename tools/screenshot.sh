@@ -11,10 +11,41 @@
 # in the Documents folder of the Wine prefix's user, never in the checkout.
 # Builds the preview programs in the given Windows build folder (default
 # build/windows) and uses a Wine prefix of its own there.
+#   tools/screenshot.sh [BUILD] [--lang TAG]
+# With --lang (de, ja...) it takes the main window alone, in that language,
+# as docs/main-window-TAG.png; without, every picture in English. The
+# language is the settings file's, so the machine's locale does not matter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build/windows}
+lang=
+positional=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --lang) lang=${2:?--lang needs a tag}; shift 2 ;;
+    *) positional+=("$1"); shift ;;
+  esac
+done
+build=${positional[0]:-build/windows}
+work=$(mktemp -d)
+# Wine started in a locale of that language, so that it picks fonts that
+# hold its script (Japanese, Chinese); generated here when the machine lacks
+# it, as the tests do.
+if [ -n "$lang" ] && [ "$lang" != en ]; then
+  case $lang in
+    ja) locale=ja_JP ;;
+    zh-CN) locale=zh_CN ;;
+    pt-BR) locale=pt_BR ;;
+    *) locale="${lang}_$(echo "$lang" | tr '[:lower:]' '[:upper:]')" ;;
+  esac
+  if ! locale -a 2>/dev/null | grep -qix "$locale.utf-\?8"; then
+    mkdir -p "$work/locales"
+    localedef -i "$locale" -f UTF-8 "$work/locales/$locale.UTF-8"
+    export LOCPATH="$work/locales"
+  fi
+  unset LC_ALL LC_MESSAGES LANGUAGE
+  export LANG="$locale.UTF-8"
+fi
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j2 --target editor_preview about_preview velkin-cli >/dev/null
 
@@ -22,7 +53,7 @@ export VELKIN_WINEPREFIX="$PWD/$build/screenshot-prefix"
 display=":$((110 + RANDOM % 9))"
 Xvfb "$display" -screen 0 1920x1080x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 mkdir -p docs
@@ -64,11 +95,18 @@ capture() {
   echo "$png written"
 }
 
+# The editor's settings beside the profile, where it starts: the language.
+printf '[QzEdit Options]\r\nLanguage=%s\r\n' "${lang:-en}" >"$profile/QzEditor.qzd"
+
 preview="$PWD/$build/tests/editor/editor_preview.exe"
 # Opened from the command line in its own folder, as a double-click does.
-capture "TVX - Torvex Editor - Player.plr" docs/main-window.png "$profile" \
+capture "TVX - Torvex Editor - Player.plr" "docs/main-window${lang:+-$lang}.png" "$profile" \
   "$preview" Player.plr "Graphic Options" "Ghost Trail Length" 12 "" "" "" "" "" \
   "Night Lighting Level=0.70000;Mipmap LOD Speed=300"
+if [ -n "$lang" ]; then
+  WINEPREFIX="$VELKIN_WINEPREFIX" wineserver -k 2>/dev/null || true
+  exit 0
+fi
 # The search picture is drawn by the program itself: see EditorPreview.cpp.
 (cd "$profile" && "$OLDPWD/tools/wine-run.sh" "$preview" \
   Player.plr "Driving Aids" "Steering Help Functionality" 3 "" "steering" search.bmp \

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "session/Settings.h"
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "player/ProfileKeys.h"
 
 class EditorTest : public ::testing::Test {
@@ -25,11 +28,17 @@ protected:
     // other waits); the system's for a test that waits for a real program.
     std::chrono::steady_clock::time_point ticks{std::chrono::hours(1)};
     bool systemClock = false;
+    // The system's languages the window follows when the settings name none:
+    // none, so English, whatever the machine's locale.
+    std::vector<std::string> systemLanguages;
+
+    EditorTest() { velkin::lang::Current().Choose("en"); }
 
     void Start() {
         dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
         if (!systemClock)
             dialog->SetTicks([this] { return ticks; });
+        dialog->SetSystemLanguages([this] { return systemLanguages; });
         ASSERT_NE(dialog->Create(), nullptr);
         ui = std::make_unique<guitest::Driver>(*dialog);
     }

@@ -78,7 +78,7 @@ const std::vector<Control> kMainControls = {
 };
 
 const std::vector<Control> kOptionsControls = {
-    {IDOK, "Button", "OK", 79, 119, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
+    {IDOK, "Button", "OK", 79, 145, 50, 14, WS_TABSTOP, 0, BS_DEFPUSHBUTTON},
     {IDC_OPEN_LAST_CHECK, "Button", "Open Last loaded file on startup", 32, 21, 119, 10, WS_TABSTOP,
      0, BS_AUTOCHECKBOX},
     {IDC_CONFIRM_CHECK, "Button", "Confirm Each change before writing to file", 32, 40, 150, 10,
@@ -86,9 +86,14 @@ const std::vector<Control> kOptionsControls = {
     {kNone, "Button", "", 23, 11, 163, 70, 0, 0, BS_GROUPBOX},
     {IDC_ASK_DISCARD_CHECK, "Button", "Ask before discarding unsaved changes", 32, 59, 150, 10,
      WS_TABSTOP, 0, BS_AUTOCHECKBOX},
-    {kNone, "Static", "Programs that write the profile:", 23, 87, 163, 8, 0, 0, SS_LEFT},
+    {IDC_GAME_PROGRAMS_LABEL, "Static", "Programs that write the profile:", 23, 87, 163, 8, 0, 0,
+     SS_LEFT},
     {IDC_GAME_PROGRAMS, "Edit", "", 23, 97, 163, 14, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
      ES_MULTILINE | ES_READONLY, 0},
+    {IDC_LANGUAGE_LABEL, "Static", "Language", 23, 116, 163, 8, 0, 0, SS_LEFT},
+    // The languages in the order given, not sorted: "System default" first.
+    {IDC_LANGUAGE, "ComboBox", "", 23, 126, 163, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+     CBS_SORT, 0},
 };
 
 const std::vector<Control> kRestoreControls = {
@@ -355,7 +360,7 @@ TEST(Resources, MainDialogTemplateHoldsEveryControlInTabOrder) {
 TEST(Resources, OptionsDialogTemplate) {
     RawDialog dialog(IDD_OPTIONS);
     ASSERT_NE(dialog.Handle(), nullptr);
-    ExpectDialog(dialog.Handle(), "Qz Edit Options", "MS Shell Dlg", 209, 140);
+    ExpectDialog(dialog.Handle(), "Qz Edit Options", "MS Shell Dlg", 209, 166);
     ExpectControls(IDD_OPTIONS, dialog.Handle(), kOptionsControls);
 }
 

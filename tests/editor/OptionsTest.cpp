@@ -87,7 +87,8 @@ TEST_F(EditorTest, OptionsShowAndStoreTheProgramsThatWriteTheProfile) {
 
 // Each option the settings declare names a control of the dialog's template
 // of the kind its setting needs: a check box for a switch, an edit field for
-// a text. A declaration naming another control would show the option in it.
+// a text, a drop-down list for a text picked from a list. A declaration
+// naming another control would show the option in it.
 TEST_F(EditorTest, EachDeclaredOptionHasAControlOfItsKind) {
     COptionsDlg options(nullptr, velkin::EditorSettings{});
     HWND hwnd = options.Create();
@@ -104,6 +105,9 @@ TEST_F(EditorTest, EachDeclaredOptionHasAControlOfItsKind) {
         if (option.onOff) {
             EXPECT_STREQ(className, "Button");
             EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
+        } else if (option.picked) {
+            EXPECT_STREQ(className, "ComboBox");
+            EXPECT_EQ(style & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST));
         } else {
             EXPECT_STREQ(className, "Edit");
         }

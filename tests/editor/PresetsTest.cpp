@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "editor/MainWindowTexts.h"
 #include "TestFiles.h"
 #include "winui/WideText.h"
 
@@ -357,4 +358,34 @@ TEST_F(PresetsTest, PastFortyPresetsTheMenuEndsInMorePresets) {
     ui->Command(ID_PRESET_MORE);
     ASSERT_TRUE(manage.Answered());
     EXPECT_EQ(listed, 41u);
+}
+
+// Guards the access keys when the language is not English: the letters the
+// presets take leave those of the menu's own items in that language (in
+// French E, G and P, which English leaves to the presets), so that no key
+// of the menu stands for two items.
+TEST_F(PresetsTest, ThePresetsAccessKeysLeaveTheMenusOwnInEveryLanguage) {
+    for (const char* tag : {"en", "de", "fr", "es", "it", "pt-BR", "pl", "ja"}) {
+        SCOPED_TRACE(tag);
+        WriteFileText(settings, std::string("[QzEdit Options]\r\nLanguage=") + tag + "\r\n");
+        StartWithFile();
+        CreateDirectoryA(presets.c_str(), nullptr);
+        for (int i = 0; i < 41; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "p%02d", i);
+            WriteFileText(presets + "\\" + name + ".plr", "[Driver]\r\nNationality=\"X\"\r\n");
+        }
+        const std::vector<std::string> texts = MenuTexts(OpenPresetsMenu());
+        ASSERT_EQ(texts.size(), 45u);
+        std::string keys;
+        for (const std::string& text : texts)
+            if (const char key = velkin::AccessKey(text); key != 0) {
+                EXPECT_EQ(keys.find(key), std::string::npos) << key << " again in " << text;
+                keys += key;
+            }
+        // Every preset that can have one has one: 9 digits and the letters left.
+        EXPECT_GE(keys.size(), 9u + 26u);
+        dialog->Destroy();
+        dialog.reset();
+    }
 }
