@@ -39,7 +39,7 @@ bool HasSection(ProfileKeyReader& keys, std::string_view section) {
 }
 
 void PrintRow(const ComparisonRow& row, Streams io) {
-    io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue) << '\t'
+    io.out << row.key.SectionName() << '\t' << row.key.KeyName() << '\t' << row.valueA.value_or(kAbsentValue) << '\t'
            << row.valueB.value_or(kAbsentValue) << '\n';
 }
 
@@ -436,7 +436,7 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
     CompareProfiles(target, source, [&](const ComparisonRow& row) {
         if (row.valueB && (sections.empty() ||
                            std::any_of(sections.begin(), sections.end(),
-                                       [&](const auto& s) { return SameSection(row.section, s); })))
+                                       [&](const auto& s) { return SameSection(row.key.SectionName(), s); })))
             rows.push_back(row);
     });
     // The write builds on the image the rows came from, changing it in place.
@@ -445,7 +445,7 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
     if (!dryRun && !rows.empty()) {
         std::vector<Edit> edits;
         for (const ComparisonRow& row : rows)
-            edits.push_back({row.section, row.key, *row.valueB});
+            edits.push_back({row.key.SectionName(), row.key.KeyName(), *row.valueB});
         // A name the other file holds that cannot be stored here is the
         // file's fault, not the arguments'.
         Happened happened = Happened::Failed;

@@ -33,7 +33,7 @@ ImportDialog::ImportDialog(HWND parent, std::vector<velkin::ComparisonRow> rows,
 }
 
 std::vector<std::string> ImportDialog::ColumnTexts(const velkin::ComparisonRow& row) {
-    return {row.section, row.key, row.valueA.value_or(velkin::kAbsentValue),
+    return {row.key.SectionName(), row.key.KeyName(), row.valueA.value_or(velkin::kAbsentValue),
             row.valueB.value_or(velkin::kAbsentValue)};
 }
 
@@ -56,10 +56,10 @@ bool ImportDialog::OnInitDialog() {
     for (const velkin::ComparisonRow& row : m_rows) {
         const bool listed = std::any_of(
             m_sections.begin(), m_sections.end(),
-            [&](const std::string& name) { return velkin::SameSectionName(name, row.section); });
+            [&](const std::string& name) { return velkin::SameSectionName(name, row.key.SectionName()); });
         if (!listed) {
-            m_sections.push_back(row.section);
-            SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.section.c_str()));
+            m_sections.push_back(row.key.SectionName());
+            SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.key.SectionName().c_str()));
         }
     }
     SendMessageA(filter, CB_SETCURSEL, 0, 0);

@@ -16,10 +16,11 @@
 namespace velkin {
 
 // One key whose value is staged and not yet saved, as the editor lists it.
-// at is its place in the catalogue; a key outside the catalogue
-// has no place (at is empty) and is known by its names alone.
+// key is its place for a catalogue key; a key outside the catalogue, whose
+// place moves as keys come and go, is known by its names.
 struct UnsavedChange {
-    std::optional<velkin::KeyRef> at;
+    velkin::KeyRef key;
+    // As the file spells them, for the list.
     std::string sectionName;
     std::string keyName;
     std::string fileValue;

@@ -240,16 +240,16 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
         ASSERT_EQ(added.outcome, velkin::EditorSession::AddedKey::Outcome::Added) << added.reason;
         ASSERT_TRUE(added.key);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->Section(), added.key->Key(), entry));
         EXPECT_EQ(entry.m_name, velkin::ini::Trim(c.key));
         EXPECT_EQ(entry.m_value, c.value);
-        EXPECT_TRUE(session->File().IsStaged(added.key->section, added.key->key));
+        EXPECT_TRUE(session->File().IsStaged(added.key->Section(), added.key->Key()));
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(session->UndoText(), "Undo Addition of " + std::string(velkin::ini::Trim(c.key)));
         // Staged again by its place, it is the same key to the history.
         session->Stage(*added.key, "other");
         ASSERT_TRUE(session->Undo());
-        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->Section(), added.key->Key(), entry));
         EXPECT_EQ(entry.m_value, c.value);
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(Bytes(), kProfile) << "staging writes nothing";
@@ -288,7 +288,7 @@ TEST_F(FileKeysTest, AKeyTheSectionHasIsSelectedNotAdded) {
         EXPECT_EQ(added.outcome, Outcome::Exists);
         ASSERT_TRUE(added.key);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->Section(), added.key->Key(), entry));
         EXPECT_TRUE(velkin::SameKeyName(entry.m_name, c.key));
     }
     EXPECT_EQ(session->UnsavedCount(), 0u);
