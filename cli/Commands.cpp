@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/KeyEdit.h"
 
 #include <algorithm>
 #include <functional>
@@ -201,8 +202,9 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
     return kExitOk;
 }
 
-int Get(const path& file, const std::string& sectionText, const std::string& keyText, bool force,
-        Streams io) {
+int Get(const path& file, const KeyRef& named, bool force, Streams io) {
+    const std::string& sectionText = named.SectionName();
+    const std::string& keyText = named.KeyName();
     std::string reason;
     const std::optional<std::string> section = InCodePage(sectionText, "The section name", reason);
     const std::optional<std::string> key =
@@ -223,22 +225,30 @@ int Get(const path& file, const std::string& sectionText, const std::string& key
     return kExitOk;
 }
 
-int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io) {
+std::vector<KeyEdit> KeyEdits(const std::vector<std::string>& arguments) {
+    std::vector<KeyEdit> edits;
+    for (std::size_t i = 0; i + 2 < arguments.size(); i += 3)
+        edits.push_back({KeyRef::Named(arguments[i], arguments[i + 1]), arguments[i + 2]});
+    return edits;
+}
+
+int Set(const path& file, const std::vector<KeyEdit>& edits, bool force, Streams io) {
     return Set(file, edits, force, SetChecks{}, io);
 }
 
-int Set(const path& file, const std::vector<std::string>& edits, bool force,
-        const SetChecks& checks, Streams io) {
+int Set(const path& file, const std::vector<KeyEdit>& edits, bool force, const SetChecks& checks,
+        Streams io) {
     // The file is read once, by the write: a 16 MB file costs no more than
     // the write itself.
     std::string reason;
     std::vector<Edit> batch;
-    for (std::size_t i = 0; i + 2 < edits.size(); i += 3) {
-        std::optional<std::string> section = InCodePage(edits[i], "The section name", reason);
+    for (const KeyEdit& edit : edits) {
+        std::optional<std::string> section =
+            InCodePage(edit.key.SectionName(), "The section name", reason);
         std::optional<std::string> key =
-            section ? InCodePage(edits[i + 1], "The key name", reason) : std::nullopt;
+            section ? InCodePage(edit.key.KeyName(), "The key name", reason) : std::nullopt;
         std::optional<std::string> value =
-            key ? InCodePage(edits[i + 2], "The value", reason) : std::nullopt;
+            key ? InCodePage(edit.value, "The value", reason) : std::nullopt;
         if (!value)
             return Fail(io, "set", reason + " Nothing was written.", kExitUsage);
         // A catalogue key is written as the catalogue spells it, so that one
