@@ -40,8 +40,9 @@ bool HasSection(ProfileKeyReader& keys, std::string_view section) {
 }
 
 void PrintRow(const ComparisonRow& row, Streams io) {
-    io.out << row.key.SectionName() << '\t' << row.key.KeyName() << '\t' << row.valueA.value_or(kAbsentValue) << '\t'
-           << row.valueB.value_or(kAbsentValue) << '\n';
+    io.out << row.key.SectionName() << '\t' << row.key.KeyName() << '\t'
+           << row.valueA.value_or(kAbsentValue) << '\t' << row.valueB.value_or(kAbsentValue)
+           << '\n';
 }
 
 void PrintRows(const std::vector<ComparisonRow>& rows, Streams io) {
@@ -444,9 +445,10 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
     // (A key the other file lacks is never offered: an import never blanks one.)
     std::vector<ComparisonRow> rows;
     CompareProfiles(target, source, [&](const ComparisonRow& row) {
-        if (row.valueB && (sections.empty() ||
-                           std::any_of(sections.begin(), sections.end(),
-                                       [&](const auto& s) { return SameSection(row.key.SectionName(), s); })))
+        if (row.valueB &&
+            (sections.empty() || std::any_of(sections.begin(), sections.end(), [&](const auto& s) {
+                 return SameSection(row.key.SectionName(), s);
+             })))
             rows.push_back(row);
     });
     // The write builds on the image the rows came from, changing it in place.

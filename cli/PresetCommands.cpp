@@ -530,7 +530,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
                    [&](const ComparisonRow&) { return options.withPrograms; });
     for (const ComparisonRow& row : changes.rows) {
         if (std::none_of(taken.begin(), taken.end(), [&](const ComparisonRow& t) {
-                return t.key.SectionName() == row.key.SectionName() && t.key.KeyName() == row.key.KeyName();
+                return t.key.SectionName() == row.key.SectionName() &&
+                       t.key.KeyName() == row.key.KeyName();
             }))
             skipped.push_back(row);
     }
@@ -538,7 +539,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
     if (!options.dryRun && !taken.empty()) {
         ProfileWriteBatch batch(profile);
         for (const ComparisonRow& row : taken) {
-            if (!batch.Set(row.key.SectionName().c_str(), row.key.KeyName().c_str(), row.valueB->c_str(), &reason))
+            if (!batch.Set(row.key.SectionName().c_str(), row.key.KeyName().c_str(),
+                           row.valueB->c_str(), &reason))
                 return Fail(io, "apply", reason + " Nothing was written.", kExitFile);
         }
         if (const Outcome outcome = batch.Commit(&reason); !outcome)
@@ -568,8 +570,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
         io.out << object.dump(2) << '\n';
     } else {
         for (const ComparisonRow& row : taken)
-            io.out << row.key.SectionName() << '\t' << row.key.KeyName() << '\t' << row.valueA.value_or(kAbsentValue)
-                   << '\t' << *row.valueB << '\n';
+            io.out << row.key.SectionName() << '\t' << row.key.KeyName() << '\t'
+                   << row.valueA.value_or(kAbsentValue) << '\t' << *row.valueB << '\n';
     }
     const std::size_t programs = static_cast<std::size_t>(
         std::count_if(skipped.begin(), skipped.end(), [](const ComparisonRow& row) {

@@ -54,12 +54,14 @@ bool ImportDialog::OnInitDialog() {
     HWND filter = Item(IDC_SECTION_FILTER);
     SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kAllSections));
     for (const velkin::ComparisonRow& row : m_rows) {
-        const bool listed = std::any_of(
-            m_sections.begin(), m_sections.end(),
-            [&](const std::string& name) { return velkin::SameSectionName(name, row.key.SectionName()); });
+        const bool listed =
+            std::any_of(m_sections.begin(), m_sections.end(), [&](const std::string& name) {
+                return velkin::SameSectionName(name, row.key.SectionName());
+            });
         if (!listed) {
             m_sections.push_back(row.key.SectionName());
-            SendMessageA(filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.key.SectionName().c_str()));
+            SendMessageA(filter, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(row.key.SectionName().c_str()));
         }
     }
     SendMessageA(filter, CB_SETCURSEL, 0, 0);

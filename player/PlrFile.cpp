@@ -193,9 +193,8 @@ std::vector<velkin::UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
                 continue;
             changes.push_back({known ? velkin::KeyRef{static_cast<std::int32_t>(s), k}
                                      : velkin::KeyRef::Named(section.SectionName(), entry.m_name),
-                               section.SectionName(),
-                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged,
-                               section.RemovalStaged(k)});
+                               section.SectionName(), std::move(entry.m_name),
+                               std::move(entry.m_fileValue), *staged, section.RemovalStaged(k)});
         }
     }
     return changes;

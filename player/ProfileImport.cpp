@@ -37,8 +37,8 @@ std::vector<ComparisonRow> ImportRows(const ProfileKeys& thisFile, const Profile
         } else if (row != rows.end()) {
             row->valueA = held;
         } else {
-            ComparisonRow added{KeyRef::Named(change.sectionName, change.keyName), held, theirs->value,
-                                theirs->catalogue};
+            ComparisonRow added{KeyRef::Named(change.sectionName, change.keyName), held,
+                                theirs->value, theirs->catalogue};
             const auto at = std::upper_bound(rows.begin(), rows.end(), added, ComesBefore);
             rows.insert(at, std::move(added));
         }

@@ -32,7 +32,7 @@ constexpr const char* kStatusSeparator = "  |  ";
 std::string KeyName(CZr_PlrFile& file, KeyRef at) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     return file.GetEntryCopy(at.Section(), at.Key(), entry) ? ProfileTextForMessage(entry.m_name)
-                                                        : std::string();
+                                                            : std::string();
 }
 
 std::string CountText(std::size_t count) {
@@ -411,7 +411,8 @@ std::size_t EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
                 if (row.catalogue) {
                     File().StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
                                       row.valueB->c_str());
-                } else if (!File().StageExtraValue(row.key.SectionName(), row.key.KeyName(), *row.valueB)) {
+                } else if (!File().StageExtraValue(row.key.SectionName(), row.key.KeyName(),
+                                                   *row.valueB)) {
                     refused += "\n[" + ProfileTextForMessage(row.key.SectionName()) + "] " +
                                ProfileTextForMessage(row.key.KeyName());
                     continue;

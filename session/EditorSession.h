@@ -315,8 +315,7 @@ private:
     // the state it is to take back, a change recorded as one step, and the
     // look at the history after every reading of the file.
     class StateReader;
-    void GiveState(StateReader& reader, const KeyRef& key, const KeyState& wanted,
-                   bool savedSince);
+    void GiveState(StateReader& reader, const KeyRef& key, const KeyState& wanted, bool savedSince);
     void Apply(const HistoryStep& step, bool undo);
     // `what` names the step; it is read once the change is made.
     void Recorded(const std::vector<KeyRef>& keys, const std::function<void()>& change,

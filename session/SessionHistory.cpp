@@ -77,8 +77,8 @@ private:
     std::optional<std::vector<UnsavedChange>> m_extras;
 };
 
-void EditorSession::Recorded(const std::vector<KeyRef>& keys,
-                             const std::function<void()>& change, const std::string& what) {
+void EditorSession::Recorded(const std::vector<KeyRef>& keys, const std::function<void()>& change,
+                             const std::string& what) {
     CZr_PlrFile& file = File();
     // The words on the last work done would now sit over a count they no
     // longer match.

@@ -24,7 +24,8 @@ std::vector<PresetValue> HeldValues(const ProfileKeys& keys,
     for (const ProfileKey& key : keys.All()) {
         std::optional<std::string> held = key.value;
         if (key.catalogue) {
-            const auto it = stagedAt.find(KeyRef{key.catalogue->sectionIndex, key.catalogue->keyIndex});
+            const auto it =
+                stagedAt.find(KeyRef{key.catalogue->sectionIndex, key.catalogue->keyIndex});
             if (it != stagedAt.end())
                 held = ShownValue(it->second->newValue);
         }
@@ -118,7 +119,7 @@ bool EditorSession::PresetCandidates(PresetScope scope, std::int32_t section,
             for (const UnsavedChange& change : staged) {
                 const CatalogueInfo* info =
                     change.key.ByName() ? nullptr
-                                     : catalogue::KeyAt(change.key.Section(), change.key.Key());
+                                        : catalogue::KeyAt(change.key.Section(), change.key.Key());
                 values.push_back({info ? std::string(info->section) : change.sectionName,
                                   info ? std::string(info->name) : change.keyName,
                                   ShownValue(change.newValue).value_or(""), info});

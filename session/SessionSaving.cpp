@@ -106,7 +106,8 @@ bool EditorSession::TypesAccepted(const std::vector<UnsavedChange>& changes) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     for (const UnsavedChange& change : changes) {
         // A key outside the catalogue is text: any value fits it.
-        if (change.key.ByName() || !m_file->GetEntryCopy(change.key.Section(), change.key.Key(), entry) ||
+        if (change.key.ByName() ||
+            !m_file->GetEntryCopy(change.key.Section(), change.key.Key(), entry) ||
             FitsType(entry.m_type, change.newValue))
             continue;
         misfits.push_back(ProfileTextForMessage(change.sectionName) + " / " +
@@ -142,7 +143,8 @@ void EditorSession::SaveKey(KeyRef at) {
         return;
     StageTypedEdit();
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file->IsStaged(at.Section(), at.Key()) || !m_file->GetEntryCopy(at.Section(), at.Key(), entry)) {
+    if (!m_file->IsStaged(at.Section(), at.Key()) ||
+        !m_file->GetEntryCopy(at.Section(), at.Key(), entry)) {
         Say("Nothing to save");
         return;
     }

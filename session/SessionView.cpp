@@ -46,7 +46,8 @@ std::vector<SectionItem> SessionView::Sections() const {
     // A key outside the catalogue counts in the section of its name.
     for (const UnsavedChange& change : m_session.UnsavedChanges()) {
         const bool byName = change.key.ByName();
-        std::size_t section = byName ? items.size() : static_cast<std::size_t>(change.key.Section());
+        std::size_t section =
+            byName ? items.size() : static_cast<std::size_t>(change.key.Section());
         for (std::size_t i = 0; byName && i < items.size(); ++i) {
             if (SameSection(items[i].name, change.key.SectionName())) {
                 section = i;

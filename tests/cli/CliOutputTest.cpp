@@ -201,8 +201,9 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
          Reads::Sample, false},
         {"set",
          [](auto& s, auto&, cli::Streams io) {
-             return cli::Set(s, cli::KeyEdits({"Driver", "Driver Name", "Sam Q", "New Section", "K", "1"}), false,
-                             io);
+             return cli::Set(
+                 s, cli::KeyEdits({"Driver", "Driver Name", "Sam Q", "New Section", "K", "1"}),
+                 false, io);
          },
          Reads::Sample, true},
         {"diff",

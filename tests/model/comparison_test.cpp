@@ -37,7 +37,8 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 std::vector<Row> Rows(const std::vector<velkin::ComparisonRow>& rows) {
     std::vector<Row> out;
     for (const auto& row : rows)
-        out.push_back({row.key.SectionName(), row.key.KeyName(), row.valueA, row.valueB, row.catalogue != nullptr});
+        out.push_back({row.key.SectionName(), row.key.KeyName(), row.valueA, row.valueB,
+                       row.catalogue != nullptr});
     return out;
 }
 

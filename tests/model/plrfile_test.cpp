@@ -554,9 +554,8 @@ std::vector<std::string> ChangeTexts(const CZr_PlrFile& file) {
         texts.push_back((!change.key.ByName() ? std::to_string(change.key.Section()) + "," +
                                                     std::to_string(change.key.Key())
                                               : std::string("-1,-1")) +
-                        " [" +
-                        change.sectionName + "] " + change.keyName + ": " + change.fileValue +
-                        " -> " + change.newValue);
+                        " [" + change.sectionName + "] " + change.keyName + ": " +
+                        change.fileValue + " -> " + change.newValue);
     return texts;
 }
 

@@ -441,7 +441,8 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
     EXPECT_EQ(changes.already, 2u);
     std::vector<std::string> rows;
     for (const auto& row : changes.rows)
-        rows.push_back(row.key.KeyName() + ":" + row.valueA.value_or("(absent)") + ">" + *row.valueB);
+        rows.push_back(row.key.KeyName() + ":" + row.valueA.value_or("(absent)") + ">" +
+                       *row.valueB);
     EXPECT_EQ(rows,
               (std::vector<std::string>{"Thing:2>1", "New:(absent)>x", "Pit Volume:(absent)>0.4"}));
 }

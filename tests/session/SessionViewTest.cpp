@@ -214,7 +214,7 @@ TEST_F(SessionViewTest, OneKeysFieldsAreThereOnlyForAKeyOfTheFile) {
 
     const std::int32_t mods = SectionAt("Mods");
     for (const velkin::KeyRef& nowhere : {velkin::KeyRef{mods, 5}, velkin::KeyRef{mods, -1},
-                                         velkin::KeyRef{1000, 0}, velkin::KeyRef{-1, 0}}) {
+                                          velkin::KeyRef{1000, 0}, velkin::KeyRef{-1, 0}}) {
         SCOPED_TRACE(testing::Message() << nowhere.Section() << "," << nowhere.Key());
         EXPECT_FALSE(View().Fields(nowhere));
     }

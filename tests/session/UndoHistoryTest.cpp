@@ -105,8 +105,7 @@ TEST(UndoHistory, UndoAndRedoWalkTheStepsAndANewStepEndsTheRedo) {
     history.Undo();
     history.Undo();
     EXPECT_EQ(history.RedoCount(), 2u);
-    history.Record(
-        Step("Toggle of Half Rate", KeyRef{2, 22}, Unstaged("0"), Staged("1", "0")));
+    history.Record(Step("Toggle of Half Rate", KeyRef{2, 22}, Unstaged("0"), Staged("1", "0")));
     EXPECT_EQ(history.UndoWhat(), "Toggle of Half Rate");
     EXPECT_FALSE(history.CanRedo()) << "the undone steps cannot come back after a new one";
     EXPECT_EQ(history.UndoCount(), 1u);
