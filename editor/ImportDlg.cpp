@@ -89,7 +89,7 @@ void ImportDialog::Fill() {
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     m_shown.clear();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        if (section && !velkin::SameSectionName(*section, m_rows[r].section))
+        if (section && !velkin::SameSectionName(*section, m_rows[r].key.SectionName()))
             continue;
         const std::vector<std::string> texts = ColumnTexts(m_rows[r]);
         LVITEMA item = {};

@@ -19,10 +19,6 @@
 
 namespace velkin {
 
-// The history names a catalogue key by its place and a key outside the
-// catalogue (an import may stage one) by its names: its place moves as keys
-// come and go.
-
 // What the editor held for a key at one moment.
 struct KeyState {
     bool staged = false;
@@ -33,6 +29,8 @@ struct KeyState {
 };
 
 struct KeyChange {
+    // A catalogue key by its place, a key outside the catalogue (an import
+    // may stage one) by its names: its place moves as keys come and go.
     KeyRef key;
     KeyState before;
     KeyState after;
