@@ -178,7 +178,7 @@ std::vector<SearchHit> SessionView::Search(std::string_view words, std::size_t l
     KeySearch search;
     search.Index(*file);
     for (KeySearch::Hit& hit : search.Find(words, limit))
-        hits.push_back({{hit.section, hit.key}, std::move(hit.label)});
+        hits.push_back({hit.key, std::move(hit.label)});
     return hits;
 }
 
