@@ -84,8 +84,9 @@ bool CZr_PlrFile::InFile(std::int32_t section, std::int32_t key) const {
     return known && known->InFile(key);
 }
 
-std::optional<velkin::KeyRef> CZr_PlrFile::FindKey(std::string_view section,
-                                                   std::string_view key) const {
+std::optional<velkin::KeyRef> CZr_PlrFile::FindKey(const velkin::KeyRef& named) const {
+    const std::string_view section = named.SectionName();
+    const std::string_view key = named.KeyName();
     if (const velkin::catalogue::KeyInfo* known = velkin::catalogue::FindKey(section, key))
         return velkin::KeyRef{known->sectionIndex, known->keyIndex};
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
@@ -137,8 +138,8 @@ bool CZr_PlrFile::IsRemovalStaged(std::int32_t section, std::int32_t key) const 
     return known && known->RemovalStaged(key);
 }
 
-bool CZr_PlrFile::StageRemovalNamed(std::string_view section, std::string_view key) {
-    const auto found = FindKey(section, key);
+bool CZr_PlrFile::StageRemovalNamed(const velkin::KeyRef& named) {
+    const auto found = FindKey(named);
     return found && StageRemoval(found->Section(), found->Key());
 }
 

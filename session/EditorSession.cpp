@@ -322,7 +322,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
             break;
         }
     }
-    if (const auto there = File().FindKey(section, key)) {
+    if (const auto there = File().FindKey(KeyRef::Named(section, key))) {
         added.outcome = AddedKey::Outcome::Exists;
         added.key = there;
         return added;
@@ -332,7 +332,7 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
         {KeyRef::Named(section, key)},
         [&] { staged = File().StageExtraValue(section, key, value); },
         "Addition of " + ProfileTextForMessage(key));
-    const auto there = File().FindKey(section, key);
+    const auto there = File().FindKey(KeyRef::Named(section, key));
     if (!staged || !there) {
         added.reason = "The key could not be added.";
         return added;

@@ -107,7 +107,7 @@ void EditorSession::GiveState(StateReader& reader, const KeyRef& key, const KeyS
         if (!key.ByName())
             (void)file.StageRemoval(key.Section(), key.Key());
         else
-            (void)file.StageRemovalNamed(key.SectionName(), key.KeyName());
+            (void)file.StageRemovalNamed(key);
     } else if (target.stage && !target.removal &&
                !(now.staged && !now.removal && now.value == target.value)) {
         // A key outside the catalogue was staged once under the same

@@ -166,7 +166,7 @@ std::optional<KeyRef> SessionView::Find(const KeyRef& key) const {
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
         return EntryAt(*file, key, entry) ? std::optional(key) : std::nullopt;
     }
-    return file->FindKey(key.SectionName(), key.KeyName());
+    return file->FindKey(key);
 }
 
 std::vector<SearchHit> SessionView::Search(std::string_view words, std::size_t limit) const {

@@ -702,7 +702,7 @@ TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
     const ScratchFile plr(kWithUnknownKeys);
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
-    const auto mystery = file.FindKey("Driver", "Mystery");
+    const auto mystery = file.FindKey(velkin::KeyRef::Named("Driver", "Mystery"));
     ASSERT_TRUE(mystery);
     ASSERT_TRUE(file.StageRemoval(mystery->Section(), mystery->Key()));
     std::deque<bool> answers = {true, true, false};  // TRACK, Driver, then the removal declined
@@ -720,5 +720,5 @@ TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
     EXPECT_TRUE(AllWritten(ScriptedAnswers().SaveAll(file)));
     EXPECT_EQ(plr.Bytes(), "[Driver]\r\nDriver Name=\"Alex\" // shown\r\n\r\n"
                            "[Sound Options]\r\nMusic Volume=\"0.5\"\r\n\r\n");
-    EXPECT_FALSE(file.FindKey("Driver", "Mystery"));
+    EXPECT_FALSE(file.FindKey(velkin::KeyRef::Named("Driver", "Mystery")));
 }

@@ -198,7 +198,7 @@ TEST_F(FileKeysTest, TheSearchFindsKeysOutsideTheCatalogue) {
         ASSERT_FALSE(hits.empty());
         EXPECT_EQ(hits.front().label, c.label);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        EXPECT_TRUE(session->File().GetEntryCopy(hits.front().section, hits.front().key, entry));
+        EXPECT_TRUE(session->File().GetEntryCopy(hits.front().key.Section(), hits.front().key.Key(), entry));
     }
 }
 
@@ -258,15 +258,15 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
         const std::size_t sections = SectionNames().size();
         ASSERT_TRUE(session->Undo());
         EXPECT_EQ(session->UnsavedCount(), 0u);
-        EXPECT_FALSE(session->File().FindKey(c.section, c.key));
+        EXPECT_FALSE(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)));
         EXPECT_LE(SectionNames().size(), sections);
         ASSERT_TRUE(session->Redo());
-        EXPECT_TRUE(session->File().FindKey(c.section, c.key));
+        EXPECT_TRUE(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)));
 
         session->SaveAll();
         EXPECT_EQ(Bytes(), c.expected);
         EXPECT_EQ(session->UnsavedCount(), 0u);
-        EXPECT_TRUE(session->File().FindKey(c.section, c.key));
+        EXPECT_TRUE(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)));
     }
     EXPECT_TRUE(host.shown.empty());
 }
@@ -372,7 +372,7 @@ TEST_F(FileKeysTest, ARemovalIsStagedUndoableAndDeletesThatLineOnly) {
         EXPECT_EQ(session->UnsavedCount(), 0u);
         const bool catalogue = std::string(c.section) == "Driver";
         // A catalogue key shows absent; another is listed no more.
-        EXPECT_EQ(session->File().FindKey(c.section, c.key).has_value(), catalogue);
+        EXPECT_EQ(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)).has_value(), catalogue);
         if (catalogue) {
             EXPECT_FALSE(session->File().InFile(s, k));
             EXPECT_EQ(Entry(c.section, c.key).m_value, "");
