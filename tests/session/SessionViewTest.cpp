@@ -279,6 +279,11 @@ TEST_F(SessionViewTest, TheSearchAndFindGiveTheKeysPlace) {
     EXPECT_TRUE(View().Search("nothing matches this").empty());
     EXPECT_FALSE(View().Find(velkin::KeyRef::Named("Mods", "Nope")));
     EXPECT_FALSE(View().Find(velkin::KeyRef::Named("Nope", "Flag")));
+    // Any spelling a reader takes finds the key's place; a place is its own
+    // answer only while the file has a key there.
+    EXPECT_EQ(View().Find(velkin::KeyRef::Named(" MODS ", "label=")), label);
+    EXPECT_EQ(View().Find(label), label);
+    EXPECT_FALSE(View().Find(velkin::KeyRef{label.Section(), 1000}));
 }
 
 TEST_F(SessionViewTest, AFileThatCannotBeReadIsRefusedBeforeItIsOpened) {
