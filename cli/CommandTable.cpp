@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/KeyEdit.h"
 #include "cli/LangCheck.h"
 #include "cli/PresetCommandLine.h"
 #include "lang/Texts.h"
@@ -63,7 +64,7 @@ void DeclareGet(CLI::App& get, CommandArguments& a) {
 }
 
 int RunGet(CommandArguments& a, Streams io) {
-    return Get(PathArgument(a.file), a.section, a.key, a.force, io);
+    return Get(PathArgument(a.file), KeyRef::Named(a.section, a.key), a.force, io);
 }
 
 std::vector<std::string*> GetArguments(CommandArguments& a) {
@@ -93,8 +94,8 @@ void DeclareSet(CLI::App& set, CommandArguments& a) {
 }
 
 int RunSet(CommandArguments& a, Streams io) {
-    return Set(PathArgument(a.file), a.edits, a.force, SetChecks{a.expect, a.expectAbsent, a.json},
-               io);
+    return Set(PathArgument(a.file), KeyEdits(a.edits), a.force,
+               SetChecks{a.expect, a.expectAbsent, a.json}, io);
 }
 
 std::vector<std::string*> SetArguments(CommandArguments& a) {

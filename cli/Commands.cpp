@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/KeyEdit.h"
 
 #include <algorithm>
 #include <functional>
@@ -43,8 +44,9 @@ bool HasSection(ProfileKeyReader& keys, std::string_view section) {
 }
 
 void PrintRow(const ComparisonRow& row, Streams io) {
-    io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue) << '\t'
-           << row.valueB.value_or(kAbsentValue) << '\n';
+    io.out << row.key.SectionName() << '\t' << row.key.KeyName() << '\t'
+           << row.valueA.value_or(kAbsentValue) << '\t' << row.valueB.value_or(kAbsentValue)
+           << '\n';
 }
 
 void PrintRows(const std::vector<ComparisonRow>& rows, Streams io) {
@@ -200,8 +202,9 @@ int List(const path& file, const std::optional<std::string>& sectionText, bool a
     return kExitOk;
 }
 
-int Get(const path& file, const std::string& sectionText, const std::string& keyText, bool force,
-        Streams io) {
+int Get(const path& file, const KeyRef& named, bool force, Streams io) {
+    const std::string& sectionText = named.SectionName();
+    const std::string& keyText = named.KeyName();
     std::string reason;
     const std::optional<std::string> section = InCodePage(sectionText, "cli.what.section", reason);
     const std::optional<std::string> key =
@@ -221,22 +224,30 @@ int Get(const path& file, const std::string& sectionText, const std::string& key
     return kExitOk;
 }
 
-int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io) {
+std::vector<KeyEdit> KeyEdits(const std::vector<std::string>& arguments) {
+    std::vector<KeyEdit> edits;
+    for (std::size_t i = 0; i + 2 < arguments.size(); i += 3)
+        edits.push_back({KeyRef::Named(arguments[i], arguments[i + 1]), arguments[i + 2]});
+    return edits;
+}
+
+int Set(const path& file, const std::vector<KeyEdit>& edits, bool force, Streams io) {
     return Set(file, edits, force, SetChecks{}, io);
 }
 
-int Set(const path& file, const std::vector<std::string>& edits, bool force,
-        const SetChecks& checks, Streams io) {
+int Set(const path& file, const std::vector<KeyEdit>& edits, bool force, const SetChecks& checks,
+        Streams io) {
     // The file is read once, by the write: a 16 MB file costs no more than
     // the write itself.
     std::string reason;
     std::vector<Edit> batch;
-    for (std::size_t i = 0; i + 2 < edits.size(); i += 3) {
-        std::optional<std::string> section = InCodePage(edits[i], "cli.what.section", reason);
+    for (const KeyEdit& edit : edits) {
+        std::optional<std::string> section =
+            InCodePage(edit.key.SectionName(), "cli.what.section", reason);
         std::optional<std::string> key =
-            section ? InCodePage(edits[i + 1], "cli.what.key", reason) : std::nullopt;
+            section ? InCodePage(edit.key.KeyName(), "cli.what.key", reason) : std::nullopt;
         std::optional<std::string> value =
-            key ? InCodePage(edits[i + 2], "cli.what.value", reason) : std::nullopt;
+            key ? InCodePage(edit.value, "cli.what.value", reason) : std::nullopt;
         if (!value)
             return Fail(io, "set", Format("cli.nothing-written", {reason}), kExitUsage);
         // A catalogue key is written as the catalogue spells it, so that one
@@ -426,9 +437,10 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
     // (A key the other file lacks is never offered: an import never blanks one.)
     std::vector<ComparisonRow> rows;
     CompareProfiles(target, source, [&](const ComparisonRow& row) {
-        if (row.valueB && (sections.empty() ||
-                           std::any_of(sections.begin(), sections.end(),
-                                       [&](const auto& s) { return SameSection(row.section, s); })))
+        if (row.valueB &&
+            (sections.empty() || std::any_of(sections.begin(), sections.end(), [&](const auto& s) {
+                 return SameSection(row.key.SectionName(), s);
+             })))
             rows.push_back(row);
     });
     // The write builds on the image the rows came from, changing it in place.
@@ -437,7 +449,7 @@ int Import(const path& other, const path& file, const std::vector<std::string>& 
     if (!dryRun && !rows.empty()) {
         std::vector<Edit> edits;
         for (const ComparisonRow& row : rows)
-            edits.push_back({row.section, row.key, *row.valueB});
+            edits.push_back({row.key.SectionName(), row.key.KeyName(), *row.valueB});
         // A name the other file holds that cannot be stored here is the
         // file's fault, not the arguments'.
         Happened happened = Happened::Failed;

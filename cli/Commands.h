@@ -15,7 +15,13 @@
 #include <string>
 #include <vector>
 
+namespace velkin {
+class KeyRef;
+}
+
 namespace velkin::cli {
+
+struct KeyEdit;  // cli/KeyEdit.h
 
 enum ExitCode : int {
     kExitOk = 0,
@@ -38,11 +44,10 @@ using std::filesystem::path;
 // the key takes.
 int List(const path& file, const std::optional<std::string>& section, bool all, bool json,
          bool force, Streams io, bool types = false);
-int Get(const path& file, const std::string& section, const std::string& key, bool force,
-        Streams io);
-// edits: section, key, value, section, key, value, ... force: write a file
-// that is not a profile all the same.
-int Set(const path& file, const std::vector<std::string>& edits, bool force, Streams io);
+// key: by its names, as the user typed them.
+int Get(const path& file, const KeyRef& key, bool force, Streams io);
+// force: write a file that is not a profile all the same.
+int Set(const path& file, const std::vector<KeyEdit>& edits, bool force, Streams io);
 // The same, writing only while each key holds the value expected of it
 // (compare-and-set, against the very file the write replaces): expect holds
 // one value per edit, in their order, or none. An absent key matches only
@@ -53,8 +58,8 @@ struct SetChecks {
     bool expectAbsent = false;
     bool json = false;
 };
-int Set(const path& file, const std::vector<std::string>& edits, bool force,
-        const SetChecks& checks, Streams io);
+int Set(const path& file, const std::vector<KeyEdit>& edits, bool force, const SetChecks& checks,
+        Streams io);
 int Diff(const path& fileA, const path& fileB, bool json, bool force, Streams io);
 int Check(const path& file, bool json, bool force, Streams io);
 // One `*.keys` file: nothing printed and kExitOk when every line reads,

@@ -118,7 +118,7 @@ void JsonRows::Add(const ProfileKey& key) {
 
 void JsonRows::Add(const ComparisonRow& row) {
     m_row.clear();
-    Row(m_row, m_any, row.section, row.key, row.catalogue, [&](Object& object) {
+    Row(m_row, m_any, row.key.SectionName(), row.key.KeyName(), row.catalogue, [&](Object& object) {
         PutTextOrNull(object.Field("valueA"), row.valueA);
         PutTextOrNull(object.Field("valueB"), row.valueB);
         object.Field("inCatalogue") += row.catalogue ? "true" : "false";

@@ -61,8 +61,8 @@ Json RowsJson(const std::vector<ComparisonRow>& rows) {
     Json array = Json::array();
     for (const ComparisonRow& row : rows) {
         Json object;
-        object["section"] = Text(row.section);
-        object["key"] = Text(row.key);
+        object["section"] = Text(row.key.SectionName());
+        object["key"] = Text(row.key.KeyName());
         object["from"] = row.valueA ? Text(*row.valueA) : Json(nullptr);
         object["to"] = Text(row.valueB.value_or(""));
         array.push_back(std::move(object));
@@ -510,8 +510,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             ++changes.already;
             return;
         }
-        changes.rows.push_back(
-            {std::string(section), std::string(key), std::move(held), value, catalogue});
+        changes.rows.push_back({KeyRef::Named(std::string(section), std::string(key)),
+                                std::move(held), value, catalogue});
     };
     if (streamed) {
         ForEachValue(single, [&](const ProfileKey& value) {
@@ -530,7 +530,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
                    [&](const ComparisonRow&) { return options.withPrograms; });
     for (const ComparisonRow& row : changes.rows) {
         if (std::none_of(taken.begin(), taken.end(), [&](const ComparisonRow& t) {
-                return t.section == row.section && t.key == row.key;
+                return t.key.SectionName() == row.key.SectionName() &&
+                       t.key.KeyName() == row.key.KeyName();
             }))
             skipped.push_back(row);
     }
@@ -538,7 +539,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
     if (!options.dryRun && !taken.empty()) {
         ProfileWriteBatch batch(profile);
         for (const ComparisonRow& row : taken) {
-            if (!batch.Set(row.section.c_str(), row.key.c_str(), row.valueB->c_str(), &reason))
+            if (!batch.Set(row.key.SectionName().c_str(), row.key.KeyName().c_str(),
+                           row.valueB->c_str(), &reason))
                 return Fail(io, "apply", Format("cli.nothing-written", {reason}), kExitFile);
         }
         if (const Outcome outcome = batch.Commit(&reason); !outcome)
@@ -556,8 +558,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
         Json left = Json::array();
         for (const ComparisonRow& row : skipped) {
             Json item;
-            item["section"] = Text(row.section);
-            item["key"] = Text(row.key);
+            item["section"] = Text(row.key.SectionName());
+            item["key"] = Text(row.key.KeyName());
             item["value"] = Text(row.valueB.value_or(""));
             item["why"] =
                 NamesProgram(row.catalogue, row.valueB.value_or("")) ? "program" : "machine";
@@ -568,8 +570,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
         io.out << object.dump(2) << '\n';
     } else {
         for (const ComparisonRow& row : taken)
-            io.out << row.section << '\t' << row.key << '\t' << row.valueA.value_or(kAbsentValue)
-                   << '\t' << *row.valueB << '\n';
+            io.out << row.key.SectionName() << '\t' << row.key.KeyName() << '\t'
+                   << row.valueA.value_or(kAbsentValue) << '\t' << *row.valueB << '\n';
     }
     const std::size_t programs = static_cast<std::size_t>(
         std::count_if(skipped.begin(), skipped.end(), [](const ComparisonRow& row) {

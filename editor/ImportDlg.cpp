@@ -43,7 +43,7 @@ std::vector<std::string> ImportDialog::ColumnTexts(const velkin::ComparisonRow& 
     const auto value = [](const std::optional<std::string>& bytes) {
         return bytes ? ProfileTextForMessage(*bytes) : lang::Text("dlg.import.absent");
     };
-    return {ProfileTextForMessage(row.section), ProfileTextForMessage(row.key), value(row.valueA),
+    return {ProfileTextForMessage(row.key.SectionName()), ProfileTextForMessage(row.key.KeyName()), value(row.valueA),
             value(row.valueB)};
 }
 
@@ -75,13 +75,14 @@ bool ImportDialog::OnInitDialog() {
     SendMessageW(filter, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(winui::Wide(lang::Text("dlg.import.all-sections")).c_str()));
     for (const velkin::ComparisonRow& row : m_rows) {
-        const bool listed = std::any_of(
-            m_sections.begin(), m_sections.end(),
-            [&](const std::string& name) { return velkin::SameSectionName(name, row.section); });
+        const bool listed =
+            std::any_of(m_sections.begin(), m_sections.end(), [&](const std::string& name) {
+                return velkin::SameSectionName(name, row.key.SectionName());
+            });
         if (!listed) {
-            m_sections.push_back(row.section);
+            m_sections.push_back(row.key.SectionName());
             SendMessageW(filter, CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(winui::Wide(ProfileTextForMessage(row.section)).c_str()));
+                         reinterpret_cast<LPARAM>(winui::Wide(ProfileTextForMessage(row.key.SectionName())).c_str()));
         }
     }
     SendMessageA(filter, CB_SETCURSEL, 0, 0);
@@ -116,7 +117,7 @@ void ImportDialog::Fill() {
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     m_shown.clear();
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        if (section && !velkin::SameSectionName(*section, m_rows[r].section))
+        if (section && !velkin::SameSectionName(*section, m_rows[r].key.SectionName()))
             continue;
         std::vector<std::wstring> texts;
         for (const std::string& text : ColumnTexts(m_rows[r]))

@@ -44,18 +44,20 @@ void KeyListTip::MouseMoved(LPARAM point) {
     if (!m_list)
         return;
     const LRESULT hit = SendMessageW(m_list, LB_ITEMFROMPOINT, 0, point);
-    const int row = HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+    // A high word set: the point is below the last row.
+    const std::optional<int> row =
+        HIWORD(hit) != 0 ? std::nullopt : std::optional<int>(static_cast<int>(LOWORD(hit)));
     if (row == m_row)
         return;
     m_row = row;
-    m_text = row >= 0 && m_textOf ? m_textOf(row) : std::string();
+    m_text = row && m_textOf ? m_textOf(*row) : std::string();
     // Shown again for the new row, which asks its text anew.
     if (m_tip)
         SendMessageW(m_tip, TTM_POP, 0, 0);
 }
 
 void KeyListTip::Forget() {
-    m_row = -1;
+    m_row.reset();
     m_text.clear();
     if (m_tip)
         SendMessageW(m_tip, TTM_POP, 0, 0);

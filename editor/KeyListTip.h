@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velkin {
@@ -35,7 +36,7 @@ private:
     HWND m_tip = nullptr;
     HWND m_list = nullptr;
     TextOf m_textOf;
-    int m_row = -1;
+    std::optional<int> m_row;  // the row under the mouse, if any
     std::string m_text;
     std::wstring m_wide;
 };

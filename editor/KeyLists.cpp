@@ -95,25 +95,29 @@ void KeyLists::ShowFile() {
     Fill(m_sections, m_view->SectionNames());
 }
 
-std::int32_t KeyLists::Selection(HWND list) {
+std::optional<std::int32_t> KeyLists::Selection(HWND list) {
+    // LB_ERR: nothing selected.
     const LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    return selection < 0 ? -1 : static_cast<std::int32_t>(selection);
+    if (selection < 0)
+        return std::nullopt;
+    return static_cast<std::int32_t>(selection);
 }
 
 std::optional<KeyRef> KeyLists::Selected() const {
-    const std::int32_t section = Selection(m_sections);
-    const std::int32_t key = Selection(m_keys);
-    if (section < 0 || key < 0)
+    const std::optional<std::int32_t> section = Selection(m_sections);
+    const std::optional<std::int32_t> key = Selection(m_keys);
+    if (!section || !key)
         return std::nullopt;
-    return KeyRef{section, key};
+    return KeyRef{*section, *key};
 }
 
 void KeyLists::OnSectionSelChange() {
-    const std::int32_t section = Selection(m_sections);
-    if (section < 0 || !m_view->FileOpen())
+    const std::optional<std::int32_t> chosen = Selection(m_sections);
+    if (!chosen || !m_view->FileOpen())
         return;
+    const std::int32_t section = *chosen;
     m_neighbours.sectionChosen();
-    m_shown.section = section;
+    m_shown = KeyRef{section, m_shown.Key()};
     const std::vector<std::string> names = m_view->KeyNames(section);
     const auto count = static_cast<std::int32_t>(names.size());
     // The old section's keys go at once, drawn empty before the new ones come.
@@ -142,17 +146,17 @@ void KeyLists::OnSectionSelChange() {
 }
 
 void KeyLists::OnKeySelChange() {
-    const std::int32_t key = Selection(m_keys);
-    if (key < 0)
+    const std::optional<std::int32_t> key = Selection(m_keys);
+    if (!key)
         return;
-    m_shown.key = key;
+    m_shown = KeyRef{m_shown.Section(), *key};
     m_neighbours.keyChosen();
 }
 
 void KeyLists::Choose(KeyRef key) {
-    SendMessageA(m_sections, LB_SETCURSEL, static_cast<WPARAM>(key.section), 0);
+    SendMessageA(m_sections, LB_SETCURSEL, static_cast<WPARAM>(key.Section()), 0);
     OnSectionSelChange();
-    SendMessageA(m_keys, LB_SETCURSEL, static_cast<WPARAM>(key.key), 0);
+    SendMessageA(m_keys, LB_SETCURSEL, static_cast<WPARAM>(key.Key()), 0);
     OnKeySelChange();
 }
 
@@ -180,8 +184,8 @@ void KeyLists::UpdateMarks() {
     const int bottom = top + (height > 0 ? client.bottom / height + 1 : keys);
     // The shown key's row follows the field as it is typed.
     const std::optional<std::string> typed = m_neighbours.typed();
-    m_rows.Refresh(*m_view, m_shown.section, static_cast<std::size_t>(keys),
-                   typed ? std::optional(m_shown.key) : std::nullopt, typed,
+    m_rows.Refresh(*m_view, m_shown.Section(), static_cast<std::size_t>(keys),
+                   typed ? std::optional(m_shown.Key()) : std::nullopt, typed,
                    [&](std::size_t index, bool markChanged) {
                        const int i = static_cast<int>(index);
                        if (markChanged)
@@ -247,11 +251,11 @@ bool KeyLists::KeepInStep(bool compareNames) {
     if (!m_view->FileOpen())
         return false;
     const std::vector<std::string> sections = m_view->SectionNames();
-    const std::int32_t section = Selection(m_sections);
+    const std::optional<std::int32_t> section = Selection(m_sections);
     const bool sectionsHeld = ListHolds(m_sections, sections);
     bool keysHeld = true;
-    if (section >= 0 && static_cast<std::size_t>(section) < sections.size()) {
-        const std::vector<std::string> keys = m_view->KeyNames(section);
+    if (section && static_cast<std::size_t>(*section) < sections.size()) {
+        const std::vector<std::string> keys = m_view->KeyNames(*section);
         keysHeld = compareNames || !sectionsHeld ? ListHolds(m_keys, keys)
                                                  : SendMessageA(m_keys, LB_GETCOUNT, 0, 0) ==
                                                        static_cast<LRESULT>(keys.size());
@@ -259,25 +263,25 @@ bool KeyLists::KeepInStep(bool compareNames) {
     if (sectionsHeld && keysHeld)
         return false;
     // The key shown, found again by its names after the lists are made again.
-    const std::string sectionName = section >= 0 ? winui::ListBoxText(m_sections, section) : "";
-    const std::int32_t key = Selection(m_keys);
-    const std::string keyName = key >= 0 ? winui::ListBoxText(m_keys, key) : "";
+    const std::string sectionName = section ? winui::ListBoxText(m_sections, *section) : "";
+    const std::optional<std::int32_t> key = Selection(m_keys);
+    const std::string keyName = key ? winui::ListBoxText(m_keys, *key) : "";
     const std::optional<std::string> typed = m_neighbours.typed();
     if (!sectionsHeld) {
         Fill(m_sections, sections);
         m_sectionCounts.assign(sections.size(), 0);
     }
-    if (section < 0)
+    if (!section)
         return false;
-    const std::optional<KeyRef> found = m_view->Find(sectionName, keyName);
+    const std::optional<KeyRef> found = m_view->Find(KeyRef::Named(sectionName, keyName));
     const std::int32_t newSection =
-        found ? found->section
-              : std::min<std::int32_t>(section, static_cast<std::int32_t>(sections.size()) - 1);
+        found ? found->Section()
+              : std::min<std::int32_t>(*section, static_cast<std::int32_t>(sections.size()) - 1);
     SendMessageA(m_sections, LB_SETCURSEL, static_cast<WPARAM>(newSection), 0);
     OnSectionSelChange();
-    if (key < 0 || !found || found->section != newSection)
+    if (!key || !found || found->Section() != newSection)
         return false;
-    SendMessageA(m_keys, LB_SETCURSEL, static_cast<WPARAM>(found->key), 0);
+    SendMessageA(m_keys, LB_SETCURSEL, static_cast<WPARAM>(found->Key()), 0);
     OnKeySelChange();
     if (typed)
         m_neighbours.retype(*typed);

@@ -53,7 +53,7 @@ public:
     // The key shown (its section and place), and what the lists select now.
     KeyRef Shown() const { return m_shown; }
     std::optional<KeyRef> Selected() const;
-    std::int32_t SelectedSection() const { return Selection(m_sections); }
+    std::optional<std::int32_t> SelectedSection() const { return Selection(m_sections); }
 
     // The marks of staged keys and sections, the rows' values and the
     // sections' counts; rows that changed are drawn again.
@@ -75,7 +75,8 @@ public:
     HWND KeyList() const { return m_keys; }
 
 private:
-    static std::int32_t Selection(HWND list);
+    // The list's selected row; none when nothing is selected.
+    static std::optional<std::int32_t> Selection(HWND list);
     // A row's whole value when the list cuts it, for the tip; else "".
     std::string CutValue(int row);
 

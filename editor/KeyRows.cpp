@@ -11,8 +11,9 @@ void KeyRows::Start(const velkin::SessionView& view, std::int32_t section, std::
 
 const velkin::KeyItem& KeyRows::Row(const velkin::SessionView& view, std::size_t index) {
     Held& row = m_rows[index];
-    if (!row.known)
-        row = {view.Key({m_section, static_cast<std::int32_t>(index)}), true};
+    // Rows are held only once a section is listed.
+    if (!row.known && m_section)
+        row = {view.Key({*m_section, static_cast<std::int32_t>(index)}), true};
     return row.item;
 }
 

@@ -49,7 +49,7 @@ private:
         bool known = false;  // worked out; else only the item's mark holds
     };
     std::vector<Held> m_rows;
-    std::int32_t m_section = -1;
+    std::optional<std::int32_t> m_section;  // the section listed, once one is
 };
 
 }  // namespace velkin

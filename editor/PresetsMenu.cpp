@@ -120,7 +120,7 @@ void PresetsMenu::OnSave() {
         return;
     }
     m_neighbours.stagePending();
-    const std::int32_t section = std::max(m_neighbours.section(), 0);
+    const std::int32_t section = m_neighbours.section().value_or(0);
     const std::vector<std::string> sections = m_view->SectionNames();
     const std::string sectionName = static_cast<std::size_t>(section) < sections.size()
                                         ? sections[static_cast<std::size_t>(section)]

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     // What the menu asks of and tells its neighbours.
     struct Neighbours {
         std::function<void()> stagePending;      // the text typed is staged first
-        std::function<std::int32_t()> section;   // the section chosen, or -1
+        std::function<std::optional<std::int32_t>()> section;  // the section chosen, if any
         std::function<void()> applied;           // values staged: the window shows them
     };
 

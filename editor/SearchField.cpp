@@ -68,8 +68,12 @@ void SearchField::Focus() {
         SendMessageA(GetParent(m_combo), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_combo), TRUE);
 }
 
-int SearchField::Highlighted() const {
-    return static_cast<int>(SendMessageA(m_combo, CB_GETCURSEL, 0, 0));
+std::optional<int> SearchField::Highlighted() const {
+    // CB_ERR: none.
+    const LRESULT index = SendMessageA(m_combo, CB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return std::nullopt;
+    return static_cast<int>(index);
 }
 
 void SearchField::ShowHits(const std::vector<std::string>& labels, const std::string& note) {

@@ -40,8 +40,8 @@ public:
     void ShowHits(const std::vector<std::string>& labels, const std::string& note = {});
     // Empties the text and the list, and closes the list.
     void Clear();
-    // The highlighted item of the list, or -1.
-    int Highlighted() const;
+    // The highlighted item of the list, if any.
+    std::optional<int> Highlighted() const;
     void SetText(const std::string& text);
     bool HasFocus() const;
     void Enable(bool enabled);

@@ -27,15 +27,13 @@ void SearchPane::OnEditChange() {
 }
 
 void SearchPane::OnChosen() {
-    const int index = m_field.Highlighted();
-    if (index >= 0)
-        Choose(index);
+    if (const std::optional<int> index = m_field.Highlighted())
+        Choose(*index);
 }
 
 void SearchPane::OnEnter() {
-    const int index = m_field.Highlighted();
-    if (index >= 0) {
-        Choose(index);
+    if (const std::optional<int> index = m_field.Highlighted()) {
+        Choose(*index);
         return;
     }
     if (!m_view)

@@ -11,7 +11,7 @@ void CVelkinDlg::OnAddKey() {
         return;
     m_editor.StagePending();
     std::vector<std::string> sections = m_view->SectionNames();
-    const auto at = static_cast<std::size_t>(m_lists.Shown().section);
+    const auto at = static_cast<std::size_t>(m_lists.Shown().Section());
     const std::string shown = at < sections.size() ? sections[at] : std::string();
     velkin::AddKeyDialog dialog(Handle(), sections, shown,
                                 &velkin::EditorSession::WhyKeyCannotBeAdded);

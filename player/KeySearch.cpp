@@ -42,7 +42,7 @@ void KeySearch::Index(CZr_PlrFile& file) {
         for (std::int32_t k = 0; k <= highest; ++k) {
             if (!file.GetEntryCopy(s, k, entry))
                 continue;
-            Key key{{s, k, entry.m_name + " [" + entry.m_section + "]"}, {}, entry.m_name.size()};
+            Key key{{KeyRef{s, k}, entry.m_name + " [" + entry.m_section + "]"}, {}, entry.m_name.size()};
             key.text.reserve(entry.m_name.size() + entry.m_section.size() + entry.m_value.size() +
                              entry.m_comment.size() + 3);
             AppendLower(key.text, entry.m_name);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/KeyRef.h"
+
 class CZr_PlrFile;
 
 namespace velkin {
@@ -18,8 +20,7 @@ public:
     static constexpr std::size_t kMaxHits = 100;
 
     struct Hit {
-        std::int32_t section;
-        std::int32_t key;
+        KeyRef key;  // its place
         std::string label;  // "<key name> [<section name>]", as the search list shows it
     };
 

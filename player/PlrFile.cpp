@@ -84,8 +84,9 @@ bool CZr_PlrFile::InFile(std::int32_t section, std::int32_t key) const {
     return known && known->InFile(key);
 }
 
-std::optional<velkin::KeyRef> CZr_PlrFile::FindKey(std::string_view section,
-                                                   std::string_view key) const {
+std::optional<velkin::KeyRef> CZr_PlrFile::FindKey(const velkin::KeyRef& named) const {
+    const std::string_view section = named.SectionName();
+    const std::string_view key = named.KeyName();
     if (const velkin::catalogue::KeyInfo* known = velkin::catalogue::FindKey(section, key))
         return velkin::KeyRef{known->sectionIndex, known->keyIndex};
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
@@ -137,9 +138,9 @@ bool CZr_PlrFile::IsRemovalStaged(std::int32_t section, std::int32_t key) const 
     return known && known->RemovalStaged(key);
 }
 
-bool CZr_PlrFile::StageRemovalNamed(std::string_view section, std::string_view key) {
-    const auto found = FindKey(section, key);
-    return found && StageRemoval(found->section, found->key);
+bool CZr_PlrFile::StageRemovalNamed(const velkin::KeyRef& named) {
+    const auto found = FindKey(named);
+    return found && StageRemoval(found->Section(), found->Key());
 }
 
 void CZr_PlrFile::SetConfirmEachWrite(bool confirm) {
@@ -191,12 +192,10 @@ std::vector<velkin::UnsavedChange> CZr_PlrFile::UnsavedChanges() const {
             CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
             if (!section.CopyEntry(k, entry))
                 continue;
-            changes.push_back({known ? std::optional<velkin::KeyRef>(
-                                           velkin::KeyRef{static_cast<std::int32_t>(s), k})
-                                     : std::nullopt,
-                               section.SectionName(),
-                               std::move(entry.m_name), std::move(entry.m_fileValue), *staged,
-                               section.RemovalStaged(k)});
+            changes.push_back({known ? velkin::KeyRef{static_cast<std::int32_t>(s), k}
+                                     : velkin::KeyRef::Named(section.SectionName(), entry.m_name),
+                               section.SectionName(), std::move(entry.m_name),
+                               std::move(entry.m_fileValue), *staged, section.RemovalStaged(k)});
         }
     }
     return changes;
@@ -220,18 +219,18 @@ bool CZr_PlrFile::SectionHasStaged(std::int32_t section) const {
 }
 
 void CZr_PlrFile::Unstage(const velkin::UnsavedChange& change) {
-    if (!change.at) {
+    if (change.key.ByName()) {
         // Unstaged, a key outside the catalogue is simply no longer held.
-        if (CZr_Section* extra = FindExtraSection(change.sectionName)) {
-            const std::int32_t key = extra->FindKey(change.keyName);
+        if (CZr_Section* extra = FindExtraSection(change.key.SectionName())) {
+            const std::int32_t key = extra->FindKey(change.key.KeyName());
             if (key != CZr_Section::kNone)
                 extra->Unstage(key);
             DropUnstagedExtras();
         }
         return;
     }
-    if (IsStaged(change.at->section, change.at->key))
-        RevertKey(change.at->section, change.at->key);
+    if (IsStaged(change.key.Section(), change.key.Key()))
+        RevertKey(change.key.Section(), change.key.Key());
 }
 
 void CZr_PlrFile::UnstageAll() {

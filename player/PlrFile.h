@@ -16,10 +16,11 @@
 namespace velkin {
 
 // One key whose value is staged and not yet saved, as the editor lists it.
-// at is its place in the catalogue; a key outside the catalogue
-// has no place (at is empty) and is known by its names alone.
+// key is its place for a catalogue key; a key outside the catalogue, whose
+// place moves as keys come and go, is known by its names.
 struct UnsavedChange {
-    std::optional<velkin::KeyRef> at;
+    velkin::KeyRef key;
+    // As the file spells them, for the list.
     std::string sectionName;
     std::string keyName;
     std::string fileValue;
@@ -56,9 +57,9 @@ public:
     bool IsCatalogueKey(std::int32_t section, std::int32_t key) const;
     // The file held the key when it was last read.
     bool InFile(std::int32_t section, std::int32_t key) const;
-    // Where the key so named stands (names matched as a reader matches
-    // them); none when no section holds it.
-    std::optional<velkin::KeyRef> FindKey(std::string_view section, std::string_view key) const;
+    // Where the key named stands (a by-name KeyRef: names matched as a
+    // reader matches them); none when no section holds it.
+    std::optional<velkin::KeyRef> FindKey(const velkin::KeyRef& named) const;
 
     std::int32_t HighestKeyIndex(std::int32_t section);
     const char* FirstKeyName(std::int32_t section);
@@ -81,8 +82,8 @@ public:
     // listed). False, nothing staged, for a key the file does not hold.
     [[nodiscard]] bool StageRemoval(std::int32_t section, std::int32_t key);
     bool IsRemovalStaged(std::int32_t section, std::int32_t key) const;
-    // The same by names, for a key staged once under them.
-    [[nodiscard]] bool StageRemovalNamed(std::string_view section, std::string_view key);
+    // The same by names (a by-name KeyRef), for a key staged once under them.
+    [[nodiscard]] bool StageRemovalNamed(const velkin::KeyRef& named);
     void SetConfirmEachWrite(bool confirm);
 
     // Saving, in two steps (model/Save.h): the plan says what to ask, the

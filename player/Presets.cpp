@@ -225,29 +225,16 @@ bool NamesProgram(const CatalogueInfo* key, std::string_view value) {
 
 PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<UnsavedChange>& staged,
                               const std::vector<PresetValue>& values) {
-    // Staged catalogue keys by address; the few others by name.
-    std::map<std::pair<std::int32_t, std::int32_t>, const UnsavedChange*> stagedAt;
-    std::vector<const UnsavedChange*> stagedOthers;
-    for (const UnsavedChange& change : staged) {
-        if (change.at)
-            stagedAt[{change.at->section, change.at->key}] = &change;
-        else
-            stagedOthers.push_back(&change);
-    }
+    // Staged catalogue keys by place; the few others by name.
+    std::map<KeyRef, const UnsavedChange*> stagedAt;
+    for (const UnsavedChange& change : staged)
+        stagedAt[change.key] = &change;
     PresetChanges changes;
     for (const PresetValue& value : values) {
-        const UnsavedChange* change = nullptr;
-        if (value.catalogue) {
-            const auto it =
-                stagedAt.find({value.catalogue->sectionIndex, value.catalogue->keyIndex});
-            change = it == stagedAt.end() ? nullptr : it->second;
-        } else {
-            const auto it = std::find_if(stagedOthers.begin(), stagedOthers.end(), [&](auto* c) {
-                return SameSection(c->sectionName, value.section) &&
-                       SameKeyName(c->keyName, value.key);
-            });
-            change = it == stagedOthers.end() ? nullptr : *it;
-        }
+        const auto it = stagedAt.find(
+            value.catalogue ? KeyRef{value.catalogue->sectionIndex, value.catalogue->keyIndex}
+                            : KeyRef::Named(value.section, value.key));
+        const UnsavedChange* change = it == stagedAt.end() ? nullptr : it->second;
         std::optional<std::string> held;
         if (change) {
             held = ShownValue(change->newValue);
@@ -258,8 +245,8 @@ PresetChanges ChangesOfPreset(const ProfileKeys& profile, const std::vector<Unsa
             ++changes.already;
             continue;
         }
-        changes.rows.push_back(
-            {value.section, value.key, std::move(held), value.value, value.catalogue});
+        changes.rows.push_back({KeyRef::Named(value.section, value.key), std::move(held),
+                                value.value, value.catalogue});
     }
     return changes;
 }
@@ -275,7 +262,8 @@ std::string MachineKeysQuestion(std::size_t count) {
 
 std::string ProgramQuestion(const ComparisonRow& row) {
     return lang::Format("preset.program.ask",
-                        {ProfileTextForMessage(row.section), ProfileTextForMessage(row.key),
+                        {ProfileTextForMessage(row.key.SectionName()),
+                         ProfileTextForMessage(row.key.KeyName()),
                          ProfileTextForMessage(row.valueB.value_or(""))});
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 ComparisonRow Row(const ProfileKey& key, const std::optional<std::string>& valueA,
                   const std::optional<std::string>& valueB) {
-    return {std::string(key.section), std::string(key.key), valueA, valueB, key.catalogue};
+    return {KeyRef::Named(std::string(key.section), std::string(key.key)), valueA, valueB,
+            key.catalogue};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/KeyRef.h"
 #include "player/ProfileKeys.h"
 
 namespace velkin {
@@ -18,8 +19,8 @@ namespace velkin {
 inline constexpr const char* kAbsentValue = "(absent)";
 
 struct ComparisonRow {
-    std::string section;  // as the catalogue spells it, or as file A (else B) does
-    std::string key;
+    // By its names: as the catalogue spells them, or as file A (else B) does.
+    KeyRef key;
     std::optional<std::string> valueA;  // none: file A lacks the key
     std::optional<std::string> valueB;  // none: file B lacks the key
     // The catalogue's word on the key (it lives as long as the program); null

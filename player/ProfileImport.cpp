@@ -30,7 +30,7 @@ std::vector<ComparisonRow> ImportRows(const ProfileKeys& thisFile, const Profile
         if (!theirs || !theirs->value)
             continue;
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const ComparisonRow& r) {
-            return other.Find(r.section, r.key) == theirs;
+            return other.Find(r.key.SectionName(), r.key.KeyName()) == theirs;
         });
         const std::optional<std::string> held = ShownValue(change.newValue);
         if (held == theirs->value) {
@@ -39,8 +39,8 @@ std::vector<ComparisonRow> ImportRows(const ProfileKeys& thisFile, const Profile
         } else if (row != rows.end()) {
             row->valueA = held;
         } else {
-            ComparisonRow added{change.sectionName, change.keyName, held, theirs->value,
-                                theirs->catalogue};
+            ComparisonRow added{KeyRef::Named(change.sectionName, change.keyName), held,
+                                theirs->value, theirs->catalogue};
             const auto at = std::upper_bound(rows.begin(), rows.end(), added, ComesBefore);
             rows.insert(at, std::move(added));
         }

@@ -30,14 +30,8 @@ namespace {
 // with the model's own error. UTF-8, for the undo step's name.
 std::string KeyName(CZr_PlrFile& file, KeyRef at) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return file.GetEntryCopy(at.section, at.key, entry) ? ProfileTextForMessage(entry.m_name)
-                                                        : std::string();
-}
-
-HistoryKey KeyOf(const UnsavedChange& change) {
-    if (change.at)
-        return HistoryKey::Catalogue(*change.at);
-    return HistoryKey::Extra(change.sectionName, change.keyName);
+    return file.GetEntryCopy(at.Section(), at.Key(), entry) ? ProfileTextForMessage(entry.m_name)
+                                                            : std::string();
 }
 
 std::string CountText(std::size_t count) {
@@ -228,7 +222,7 @@ std::optional<TypedValue> EditorSession::TypedEdit() const {
     if (!m_file || !typed)
         return std::nullopt;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file->GetEntryCopy(typed->key.section, typed->key.key, entry) ||
+    if (!m_file->GetEntryCopy(typed->key.Section(), typed->key.Key(), entry) ||
         typed->text == entry.m_value)
         return std::nullopt;
     return typed;
@@ -243,7 +237,7 @@ std::size_t EditorSession::UnsavedCount() const {
         return 0;
     std::size_t count = m_file->UnsavedCount();
     if (const std::optional<TypedValue> typed = TypedEdit();
-        typed && !m_file->IsStaged(typed->key.section, typed->key.key))
+        typed && !m_file->IsStaged(typed->key.Section(), typed->key.Key()))
         ++count;
     return count;
 }
@@ -268,24 +262,24 @@ bool EditorSession::QueryKeepOrDiscard() {
     return m_file->UnsavedCount() == 0;
 }
 
-HistoryKey EditorSession::KeyAt(KeyRef at) const {
+KeyRef EditorSession::KeyAt(KeyRef at) const {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (File().IsCatalogueKey(at.section, at.key) ||
-        !File().GetEntryCopy(at.section, at.key, entry))
-        return HistoryKey::Catalogue(at);
-    return HistoryKey::Extra(entry.m_section, entry.m_name);
+    if (File().IsCatalogueKey(at.Section(), at.Key()) ||
+        !File().GetEntryCopy(at.Section(), at.Key(), entry))
+        return at;
+    return KeyRef::Named(entry.m_section, entry.m_name);
 }
 
 void EditorSession::Stage(KeyRef at, const std::string& value) {
     Recorded(
-        {KeyAt(at)}, [&] { File().StageValue(at.section, at.key, value.c_str()); },
+        {KeyAt(at)}, [&] { File().StageValue(at.Section(), at.Key(), value.c_str()); },
         lang::Format("step.change", {KeyName(File(), at)}));
 }
 
 bool EditorSession::Revert(KeyRef at) {
     bool reverted = false;
     Recorded(
-        {KeyAt(at)}, [&] { reverted = File().RevertKey(at.section, at.key); },
+        {KeyAt(at)}, [&] { reverted = File().RevertKey(at.Section(), at.Key()); },
         lang::Format("step.revert", {KeyName(File(), at)}));
     return reverted;
 }
@@ -321,17 +315,17 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
             break;
         }
     }
-    if (const auto there = File().FindKey(section, key)) {
+    if (const auto there = File().FindKey(KeyRef::Named(section, key))) {
         added.outcome = AddedKey::Outcome::Exists;
         added.key = there;
         return added;
     }
     bool staged = false;
     Recorded(
-        {HistoryKey::Extra(section, key)},
+        {KeyRef::Named(section, key)},
         [&] { staged = File().StageExtraValue(section, key, value); },
         lang::Format("step.add", {ProfileTextForMessage(key)}));
-    const auto there = File().FindKey(section, key);
+    const auto there = File().FindKey(KeyRef::Named(section, key));
     if (!staged || !there) {
         added.reason = lang::Text("msg.key.not-added");
         return added;
@@ -342,8 +336,8 @@ EditorSession::AddedKey EditorSession::AddKey(const std::string& sectionText,
 }
 
 bool EditorSession::CanRemove(KeyRef at) const {
-    return m_file && m_file->InFile(at.section, at.key) &&
-           !m_file->IsRemovalStaged(at.section, at.key);
+    return m_file && m_file->InFile(at.Section(), at.Key()) &&
+           !m_file->IsRemovalStaged(at.Section(), at.Key());
 }
 
 bool EditorSession::RemoveKey(KeyRef at) {
@@ -351,7 +345,7 @@ bool EditorSession::RemoveKey(KeyRef at) {
         return false;
     bool removed = false;
     Recorded(
-        {KeyAt(at)}, [&] { removed = File().StageRemoval(at.section, at.key); },
+        {KeyAt(at)}, [&] { removed = File().StageRemoval(at.Section(), at.Key()); },
         lang::Format("step.remove", {KeyName(File(), at)}));
     return removed;
 }
@@ -361,9 +355,9 @@ std::vector<UnsavedChange> EditorSession::UnsavedChanges() const {
 }
 
 void EditorSession::Unstage(const std::vector<UnsavedChange>& changes) {
-    std::vector<HistoryKey> keys;
+    std::vector<KeyRef> keys;
     for (const UnsavedChange& change : changes)
-        keys.push_back(KeyOf(change));
+        keys.push_back(change.key);
     std::string name =
         changes.size() == 1
             ? lang::Format("step.revert", {ProfileTextForMessage(changes.front().keyName)})
@@ -397,11 +391,10 @@ std::string EditorSession::StageImport(const std::vector<ComparisonRow>& rows,
 std::size_t EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
                                      const std::function<std::string(std::size_t)>& what,
                                      std::string& refused) {
-    std::vector<HistoryKey> keys;
+    std::vector<KeyRef> keys;
     for (const ComparisonRow& row : rows) {
-        keys.push_back(row.catalogue ? HistoryKey::Catalogue({row.catalogue->sectionIndex,
-                                                              row.catalogue->keyIndex})
-                                     : HistoryKey::Extra(row.section, row.key));
+        keys.push_back(row.catalogue ? KeyRef{row.catalogue->sectionIndex, row.catalogue->keyIndex}
+                                     : row.key);
     }
     std::size_t staged = 0;
     // One step however many keys: named after the values taken, known only
@@ -414,9 +407,10 @@ std::size_t EditorSession::StageRows(const std::vector<ComparisonRow>& rows,
                 if (row.catalogue) {
                     File().StageValue(row.catalogue->sectionIndex, row.catalogue->keyIndex,
                                       row.valueB->c_str());
-                } else if (!File().StageExtraValue(row.section, row.key, *row.valueB)) {
-                    refused += "\n[" + ProfileTextForMessage(row.section) + "] " +
-                               ProfileTextForMessage(row.key);
+                } else if (!File().StageExtraValue(row.key.SectionName(), row.key.KeyName(),
+                                                   *row.valueB)) {
+                    refused += "\n[" + ProfileTextForMessage(row.key.SectionName()) + "] " +
+                               ProfileTextForMessage(row.key.KeyName());
                     continue;
                 }
                 ++staged;

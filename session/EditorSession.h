@@ -306,16 +306,15 @@ private:
     void RemoveLeftovers(const std::filesystem::path& path);
     // The history's name of a key: its place for a catalogue key, its names
     // for another (whose place moves as the file gains and loses keys).
-    HistoryKey KeyAt(KeyRef at) const;
+    KeyRef KeyAt(KeyRef at) const;
     // The undo history's side (SessionHistory.cpp): what a key holds now,
     // the state it is to take back, a change recorded as one step, and the
     // look at the history after every reading of the file.
     class StateReader;
-    void GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted,
-                   bool savedSince);
+    void GiveState(StateReader& reader, const KeyRef& key, const KeyState& wanted, bool savedSince);
     void Apply(const HistoryStep& step, bool undo);
     // `what` names the step; it is read once the change is made.
-    void Recorded(const std::vector<HistoryKey>& keys, const std::function<void()>& change,
+    void Recorded(const std::vector<KeyRef>& keys, const std::function<void()>& change,
                   const std::string& what);
     void HistoryAfterReread();
 

@@ -13,16 +13,15 @@ EditorSession::Enabled EditorSession::EnabledCommands(std::optional<KeyRef> sele
     const bool canSave = CanSave();
     enabled.saveAll = canSave && UnsavedCount() > 0;
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!selected || !m_file->GetEntryCopy(selected->section, selected->key, entry))
+    if (!selected || !m_file->GetEntryCopy(selected->Section(), selected->Key(), entry))
         return enabled;
-    const auto [section, key] = *selected;
     enabled.newValue = true;
     // Typed text counts when it differs from the file's value, also when it
     // equals a staged one (Revert then takes the staged value back).
     const std::optional<TypedValue> typed = m_host.Typed();
     const bool typedOther =
         typed && typed->key == *selected && typed->text != entry.m_fileValue;
-    enabled.revert = m_file->IsStaged(section, key) || typedOther;
+    enabled.revert = m_file->IsStaged(selected->Section(), selected->Key()) || typedOther;
     enabled.saveKey = canSave && enabled.revert;
     return enabled;
 }

@@ -33,23 +33,23 @@ class EditorSession::StateReader {
 public:
     explicit StateReader(CZr_PlrFile& file) : m_file(file) {}
 
-    KeyState operator()(const HistoryKey& key) {
-        if (key.InCatalogue()) {
+    KeyState operator()(const KeyRef& key) {
+        if (!key.ByName()) {
             CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-            if (!m_file.GetEntryCopy(key.at->section, key.at->key, entry))
+            if (!m_file.GetEntryCopy(key.Section(), key.Key(), entry))
                 return {};
             // A copy of an entry leaves its staged mark behind.
-            return {m_file.IsStaged(key.at->section, key.at->key), entry.m_value, entry.m_fileValue,
-                    m_file.IsRemovalStaged(key.at->section, key.at->key)};
+            return {m_file.IsStaged(key.Section(), key.Key()), entry.m_value, entry.m_fileValue,
+                    m_file.IsRemovalStaged(key.Section(), key.Key())};
         }
         if (const UnsavedChange* staged = Staged(key))
             return {true, staged->newValue, staged->fileValue, staged->remove};
         std::string fileValue;
-        if (m_file.StageExtraValue(key.sectionName, key.keyName, "")) {
+        if (m_file.StageExtraValue(key.SectionName(), key.KeyName(), "")) {
             m_extras.reset();
             if (const UnsavedChange* peeked = Staged(key))
                 fileValue = peeked->fileValue;
-            m_file.Unstage({std::nullopt, key.sectionName, key.keyName, "", ""});
+            m_file.Unstage({key, key.SectionName(), key.KeyName(), "", ""});
             m_extras.reset();
         }
         return {false, fileValue, fileValue, false};
@@ -59,17 +59,16 @@ public:
     void Forget() { m_extras.reset(); }
 
 private:
-    const UnsavedChange* Staged(const HistoryKey& key) {
+    const UnsavedChange* Staged(const KeyRef& key) {
         if (!m_extras) {
             m_extras.emplace();
             for (UnsavedChange& change : m_file.UnsavedChanges()) {
-                if (!change.at)
+                if (change.key.ByName())
                     m_extras->push_back(std::move(change));
             }
         }
         for (const UnsavedChange& change : *m_extras) {
-            if (SameSection(change.sectionName, key.sectionName) &&
-                SameKeyName(change.keyName, key.keyName))
+            if (change.key == key)
                 return &change;
         }
         return nullptr;
@@ -79,8 +78,8 @@ private:
     std::optional<std::vector<UnsavedChange>> m_extras;
 };
 
-void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
-                             const std::function<void()>& change, const std::string& what) {
+void EditorSession::Recorded(const std::vector<KeyRef>& keys, const std::function<void()>& change,
+                             const std::string& what) {
     CZr_PlrFile& file = File();
     // The words on the last work done would now sit over a count they no
     // longer match.
@@ -90,7 +89,7 @@ void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
     StateReader reader(file);
     HistoryStep step;
     step.changes.reserve(keys.size());
-    for (const HistoryKey& key : keys)
+    for (const KeyRef& key : keys)
         step.changes.push_back({key, reader(key), {}});
     change();
     reader.Forget();
@@ -100,29 +99,29 @@ void EditorSession::Recorded(const std::vector<HistoryKey>& keys,
     m_history.Record(std::move(step));
 }
 
-void EditorSession::GiveState(StateReader& reader, const HistoryKey& key, const KeyState& wanted,
+void EditorSession::GiveState(StateReader& reader, const KeyRef& key, const KeyState& wanted,
                               bool savedSince) {
     const KeyState now = reader(key);
     const KeyTarget target = TargetFor(wanted, now.fileValue, savedSince);
     CZr_PlrFile& file = File();
     if (target.removal && !now.removal) {
-        if (key.InCatalogue())
-            (void)file.StageRemoval(key.at->section, key.at->key);
+        if (!key.ByName())
+            (void)file.StageRemoval(key.Section(), key.Key());
         else
-            (void)file.StageRemovalNamed(key.sectionName, key.keyName);
+            (void)file.StageRemovalNamed(key);
     } else if (target.stage && !target.removal &&
                !(now.staged && !now.removal && now.value == target.value)) {
         // A key outside the catalogue was staged once under the same
         // names, so it can be again.
-        if (key.InCatalogue())
-            file.StageValue(key.at->section, key.at->key, target.value.c_str());
-        else if (!file.StageExtraValue(key.sectionName, key.keyName, target.value))
+        if (!key.ByName())
+            file.StageValue(key.Section(), key.Key(), target.value.c_str());
+        else if (!file.StageExtraValue(key.SectionName(), key.KeyName(), target.value))
             return;
     } else if (!target.stage && now.staged) {
-        if (key.InCatalogue())
-            file.RevertKey(key.at->section, key.at->key);
+        if (!key.ByName())
+            file.RevertKey(key.Section(), key.Key());
         else
-            file.Unstage({std::nullopt, key.sectionName, key.keyName, "", ""});
+            file.Unstage({key, key.SectionName(), key.KeyName(), "", ""});
     }
     reader.Forget();
 }
@@ -145,7 +144,7 @@ bool EditorSession::CanUndo() const {
 std::string EditorSession::UndoText() const {
     if (const std::optional<TypedValue> typed = TypedEdit()) {
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        if (m_file->GetEntryCopy(typed->key.section, typed->key.key, entry))
+        if (m_file->GetEntryCopy(typed->key.Section(), typed->key.Key(), entry))
             return lang::Format("menu.edit.undo.named",
                                 {lang::Format("step.change", {entry.m_name})});
     }
@@ -194,19 +193,19 @@ void EditorSession::HistoryAfterReread() {
 
 bool EditorSession::Steps(KeyRef at) const {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return m_file && m_file->GetEntryCopy(at.section, at.key, entry) &&
+    return m_file && m_file->GetEntryCopy(at.Section(), at.Key(), entry) &&
            entry.m_type == KeyType::WholeNumber;
 }
 
 bool EditorSession::Toggles(KeyRef at) const {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    return m_file && m_file->GetEntryCopy(at.section, at.key, entry) && IsOnOff(entry);
+    return m_file && m_file->GetEntryCopy(at.Section(), at.Key(), entry) && IsOnOff(entry);
 }
 
 std::optional<std::string> EditorSession::StepValue(KeyRef at, const std::string& text,
                                                     int delta) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file || !m_file->GetEntryCopy(at.section, at.key, entry) ||
+    if (!m_file || !m_file->GetEntryCopy(at.Section(), at.Key(), entry) ||
         entry.m_type != KeyType::WholeNumber)
         return std::nullopt;
     // A limit the catalogue does not declare is none: the 32 bits the game
@@ -226,10 +225,10 @@ std::optional<std::string> EditorSession::StepValue(KeyRef at, const std::string
 
 bool EditorSession::ToggleValue(KeyRef at) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file || !m_file->GetEntryCopy(at.section, at.key, entry) || !IsOnOff(entry))
+    if (!m_file || !m_file->GetEntryCopy(at.Section(), at.Key(), entry) || !IsOnOff(entry))
         return false;
     Recorded(
-        {KeyAt(at)}, [&] { File().StageValue(at.section, at.key, Toggled(entry.m_value).c_str()); },
+        {KeyAt(at)}, [&] { File().StageValue(at.Section(), at.Key(), Toggled(entry.m_value).c_str()); },
         lang::Format("step.toggle", {entry.m_name}));
     return true;
 }

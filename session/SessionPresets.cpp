@@ -16,16 +16,17 @@ namespace {
 // staged value over the file's, catalogue keys first.
 std::vector<PresetValue> HeldValues(const ProfileKeys& keys,
                                     const std::vector<UnsavedChange>& staged) {
-    std::map<std::pair<std::int32_t, std::int32_t>, const UnsavedChange*> stagedAt;
+    std::map<KeyRef, const UnsavedChange*> stagedAt;
     for (const UnsavedChange& change : staged) {
-        if (change.at)
-            stagedAt[{change.at->section, change.at->key}] = &change;
+        if (!change.key.ByName())
+            stagedAt[change.key] = &change;
     }
     std::vector<PresetValue> values;
     for (const ProfileKey& key : keys.All()) {
         std::optional<std::string> held = key.value;
         if (key.catalogue) {
-            const auto it = stagedAt.find({key.catalogue->sectionIndex, key.catalogue->keyIndex});
+            const auto it =
+                stagedAt.find(KeyRef{key.catalogue->sectionIndex, key.catalogue->keyIndex});
             if (it != stagedAt.end())
                 held = ShownValue(it->second->newValue);
         }
@@ -34,8 +35,7 @@ std::vector<PresetValue> HeldValues(const ProfileKeys& keys,
                 {std::string(key.section), std::string(key.key), std::move(*held), key.catalogue});
     }
     for (const UnsavedChange& change : staged) {
-        if (!change.at &&
-            !keys.Find(change.sectionName, change.keyName))
+        if (change.key.ByName() && !keys.Find(change.key.SectionName(), change.key.KeyName()))
             values.push_back({change.sectionName, change.keyName,
                               ShownValue(change.newValue).value_or(""), nullptr});
     }
@@ -115,7 +115,8 @@ bool EditorSession::PresetCandidates(PresetScope scope, std::int32_t section,
         case PresetScope::Unsaved:
             for (const UnsavedChange& change : staged) {
                 const CatalogueInfo* info =
-                    change.at ? catalogue::KeyAt(change.at->section, change.at->key) : nullptr;
+                    change.key.ByName() ? nullptr
+                                        : catalogue::KeyAt(change.key.Section(), change.key.Key());
                 values.push_back({info ? std::string(info->section) : change.sectionName,
                                   info ? std::string(info->name) : change.keyName,
                                   ShownValue(change.newValue).value_or(""), info});

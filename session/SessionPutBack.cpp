@@ -116,8 +116,8 @@ bool EditorSession::OfferPutBack() {
     std::vector<ComparisonRow> rows;
     for (const PutBackKey& key : back) {
         const ProfileKey* found = now.Find(key.section, key.key);
-        rows.push_back(
-            {key.section, key.key, key.now, key.saved, found ? found->catalogue : nullptr});
+        rows.push_back({KeyRef::Named(key.section, key.key), key.now, key.saved,
+                        found ? found->catalogue : nullptr});
     }
     std::string refused;
     StageRows(

@@ -73,7 +73,7 @@ void EditorSession::AskSaveQuestions(SavePlan& plan) {
 
 SaveReport EditorSession::WriteOneKey(KeyRef at, const std::string& value) {
     const Writing writing(m_writing);
-    SavePlan plan = m_file->PlanWriteKey(at.section, at.key, value.c_str());
+    SavePlan plan = m_file->PlanWriteKey(at.Section(), at.Key(), value.c_str());
     AskSaveQuestions(plan);
     return SaveWithBackup(plan);
 }
@@ -109,7 +109,8 @@ bool EditorSession::TypesAccepted(const std::vector<UnsavedChange>& changes) {
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     for (const UnsavedChange& change : changes) {
         // A key outside the catalogue is text: any value fits it.
-        if (!change.at || !m_file->GetEntryCopy(change.at->section, change.at->key, entry) ||
+        if (change.key.ByName() ||
+            !m_file->GetEntryCopy(change.key.Section(), change.key.Key(), entry) ||
             FitsType(entry.m_type, change.newValue))
             continue;
         misfits.push_back(ProfileTextForMessage(change.sectionName) + " / " +
@@ -145,7 +146,7 @@ void EditorSession::SaveKey(KeyRef at) {
         return;
     StageTypedEdit();
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    if (!m_file->IsStaged(at.section, at.key) || !m_file->GetEntryCopy(at.section, at.key, entry)) {
+    if (!m_file->IsStaged(at.Section(), at.Key()) || !m_file->GetEntryCopy(at.Section(), at.Key(), entry)) {
         Say(lang::Text("status.nothing-to-save"));
         return;
     }

@@ -18,7 +18,7 @@ namespace {
 CZr_PlrFile* FileOf(const EditorSession& session) { return session.PlrFile(); }
 
 bool EntryAt(const CZr_PlrFile& file, KeyRef key, CZr_KeyEntry& entry) {
-    return file.GetEntryCopy(key.section, key.key, entry);
+    return file.GetEntryCopy(key.Section(), key.Key(), entry);
 }
 
 }  // namespace
@@ -41,10 +41,11 @@ std::vector<SectionItem> SessionView::Sections() const {
         items.push_back({std::move(name), 0, false});
     // A key outside the catalogue counts in the section of its name.
     for (const UnsavedChange& change : m_session.UnsavedChanges()) {
+        const bool byName = change.key.ByName();
         std::size_t section =
-            change.at ? static_cast<std::size_t>(change.at->section) : items.size();
-        for (std::size_t i = 0; !change.at && i < items.size(); ++i) {
-            if (SameSection(items[i].name, change.sectionName)) {
+            byName ? items.size() : static_cast<std::size_t>(change.key.Section());
+        for (std::size_t i = 0; byName && i < items.size(); ++i) {
+            if (SameSection(items[i].name, change.key.SectionName())) {
                 section = i;
                 break;
             }
@@ -89,7 +90,7 @@ std::vector<KeyItem> SessionView::Keys(std::int32_t section) const {
 
 bool SessionView::Staged(KeyRef key) const {
     const CZr_PlrFile* file = FileOf(m_session);
-    return file && file->IsStaged(key.section, key.key);
+    return file && file->IsStaged(key.Section(), key.Key());
 }
 
 KeyItem SessionView::Key(KeyRef key, const std::optional<std::string>& typed) const {
@@ -98,11 +99,11 @@ KeyItem SessionView::Key(KeyRef key, const std::optional<std::string>& typed) co
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
     if (!file)
         return row;
-    row.marked = file->IsStaged(key.section, key.key);
+    row.marked = file->IsStaged(key.Section(), key.Key());
     if (!EntryAt(*file, key, entry))
         return row;
-    row.outside = !file->IsCatalogueKey(key.section, key.key);
-    row.removed = file->IsRemovalStaged(key.section, key.key);
+    row.outside = !file->IsCatalogueKey(key.Section(), key.Key());
+    row.removed = file->IsRemovalStaged(key.Section(), key.Key());
     row.name = entry.m_name;
     // The value held: the typed one, else the staged one, else the file's;
     // checked as the validity line checks typed text.
@@ -136,7 +137,7 @@ std::optional<KeyFields> SessionView::Fields(KeyRef key) const {
     fields.filePath = entry.m_type == KeyType::FilePath;
     fields.path = fields.filePath || entry.m_type == KeyType::DirectoryPath;
     fields.inFile = entry.m_inFile;
-    fields.staged = file->IsStaged(key.section, key.key);
+    fields.staged = file->IsStaged(key.Section(), key.Key());
     return fields;
 }
 
@@ -148,17 +149,21 @@ std::string SessionView::Validity(KeyRef key, const std::string& text, bool type
     // A key the file lacks shows an empty value the game never reads: no
     // word on it until something is typed.
     if (!file || !EntryAt(*file, key, entry) ||
-        !(entry.m_inFile || file->IsStaged(key.section, key.key) || typedSince))
+        !(entry.m_inFile || file->IsStaged(key.Section(), key.Key()) || typedSince))
         return "";
     std::string words = WhyValueCannotBeStored(text);
     return words.empty() ? CheckValue(entry, text) : words;
 }
 
-std::optional<KeyRef> SessionView::Find(std::string_view section, std::string_view key) const {
+std::optional<KeyRef> SessionView::Find(const KeyRef& key) const {
     const CZr_PlrFile* file = FileOf(m_session);
     if (!file)
         return std::nullopt;
-    return file->FindKey(section, key);
+    if (!key.ByName()) {
+        CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
+        return EntryAt(*file, key, entry) ? std::optional(key) : std::nullopt;
+    }
+    return file->FindKey(key);
 }
 
 std::vector<SearchHit> SessionView::Search(std::string_view words, std::size_t limit) const {
@@ -170,7 +175,7 @@ std::vector<SearchHit> SessionView::Search(std::string_view words, std::size_t l
     KeySearch search;
     search.Index(*file);
     for (KeySearch::Hit& hit : search.Find(words, limit))
-        hits.push_back({{hit.section, hit.key}, std::move(hit.label)});
+        hits.push_back({hit.key, std::move(hit.label)});
     return hits;
 }
 

@@ -84,8 +84,9 @@ public:
     // until something is staged or typed (`typedSince`).
     std::string Validity(KeyRef key, const std::string& text, bool typedSince) const;
 
-    // Where the key so named stands now.
-    std::optional<KeyRef> Find(std::string_view section, std::string_view key) const;
+    // Where the key stands now: the place of a key given by its names; a
+    // place as it is, while the file has a key there.
+    std::optional<KeyRef> Find(const KeyRef& key) const;
 
     // The keys that hold every word, best first, at most `limit`: names,
     // sections, values (as held now) and comments.

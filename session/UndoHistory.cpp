@@ -78,7 +78,7 @@ void UndoHistory::Clear() {
     m_seen.clear();
 }
 
-void UndoHistory::Saw(const HistoryKey& key, const KeyState& now) {
+void UndoHistory::Saw(const KeyRef& key, const KeyState& now) {
     const auto found = m_seen.find(key);
     if (found != m_seen.end())
         found->second.state = now;
@@ -89,8 +89,8 @@ bool UndoHistory::SavedSince(const KeyChange& change) const {
     return found != m_seen.end() && found->second.saves != change.saves;
 }
 
-void UndoHistory::Reread(const std::function<KeyState(const HistoryKey&)>& now) {
-    std::set<HistoryKey> changed;
+void UndoHistory::Reread(const std::function<KeyState(const KeyRef&)>& now) {
+    std::set<KeyRef> changed;
     for (auto& [key, seen] : m_seen) {
         KeyState state = now(key);
         // Our own save wrote the value that was staged: the steps stay, and
@@ -122,8 +122,8 @@ void UndoHistory::Reread(const std::function<KeyState(const HistoryKey&)>& now) 
     m_done = done;
 }
 
-std::vector<HistoryKey> UndoHistory::Keys() const {
-    std::vector<HistoryKey> keys;
+std::vector<KeyRef> UndoHistory::Keys() const {
+    std::vector<KeyRef> keys;
     keys.reserve(m_seen.size());
     for (const auto& entry : m_seen)
         keys.push_back(entry.first);

@@ -19,21 +19,6 @@
 
 namespace velkin {
 
-// A key as the history names it: its catalogue address, or for a key outside
-// the catalogue (an import may stage one) its section's name and its own.
-struct HistoryKey {
-    std::optional<KeyRef> at;  // for a catalogue key only
-    std::string sectionName;   // for a key outside the catalogue only
-    std::string keyName;       // for a key outside the catalogue only
-
-    static HistoryKey Catalogue(KeyRef at) { return {at, "", ""}; }
-    static HistoryKey Extra(std::string sectionName, std::string keyName) {
-        return {std::nullopt, std::move(sectionName), std::move(keyName)};
-    }
-    bool InCatalogue() const { return at.has_value(); }
-    auto operator<=>(const HistoryKey&) const = default;
-};
-
 // What the editor held for a key at one moment.
 struct KeyState {
     bool staged = false;
@@ -44,7 +29,9 @@ struct KeyState {
 };
 
 struct KeyChange {
-    HistoryKey key;
+    // A catalogue key by its place, a key outside the catalogue (an import
+    // may stage one) by its names: its place moves as keys come and go.
+    KeyRef key;
     KeyState before;
     KeyState after;
     // The key's saves the history had seen when the step was recorded (set
@@ -101,7 +88,7 @@ public:
     void Clear();
 
     // What the key holds now, after the caller gave it a state.
-    void Saw(const HistoryKey& key, const KeyState& now);
+    void Saw(const KeyRef& key, const KeyState& now);
     // Whether the key was saved after the change was recorded (TargetFor).
     bool SavedSince(const KeyChange& change) const;
 
@@ -110,10 +97,10 @@ public:
     // save of the value staged for it (another program's write, a restore)
     // takes every step that touches it out of the history. A key staged
     // before and no longer, whose file holds the value staged, was saved.
-    void Reread(const std::function<KeyState(const HistoryKey&)>& now);
+    void Reread(const std::function<KeyState(const KeyRef&)>& now);
 
     // Every key some step touches.
-    std::vector<HistoryKey> Keys() const;
+    std::vector<KeyRef> Keys() const;
 
 private:
     struct Seen {
@@ -127,7 +114,7 @@ private:
     // [0, m_done) can be undone, newest last; [m_done, size) redone, next first.
     std::deque<HistoryStep> m_steps;
     std::size_t m_done = 0;
-    std::map<HistoryKey, Seen> m_seen;
+    std::map<KeyRef, Seen> m_seen;
 };
 
 }  // namespace velkin

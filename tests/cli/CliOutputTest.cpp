@@ -15,6 +15,7 @@
 
 #include "TestFiles.h"
 #include "cli/Commands.h"
+#include "cli/KeyEdit.h"
 #include "cli/PresetCommands.h"
 #include "profile/CodePage.h"
 #include "profile/FileRead.h"
@@ -183,12 +184,12 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
     const std::vector<ReadCase> cases = {
         {"get",
          [](auto& s, auto&, cli::Streams io) {
-             return cli::Get(s, "Driver", "Driver Name", false, io);
+             return cli::Get(s, velkin::KeyRef::Named("Driver", "Driver Name"), false, io);
          },
          Reads::Sample, false},
         {"get of a key the catalogue lacks",
          [](auto&, auto& o, cli::Streams io) {
-             return cli::Get(o, "Custom Mod Settings", "Tag", false, io);
+             return cli::Get(o, velkin::KeyRef::Named("Custom Mod Settings", "Tag"), false, io);
          },
          Reads::Outside, false},
         {"list --all --json",
@@ -200,8 +201,9 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
          Reads::Sample, false},
         {"set",
          [](auto& s, auto&, cli::Streams io) {
-             return cli::Set(s, {"Driver", "Driver Name", "Sam Q", "New Section", "K", "1"}, false,
-                             io);
+             return cli::Set(
+                 s, cli::KeyEdits({"Driver", "Driver Name", "Sam Q", "New Section", "K", "1"}),
+                 false, io);
          },
          Reads::Sample, true},
         {"diff",

@@ -11,6 +11,7 @@
 #include "AllocationCount.h"
 #include "TestFiles.h"
 #include "cli/Commands.h"
+#include "cli/KeyEdit.h"
 
 TEST(SetMemory, SixteenMegabytesOfTinyKeysCostAtMostFourTimesTheFile) {
     const testsupport::ScratchFolder folder("velkin-cli-memory");
@@ -34,7 +35,9 @@ TEST(SetMemory, SixteenMegabytesOfTinyKeysCostAtMostFourTimesTheFile) {
     std::ostringstream out, err;
     const std::vector<std::string> edits = {"S7", "K5", "55", "Driver", "Driver Name", "Sam"};
     testsupport::StartPeak();
-    EXPECT_EQ(velkin::cli::Set(path, edits, false, {out, err}), velkin::cli::kExitOk) << err.str();
+    EXPECT_EQ(velkin::cli::Set(path, velkin::cli::KeyEdits(edits), false, {out, err}),
+              velkin::cli::kExitOk)
+        << err.str();
     const std::size_t peak = testsupport::PeakSinceStart();
     std::printf("set on %zu bytes peaked at %zu bytes allocated (%.2fx)\n", size, peak,
                 static_cast<double>(peak) / static_cast<double>(size));

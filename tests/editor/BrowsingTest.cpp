@@ -37,7 +37,7 @@ TEST_F(EditorTest, ChoosingASectionListsEveryCatalogueKeyInOrder) {
     ui->SelectSection("Controls");
     EXPECT_EQ(ui->Count(IDC_KEY_LIST), 310);
     EXPECT_EQ(ui->Selection(IDC_KEY_LIST), -1);
-    EXPECT_EQ(dialog->Lists().Shown().section, 11);
+    EXPECT_EQ(dialog->Lists().Shown().Section(), 11);
 }
 
 struct ShownKey {
@@ -111,7 +111,7 @@ TEST_F(EditorTest, AnotherSectionEmptiesFiveFieldsButKeepsValidValuesAndBrowse) 
     }
     EXPECT_EQ(ui->Text(IDC_VALID_VALUES), "Path and Filename (ie: C:\\directory\\filename.ext)");
     EXPECT_TRUE(ui->Visible(IDC_BROWSE));
-    EXPECT_EQ(dialog->Lists().Shown().key, 0);  // Track File, still the key shown last
+    EXPECT_EQ(dialog->Lists().Shown().Key(), 0);  // Track File, still the key shown last
     ui->SelectKey("Driver Name");
     EXPECT_FALSE(ui->Visible(IDC_BROWSE));
 }

@@ -219,7 +219,7 @@ TEST_F(KeysOutsideTest, RemoveKeyStrikesOutReviewsUndoesAndSaves) {
     const int keys = ui->Count(IDC_KEY_LIST);
     int lacking = -1;
     for (int i = 0; lacking < 0 && i < keys; ++i) {
-        if (!dialog->Session().PlrFile()->InFile(dialog->Lists().Shown().section, i))
+        if (!dialog->Session().PlrFile()->InFile(dialog->Lists().Shown().Section(), i))
             lacking = i;
     }
     ASSERT_GE(lacking, 0);

@@ -84,15 +84,15 @@ TEST_F(EditorTest, ArrowsAndEnterChooseAHitAsClicksOnTheListsWould) {
     ui->SearchKey(VK_DOWN);
     ui->SearchKey(VK_DOWN);
     EXPECT_EQ(ui->Text(IDC_SEARCH), "Steering Help Functionality [Driving Aids]");
-    EXPECT_EQ(dialog->Lists().Shown().key, 0) << "arrows only move the highlight";
+    EXPECT_EQ(dialog->Lists().Shown().Key(), 0) << "arrows only move the highlight";
     ui->SearchKey(VK_RETURN);
 
     EXPECT_FALSE(ui->SearchDropped());
     EXPECT_EQ(ui->Selection(IDC_SECTION_LIST), 3);
     EXPECT_EQ(ui->Selection(IDC_KEY_LIST), 1);
     EXPECT_EQ(ui->Count(IDC_KEY_LIST), 32);  // the section's keys are listed
-    EXPECT_EQ(dialog->Lists().Shown().section, 3);
-    EXPECT_EQ(dialog->Lists().Shown().key, 1);
+    EXPECT_EQ(dialog->Lists().Shown().Section(), 3);
+    EXPECT_EQ(dialog->Lists().Shown().Key(), 1);
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Steering Help Functionality");
     EXPECT_EQ(ui->Text(IDC_STORED_VALUE), "3");
     EXPECT_EQ(ui->Text(IDC_NEW_VALUE), "3");
@@ -114,7 +114,7 @@ TEST_F(EditorTest, AClickOnAHitChoosesItAndEnterAloneTakesTheBest) {
     SendMessageA(dialog->Handle(), WM_COMMAND, MAKEWPARAM(IDC_SEARCH, CBN_SELENDOK),
                  reinterpret_cast<LPARAM>(combo));
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "QUICK Failure Rate");
-    EXPECT_EQ(dialog->Lists().Shown().section, 4);
+    EXPECT_EQ(dialog->Lists().Shown().Section(), 4);
     EXPECT_EQ(ui->Selection(IDC_KEY_LIST), 2);
 
     // Enter with nothing highlighted: the first hit.
@@ -136,7 +136,7 @@ TEST_F(EditorTest, AClickOnAHitChoosesItAndEnterAloneTakesTheBest) {
                  reinterpret_cast<LPARAM>(combo));
     ui->SearchKey(VK_RETURN);
     EXPECT_EQ(ui->Text(IDC_KEY_NAME), "Driver Name");
-    EXPECT_EQ(dialog->Lists().Shown().section, 1);
+    EXPECT_EQ(dialog->Lists().Shown().Section(), 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

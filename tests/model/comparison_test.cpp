@@ -37,7 +37,8 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 std::vector<Row> Rows(const std::vector<velkin::ComparisonRow>& rows) {
     std::vector<Row> out;
     for (const auto& row : rows)
-        out.push_back({row.section, row.key, row.valueA, row.valueB, row.catalogue != nullptr});
+        out.push_back({row.key.SectionName(), row.key.KeyName(), row.valueA, row.valueB,
+                       row.catalogue != nullptr});
     return out;
 }
 
@@ -240,7 +241,7 @@ constexpr std::optional<velkin::KeyRef> kOutside;
 
 velkin::UnsavedChange Staged(const char* section, const char* key, const char* newValue,
                      std::optional<velkin::KeyRef> at = velkin::KeyRef{}) {
-    return {at, section, key, "", newValue};
+    return {at ? *at : velkin::KeyRef::Named(section, key), section, key, "", newValue};
 }
 
 struct ImportCase {

@@ -98,11 +98,11 @@ TEST_F(KeySearchTest, HitsCarryTheIndexesThatSelectTheKey) {
     const auto hits = search.Find("steering help functionality");
     ASSERT_FALSE(hits.empty());
     CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-    ASSERT_TRUE(plr.GetEntryCopy(hits[0].section, hits[0].key, entry));
+    ASSERT_TRUE(plr.GetEntryCopy(hits[0].key.Section(), hits[0].key.Key(), entry));
     EXPECT_EQ(entry.m_name, "Steering Help Functionality");
     EXPECT_EQ(entry.m_section, "Driving Aids");
-    EXPECT_EQ(hits[0].section, 3);
-    EXPECT_EQ(hits[0].key, 1);
+    EXPECT_EQ(hits[0].key.Section(), 3);
+    EXPECT_EQ(hits[0].key.Key(), 1);
 }
 
 TEST_F(KeySearchTest, AtMostTheLimitTheBestFirst) {

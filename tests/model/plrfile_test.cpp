@@ -279,7 +279,7 @@ TEST(PlrFile, UnsavedChangesAreListedCountedAndUnstaged) {
     const std::vector<velkin::UnsavedChange> changes = file.UnsavedChanges();
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(file.UnsavedCount(), 3u);
-    EXPECT_EQ(changes[0].at, (velkin::KeyRef{0, 0}));
+    EXPECT_EQ(changes[0].key, (velkin::KeyRef{0, 0}));
     EXPECT_EQ(changes[0].sectionName, "TRACK");
     EXPECT_EQ(changes[0].keyName, Catalogue()[0].keys.front());
     EXPECT_EQ(changes[0].fileValue, "first0");
@@ -551,12 +551,11 @@ constexpr std::int32_t kSound = 6;
 std::vector<std::string> ChangeTexts(const CZr_PlrFile& file) {
     std::vector<std::string> texts;
     for (const velkin::UnsavedChange& change : file.UnsavedChanges())
-        texts.push_back((change.at ? std::to_string(change.at->section) + "," +
-                                         std::to_string(change.at->key)
-                                   : std::string("-1,-1")) +
-                        " [" +
-                        change.sectionName + "] " + change.keyName + ": " + change.fileValue +
-                        " -> " + change.newValue);
+        texts.push_back((!change.key.ByName() ? std::to_string(change.key.Section()) + "," +
+                                                    std::to_string(change.key.Key())
+                                              : std::string("-1,-1")) +
+                        " [" + change.sectionName + "] " + change.keyName + ": " +
+                        change.fileValue + " -> " + change.newValue);
     return texts;
 }
 
@@ -703,9 +702,9 @@ TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
     const ScratchFile plr(kWithUnknownKeys);
     CZr_PlrFile file(plr.Path().c_str());
     file.SetConfirmEachWrite(true);
-    const auto mystery = file.FindKey("Driver", "Mystery");
+    const auto mystery = file.FindKey(velkin::KeyRef::Named("Driver", "Mystery"));
     ASSERT_TRUE(mystery);
-    ASSERT_TRUE(file.StageRemoval(mystery->section, mystery->key));
+    ASSERT_TRUE(file.StageRemoval(mystery->Section(), mystery->Key()));
     std::deque<bool> answers = {true, true, false};  // TRACK, Driver, then the removal declined
     answers.insert(answers.end(), 10, true);
     ScriptedAnswers prompt(answers);
@@ -715,11 +714,11 @@ TEST(PlrFile, ARemovalIsConfirmedAsARemoval) {
               std::string::npos)
         << prompt.asked[2].text;
     EXPECT_EQ(plr.Bytes(), kWithUnknownKeys);
-    EXPECT_TRUE(file.IsRemovalStaged(mystery->section, mystery->key));
+    EXPECT_TRUE(file.IsRemovalStaged(mystery->Section(), mystery->Key()));
 
     file.SetConfirmEachWrite(false);
     EXPECT_TRUE(AllWritten(ScriptedAnswers().SaveAll(file)));
     EXPECT_EQ(plr.Bytes(), "[Driver]\r\nDriver Name=\"Alex\" // shown\r\n\r\n"
                            "[Sound Options]\r\nMusic Volume=\"0.5\"\r\n\r\n");
-    EXPECT_FALSE(file.FindKey("Driver", "Mystery"));
+    EXPECT_FALSE(file.FindKey(velkin::KeyRef::Named("Driver", "Mystery")));
 }

@@ -378,13 +378,13 @@ TEST(PresetMachineKeys, ValuesNamingAProgram) {
 
 TEST(PresetMachineKeys, QuestionsAndWhatIsTaken) {
     std::vector<velkin::ComparisonRow> rows = {
-        {"Sound Options", "Music Volume", "0.5", "0.1",
+        {velkin::KeyRef::Named("Sound Options", "Music Volume"), "0.5", "0.1",
          velkin::catalogue::FindKey("Sound Options", "Music Volume")},
-        {"Controls", "Axis [00, 00] Dead Zone", "0.1", "0.2",
+        {velkin::KeyRef::Named("Controls", "Axis [00, 00] Dead Zone"), "0.1", "0.2",
          velkin::catalogue::FindKey("Controls", "Axis [00, 00] Dead Zone")},
-        {"Driving Aids", "Data Acquisition EXE", "", "C:\\log.exe",
+        {velkin::KeyRef::Named("Driving Aids", "Data Acquisition EXE"), "", "C:\\log.exe",
          velkin::catalogue::FindKey("Driving Aids", "Data Acquisition EXE")},
-        {"Own", "Launcher", std::nullopt, "go.bat", nullptr},
+        {velkin::KeyRef::Named("Own", "Launcher"), std::nullopt, "go.bat", nullptr},
     };
     EXPECT_EQ(velkin::MachineKeyCount(rows), 1u);
     EXPECT_EQ(velkin::MachineKeysQuestion(2),
@@ -403,13 +403,13 @@ TEST(PresetMachineKeys, QuestionsAndWhatIsTaken) {
     const auto keys = [](const std::vector<velkin::ComparisonRow>& taken) {
         std::vector<std::string> out;
         for (const auto& row : taken)
-            out.push_back(row.key);
+            out.push_back(row.key.KeyName());
         return out;
     };
     // Machine keys taken; each program asked, whatever the machine answer.
     auto taken = velkin::RowsToTake(rows, true, [&](const velkin::ComparisonRow& row) {
-        asked.push_back(row.key);
-        return row.key == "Launcher";
+        asked.push_back(row.key.KeyName());
+        return row.key.KeyName() == "Launcher";
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"Data Acquisition EXE", "Launcher"}));
     EXPECT_EQ(keys(taken),
@@ -431,7 +431,7 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
     const std::vector<velkin::UnsavedChange> staged = {
         {velkin::KeyRef{engine->sectionIndex, engine->keyIndex}, "Sound Options", "Engine Volume",
          "0.3", "0.9"},
-        {std::nullopt, "Own", "Thing", "1", "2"},
+        {velkin::KeyRef::Named("Own", "Thing"), "Own", "Thing", "1", "2"},
     };
     const velkin::PresetChanges changes = velkin::ChangesOfPreset(
         keys, staged,
@@ -441,7 +441,8 @@ TEST_F(PresetFolderTest, ChangesCountWhatTheProfileHoldsAlreadyAStagedValueInclu
     EXPECT_EQ(changes.already, 2u);
     std::vector<std::string> rows;
     for (const auto& row : changes.rows)
-        rows.push_back(row.key + ":" + row.valueA.value_or("(absent)") + ">" + *row.valueB);
+        rows.push_back(row.key.KeyName() + ":" + row.valueA.value_or("(absent)") + ">" +
+                       *row.valueB);
     EXPECT_EQ(rows,
               (std::vector<std::string>{"Thing:2>1", "New:(absent)>x", "Pit Volume:(absent)>0.4"}));
 }

@@ -198,7 +198,7 @@ TEST_F(FileKeysTest, TheSearchFindsKeysOutsideTheCatalogue) {
         ASSERT_FALSE(hits.empty());
         EXPECT_EQ(hits.front().label, c.label);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        EXPECT_TRUE(session->File().GetEntryCopy(hits.front().section, hits.front().key, entry));
+        EXPECT_TRUE(session->File().GetEntryCopy(hits.front().key.Section(), hits.front().key.Key(), entry));
     }
 }
 
@@ -240,16 +240,16 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
         ASSERT_EQ(added.outcome, velkin::EditorSession::AddedKey::Outcome::Added) << added.reason;
         ASSERT_TRUE(added.key);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->Section(), added.key->Key(), entry));
         EXPECT_EQ(entry.m_name, velkin::ini::Trim(c.key));
         EXPECT_EQ(entry.m_value, c.value);
-        EXPECT_TRUE(session->File().IsStaged(added.key->section, added.key->key));
+        EXPECT_TRUE(session->File().IsStaged(added.key->Section(), added.key->Key()));
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(session->UndoText(), "Undo Addition of " + std::string(velkin::ini::Trim(c.key)));
         // Staged again by its place, it is the same key to the history.
         session->Stage(*added.key, "other");
         ASSERT_TRUE(session->Undo());
-        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->Section(), added.key->Key(), entry));
         EXPECT_EQ(entry.m_value, c.value);
         EXPECT_EQ(session->UnsavedCount(), 1u);
         EXPECT_EQ(Bytes(), kProfile) << "staging writes nothing";
@@ -258,15 +258,15 @@ TEST_F(FileKeysTest, AnAddedKeyIsStagedUndoableAndSavedWhereItBelongs) {
         const std::size_t sections = SectionNames().size();
         ASSERT_TRUE(session->Undo());
         EXPECT_EQ(session->UnsavedCount(), 0u);
-        EXPECT_FALSE(session->File().FindKey(c.section, c.key));
+        EXPECT_FALSE(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)));
         EXPECT_LE(SectionNames().size(), sections);
         ASSERT_TRUE(session->Redo());
-        EXPECT_TRUE(session->File().FindKey(c.section, c.key));
+        EXPECT_TRUE(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)));
 
         session->SaveAll();
         EXPECT_EQ(Bytes(), c.expected);
         EXPECT_EQ(session->UnsavedCount(), 0u);
-        EXPECT_TRUE(session->File().FindKey(c.section, c.key));
+        EXPECT_TRUE(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)));
     }
     EXPECT_TRUE(host.shown.empty());
 }
@@ -288,7 +288,7 @@ TEST_F(FileKeysTest, AKeyTheSectionHasIsSelectedNotAdded) {
         EXPECT_EQ(added.outcome, Outcome::Exists);
         ASSERT_TRUE(added.key);
         CZr_KeyEntry entry(nullptr, nullptr, KeyType::TextString);
-        ASSERT_TRUE(session->File().GetEntryCopy(added.key->section, added.key->key, entry));
+        ASSERT_TRUE(session->File().GetEntryCopy(added.key->Section(), added.key->Key(), entry));
         EXPECT_TRUE(velkin::SameKeyName(entry.m_name, c.key));
     }
     EXPECT_EQ(session->UnsavedCount(), 0u);
@@ -372,7 +372,7 @@ TEST_F(FileKeysTest, ARemovalIsStagedUndoableAndDeletesThatLineOnly) {
         EXPECT_EQ(session->UnsavedCount(), 0u);
         const bool catalogue = std::string(c.section) == "Driver";
         // A catalogue key shows absent; another is listed no more.
-        EXPECT_EQ(session->File().FindKey(c.section, c.key).has_value(), catalogue);
+        EXPECT_EQ(session->File().FindKey(velkin::KeyRef::Named(c.section, c.key)).has_value(), catalogue);
         if (catalogue) {
             EXPECT_FALSE(session->File().InFile(s, k));
             EXPECT_EQ(Entry(c.section, c.key).m_value, "");

@@ -287,7 +287,7 @@ TEST_F(SessionTest, ImportStagesTheChosenRowsAsIfTyped) {
     std::string reason;
     ASSERT_TRUE(session->ImportRows(other, rows, &reason)) << reason;
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].key, "Track Description");
+    EXPECT_EQ(rows[0].key.KeyName(), "Track Description");
     EXPECT_EQ(session->StageImport(rows), "");
     EXPECT_EQ(session->UnsavedCount(), 1u);
     EXPECT_EQ(testsupport::ReadBytes(plr), original);

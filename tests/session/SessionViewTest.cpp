@@ -42,7 +42,7 @@ protected:
     velkin::SessionView View() const { return velkin::SessionView(*session); }
 
     velkin::KeyRef Ref(const std::string& section, const std::string& key) const {
-        const std::optional<velkin::KeyRef> ref = View().Find(section, key);
+        const std::optional<velkin::KeyRef> ref = View().Find(velkin::KeyRef::Named(section, key));
         EXPECT_TRUE(ref) << "[" << section << "] " << key;
         return ref.value_or(velkin::KeyRef{-1, -1});
     }
@@ -213,15 +213,15 @@ TEST_F(SessionViewTest, OneKeysFieldsAreThereOnlyForAKeyOfTheFile) {
         << absent->information;
 
     const std::int32_t mods = SectionAt("Mods");
-    for (const velkin::KeyRef nowhere : {velkin::KeyRef{mods, 5}, velkin::KeyRef{mods, -1},
-                                         velkin::KeyRef{1000, 0}, velkin::KeyRef{-1, 0}}) {
-        SCOPED_TRACE(testing::Message() << nowhere.section << "," << nowhere.key);
+    for (const velkin::KeyRef& nowhere : {velkin::KeyRef{mods, 5}, velkin::KeyRef{mods, -1},
+                                          velkin::KeyRef{1000, 0}, velkin::KeyRef{-1, 0}}) {
+        SCOPED_TRACE(testing::Message() << nowhere.Section() << "," << nowhere.Key());
         EXPECT_FALSE(View().Fields(nowhere));
     }
     const velkin::KeyRef folderRef = Ref("Mods", "Folder");
     session->Close();
     EXPECT_FALSE(View().Fields(folderRef));
-    EXPECT_FALSE(View().Find("Mods", "Folder"));
+    EXPECT_FALSE(View().Find(velkin::KeyRef::Named("Mods", "Folder")));
     EXPECT_TRUE(View().Sections().empty());
     EXPECT_TRUE(View().KeyNames(0).empty());
     EXPECT_TRUE(View().Search("flag").empty());
@@ -277,8 +277,13 @@ TEST_F(SessionViewTest, TheSearchAndFindGiveTheKeysPlace) {
     ASSERT_FALSE(View().Search("violet").empty());
     EXPECT_EQ(View().Search("violet").front().key, label);
     EXPECT_TRUE(View().Search("nothing matches this").empty());
-    EXPECT_FALSE(View().Find("Mods", "Nope"));
-    EXPECT_FALSE(View().Find("Nope", "Flag"));
+    EXPECT_FALSE(View().Find(velkin::KeyRef::Named("Mods", "Nope")));
+    EXPECT_FALSE(View().Find(velkin::KeyRef::Named("Nope", "Flag")));
+    // Any spelling a reader takes finds the key's place; a place is its own
+    // answer only while the file has a key there.
+    EXPECT_EQ(View().Find(velkin::KeyRef::Named(" MODS ", "label=")), label);
+    EXPECT_EQ(View().Find(label), label);
+    EXPECT_FALSE(View().Find(velkin::KeyRef{label.Section(), 1000}));
 }
 
 TEST_F(SessionViewTest, AFileThatCannotBeReadIsRefusedBeforeItIsOpened) {

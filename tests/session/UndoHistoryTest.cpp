@@ -9,17 +9,17 @@
 
 #include "session/UndoHistory.h"
 
-using velkin::HistoryKey;
 using velkin::HistoryStep;
+using velkin::KeyRef;
 using velkin::KeyState;
 using velkin::KeyTarget;
 using velkin::UndoHistory;
 
 namespace {
 
-const HistoryKey kRate = HistoryKey::Catalogue({9, 3});
-const HistoryKey kName = HistoryKey::Catalogue({1, 1});
-const HistoryKey kExtra = HistoryKey::Extra("League", "Server Tag");
+const KeyRef kRate = KeyRef{9, 3};
+const KeyRef kName = KeyRef{1, 1};
+const KeyRef kExtra = KeyRef::Named("League", "Server Tag");
 
 KeyState Unstaged(const std::string& file) {
     return {false, file, file};
@@ -28,7 +28,7 @@ KeyState Staged(const std::string& value, const std::string& file) {
     return {true, value, file};
 }
 
-HistoryStep Step(const std::string& what, const HistoryKey& key, const KeyState& before,
+HistoryStep Step(const std::string& what, const KeyRef& key, const KeyState& before,
                  const KeyState& after) {
     return {what, {{key, before, after}}};
 }
@@ -105,8 +105,7 @@ TEST(UndoHistory, UndoAndRedoWalkTheStepsAndANewStepEndsTheRedo) {
     history.Undo();
     history.Undo();
     EXPECT_EQ(history.RedoCount(), 2u);
-    history.Record(
-        Step("Toggle of Half Rate", HistoryKey::Catalogue({2, 22}), Unstaged("0"), Staged("1", "0")));
+    history.Record(Step("Toggle of Half Rate", KeyRef{2, 22}, Unstaged("0"), Staged("1", "0")));
     EXPECT_EQ(history.UndoWhat(), "Toggle of Half Rate");
     EXPECT_FALSE(history.CanRedo()) << "the undone steps cannot come back after a new one";
     EXPECT_EQ(history.UndoCount(), 1u);
@@ -127,7 +126,7 @@ TEST(UndoHistory, HoldsTheLast100StepsAndDropsTheOldest) {
     RecordNumbered(history, 102, 102);
     EXPECT_EQ(history.UndoCount(), 1u);
     EXPECT_EQ(history.RedoCount(), 0u);
-    EXPECT_EQ(history.Keys(), std::vector<HistoryKey>{kRate});
+    EXPECT_EQ(history.Keys(), std::vector<KeyRef>{kRate});
 }
 
 // Guards undo after another program rewrote the profile: a step must not put
@@ -137,7 +136,7 @@ TEST(UndoHistory, AKeyAnotherProgramChangedLosesItsStepsSavedKeysKeepTheirs) {
     UndoHistory history;
     // 1: rate staged; 2: an import of the name and a key outside the
     // catalogue; 3: the name again; 4: a toggle of another key, undone.
-    const HistoryKey half = HistoryKey::Catalogue({2, 22});
+    const KeyRef half = KeyRef{2, 22};
     history.Record(Step("rate", kRate, Unstaged("8000"), Staged("16000", "8000")));
     history.Record({"import",
                     {{kName, Unstaged("Ann"), Staged("Bea", "Ann")},
@@ -148,26 +147,26 @@ TEST(UndoHistory, AKeyAnotherProgramChangedLosesItsStepsSavedKeysKeepTheirs) {
 
     // The rate was saved (the file holds the value staged for it); the name
     // was changed by another program; the rest are as they were.
-    std::map<HistoryKey, KeyState> now = {
+    std::map<KeyRef, KeyState> now = {
         {kRate, Unstaged("16000")},
         {kName, Staged("Cy", "Dee")},
         {kExtra, Staged("TAG", "")},
         {half, Unstaged("0")},
     };
-    history.Reread([&](const HistoryKey& key) { return now.at(key); });
+    history.Reread([&](const KeyRef& key) { return now.at(key); });
     EXPECT_EQ(history.UndoCount(), 1u);
     EXPECT_EQ(history.UndoWhat(), "rate");
     EXPECT_EQ(history.RedoWhat(), "half");
-    EXPECT_EQ(history.Keys(), (std::vector<HistoryKey>{half, kRate}))
+    EXPECT_EQ(history.Keys(), (std::vector<KeyRef>{half, kRate}))
         << "the key outside the catalogue went with the import's step";
 
     // A second look with nothing changed takes nothing out; the saved rate
     // is now known as the file's value.
-    history.Reread([&](const HistoryKey& key) { return now.at(key); });
+    history.Reread([&](const KeyRef& key) { return now.at(key); });
     EXPECT_EQ(history.UndoCount(), 1u);
     EXPECT_EQ(history.RedoCount(), 1u);
     now[kRate] = Unstaged("9000");
-    history.Reread([&](const HistoryKey& key) { return now.at(key); });
+    history.Reread([&](const KeyRef& key) { return now.at(key); });
     EXPECT_FALSE(history.CanUndo());
     EXPECT_EQ(history.RedoWhat(), "half");
 }

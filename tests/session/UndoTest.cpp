@@ -374,3 +374,37 @@ TEST_F(UndoTest, AStepIsBoundOnlyByADeclaredRange) {
     EXPECT_EQ(session->StepValue({s, k}, "2147483647", 1), "2147483647");
     EXPECT_EQ(Step("Steering Help Functionality", "5", 1), "5");  // declared 0 to 5
 }
+
+// Guards the history's name of a key outside the catalogue: a key added as
+// "[League] Server Tag" and imported as another file spells it ("[LEAGUE]
+// SERVER TAG") is one key to the history, as it is to the file. Were they
+// two, the save of the import would look to the first like another
+// program's change and take the addition's step away.
+TEST_F(UndoTest, AKeyOutsideTheCatalogueIsOneKeyHoweverAFileSpellsIt) {
+    StartWithFile();
+    ASSERT_EQ(session->AddKey("League", "Server Tag", "MINE").outcome,
+              velkin::EditorSession::AddedKey::Outcome::Added);
+    testsupport::WriteBytes(preset, original + "\r\n[LEAGUE]\r\nSERVER TAG=\"TAG\"\r\n");
+    std::vector<velkin::ComparisonRow> rows;
+    std::string reason;
+    ASSERT_TRUE(session->ImportRows(preset, rows, &reason)) << reason;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].key, velkin::KeyRef::Named("League", "Server Tag"));
+    EXPECT_EQ(rows[0].valueA, "MINE");
+    EXPECT_EQ(session->StageImport(rows), "");
+    session->SaveAll();
+    ASSERT_EQ(FileValue("Server Tag"), "TAG");
+
+    EXPECT_EQ(session->UndoText(), "Undo Import of 1 value");
+    ASSERT_TRUE(session->Undo());
+    EXPECT_EQ(Staged(), "[League] Server Tag: TAG -> MINE\n" + session->StatusLine());
+    EXPECT_EQ(session->UndoText(), "Undo Addition of Server Tag")
+        << "the save of the import is no other program's change";
+    // Found again by the import after the undo: the file's value against
+    // the one staged again.
+    ASSERT_TRUE(session->ImportRows(preset, rows, &reason)) << reason;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].valueA, "MINE");
+    EXPECT_EQ(rows[0].valueB, "TAG");
+    EXPECT_TRUE(host.shown.empty());
+}
