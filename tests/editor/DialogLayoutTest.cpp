@@ -124,12 +124,10 @@ const std::vector<DialogCase>& Dialogs() {
         {"Import",
          [] {
              std::vector<velkin::ComparisonRow> rows(2);
-             rows[0].section = "Graphic Options";
-             rows[0].key = "Fullscreen";
+             rows[0].key = velkin::KeyRef::Named("Graphic Options", "Fullscreen");
              rows[0].valueA = "0";
              rows[0].valueB = "1";
-             rows[1].section = "Controls";
-             rows[1].key = "Steering Deadzone";
+             rows[1].key = velkin::KeyRef::Named("Controls", "Steering Deadzone");
              rows[1].valueB = "0.05";
              return std::make_unique<velkin::ImportDialog>(nullptr, rows, "C:\\other.plr");
          },
