@@ -226,10 +226,10 @@ std::string Folded(std::string_view normal) {
 
 }  // namespace
 
-std::int32_t CZr_Section::FindKey(std::string_view name) const {
+std::optional<std::int32_t> CZr_Section::FindKey(std::string_view name) const {
     const std::optional<std::string_view> wanted = velkin::ini::NormalKeyName(name);
     if (!wanted || wanted->empty())
-        return kNone;
+        return std::nullopt;
     if (m_given > 0 && m_givenIndex.empty()) {
         m_givenIndex.reserve(m_given);
         for (std::size_t i = 0; i < m_given; ++i) {
@@ -250,14 +250,17 @@ std::int32_t CZr_Section::FindKey(std::string_view name) const {
             return it->second;
     }
     const auto held = m_heldIndex.find(Folded(*wanted));
-    return held == m_heldIndex.end() ? kNone : held->second;
+    if (held == m_heldIndex.end())
+        return std::nullopt;
+    return held->second;
 }
 
-std::int32_t CZr_Section::AddKey(std::string_view name, const velkin::ini::Document* file) {
+std::optional<std::int32_t> CZr_Section::AddKey(std::string_view name,
+                                                const velkin::ini::Document* file) {
     const std::optional<std::string_view> normal = velkin::ini::NormalKeyName(name);
     if (!normal || normal->empty())
-        return kNone;
-    if (const std::int32_t existing = FindKey(name); existing != kNone)
+        return std::nullopt;
+    if (const std::optional<std::int32_t> existing = FindKey(name))
         return existing;
     auto held = std::make_unique<HeldKey>();
     held->name.assign(name);

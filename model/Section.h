@@ -32,7 +32,6 @@ class Document;
 
 class CZr_Section {
 public:
-    static constexpr std::int32_t kNone = -1;
     // The longest name a section takes: no file the editor reads holds a
     // longer header, and the editor never held one.
     static constexpr std::size_t kMaxNameLength = 127;
@@ -99,16 +98,16 @@ public:
     // The same for one key; false when the file lacks it.
     bool ReadKey(std::int32_t index, const velkin::ini::Document* file);
 
-    // The key so named, names compared as a reader compares them; kNone
+    // The key so named, names compared as a reader compares them; none
     // when the section has none.
-    std::int32_t FindKey(std::string_view name) const;
+    std::optional<std::int32_t> FindKey(std::string_view name) const;
     // Adds a held key of that name after the others and reads it from the
     // file (null: reads nothing, the key starts empty, for a caller that
     // reads the whole section next). Its type and range are a `*.keys`
     // line's, or else inferred from its value. The key already there when
-    // the section has one so named; kNone, nothing added, for a name no line
+    // the section has one so named; none, nothing added, for a name no line
     // can hold.
-    [[nodiscard]] std::int32_t AddKey(std::string_view name, const velkin::ini::Document* file);
+    [[nodiscard]] std::optional<std::int32_t> AddKey(std::string_view name, const velkin::ini::Document* file);
     // Forgets the held keys that are neither staged nor in the file.
     void DropUnstaged();
 

@@ -111,7 +111,7 @@ void StagedFile::AdoptFileKeys(const std::vector<ini::Document::KeyLine>& lines)
             place->next = known->keyIndex + 1;
             continue;
         }
-        if (section.FindKey(line.key) == CZr_Section::kNone)
+        if (!section.FindKey(line.key))
             (void)section.AddKey(line.key, nullptr);
     }
 }
@@ -170,11 +170,11 @@ bool StagedFile::RevertKey(CZr_Section& section, std::int32_t index) {
     return present;
 }
 
-std::int32_t StagedFile::AddKey(CZr_Section& section, std::string_view name) {
-    std::int32_t index = CZr_Section::kNone;
+std::optional<std::int32_t> StagedFile::AddKey(CZr_Section& section, std::string_view name) {
+    std::optional<std::int32_t> index;
     WithImage([&](const Image& image) {
         index = section.AddKey(name, image.doc);
-        m_mixed = m_mixed || (index != CZr_Section::kNone && image.version != m_version);
+        m_mixed = m_mixed || (index && image.version != m_version);
     });
     return index;
 }

@@ -49,8 +49,8 @@ public:
     // Reads the key again and unstages it; false when the file lacks it.
     bool RevertKey(CZr_Section& section, std::int32_t index);
     // Adds a key to a section holding its keys (CZr_Section::AddKey), read
-    // from the file; kNone when it cannot be added.
-    [[nodiscard]] std::int32_t AddKey(CZr_Section& section, std::string_view name);
+    // from the file; none when it cannot be added.
+    [[nodiscard]] std::optional<std::int32_t> AddKey(CZr_Section& section, std::string_view name);
 
     // Save All Modified: per section its question and its staged keys.
     SavePlan PlanSave();

@@ -92,10 +92,10 @@ std::optional<velkin::KeyRef> CZr_PlrFile::FindKey(const velkin::KeyRef& named) 
     for (std::size_t s = 0; s < m_file.SectionCount(); ++s) {
         if (!velkin::SameSection(m_file.Section(s).Name(), section))
             continue;
-        const std::int32_t index = m_file.Section(s).FindKey(key);
-        if (index == CZr_Section::kNone)
+        const std::optional<std::int32_t> index = m_file.Section(s).FindKey(key);
+        if (!index)
             return std::nullopt;
-        return velkin::KeyRef{static_cast<std::int32_t>(s), index};
+        return velkin::KeyRef{static_cast<std::int32_t>(s), *index};
     }
     return std::nullopt;
 }
@@ -118,14 +118,14 @@ bool CZr_PlrFile::StageExtraValue(std::string_view section, std::string_view key
         m_file.AddSections(std::move(one));
         extra = &m_file.Section(m_file.SectionCount() - 1);
     }
-    std::int32_t index = extra->FindKey(key);
-    if (index == CZr_Section::kNone)
+    std::optional<std::int32_t> index = extra->FindKey(key);
+    if (!index)
         index = m_file.AddKey(*extra, key);
-    if (index == CZr_Section::kNone) {
+    if (!index) {
         m_file.DropEmptySections();
         return false;
     }
-    extra->StageValue(index, value);
+    extra->StageValue(*index, value);
     return true;
 }
 
@@ -222,9 +222,8 @@ void CZr_PlrFile::Unstage(const velkin::UnsavedChange& change) {
     if (change.key.ByName()) {
         // Unstaged, a key outside the catalogue is simply no longer held.
         if (CZr_Section* extra = FindExtraSection(change.key.SectionName())) {
-            const std::int32_t key = extra->FindKey(change.key.KeyName());
-            if (key != CZr_Section::kNone)
-                extra->Unstage(key);
+            if (const std::optional<std::int32_t> key = extra->FindKey(change.key.KeyName()))
+                extra->Unstage(*key);
             DropUnstagedExtras();
         }
         return;
