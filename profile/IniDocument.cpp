@@ -111,6 +111,14 @@ std::size_t CountUpTo(const char* p, const char* end, char c, std::size_t limit)
 
 // The first c in [p, end), or end.
 const char* FindByte(const char* p, const char* end, char c) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
     if constexpr (kLittleEndian) {
         for (; end - p >= 8; p += 8) {
             if (const std::uint64_t found = Matches(Load(p), c))
@@ -124,6 +132,15 @@ const char* FindByte(const char* p, const char* end, char c) {
 
 // The first CR or LF in [p, end), or end.
 const char* FindLineBreak(const char* p, const char* end) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
     if constexpr (kLittleEndian) {
         for (; end - p >= 8; p += 8) {
             const std::uint64_t word = Load(p);
@@ -168,6 +185,58 @@ std::size_t Find(std::string_view text, char c) {
     return found == text.data() + text.size() ? std::string_view::npos
                                               : static_cast<std::size_t>(found - text.data());
 }
+
+// The bytes of a text that bound what its parse would make and what its
+// shape would be: '=' (every key line holds one), '[' (every header), CR,
+// LF, and CR right before LF.
+struct ByteCounts {
+    std::uint64_t equals = 0, brackets = 0, cr = 0, lf = 0, crlf = 0;
+};
+
+ByteCounts CountBytes(const char* p, const char* end) {
+    ByteCounts counts;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes a step, each count kept per byte lane (a match is -1,
+    // subtracted) and summed before a lane can overflow.
+    const __m128i eq = _mm_set1_epi8('='), br = _mm_set1_epi8('['), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    const auto sum = [&](__m128i lanes) {
+        const __m128i halves = _mm_sad_epu8(lanes, zero);
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
+               static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+    };
+    while (end - p >= 17) {
+        __m128i nEq = zero, nBr = zero, nCr = zero, nLf = zero, nCrLf = zero;
+        for (int step = 0; step < 255 && end - p >= 17; ++step, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+            const __m128i isCr = _mm_cmpeq_epi8(v, cr);
+            nEq = _mm_sub_epi8(nEq, _mm_cmpeq_epi8(v, eq));
+            nBr = _mm_sub_epi8(nBr, _mm_cmpeq_epi8(v, br));
+            nCr = _mm_sub_epi8(nCr, isCr);
+            nLf = _mm_sub_epi8(nLf, _mm_cmpeq_epi8(v, lf));
+            nCrLf = _mm_sub_epi8(nCrLf, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lf)));
+        }
+        counts.equals += sum(nEq);
+        counts.brackets += sum(nBr);
+        counts.cr += sum(nCr);
+        counts.lf += sum(nLf);
+        counts.crlf += sum(nCrLf);
+    }
+#endif
+    for (; p != end; ++p) {
+        counts.equals += *p == '=';
+        counts.brackets += *p == '[';
+        counts.cr += *p == '\r';
+        counts.lf += *p == '\n';
+        counts.crlf += *p == '\r' && p + 1 != end && p[1] == '\n';
+    }
+    return counts;
+}
+
+// How many of an image's look-ups a lazy image answers by walking its
+// lines before it parses them: a command's few keys, not an editor's 816.
+constexpr std::size_t kLazyLookUps = 8;
 
 // The line starting at `start`: where its content ends (before CR or LF)
 // and where the next line starts.
@@ -343,11 +412,169 @@ Encoding DetectEncoding(std::string_view b) {
     return Encoding::Bytes;
 }
 
-Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
-    Parse();
+Document::Document(std::string bytes, Reading reading) : m_bytes(std::move(bytes)) {
+    if (reading == Reading::Lazy)
+        ReadLazily();
+    else
+        Parse();
 }
 
-void Document::Parse() {
+void Document::ReadLazily() {
+    m_parsed = false;
+    m_answers.clear();
+    m_headerSeen = false;
+    m_lastSection.reset();
+    m_shape.reset();
+    m_sections = std::vector<Section>();
+    m_indexes = std::vector<KeyIndex>();
+    m_indexedKeys = 0;
+    m_byName = {};
+    const std::string& b = m_bytes;
+    m_encoding = DetectEncoding(b);
+    if (m_encoding == Encoding::Utf16 || b.size() >= kMaxBytes)
+        return Parse();  // nothing to find in either
+    m_usable = true;
+    m_textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
+    const char* const begin = b.data() + m_textStart;
+    const char* const end = b.data() + b.size();
+    const ByteCounts counts = CountBytes(begin, end);
+    // Records of a key line per '=' and a section per '[' within the budget:
+    // the parse's own, which counts the lines themselves, would not refuse
+    // the file either. Otherwise only the parse can tell.
+    if (counts.equals * kKeyCost + (counts.brackets + 1) * kSectionCost > 2 * b.size() + kSlack)
+        return Parse();
+    // As the parse finds it: the first line ending.
+    m_lineEnd = "\r\n";
+    if (const char* brk = FindLineBreak(begin, end); brk != end)
+        m_lineEnd = brk[0] == '\r' && brk + 1 != end && brk[1] == '\n' ? "\r\n"
+                    : brk[0] == '\r'                                  ? "\r"
+                                                                       : "\n";
+    // ProfileShape's lines: every CR and every LF ends one.
+    m_shapeLines = counts.cr + counts.lf;
+    if (begin != end && end[-1] != '\r' && end[-1] != '\n')
+        ++m_shapeLines;
+    m_crlf = counts.crlf;
+}
+
+void Document::EnsureParsed() const {
+    if (!m_parsed)
+        Parse();
+}
+
+std::optional<std::uint32_t> Document::NextHeader(std::uint32_t from) const {
+    const std::string& b = m_bytes;
+    const char* const textStart = b.data() + m_textStart;
+    const char* const end = b.data() + b.size();
+    // A header's line starts with '[' after blanks: each '[' is looked at
+    // where it stands, and the lines between are not walked.
+    for (const char* p = b.data() + from; p != end;) {
+        const char* open = FindByte(p, end, '[');
+        if (open == end)
+            return std::nullopt;
+        p = open + 1;
+        const char* lineStart = open;
+        while (lineStart != textStart && IsBlank(lineStart[-1]))
+            --lineStart;
+        if (lineStart != textStart && lineStart[-1] != '\r' && lineStart[-1] != '\n')
+            continue;
+        // A ']' before the text ends (at a NUL or the line's end).
+        const char* stop = FindTextEnd(open, end);
+        if (FindByte(open, stop, ']') != stop) {
+            m_headerSeen = true;
+            return static_cast<std::uint32_t>(open - b.data());
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Document::KeyPlace> Document::Scan(std::string_view section,
+                                              std::string_view key) const {
+    const std::string& b = m_bytes;
+    const auto size = static_cast<std::uint32_t>(b.size());
+    // The first section of the name: the keys before any header for the
+    // empty name, else the first header whose name (to its first or its
+    // last ']') is the one asked for.
+    std::optional<std::uint32_t> header;
+    std::uint32_t body = m_textStart;
+    if (!section.empty()) {
+        for (std::optional<std::uint32_t> at = NextHeader(m_textStart);; at = NextHeader(*at + 1)) {
+            if (!at)
+                return std::nullopt;
+            const HeaderNames names = NamesOf(*at);
+            if (EqualFoldedAscii(names.first, section) || EqualFoldedAscii(names.last, section)) {
+                header = at;
+                body = LineAt(b, *at).next;
+                break;
+            }
+        }
+    }
+    // Its lines to the next header: the first whose text is the key's name,
+    // blanks, then '='.
+    const char* const end = b.data() + size;
+    const char first = key.empty() ? '=' : FoldAscii(key.front());
+    for (std::uint32_t lineStart = body; lineStart < size;) {
+        const char* t = b.data() + lineStart;
+        while (t != end && IsBlank(*t))
+            ++t;
+        if (t != end && *t == '[') {
+            const char* stop = FindTextEnd(t, end);
+            if (FindByte(t, stop, ']') != stop)
+                return std::nullopt;  // the section ends without the key
+        }
+        if (t != end && FoldAscii(*t) == first &&
+            static_cast<std::size_t>(end - t) >= key.size() &&
+            EqualFoldedAscii(std::string_view(t, key.size()), key)) {
+            const char* after = t + key.size();
+            while (after != end && IsBlank(*after))
+                ++after;
+            if (after != end && *after == '=')
+                return KeyPlace{header, lineStart};
+        }
+        const auto [contentEnd, next] = LineBounds(b, static_cast<std::uint32_t>(t - b.data()));
+        if (next == contentEnd)
+            break;  // the last line
+        lineStart = next;
+    }
+    return std::nullopt;
+}
+
+std::optional<Document::KeyPlace> Document::LookUp(std::string_view section,
+                                                std::string_view key) const {
+    if (!m_parsed) {
+        for (const Answer& answer : m_answers) {
+            if (answer.section == section && answer.key == key)
+                return answer.found;
+        }
+        // A name a line could not hold whole, or more keys than a few: the parse.
+        const bool plain = key.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+        if (plain && m_answers.size() < kLazyLookUps) {
+            std::optional<KeyPlace> found = Scan(section, key);
+            m_answers.push_back({std::string(section), std::string(key), found});
+            return found;
+        }
+        Parse();
+    }
+    const std::optional<std::size_t> s = FindSection(section);
+    if (!s)
+        return std::nullopt;
+    const std::optional<std::uint32_t> line = FindKey(*s, key);
+    if (!line)
+        return std::nullopt;
+    return KeyPlace{*s == 0 ? std::nullopt : std::optional(m_sections[*s].headerStart), *line};
+}
+
+bool Document::ShapeProvedProfile() const {
+    // A header is a section line, and every CRLF holds an empty line between
+    // its CR and its LF: with those counted, no more than half the lines can
+    // be other data. The games' files end their lines in CRLF.
+    if (!m_headerSeen && !NextHeader(m_textStart))
+        return false;
+    return m_shapeLines <= 2 * (m_crlf + 1);
+}
+
+void Document::Parse() const {
+    m_parsed = true;
+    m_answers.clear();
     m_lastSection.reset();
     m_shape.reset();
     // Freed, not only emptied: a new parse never holds two sets of records.
@@ -471,11 +698,11 @@ void Document::Parse() {
 
 Shape Document::BytesShape() const {
     if (!m_shape)
-        m_shape = ProfileShape(m_bytes);
+        m_shape = !m_parsed && ShapeProvedProfile() ? Shape::Profile : ProfileShape(m_bytes);
     return *m_shape;
 }
 
-void Document::Refuse() {
+void Document::Refuse() const {
     m_usable = false;
     m_byName = {};
     m_indexes = std::vector<KeyIndex>();
@@ -663,6 +890,7 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t section, std::string_
 }
 
 std::vector<Document::KeyLine> Document::KeyLines() const {
+    EnsureParsed();
     std::vector<KeyLine> lines;
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return lines;
@@ -689,6 +917,7 @@ std::vector<Document::KeyLine> Document::KeyLines() const {
 }
 
 void Document::ForEachFoundKey(void (*visit)(void*, const KeyLine&), void* context) const {
+    EnsureParsed();
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return;
     // One section's key lines at a time: (hash, line start), and which are
@@ -745,28 +974,22 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
                                                    std::string_view key) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return std::nullopt;
-    const std::optional<std::size_t> s = FindSection(section);
-    if (!s)
+    const std::optional<KeyPlace> found = LookUp(section, key);
+    if (!found)
         return std::nullopt;
-    const std::optional<std::uint32_t> line = FindKey(*s, key);
-    if (!line)
-        return std::nullopt;
-    return PartsOf(*line).value;
+    return PartsOf(found->lineStart).value;
 }
 
 std::optional<Document::KeyLine> Document::FindLine(std::string_view section,
                                                     std::string_view key) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return std::nullopt;
-    const std::optional<std::size_t> s = FindSection(section);
-    if (!s)
+    const std::optional<KeyPlace> found = LookUp(section, key);
+    if (!found)
         return std::nullopt;
-    const std::optional<std::uint32_t> line = FindKey(*s, key);
-    if (!line)
-        return std::nullopt;
-    const KeyParts parts = PartsOf(*line);
+    const KeyParts parts = PartsOf(found->lineStart);
     const std::string_view name =
-        *s == 0 ? std::string_view{} : NamesOf(m_sections[*s].headerStart).first;
+        found->headerStart ? NamesOf(*found->headerStart).first : std::string_view{};
     return KeyLine{name, parts.key, parts.value};
 }
 
@@ -774,12 +997,12 @@ std::optional<std::string_view> Document::WholeValue(std::string_view section,
                                                      std::string_view key) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return std::nullopt;
-    const std::optional<std::size_t> s = FindSection(section);
-    const std::optional<std::uint32_t> line = s ? FindKey(*s, key) : std::nullopt;
-    if (!line)
+    const std::optional<KeyPlace> found = LookUp(section, key);
+    if (!found)
         return std::nullopt;
+    const std::uint32_t line = found->lineStart;
     const std::string_view bytes = m_bytes;
-    const std::size_t value = Find(bytes.substr(*line), '=') + *line + 1;
+    const std::size_t value = Find(bytes.substr(line), '=') + line + 1;
     const std::size_t end = std::min(bytes.find(m_lineEnd, value), bytes.size());
     return Trim(bytes.substr(value, end - value));
 }
@@ -829,6 +1052,28 @@ struct Document::Change {
 };
 
 Document::Placement Document::PlaceEdits(const std::vector<Edit>& edits) const {
+    if (!m_parsed) {
+        // Values of lines the file holds, and lines that go, are placed from
+        // the lines found; a key or a section to add needs the parse.
+        Placement placed;
+        bool found = true;
+        for (const Edit& edit : edits) {
+            const std::optional<KeyPlace> line = LookUp(edit.section, edit.key);
+            if (m_parsed || (!line && !edit.remove)) {
+                found = false;
+                break;
+            }
+            if (edit.remove && line)
+                placed.removed.push_back(line->lineStart);
+            else if (!edit.remove)
+                placed.replaced.emplace_back(line->lineStart, edit.value);
+        }
+        if (found) {
+            SettleEdits(placed);
+            return placed;
+        }
+        EnsureParsed();
+    }
     Placement placed;
     const auto add = [](std::vector<Added>& keys, const Edit& edit) {
         for (Added& added : keys) {
@@ -1026,6 +1271,15 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
 
 void Document::Adopt(Rewrite rewrite) {
     m_bytes = std::move(rewrite.bytes);
+    if (!m_parsed) {
+        // Lazy still: the lines found are found again; a rewrite of lines
+        // only keeps every count of the shape (a value holds no line break).
+        if (rewrite.linesOnly)
+            m_answers.clear();
+        else
+            ReadLazily();
+        return;
+    }
     if (!rewrite.linesOnly || !m_usable) {
         Parse();
         return;
