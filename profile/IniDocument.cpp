@@ -186,52 +186,54 @@ std::size_t Find(std::string_view text, char c) {
                                               : static_cast<std::size_t>(found - text.data());
 }
 
-// The bytes of a text that bound what its parse would make and what its
-// shape would be: '=' (every key line holds one), '[' (every header), CR,
-// LF, and CR right before LF.
-struct ByteCounts {
-    std::uint64_t equals = 0, brackets = 0, cr = 0, lf = 0, crlf = 0;
+// What a text's line breaks are: how many LF bytes it holds, and how many
+// of its CR and LF bytes are not in a CRLF pair (a CR alone, an LF alone).
+struct LineBreaks {
+    std::uint64_t lf = 0, single = 0;
 };
 
-ByteCounts CountBytes(const char* p, const char* end) {
-    ByteCounts counts;
+LineBreaks CountLineBreaks(const char* p, const char* end) {
+    LineBreaks breaks;
+    if (p == end)
+        return breaks;
+    // An LF first has no CR before it, a CR last no LF after it.
+    breaks.lf = *p == '\n';
+    breaks.single = (*p == '\n') + (end[-1] == '\r');
+    // From here each pair of bytes (p[i], p[i + 1]): a CR at i without an LF
+    // at i + 1 is a CR alone, an LF at i + 1 without a CR at i an LF alone.
 #if defined(__SSE2__) || defined(_M_X64)
-    // Sixteen bytes a step, each count kept per byte lane (a match is -1,
+    // Sixteen pairs a step, each count kept per byte lane (a match is -1,
     // subtracted) and summed before a lane can overflow.
-    const __m128i eq = _mm_set1_epi8('='), br = _mm_set1_epi8('['), cr = _mm_set1_epi8('\r'),
-                  lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
     const auto sum = [&](__m128i lanes) {
         const __m128i halves = _mm_sad_epu8(lanes, zero);
         return static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
                static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
     };
     while (end - p >= 17) {
-        __m128i nEq = zero, nBr = zero, nCr = zero, nLf = zero, nCrLf = zero;
+        __m128i nLf = zero, nSingle = zero;
         for (int step = 0; step < 255 && end - p >= 17; ++step, p += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-            const __m128i isCr = _mm_cmpeq_epi8(v, cr);
-            nEq = _mm_sub_epi8(nEq, _mm_cmpeq_epi8(v, eq));
-            nBr = _mm_sub_epi8(nBr, _mm_cmpeq_epi8(v, br));
-            nCr = _mm_sub_epi8(nCr, isCr);
-            nLf = _mm_sub_epi8(nLf, _mm_cmpeq_epi8(v, lf));
-            nCrLf = _mm_sub_epi8(nCrLf, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lf)));
+            const __m128i lfNext = _mm_cmpeq_epi8(next, lf);
+            nLf = _mm_sub_epi8(nLf, lfNext);
+            nSingle = _mm_sub_epi8(nSingle, _mm_xor_si128(_mm_cmpeq_epi8(v, cr), lfNext));
         }
-        counts.equals += sum(nEq);
-        counts.brackets += sum(nBr);
-        counts.cr += sum(nCr);
-        counts.lf += sum(nLf);
-        counts.crlf += sum(nCrLf);
+        breaks.lf += sum(nLf);
+        breaks.single += sum(nSingle);
     }
 #endif
-    for (; p != end; ++p) {
-        counts.equals += *p == '=';
-        counts.brackets += *p == '[';
-        counts.cr += *p == '\r';
-        counts.lf += *p == '\n';
-        counts.crlf += *p == '\r' && p + 1 != end && p[1] == '\n';
+    for (; end - p >= 2; ++p) {
+        breaks.lf += p[1] == '\n';
+        breaks.single += (p[0] == '\r') != (p[1] == '\n');
     }
-    return counts;
+    return breaks;
+}
+
+// How many '=' (every key line holds one) and '[' (every header) a text holds.
+std::pair<std::uint64_t, std::uint64_t> CountRecordBytes(const char* p, const char* end) {
+    return {static_cast<std::uint64_t>(std::count(p, end, '=')),
+            static_cast<std::uint64_t>(std::count(p, end, '['))};
 }
 
 // How many of an image's look-ups a lazy image answers by walking its
@@ -437,23 +439,27 @@ void Document::ReadLazily() {
     m_textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
     const char* const begin = b.data() + m_textStart;
     const char* const end = b.data() + b.size();
-    const ByteCounts counts = CountBytes(begin, end);
-    // Records of a key line per '=' and a section per '[' within the budget:
-    // the parse's own, which counts the lines themselves, would not refuse
-    // the file either. Otherwise only the parse can tell.
-    if (counts.equals * kKeyCost + (counts.brackets + 1) * kSectionCost > 2 * b.size() + kSlack)
-        return Parse();
+    const LineBreaks breaks = CountLineBreaks(begin, end);
+    // Every line is a key, a header or neither: records of a section per
+    // line within the budget, the parse would not refuse the file (nor with
+    // a key line per '=' and a section per '['). Otherwise only the parse
+    // can tell. (A CRLF is one line break: LF, plus the breaks alone.)
+    const std::size_t budget = 2 * b.size() + kSlack;
+    if ((breaks.lf + breaks.single + 2) * kSectionCost > budget) {
+        const auto [equals, brackets] = CountRecordBytes(begin, end);
+        if (equals * kKeyCost + (brackets + 1) * kSectionCost > budget)
+            return Parse();
+    }
     // As the parse finds it: the first line ending.
     m_lineEnd = "\r\n";
     if (const char* brk = FindLineBreak(begin, end); brk != end)
         m_lineEnd = brk[0] == '\r' && brk + 1 != end && brk[1] == '\n' ? "\r\n"
                     : brk[0] == '\r'                                  ? "\r"
                                                                        : "\n";
-    // ProfileShape's lines: every CR and every LF ends one.
-    m_shapeLines = counts.cr + counts.lf;
-    if (begin != end && end[-1] != '\r' && end[-1] != '\n')
-        ++m_shapeLines;
-    m_crlf = counts.crlf;
+    // ProfileShape's lines beyond those of the CRLF pairs (each one a line
+    // of text and the empty one between the CR and the LF): the breaks
+    // alone, and a last line without its ending.
+    m_oddLines = breaks.single + (begin != end && end[-1] != '\r' && end[-1] != '\n');
 }
 
 void Document::EnsureParsed() const {
@@ -521,8 +527,10 @@ std::optional<Document::KeyPlace> Document::Scan(std::string_view section,
             if (FindByte(t, stop, ']') != stop)
                 return std::nullopt;  // the section ends without the key
         }
+        // The byte after the name first: a blank or '=' where it can be the key.
         if (t != end && FoldAscii(*t) == first &&
-            static_cast<std::size_t>(end - t) >= key.size() &&
+            static_cast<std::size_t>(end - t) > key.size() &&
+            (t[key.size()] == '=' || IsBlank(t[key.size()])) &&
             EqualFoldedAscii(std::string_view(t, key.size()), key)) {
             const char* after = t + key.size();
             while (after != end && IsBlank(*after))
@@ -564,12 +572,13 @@ std::optional<Document::KeyPlace> Document::LookUp(std::string_view section,
 }
 
 bool Document::ShapeProvedProfile() const {
-    // A header is a section line, and every CRLF holds an empty line between
-    // its CR and its LF: with those counted, no more than half the lines can
-    // be other data. The games' files end their lines in CRLF.
+    // Every CRLF ends a line and holds an empty one between its CR and its
+    // LF, and a header is a section line: with two lines more at most, no
+    // more than half the lines can be other data. The games' files end
+    // their lines in CRLF.
     if (!m_headerSeen && !NextHeader(m_textStart))
         return false;
-    return m_shapeLines <= 2 * (m_crlf + 1);
+    return m_oddLines <= 2;
 }
 
 void Document::Parse() const {

@@ -265,12 +265,11 @@ private:
     mutable bool m_usable = true;
     mutable std::string m_lineEnd = "\r\n";  // the file's first line ending
     mutable bool m_parsed = false;
-    // A lazy image's facts: where its text starts, how many lines the shape
-    // sees and how many of them are the empty ones between a CR and its LF,
-    // whether a header was seen, and the look-ups made so far.
+    // A lazy image's facts: where its text starts, how many of the lines
+    // ProfileShape sees are not those of a CRLF pair, whether a header was
+    // seen, and the look-ups made so far.
     std::uint32_t m_textStart = 0;
-    std::uint64_t m_shapeLines = 0;
-    std::uint64_t m_crlf = 0;
+    std::uint64_t m_oddLines = 0;
     mutable bool m_headerSeen = false;
     struct Answer {
         std::string section, key;
