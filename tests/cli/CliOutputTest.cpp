@@ -18,6 +18,9 @@
 #include "cli/PresetCommands.h"
 #include "profile/CodePage.h"
 #include "profile/FileRead.h"
+#include "profile/IniDocument.h"
+#include "profile/ProfileAccess.h"
+#include "profile/ProfileImage.h"
 
 namespace {
 
@@ -253,6 +256,107 @@ TEST_F(CommandFiles, EveryCommandReadsEachOfItsFilesOnce) {
             expected[fs::path(outside).native()] = 1;
         EXPECT_EQ(reads, expected);
         EXPECT_EQ(testsupport::ReadBytes(fs::path(sample)) != before, c.changes);
+    }
+}
+
+// The whole literal, NUL bytes included.
+template <std::size_t N>
+std::string Literal(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+// What a set printed and left, its file's path told as FILE.
+struct SetResult {
+    int code;
+    std::string out, err, bytes;
+    bool parsed;  // the image it left had parsed the file
+    bool operator==(const SetResult& other) const {
+        return code == other.code && out == other.out && err == other.err && bytes == other.bytes;
+    }
+};
+
+void PrintTo(const SetResult& r, std::ostream* os) {
+    *os << "code " << r.code << ", out " << testing::PrintToString(r.out) << ", err "
+        << testing::PrintToString(r.err) << ", bytes " << testing::PrintToString(r.bytes);
+}
+
+std::string Told(std::string text, const std::string& file) {
+    for (std::size_t at; (at = text.find(file)) != std::string::npos;)
+        text.replace(at, file.size(), "FILE");
+    return text;
+}
+
+// A set builds on the file as a write reads it, lazily (the section's and
+// the key's lines found by a walk, the rest copied through), or on the
+// image a read parsed whole before: the same exit, output and bytes, for a
+// table of files and edits.
+TEST(SetLazily, PrintsAndWritesWhatASetOnAParsedImageDoes) {
+    velkin::SetProfileCodePage(*velkin::CodePage::Named("windows-1252"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> edits;
+        cli::SetChecks checks;
+        bool parses;  // the lazy write needs the parse (a key or a section added)
+    };
+    const std::string dup = "[A]\r\nk=1\r\nK=2\r\n[a]\r\nk=3\r\n";
+    const Case cases[] = {
+        {"a key twice, a section twice: the first of each", dup, {"a", "K", "9"}, {{}, false, true},
+         false},
+        {"case and blanks around names, quotes and a comment kept",
+         "  [ Sec One ]  \r\n  Key One  =  \"v1\" // c \r\n",
+         {"sec one", "KEY ONE", "w"},
+         {},
+         false},
+        {"a key before the first section, and the section's own",
+         "Loose=1\r\n[S]\r\nLoose=2\r\n",
+         {"S", "loose", "3"},
+         {{"2"}, false, true},
+         false},
+        {"a missing section is added", dup, {"Nope", "a", "1"}, {{}, false, true}, true},
+        {"a missing key is added to its section", dup, {"A", "b", "2"}, {}, true},
+        {"several keys at once", "[S]\r\na=1\r\nb=2\r\n", {"S", "b", "5", "s", "A", "6"}, {},
+         false},
+        {"--expect unmet: nothing written", dup, {"A", "k", "5"}, {{"7"}, false, false}, false},
+        {"--expect-absent of a key that is there", dup, {"A", "k", "5"}, {{}, true, false},
+         false},
+        {"the value already stored", dup, {"A", "k", "1"}, {{}, false, true}, false},
+        {"a NUL inside a value's line", Literal("[S]\r\na=1\0junk\r\nb=2\r\n"), {"S", "a", "5"},
+         {}, false},
+        {"brackets inside names, a '[' line that is no header",
+         "[S]\r\nx[1]=2\r\n[Open\r\n  [T]\r\nk=3\r\n",
+         {"S", "x[1]", "4", "T", "k", "5"},
+         {},
+         false},
+        {"lines ended by LF, a last line unended", "[S]\na=1\n[T]\nb=2", {"T", "b", "3"}, {},
+         false},
+        {"no section header: not a profile", "a=1\nb=2\n", {"S", "a", "5"}, {}, false},
+    };
+    testsupport::ScratchFolder folder("velkin-cli-lazy");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Two files of one name's length: their paths are told alike.
+        const std::string lazyFile = (folder / ("l" + std::to_string(n) + ".plr")).string();
+        const std::string parsedFile = (folder / ("p" + std::to_string(n) + ".plr")).string();
+        ++n;
+        const auto run = [&](const std::string& file, bool parseFirst) {
+            testsupport::WriteBytes(fs::path(file), c.bytes);
+            if (parseFirst) {
+                std::string value;
+                (void)velkin::ProfileReadRawValue("S", "a", fs::path(file), value);
+            }
+            std::ostringstream out, err;
+            const int code = cli::Set(file, c.edits, false, c.checks, {out, err});
+            const auto image = velkin::ShareProfileImage(fs::path(file));
+            return SetResult{code, Told(out.str(), file), Told(err.str(), file),
+                             testsupport::ReadBytes(fs::path(file)), image && image->Parsed()};
+        };
+        const SetResult lazy = run(lazyFile, false);
+        const SetResult parsed = run(parsedFile, true);
+        EXPECT_EQ(lazy, parsed);
+        EXPECT_TRUE(parsed.parsed);
+        EXPECT_EQ(lazy.parsed, c.parses);
     }
 }
 
