@@ -175,6 +175,43 @@ private:
 
 enum class Reads { Sample, Outside, Both };
 
+// A stack of presets applied: what the version that merged the presets'
+// values into a list first printed, out and err.
+TEST_F(CommandFiles, AStackOfPresetsPrintsWhatAnEarlierVersionPrinted) {
+    struct StackCase {
+        const char* what;
+        std::vector<std::string> names;
+        bool ontoOutside;  // else onto the sample
+        bool json;
+        const char* out;  // under data/expected/, or none
+        const char* err;
+        int code;
+    };
+    const StackCase cases[] = {
+        {"two presets, --json", {"outside", "Player"}, false, true, "preset-apply-stack.json",
+         nullptr, cli::kExitOk},
+        {"two presets, keys left out", {"Player", "outside"}, true, false,
+         "preset-apply-stack.txt", "preset-apply-stack.err", cli::kExitOk},
+        {"a preset that uses presets the folder lacks", {"uses"}, false, false, nullptr,
+         "preset-apply-uses-missing.err", cli::kExitFile},
+    };
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sample = Sample(), outside = Outside();
+        Uses();
+        cli::PresetOptions options = PresetsBeside(sample, c.json);
+        options.dryRun = true;
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::PresetApply(c.names, c.ontoOutside ? outside : sample, options, {out, err}),
+                  c.code);
+        const auto expected = [](const char* name) {
+            return name ? Data(std::string("expected/").append(name)) : std::string();
+        };
+        EXPECT_EQ(out.str(), expected(c.out));
+        EXPECT_EQ(err.str(), expected(c.err));
+    }
+}
+
 struct ReadCase {
     const char* what;
     Command run;
