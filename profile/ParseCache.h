@@ -49,7 +49,7 @@ public:
     // The image of the file at `path`, read again when the cached one may be
     // stale; while a snapshot pins it, the pinned image with no look at the
     // disk.
-    Look Current(const std::filesystem::path& path);
+    Look Current(const std::filesystem::path& path, ini::Reading reading = ini::Reading::Whole);
     // The same for a write, which builds on the file as it is on the disk
     // even while a snapshot pins it: `file` is where the write lands (the
     // path's links followed), `facts` a look at it taken just now. A file

@@ -397,4 +397,63 @@ TEST(SetLazily, PrintsAndWritesWhatASetOnAParsedImageDoes) {
     }
 }
 
+// A get finds its key lazily (no parse of the file) and prints what a get
+// on an image parsed whole prints, found or not, for a table of files.
+TEST(GetLazily, PrintsWhatAGetOnAParsedImageDoes) {
+    velkin::SetProfileCodePage(*velkin::CodePage::Named("windows-1252"));
+    struct Query {
+        const char* section;
+        const char* key;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Query> queries;
+    };
+    const Case cases[] = {
+        {"a key twice, a section twice",
+         "[A]\r\nk=1\r\nK=2\r\n[a]\r\nk=3\r\nx=4\r\n",
+         {{"a", "K"}, {"A", "x"}}},
+        {"case, blanks, quotes and a comment",
+         "  [ Sec One ]  \r\n  Key One  =  \"v1\" // c \r\n",
+         {{"SEC ONE", "key one"}, {"Sec", "Key One"}}},
+        {"a key before the first section", "Loose=1\r\n[S]\r\nLoose=2\r\n",
+         {{"S", "loose"}, {"T", "Loose"}}},
+        {"a catalogue key, spelled otherwise", "[driver]\r\n driver name = Al \r\n",
+         {{"Driver", "Driver Name"}, {"DRIVER", "driver name"}, {"Driver", "Nationality"}}},
+        {"a NUL ends a line's text", Literal("[S]\r\na=1\0junk\r\nb\0=2\r\n"),
+         {{"S", "a"}, {"S", "b"}}},
+        {"no section header: not a profile", "a=1\nb=2\n", {{"", "a"}}},
+    };
+    testsupport::ScratchFolder folder("velkin-cli-get");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Query& q : c.queries) {
+            SCOPED_TRACE(std::string(q.section).append(" / ").append(q.key));
+            const std::string lazyFile = (folder / ("l" + std::to_string(n) + ".plr")).string();
+            const std::string parsedFile = (folder / ("p" + std::to_string(n) + ".plr")).string();
+            ++n;
+            const auto run = [&](const std::string& file, bool parseFirst) {
+                testsupport::WriteBytes(fs::path(file), c.bytes);
+                if (parseFirst) {
+                    std::string value;
+                    (void)velkin::ProfileReadRawValue("S", "a", fs::path(file), value);
+                }
+                std::ostringstream out, err;
+                const int code = cli::Get(file, q.section, q.key, false, {out, err});
+                const auto image = velkin::ShareProfileImage(fs::path(file));
+                return SetResult{code, Told(out.str(), file), Told(err.str(), file),
+                                 testsupport::ReadBytes(fs::path(file)),
+                                 image && image->Parsed()};
+            };
+            const SetResult lazy = run(lazyFile, false);
+            const SetResult parsed = run(parsedFile, true);
+            EXPECT_EQ(lazy, parsed);
+            EXPECT_FALSE(lazy.parsed);
+            EXPECT_TRUE(parsed.parsed);
+        }
+    }
+}
+
 }  // namespace
