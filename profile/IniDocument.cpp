@@ -454,7 +454,7 @@ void Document::ReadLazily() {
     m_lineEnd = "\r\n";
     if (const char* brk = FindLineBreak(begin, end); brk != end)
         m_lineEnd = brk[0] == '\r' && brk + 1 != end && brk[1] == '\n' ? "\r\n"
-                    : brk[0] == '\r'                                  ? "\r"
+                    : brk[0] == '\r'                                   ? "\r"
                                                                        : "\n";
     // ProfileShape's lines beyond those of the CRLF pairs (each one a line
     // of text and the empty one between the CR and the LF): the breaks
@@ -494,7 +494,7 @@ std::optional<std::uint32_t> Document::NextHeader(std::uint32_t from) const {
 }
 
 std::optional<Document::KeyPlace> Document::Scan(std::string_view section,
-                                              std::string_view key) const {
+                                                 std::string_view key) const {
     const std::string& b = m_bytes;
     const auto size = static_cast<std::uint32_t>(b.size());
     // The first section of the name: the keys before any header for the
@@ -528,8 +528,7 @@ std::optional<Document::KeyPlace> Document::Scan(std::string_view section,
                 return std::nullopt;  // the section ends without the key
         }
         // The byte after the name first: a blank or '=' where it can be the key.
-        if (t != end && FoldAscii(*t) == first &&
-            static_cast<std::size_t>(end - t) > key.size() &&
+        if (t != end && FoldAscii(*t) == first && static_cast<std::size_t>(end - t) > key.size() &&
             (t[key.size()] == '=' || IsBlank(t[key.size()])) &&
             EqualFoldedAscii(std::string_view(t, key.size()), key)) {
             const char* after = t + key.size();
@@ -547,14 +546,15 @@ std::optional<Document::KeyPlace> Document::Scan(std::string_view section,
 }
 
 std::optional<Document::KeyPlace> Document::LookUp(std::string_view section,
-                                                std::string_view key) const {
+                                                   std::string_view key) const {
     if (!m_parsed) {
         for (const Answer& answer : m_answers) {
             if (answer.section == section && answer.key == key)
                 return answer.found;
         }
         // A name a line could not hold whole, or more keys than a few: the parse.
-        const bool plain = key.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+        const bool plain =
+            key.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
         if (plain && m_answers.size() < kLazyLookUps) {
             std::optional<KeyPlace> found = Scan(section, key);
             m_answers.push_back({std::string(section), std::string(key), found});

@@ -188,12 +188,27 @@ TEST_F(CommandFiles, AStackOfPresetsPrintsWhatAnEarlierVersionPrinted) {
         int code;
     };
     const StackCase cases[] = {
-        {"two presets, --json", {"outside", "Player"}, false, true, "preset-apply-stack.json",
-         nullptr, cli::kExitOk},
-        {"two presets, keys left out", {"Player", "outside"}, true, false,
-         "preset-apply-stack.txt", "preset-apply-stack.err", cli::kExitOk},
-        {"a preset that uses presets the folder lacks", {"uses"}, false, false, nullptr,
-         "preset-apply-uses-missing.err", cli::kExitFile},
+        {"two presets, --json",
+         {"outside", "Player"},
+         false,
+         true,
+         "preset-apply-stack.json",
+         nullptr,
+         cli::kExitOk},
+        {"two presets, keys left out",
+         {"Player", "outside"},
+         true,
+         false,
+         "preset-apply-stack.txt",
+         "preset-apply-stack.err",
+         cli::kExitOk},
+        {"a preset that uses presets the folder lacks",
+         {"uses"},
+         false,
+         false,
+         nullptr,
+         "preset-apply-uses-missing.err",
+         cli::kExitFile},
     };
     for (const StackCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,6 +332,13 @@ void PrintTo(const SetResult& r, std::ostream* os) {
         << testing::PrintToString(r.err) << ", bytes " << testing::PrintToString(r.bytes);
 }
 
+// The name of the scratch file `number` of a kind ('l', 'p'). Built piece
+// by piece: GCC 12 misreports the operator+ form (-Wrestrict).
+std::string FileName(char kind, int number) {
+    std::string name(1, kind);
+    return name.append(std::to_string(number)).append(".plr");
+}
+
 std::string Told(std::string text, const std::string& file) {
     for (std::size_t at; (at = text.find(file)) != std::string::npos;)
         text.replace(at, file.size(), "FILE");
@@ -338,7 +360,10 @@ TEST(SetLazily, PrintsAndWritesWhatASetOnAParsedImageDoes) {
     };
     const std::string dup = "[A]\r\nk=1\r\nK=2\r\n[a]\r\nk=3\r\n";
     const Case cases[] = {
-        {"a key twice, a section twice: the first of each", dup, {"a", "K", "9"}, {{}, false, true},
+        {"a key twice, a section twice: the first of each",
+         dup,
+         {"a", "K", "9"},
+         {{}, false, true},
          false},
         {"case and blanks around names, quotes and a comment kept",
          "  [ Sec One ]  \r\n  Key One  =  \"v1\" // c \r\n",
@@ -352,20 +377,28 @@ TEST(SetLazily, PrintsAndWritesWhatASetOnAParsedImageDoes) {
          false},
         {"a missing section is added", dup, {"Nope", "a", "1"}, {{}, false, true}, true},
         {"a missing key is added to its section", dup, {"A", "b", "2"}, {}, true},
-        {"several keys at once", "[S]\r\na=1\r\nb=2\r\n", {"S", "b", "5", "s", "A", "6"}, {},
+        {"several keys at once",
+         "[S]\r\na=1\r\nb=2\r\n",
+         {"S", "b", "5", "s", "A", "6"},
+         {},
          false},
         {"--expect unmet: nothing written", dup, {"A", "k", "5"}, {{"7"}, false, false}, false},
-        {"--expect-absent of a key that is there", dup, {"A", "k", "5"}, {{}, true, false},
-         false},
+        {"--expect-absent of a key that is there", dup, {"A", "k", "5"}, {{}, true, false}, false},
         {"the value already stored", dup, {"A", "k", "1"}, {{}, false, true}, false},
-        {"a NUL inside a value's line", Literal("[S]\r\na=1\0junk\r\nb=2\r\n"), {"S", "a", "5"},
-         {}, false},
+        {"a NUL inside a value's line",
+         Literal("[S]\r\na=1\0junk\r\nb=2\r\n"),
+         {"S", "a", "5"},
+         {},
+         false},
         {"brackets inside names, a '[' line that is no header",
          "[S]\r\nx[1]=2\r\n[Open\r\n  [T]\r\nk=3\r\n",
          {"S", "x[1]", "4", "T", "k", "5"},
          {},
          false},
-        {"lines ended by LF, a last line unended", "[S]\na=1\n[T]\nb=2", {"T", "b", "3"}, {},
+        {"lines ended by LF, a last line unended",
+         "[S]\na=1\n[T]\nb=2",
+         {"T", "b", "3"},
+         {},
          false},
         {"no section header: not a profile", "a=1\nb=2\n", {"S", "a", "5"}, {}, false},
     };
@@ -374,8 +407,8 @@ TEST(SetLazily, PrintsAndWritesWhatASetOnAParsedImageDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Two files of one name's length: their paths are told alike.
-        const std::string lazyFile = (folder / ("l" + std::to_string(n) + ".plr")).string();
-        const std::string parsedFile = (folder / ("p" + std::to_string(n) + ".plr")).string();
+        const std::string lazyFile = (folder / FileName('l', n)).string();
+        const std::string parsedFile = (folder / FileName('p', n)).string();
         ++n;
         const auto run = [&](const std::string& file, bool parseFirst) {
             testsupport::WriteBytes(fs::path(file), c.bytes);
@@ -417,11 +450,14 @@ TEST(GetLazily, PrintsWhatAGetOnAParsedImageDoes) {
         {"case, blanks, quotes and a comment",
          "  [ Sec One ]  \r\n  Key One  =  \"v1\" // c \r\n",
          {{"SEC ONE", "key one"}, {"Sec", "Key One"}}},
-        {"a key before the first section", "Loose=1\r\n[S]\r\nLoose=2\r\n",
+        {"a key before the first section",
+         "Loose=1\r\n[S]\r\nLoose=2\r\n",
          {{"S", "loose"}, {"T", "Loose"}}},
-        {"a catalogue key, spelled otherwise", "[driver]\r\n driver name = Al \r\n",
+        {"a catalogue key, spelled otherwise",
+         "[driver]\r\n driver name = Al \r\n",
          {{"Driver", "Driver Name"}, {"DRIVER", "driver name"}, {"Driver", "Nationality"}}},
-        {"a NUL ends a line's text", Literal("[S]\r\na=1\0junk\r\nb\0=2\r\n"),
+        {"a NUL ends a line's text",
+         Literal("[S]\r\na=1\0junk\r\nb\0=2\r\n"),
          {{"S", "a"}, {"S", "b"}}},
         {"no section header: not a profile", "a=1\nb=2\n", {{"", "a"}}},
     };
@@ -431,8 +467,8 @@ TEST(GetLazily, PrintsWhatAGetOnAParsedImageDoes) {
         SCOPED_TRACE(c.what);
         for (const Query& q : c.queries) {
             SCOPED_TRACE(std::string(q.section).append(" / ").append(q.key));
-            const std::string lazyFile = (folder / ("l" + std::to_string(n) + ".plr")).string();
-            const std::string parsedFile = (folder / ("p" + std::to_string(n) + ".plr")).string();
+            const std::string lazyFile = (folder / FileName('l', n)).string();
+            const std::string parsedFile = (folder / FileName('p', n)).string();
             ++n;
             const auto run = [&](const std::string& file, bool parseFirst) {
                 testsupport::WriteBytes(fs::path(file), c.bytes);
@@ -444,8 +480,7 @@ TEST(GetLazily, PrintsWhatAGetOnAParsedImageDoes) {
                 const int code = cli::Get(file, q.section, q.key, false, {out, err});
                 const auto image = velkin::ShareProfileImage(fs::path(file));
                 return SetResult{code, Told(out.str(), file), Told(err.str(), file),
-                                 testsupport::ReadBytes(fs::path(file)),
-                                 image && image->Parsed()};
+                                 testsupport::ReadBytes(fs::path(file)), image && image->Parsed()};
             };
             const SetResult lazy = run(lazyFile, false);
             const SetResult parsed = run(parsedFile, true);

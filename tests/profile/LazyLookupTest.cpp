@@ -152,8 +152,7 @@ TEST(LazyLookup, ALazyReadFindsWhatTheParseFinds) {
             // a key added (through the parse), a line taken out.
             for (const bool remove : {false, true}) {
                 Document again(file.bytes, Reading::Lazy);
-                const std::vector<Document::Edit> edits = {
-                    {q.section, q.key, "new value", remove}};
+                const std::vector<Document::Edit> edits = {{q.section, q.key, "new value", remove}};
                 const auto rewrite = again.WithEdits(edits);
                 const auto expected = parsed.WithEdits(edits);
                 ASSERT_EQ(rewrite.has_value(), expected.has_value());
@@ -174,7 +173,8 @@ TEST(LazyLookup, ALazyReadFindsWhatTheParseFinds) {
         for (int round = 0; round < 4; ++round) {
             for (const Query& q : file.queries) {
                 EXPECT_EQ(Copy(many.RawValue(q.section, q.key)), q.raw);
-                const std::string other = std::string(q.section) + " " + std::to_string(round);
+                const std::string other =
+                    std::string(q.section).append(" ").append(std::to_string(round));
                 EXPECT_EQ(Copy(many.RawValue(other, q.key)), Copy(parsed.RawValue(other, q.key)));
             }
         }
