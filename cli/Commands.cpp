@@ -149,8 +149,9 @@ bool Exists(const path& file, std::string& reason) {
 // Reads the file's keys for a command that only reads: false, with the
 // reason, for a file that cannot be read, and for one that is not a profile
 // unless forced.
-bool ReadKeys(const path& file, bool force, ProfileKeyReader& keys, std::string& reason) {
-    if (!keys.Open(file, &reason))
+bool ReadKeys(const path& file, bool force, ProfileKeyReader& keys, std::string& reason,
+              bool lazily = false) {
+    if (!keys.Open(file, &reason, lazily))
         return false;
     if (force || keys.NotAProfile().empty())
         return true;
@@ -211,9 +212,9 @@ int Get(const path& file, const KeyRef& named, bool force, Streams io) {
         section ? InCodePage(keyText, "cli.what.key", reason) : std::nullopt;
     if (!key)
         return Fail(io, "get", reason, kExitUsage);
-    // One key: its section and line are found without listing the file.
+    // One key: its section and line are found without a parse of the file.
     ProfileKeyReader keys;
-    if (!ReadKeys(file, force, keys, reason))
+    if (!ReadKeys(file, force, keys, reason, true))
         return Fail(io, "get", reason, kExitFile);
     const std::optional<std::string> value = keys.Value(*section, *key);
     if (!value)

@@ -470,7 +470,8 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
     const PresetStore store(options.folders);
     std::string reason;
     // One preset that uses no other (the usual apply) is compared as its
-    // values are read; a stack of presets is merged into a list first.
+    // values are read; a stack of presets keeps each preset's image and,
+    // per key, its last value.
     ProfileKeyReader single;
     std::vector<std::string> applied;
     if (names.size() == 1) {
@@ -482,9 +483,9 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             single.Close();  // the stack says why it cannot be used, as it would
     }
     const bool streamed = !applied.empty();
-    PresetStack stack;
+    std::optional<StreamedPresetStack> stacked;
     if (!streamed) {
-        stack = store.Stack(names);
+        const PresetStack& stack = stacked.emplace(store, names).Outcome();
         if (stack.problem == PresetStack::Problem::Missing)
             return Fail(io, "apply",
                         Format("cli.nothing-written",
@@ -518,11 +519,15 @@ int PresetApply(const std::vector<std::string>& names, const path& profile,
             compare(value.section, value.key, *value.value, value.catalogue);
         });
     }
-    for (const PresetValue& value : stack.values)
-        compare(value.section, value.key, value.value, value.catalogue);
+    if (stacked) {
+        stacked->ForEach([&](const PresetValue& value) {
+            compare(value.section, value.key, value.value, value.catalogue);
+        });
+    }
     // The write builds on the profile's image, changing it in place.
     keys.Close();
     single.Close();
+    stacked.reset();
 
     std::vector<ComparisonRow> skipped;
     const std::vector<ComparisonRow> taken =

@@ -137,6 +137,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string_view> whole =
         keyName ? image.WholeValue(velkin::ini::NormalSectionName(section), *keyName)
                 : std::nullopt;
+    // Read lazily (as a command that writes or reads a key reads its
+    // file), the image finds, refuses and rewrites as the parse does.
+    {
+        const velkin::ini::Document lazy(std::string(file), velkin::ini::Reading::Lazy);
+        Check(lazy.Usable() == image.Usable(), "a lazy read refuses what the parse refuses");
+        Check(lazy.BytesShape() == image.BytesShape(), "a lazy read sees the parse's shape");
+        if (keyName) {
+            const std::string_view sectionName = velkin::ini::NormalSectionName(section);
+            Check(lazy.RawValue(sectionName, *keyName) == image.RawValue(sectionName, *keyName),
+                  "a lazy read finds the parse's value");
+            Check(lazy.WholeValue(sectionName, *keyName) == whole,
+                  "a lazy read finds the parse's whole value");
+            const std::vector<velkin::ini::Document::Edit> edits = {{sectionName, *keyName, value}};
+            const auto lazyRewrite = lazy.WithEdits(edits);
+            const auto rewrite = image.WithEdits(edits);
+            Check(lazyRewrite.has_value() == rewrite.has_value() &&
+                      (!rewrite || lazyRewrite->bytes == rewrite->bytes),
+                  "a lazy read rewrites as the parse does");
+        }
+    }
     const std::string_view old = whole ? whole->substr(0, whole->find_first_of("\r\n")) : "";
     const bool bare =
         !whole ||

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "lang/Texts.h"
@@ -306,6 +307,147 @@ PresetStore::Saved PresetStore::Import(const fs::path& file, bool replace,
     if (!ProfileReadFile(file, bytes, reason))
         return Saved::Failed;
     return Keep(preset.name, bytes, replace, nullptr, reason);
+}
+
+namespace {
+
+// A key outside the catalogue as a stack tells it from another: by its
+// names, blanks around them and ASCII case aside (StackKey's).
+std::uint64_t OtherHash(std::string_view section, std::string_view key) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&](std::string_view text) {
+        for (const char c : text) {
+            hash ^= static_cast<unsigned char>(FoldAscii(c));
+            hash *= 1099511628211ull;
+        }
+    };
+    add(ini::NormalSectionName(section));
+    add("]");
+    add(ini::NormalKeyName(key).value_or(key));
+    return hash;
+}
+
+bool SameOther(std::string_view sectionA, std::string_view keyA, std::string_view sectionB,
+               std::string_view keyB) {
+    return EqualFoldedAscii(ini::NormalSectionName(sectionA), ini::NormalSectionName(sectionB)) &&
+           EqualFoldedAscii(ini::NormalKeyName(keyA).value_or(keyA),
+                            ini::NormalKeyName(keyB).value_or(keyB));
+}
+
+}  // namespace
+
+StreamedPresetStack::StreamedPresetStack(const PresetStore& store,
+                                         const std::vector<std::string>& names)
+    : m_store(store), m_catalogue(catalogue::AllKeys().size()) {
+    for (const std::string& name : names) {
+        if (!Apply(name, ""))
+            break;
+    }
+    if (m_outcome.problem != PresetStack::Problem::None)
+        m_outcome.applied.clear();
+}
+
+bool StreamedPresetStack::Fail(PresetStack::Problem problem, std::string reason) {
+    m_outcome.problem = problem;
+    m_outcome.reason = std::move(reason);
+    return false;
+}
+
+bool StreamedPresetStack::Apply(const std::string& name, const std::string& usedBy) {
+    // The checks and their order as the Stacker's, which Stack uses.
+    for (std::size_t i = 0; i < m_chain.size(); ++i) {
+        if (!SameName(m_chain[i], name))
+            continue;
+        std::string loop;
+        for (std::size_t j = i; j < m_chain.size(); ++j)
+            loop += "\"" + m_chain[j] + "\" uses ";
+        return Fail(PresetStack::Problem::Loop,
+                    "The presets use one another in a loop: " + loop + "\"" + name + "\".");
+    }
+    const std::optional<PresetEntry> entry = m_store.Find(name);
+    if (!entry) {
+        m_outcome.missing = name;
+        m_outcome.missingUsedBy = usedBy;
+        return Fail(PresetStack::Problem::Missing,
+                    "There is no preset \"" + name + "\"" +
+                        (usedBy.empty() ? "" : " (\"" + usedBy + "\" uses it)") + ".");
+    }
+    // Read as ReadPreset reads it, with its reasons.
+    auto preset = std::make_unique<ProfileKeyReader>();
+    std::string why;
+    const bool open = preset->Open(entry->file, &why);
+    if (open && !preset->NotAProfile().empty())
+        why = preset->NotAProfile() + " It is no preset.";
+    if (!open || !why.empty())
+        return Fail(PresetStack::Problem::Unreadable,
+                    "The preset \"" + entry->name + "\" cannot be used: " + why);
+    const PresetHeader header = ReadPresetHeader(preset->Bytes());
+    m_chain.push_back(entry->name);
+    for (const std::string& used : header.uses) {
+        if (!Apply(used, entry->name))
+            return false;
+    }
+    m_chain.pop_back();
+    const std::span<const ProfileKey> known = preset->Catalogue();
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (known[i].value)
+            m_catalogue[i] = *known[i].value;
+    }
+    preset->ForEachOther([&](const ProfileKey& key) {
+        if (!key.value)
+            return;
+        const std::uint64_t hash = OtherHash(key.section, key.key);
+        const auto [first, added] =
+            m_byName.try_emplace(hash, static_cast<std::uint32_t>(m_others.size()));
+        if (!added) {
+            for (std::uint32_t at = first->second;; at = m_others[at].next) {
+                Other& other = m_others[at];
+                if (SameOther(other.section, other.key, key.section, key.key)) {
+                    other.value = *key.value;
+                    return;
+                }
+                if (other.next == UINT32_MAX) {
+                    other.next = static_cast<std::uint32_t>(m_others.size());
+                    break;
+                }
+            }
+        }
+        m_others.push_back({key.section, key.key, *key.value, UINT32_MAX});
+    });
+    m_presets.push_back(std::move(preset));
+    m_outcome.applied.push_back(entry->name);
+    return true;
+}
+
+void StreamedPresetStack::ForEach(const std::function<void(const PresetValue&)>& visit) const {
+    if (m_outcome.problem != PresetStack::Problem::None)
+        return;
+    // Catalogue order, then the other keys as the presets first named them.
+    const std::span<const CatalogueInfo> all = catalogue::AllKeys();
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < m_catalogue.size(); ++i) {
+        if (m_catalogue[i])
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::pair(all[a].sectionIndex, all[a].keyIndex) <
+               std::pair(all[b].sectionIndex, all[b].keyIndex);
+    });
+    PresetValue value;
+    for (const std::uint32_t i : order) {
+        value.section = all[i].section;
+        value.key = all[i].name;
+        value.value = *m_catalogue[i];
+        value.catalogue = &all[i];
+        visit(value);
+    }
+    value.catalogue = nullptr;
+    for (const Other& other : m_others) {
+        value.section = other.section;
+        value.key = other.key;
+        value.value = other.value;
+        visit(value);
+    }
 }
 
 PresetStack PresetStore::Stack(const std::vector<std::string>& names) const {

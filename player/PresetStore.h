@@ -10,13 +10,18 @@
 // found in an earlier folder hides the same name in a later one; a new
 // preset goes to the first folder that takes it.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "player/Presets.h"
+#include "player/ProfileKeys.h"
 
 namespace velkin {
 
@@ -83,6 +88,42 @@ private:
     [[nodiscard]] Saved Keep(const std::string& name, const std::string& bytes, bool replace,
                              std::filesystem::path* written, std::string* reason) const;
     std::vector<std::filesystem::path> m_folders;
+};
+
+// The stacking of PresetStore::Stack for a caller that goes through its
+// values once (velkin-cli preset apply): each preset is read once and its
+// image kept while the stack lives; per key only its names (views into the
+// image of the preset that named it first) and its last value, and no list
+// of any preset's values is made. Outcome and values are Stack's.
+class StreamedPresetStack {
+public:
+    StreamedPresetStack(const PresetStore& store, const std::vector<std::string>& names);
+
+    // As Stack gives it, without the values.
+    const PresetStack& Outcome() const { return m_outcome; }
+    // Calls visit(value) for each of Stack's values, in their order; none
+    // when the outcome has a problem. The value lasts for the call.
+    void ForEach(const std::function<void(const PresetValue&)>& visit) const;
+
+private:
+    bool Apply(const std::string& name, const std::string& usedBy);
+    bool Fail(PresetStack::Problem problem, std::string reason);
+
+    // A key outside the catalogue: its names as first named, its last value,
+    // and the next key of the same hash of its names.
+    struct Other {
+        std::string_view section, key;
+        std::string value;
+        std::uint32_t next;
+    };
+
+    const PresetStore& m_store;
+    PresetStack m_outcome;
+    std::vector<std::string> m_chain;  // the presets being applied, outermost first
+    std::vector<std::unique_ptr<ProfileKeyReader>> m_presets;
+    std::vector<std::optional<std::string>> m_catalogue;  // by place in the catalogue
+    std::vector<Other> m_others;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_byName;  // the first key of each hash
 };
 
 }  // namespace velkin

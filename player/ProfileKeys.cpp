@@ -137,9 +137,10 @@ bool ReadProfileKeys(const std::filesystem::path& path, ProfileKeys& keys, std::
     return true;
 }
 
-bool ProfileKeyReader::Open(const std::filesystem::path& path, std::string* reason) {
+bool ProfileKeyReader::Open(const std::filesystem::path& path, std::string* reason, bool lazily) {
     Close();
-    std::shared_ptr<const ini::Document> file = ShareProfileImage(path, reason);
+    std::shared_ptr<const ini::Document> file =
+        lazily ? ShareProfileImageLazily(path, reason) : ShareProfileImage(path, reason);
     if (!file)
         return false;
     if (file->TextEncoding() == ini::Encoding::Utf16) {
@@ -248,7 +249,7 @@ std::string_view ProfileKeyReader::Bytes() const {
 }
 
 std::string ProfileKeyReader::NotAProfile() const {
-    return m_file ? WhyNotAProfile(m_file->Bytes(), m_path) : std::string();
+    return m_file ? WhyImageIsNotAProfile(*m_file, m_path) : std::string();
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> CatalogueNames(

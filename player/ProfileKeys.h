@@ -86,8 +86,10 @@ private:
 class ProfileKeyReader {
 public:
     // False, with the reason ReadProfileKeys gives, when no reader finds
-    // keys in the file.
-    [[nodiscard]] bool Open(const std::filesystem::path& path, std::string* reason = nullptr);
+    // keys in the file. `lazily`: for a key or a few, found without a parse
+    // of the whole file (ShareProfileImageLazily).
+    [[nodiscard]] bool Open(const std::filesystem::path& path, std::string* reason = nullptr,
+                            bool lazily = false);
     // Lets go of the image: before a write to the file.
     void Close();
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -101,10 +102,15 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
             return ReadResult::NotAFile;
         if (static_cast<std::uint64_t>(before.st_size) > kMaxProfileSize)
             return ReadResult::TooLarge;
-        bytes.assign(static_cast<std::size_t>(before.st_size), '\0');
+        // Room for the whole file, filled piece by piece: a string sized
+        // first would be cleared first, a pass over megabytes for nothing.
+        const auto size = static_cast<std::size_t>(before.st_size);
+        bytes.clear();
+        bytes.reserve(size);
+        char piece[64 * 1024];
         std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::pread(file.Get(), bytes.data() + got, bytes.size() - got,
+        while (got < size) {
+            const ssize_t n = ::pread(file.Get(), piece, std::min(sizeof piece, size - got),
                                       static_cast<off_t>(got));
             if (n < 0 && errno == EINTR)
                 continue;
@@ -112,9 +118,9 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
                 return ReadResult::Unreadable;
             if (n == 0)
                 break;  // shrank meanwhile: the stamps below differ
+            bytes.append(piece, static_cast<std::size_t>(n));
             got += static_cast<std::size_t>(n);
         }
-        bytes.resize(got);
         struct stat after {};
         if (::fstat(file.Get(), &after) != 0)
             return ReadResult::Unreadable;

@@ -111,6 +111,14 @@ std::size_t CountUpTo(const char* p, const char* end, char c, std::size_t limit)
 
 // The first c in [p, end), or end.
 const char* FindByte(const char* p, const char* end, char c) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
     if constexpr (kLittleEndian) {
         for (; end - p >= 8; p += 8) {
             if (const std::uint64_t found = Matches(Load(p), c))
@@ -124,6 +132,15 @@ const char* FindByte(const char* p, const char* end, char c) {
 
 // The first CR or LF in [p, end), or end.
 const char* FindLineBreak(const char* p, const char* end) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
     if constexpr (kLittleEndian) {
         for (; end - p >= 8; p += 8) {
             const std::uint64_t word = Load(p);
@@ -168,6 +185,60 @@ std::size_t Find(std::string_view text, char c) {
     return found == text.data() + text.size() ? std::string_view::npos
                                               : static_cast<std::size_t>(found - text.data());
 }
+
+// What a text's line breaks are: how many LF bytes it holds, and how many
+// of its CR and LF bytes are not in a CRLF pair (a CR alone, an LF alone).
+struct LineBreaks {
+    std::uint64_t lf = 0, single = 0;
+};
+
+LineBreaks CountLineBreaks(const char* p, const char* end) {
+    LineBreaks breaks;
+    if (p == end)
+        return breaks;
+    // An LF first has no CR before it, a CR last no LF after it.
+    breaks.lf = *p == '\n';
+    breaks.single = (*p == '\n') + (end[-1] == '\r');
+    // From here each pair of bytes (p[i], p[i + 1]): a CR at i without an LF
+    // at i + 1 is a CR alone, an LF at i + 1 without a CR at i an LF alone.
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen pairs a step, each count kept per byte lane (a match is -1,
+    // subtracted) and summed before a lane can overflow.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    const auto sum = [&](__m128i lanes) {
+        const __m128i halves = _mm_sad_epu8(lanes, zero);
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
+               static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+    };
+    while (end - p >= 17) {
+        __m128i nLf = zero, nSingle = zero;
+        for (int step = 0; step < 255 && end - p >= 17; ++step, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+            const __m128i lfNext = _mm_cmpeq_epi8(next, lf);
+            nLf = _mm_sub_epi8(nLf, lfNext);
+            nSingle = _mm_sub_epi8(nSingle, _mm_xor_si128(_mm_cmpeq_epi8(v, cr), lfNext));
+        }
+        breaks.lf += sum(nLf);
+        breaks.single += sum(nSingle);
+    }
+#endif
+    for (; end - p >= 2; ++p) {
+        breaks.lf += p[1] == '\n';
+        breaks.single += (p[0] == '\r') != (p[1] == '\n');
+    }
+    return breaks;
+}
+
+// How many '=' (every key line holds one) and '[' (every header) a text holds.
+std::pair<std::uint64_t, std::uint64_t> CountRecordBytes(const char* p, const char* end) {
+    return {static_cast<std::uint64_t>(std::count(p, end, '=')),
+            static_cast<std::uint64_t>(std::count(p, end, '['))};
+}
+
+// How many of an image's look-ups a lazy image answers by walking its
+// lines before it parses them: a command's few keys, not an editor's 816.
+constexpr std::size_t kLazyLookUps = 8;
 
 // The line starting at `start`: where its content ends (before CR or LF)
 // and where the next line starts.
@@ -343,11 +414,176 @@ Encoding DetectEncoding(std::string_view b) {
     return Encoding::Bytes;
 }
 
-Document::Document(std::string bytes) : m_bytes(std::move(bytes)) {
-    Parse();
+Document::Document(std::string bytes, Reading reading) : m_bytes(std::move(bytes)) {
+    if (reading == Reading::Lazy)
+        ReadLazily();
+    else
+        Parse();
 }
 
-void Document::Parse() {
+void Document::ReadLazily() {
+    m_parsed = false;
+    m_answers.clear();
+    m_headerSeen = false;
+    m_lastSection.reset();
+    m_shape.reset();
+    m_sections = std::vector<Section>();
+    m_indexes = std::vector<KeyIndex>();
+    m_indexedKeys = 0;
+    m_byName = {};
+    const std::string& b = m_bytes;
+    m_encoding = DetectEncoding(b);
+    if (m_encoding == Encoding::Utf16 || b.size() >= kMaxBytes)
+        return Parse();  // nothing to find in either
+    m_usable = true;
+    m_textStart = m_encoding == Encoding::Utf8Bom ? 3 : 0;
+    const char* const begin = b.data() + m_textStart;
+    const char* const end = b.data() + b.size();
+    const LineBreaks breaks = CountLineBreaks(begin, end);
+    // Every line is a key, a header or neither: records of a section per
+    // line within the budget, the parse would not refuse the file (nor with
+    // a key line per '=' and a section per '['). Otherwise only the parse
+    // can tell. (A CRLF is one line break: LF, plus the breaks alone.)
+    const std::size_t budget = 2 * b.size() + kSlack;
+    if ((breaks.lf + breaks.single + 2) * kSectionCost > budget) {
+        const auto [equals, brackets] = CountRecordBytes(begin, end);
+        if (equals * kKeyCost + (brackets + 1) * kSectionCost > budget)
+            return Parse();
+    }
+    // As the parse finds it: the first line ending.
+    m_lineEnd = "\r\n";
+    if (const char* brk = FindLineBreak(begin, end); brk != end)
+        m_lineEnd = brk[0] == '\r' && brk + 1 != end && brk[1] == '\n' ? "\r\n"
+                    : brk[0] == '\r'                                   ? "\r"
+                                                                       : "\n";
+    // ProfileShape's lines beyond those of the CRLF pairs (each one a line
+    // of text and the empty one between the CR and the LF): the breaks
+    // alone, and a last line without its ending.
+    m_oddLines = breaks.single + (begin != end && end[-1] != '\r' && end[-1] != '\n');
+}
+
+void Document::EnsureParsed() const {
+    if (!m_parsed)
+        Parse();
+}
+
+std::optional<std::uint32_t> Document::NextHeader(std::uint32_t from) const {
+    const std::string& b = m_bytes;
+    const char* const textStart = b.data() + m_textStart;
+    const char* const end = b.data() + b.size();
+    // A header's line starts with '[' after blanks: each '[' is looked at
+    // where it stands, and the lines between are not walked.
+    for (const char* p = b.data() + from; p != end;) {
+        const char* open = FindByte(p, end, '[');
+        if (open == end)
+            return std::nullopt;
+        p = open + 1;
+        const char* lineStart = open;
+        while (lineStart != textStart && IsBlank(lineStart[-1]))
+            --lineStart;
+        if (lineStart != textStart && lineStart[-1] != '\r' && lineStart[-1] != '\n')
+            continue;
+        // A ']' before the text ends (at a NUL or the line's end).
+        const char* stop = FindTextEnd(open, end);
+        if (FindByte(open, stop, ']') != stop) {
+            m_headerSeen = true;
+            return static_cast<std::uint32_t>(open - b.data());
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Document::KeyPlace> Document::Scan(std::string_view section,
+                                                 std::string_view key) const {
+    const std::string& b = m_bytes;
+    const auto size = static_cast<std::uint32_t>(b.size());
+    // The first section of the name: the keys before any header for the
+    // empty name, else the first header whose name (to its first or its
+    // last ']') is the one asked for.
+    std::optional<std::uint32_t> header;
+    std::uint32_t body = m_textStart;
+    if (!section.empty()) {
+        for (std::optional<std::uint32_t> at = NextHeader(m_textStart);; at = NextHeader(*at + 1)) {
+            if (!at)
+                return std::nullopt;
+            const HeaderNames names = NamesOf(*at);
+            if (EqualFoldedAscii(names.first, section) || EqualFoldedAscii(names.last, section)) {
+                header = at;
+                body = LineAt(b, *at).next;
+                break;
+            }
+        }
+    }
+    // Its lines to the next header: the first whose text is the key's name,
+    // blanks, then '='.
+    const char* const end = b.data() + size;
+    const char first = key.empty() ? '=' : FoldAscii(key.front());
+    for (std::uint32_t lineStart = body; lineStart < size;) {
+        const char* t = b.data() + lineStart;
+        while (t != end && IsBlank(*t))
+            ++t;
+        if (t != end && *t == '[') {
+            const char* stop = FindTextEnd(t, end);
+            if (FindByte(t, stop, ']') != stop)
+                return std::nullopt;  // the section ends without the key
+        }
+        // The byte after the name first: a blank or '=' where it can be the key.
+        if (t != end && FoldAscii(*t) == first && static_cast<std::size_t>(end - t) > key.size() &&
+            (t[key.size()] == '=' || IsBlank(t[key.size()])) &&
+            EqualFoldedAscii(std::string_view(t, key.size()), key)) {
+            const char* after = t + key.size();
+            while (after != end && IsBlank(*after))
+                ++after;
+            if (after != end && *after == '=')
+                return KeyPlace{header, lineStart};
+        }
+        const auto [contentEnd, next] = LineBounds(b, static_cast<std::uint32_t>(t - b.data()));
+        if (next == contentEnd)
+            break;  // the last line
+        lineStart = next;
+    }
+    return std::nullopt;
+}
+
+std::optional<Document::KeyPlace> Document::LookUp(std::string_view section,
+                                                   std::string_view key) const {
+    if (!m_parsed) {
+        for (const Answer& answer : m_answers) {
+            if (answer.section == section && answer.key == key)
+                return answer.found;
+        }
+        // A name a line could not hold whole, or more keys than a few: the parse.
+        const bool plain =
+            key.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+        if (plain && m_answers.size() < kLazyLookUps) {
+            std::optional<KeyPlace> found = Scan(section, key);
+            m_answers.push_back({std::string(section), std::string(key), found});
+            return found;
+        }
+        Parse();
+    }
+    const std::optional<std::size_t> s = FindSection(section);
+    if (!s)
+        return std::nullopt;
+    const std::optional<std::uint32_t> line = FindKey(*s, key);
+    if (!line)
+        return std::nullopt;
+    return KeyPlace{*s == 0 ? std::nullopt : std::optional(m_sections[*s].headerStart), *line};
+}
+
+bool Document::ShapeProvedProfile() const {
+    // Every CRLF ends a line and holds an empty one between its CR and its
+    // LF, and a header is a section line: with two lines more at most, no
+    // more than half the lines can be other data. The games' files end
+    // their lines in CRLF.
+    if (!m_headerSeen && !NextHeader(m_textStart))
+        return false;
+    return m_oddLines <= 2;
+}
+
+void Document::Parse() const {
+    m_parsed = true;
+    m_answers.clear();
     m_lastSection.reset();
     m_shape.reset();
     // Freed, not only emptied: a new parse never holds two sets of records.
@@ -471,11 +707,11 @@ void Document::Parse() {
 
 Shape Document::BytesShape() const {
     if (!m_shape)
-        m_shape = ProfileShape(m_bytes);
+        m_shape = !m_parsed && ShapeProvedProfile() ? Shape::Profile : ProfileShape(m_bytes);
     return *m_shape;
 }
 
-void Document::Refuse() {
+void Document::Refuse() const {
     m_usable = false;
     m_byName = {};
     m_indexes = std::vector<KeyIndex>();
@@ -663,6 +899,7 @@ std::optional<std::uint32_t> Document::FindKey(std::size_t section, std::string_
 }
 
 std::vector<Document::KeyLine> Document::KeyLines() const {
+    EnsureParsed();
     std::vector<KeyLine> lines;
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return lines;
@@ -689,6 +926,7 @@ std::vector<Document::KeyLine> Document::KeyLines() const {
 }
 
 void Document::ForEachFoundKey(void (*visit)(void*, const KeyLine&), void* context) const {
+    EnsureParsed();
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return;
     // One section's key lines at a time: (hash, line start), and which are
@@ -745,28 +983,22 @@ std::optional<std::string_view> Document::RawValue(std::string_view section,
                                                    std::string_view key) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return std::nullopt;
-    const std::optional<std::size_t> s = FindSection(section);
-    if (!s)
+    const std::optional<KeyPlace> found = LookUp(section, key);
+    if (!found)
         return std::nullopt;
-    const std::optional<std::uint32_t> line = FindKey(*s, key);
-    if (!line)
-        return std::nullopt;
-    return PartsOf(*line).value;
+    return PartsOf(found->lineStart).value;
 }
 
 std::optional<Document::KeyLine> Document::FindLine(std::string_view section,
                                                     std::string_view key) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return std::nullopt;
-    const std::optional<std::size_t> s = FindSection(section);
-    if (!s)
+    const std::optional<KeyPlace> found = LookUp(section, key);
+    if (!found)
         return std::nullopt;
-    const std::optional<std::uint32_t> line = FindKey(*s, key);
-    if (!line)
-        return std::nullopt;
-    const KeyParts parts = PartsOf(*line);
+    const KeyParts parts = PartsOf(found->lineStart);
     const std::string_view name =
-        *s == 0 ? std::string_view{} : NamesOf(m_sections[*s].headerStart).first;
+        found->headerStart ? NamesOf(*found->headerStart).first : std::string_view{};
     return KeyLine{name, parts.key, parts.value};
 }
 
@@ -774,12 +1006,12 @@ std::optional<std::string_view> Document::WholeValue(std::string_view section,
                                                      std::string_view key) const {
     if (m_encoding == Encoding::Utf16 || !m_usable)
         return std::nullopt;
-    const std::optional<std::size_t> s = FindSection(section);
-    const std::optional<std::uint32_t> line = s ? FindKey(*s, key) : std::nullopt;
-    if (!line)
+    const std::optional<KeyPlace> found = LookUp(section, key);
+    if (!found)
         return std::nullopt;
+    const std::uint32_t line = found->lineStart;
     const std::string_view bytes = m_bytes;
-    const std::size_t value = Find(bytes.substr(*line), '=') + *line + 1;
+    const std::size_t value = Find(bytes.substr(line), '=') + line + 1;
     const std::size_t end = std::min(bytes.find(m_lineEnd, value), bytes.size());
     return Trim(bytes.substr(value, end - value));
 }
@@ -829,6 +1061,28 @@ struct Document::Change {
 };
 
 Document::Placement Document::PlaceEdits(const std::vector<Edit>& edits) const {
+    if (!m_parsed) {
+        // Values of lines the file holds, and lines that go, are placed from
+        // the lines found; a key or a section to add needs the parse.
+        Placement placed;
+        bool found = true;
+        for (const Edit& edit : edits) {
+            const std::optional<KeyPlace> line = LookUp(edit.section, edit.key);
+            if (m_parsed || (!line && !edit.remove)) {
+                found = false;
+                break;
+            }
+            if (edit.remove && line)
+                placed.removed.push_back(line->lineStart);
+            else if (!edit.remove)
+                placed.replaced.emplace_back(line->lineStart, edit.value);
+        }
+        if (found) {
+            SettleEdits(placed);
+            return placed;
+        }
+        EnsureParsed();
+    }
     Placement placed;
     const auto add = [](std::vector<Added>& keys, const Edit& edit) {
         for (Added& added : keys) {
@@ -1026,6 +1280,15 @@ std::optional<Document::Rewrite> Document::WithEdits(const std::vector<Edit>& ed
 
 void Document::Adopt(Rewrite rewrite) {
     m_bytes = std::move(rewrite.bytes);
+    if (!m_parsed) {
+        // Lazy still: the lines found are found again; a rewrite of lines
+        // only keeps every count of the shape (a value holds no line break).
+        if (rewrite.linesOnly)
+            m_answers.clear();
+        else
+            ReadLazily();
+        return;
+    }
     if (!rewrite.linesOnly || !m_usable) {
         Parse();
         return;

@@ -13,6 +13,13 @@
 // of 12 bytes a key line and 20 a section would pass twice its size (beyond
 // a first megabyte) is refused as no profile (Usable() is false): no profile
 // has millions of lines of a few bytes.
+//
+// An image read lazily (Reading::Lazy, for a command that reads or writes a
+// key or a few) builds none of that at first: a look-up walks the lines to
+// the section's header and on to the key, and every other byte is left
+// unread; the first look-ups that it cannot answer so (a key added, a
+// listing of every key, more than a few keys) parse the whole file. Every
+// answer is the one the parse gives.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -62,9 +69,12 @@ enum class Encoding { Bytes, Utf8Bom, Utf16 };
 // plain bytes in the Windows code page.
 Encoding DetectEncoding(std::string_view bytes);
 
+// How a Document reads its bytes: parsed whole at once, or lazily (above).
+enum class Reading { Whole, Lazy };
+
 class Document {
 public:
-    explicit Document(std::string bytes);
+    explicit Document(std::string bytes, Reading reading = Reading::Whole);
 
     const std::string& Bytes() const { return m_bytes; }
     Encoding TextEncoding() const { return m_encoding; }
@@ -150,8 +160,11 @@ public:
     std::optional<Rewrite> WithEdits(const std::vector<Edit>& edits) const;
 
     // Becomes the image of the rewrite's bytes: offsets moved along for a
-    // rewrite of lines only, a new parse otherwise.
+    // rewrite of lines only, a new parse otherwise (a lazy image stays lazy).
     void Adopt(Rewrite rewrite);
+
+    // False while a lazy image has not parsed its lines (for tests).
+    bool Parsed() const { return m_parsed; }
 
 private:
     struct KeyRecord {
@@ -189,7 +202,25 @@ private:
         std::string_view first, last;
     };
 
-    void Parse();
+    void Parse() const;
+    // The lazy image's start: its encoding, the counts of bytes that bound
+    // its records and its shape; a parse at once where they cannot tell.
+    void ReadLazily();
+    void EnsureParsed() const;
+    // Where a key's line stands: its section's header (none for the keys
+    // before the first header) and the line's start.
+    struct KeyPlace {
+        std::optional<std::uint32_t> headerStart;
+        std::uint32_t lineStart;
+    };
+    // The line a read of the key finds, either way the image is read.
+    std::optional<KeyPlace> LookUp(std::string_view section, std::string_view key) const;
+    // The same by a walk over the lines, for a lazy image.
+    std::optional<KeyPlace> Scan(std::string_view section, std::string_view key) const;
+    // The next header line at or after `from`: where its '[' stands.
+    std::optional<std::uint32_t> NextHeader(std::uint32_t from) const;
+    // Whether the counts alone prove the bytes a profile's shape.
+    bool ShapeProvedProfile() const;
     // The steps of WithEdits: where each edit lands (the last of several
     // for one line kept, none for a line that goes), the value's new bytes
     // on its line (none when it is stored already), the changes in file
@@ -204,7 +235,7 @@ private:
     Rewrite Render(const std::vector<Change>& changes, const Placement& placed,
                    std::size_t addedBytes) const;
     // Drops the records of a file that cannot be a profile.
-    void Refuse();
+    void Refuse() const;
     KeyParts PartsOf(std::uint32_t lineStart) const;
     // A value of PartsOf as a write replaces it: on to the line's end, past
     // any NUL (trimmed).
@@ -229,9 +260,22 @@ private:
     }
 
     std::string m_bytes;
-    Encoding m_encoding = Encoding::Bytes;
-    bool m_usable = true;
-    std::string m_lineEnd = "\r\n";  // the file's first line ending
+    // Set by the parse, which a lazy image makes when it must.
+    mutable Encoding m_encoding = Encoding::Bytes;
+    mutable bool m_usable = true;
+    mutable std::string m_lineEnd = "\r\n";  // the file's first line ending
+    mutable bool m_parsed = false;
+    // A lazy image's facts: where its text starts, how many of the lines
+    // ProfileShape sees are not those of a CRLF pair, whether a header was
+    // seen, and the look-ups made so far.
+    std::uint32_t m_textStart = 0;
+    std::uint64_t m_oddLines = 0;
+    mutable bool m_headerSeen = false;
+    struct Answer {
+        std::string section, key;
+        std::optional<KeyPlace> found;
+    };
+    mutable std::vector<Answer> m_answers;
     mutable std::optional<Shape> m_shape;
     // [0] holds the keys before any header; look-ups count in it.
     mutable std::vector<Section> m_sections;

@@ -68,18 +68,18 @@ Look ParseCache::Served(const Entry& entry) {
                 entry.ownWrite};
 }
 
-Look ParseCache::Current(const std::filesystem::path& path) {
+Look ParseCache::Current(const std::filesystem::path& path, ini::Reading reading) {
     if (std::optional<Look> pinned = Pinned(path))
         return *pinned;
     const std::filesystem::path& key = path;
     const std::filesystem::path& file = path;
-    Look look = Fresh(key, file, Examine(file));
+    Look look = Fresh(key, file, Examine(file), reading);
     // A program writing the file holds it for a few milliseconds: a read
     // waits that long, then shows the last whole content it saw, if any.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     while (look.status == ReadResult::Busy && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        look = Fresh(key, file, Examine(file));
+        look = Fresh(key, file, Examine(file), reading);
     }
     if (look.status == ReadResult::Busy) {
         if (Entry* cached = Find(key); cached && cached->doc)
@@ -96,11 +96,11 @@ std::optional<Look> ParseCache::Pinned(const std::filesystem::path& key) {
 
 Look ParseCache::CurrentForWrite(const std::filesystem::path& key,
                                  const std::filesystem::path& file, const FileFacts& facts) {
-    return Fresh(key, file, facts);
+    return Fresh(key, file, facts, ini::Reading::Lazy);
 }
 
 Look ParseCache::Fresh(const std::filesystem::path& key, const std::filesystem::path& file,
-                       const FileFacts& now) {
+                       const FileFacts& now, ini::Reading reading) {
     Entry* cached = Find(key);
     if (now.kind != FileKind::Regular) {
         Drop(key);
@@ -140,7 +140,7 @@ Look ParseCache::Fresh(const std::filesystem::path& key, const std::filesystem::
     } else {
         if (cached)
             cached->doc.reset();  // never two images of one file at once
-        doc = std::make_shared<ini::Document>(std::move(bytes));
+        doc = std::make_shared<ini::Document>(std::move(bytes), reading);
     }
     if (!doc->Usable()) {
         Drop(key);

@@ -49,10 +49,12 @@ public:
     // The image of the file at `path`, read again when the cached one may be
     // stale; while a snapshot pins it, the pinned image with no look at the
     // disk.
-    Look Current(const std::filesystem::path& path);
+    Look Current(const std::filesystem::path& path, ini::Reading reading = ini::Reading::Whole);
     // The same for a write, which builds on the file as it is on the disk
     // even while a snapshot pins it: `file` is where the write lands (the
-    // path's links followed), `facts` a look at it taken just now.
+    // path's links followed), `facts` a look at it taken just now. A file
+    // read afresh is read lazily: a write of a few keys finds their lines
+    // without a parse of the file.
     Look CurrentForWrite(const std::filesystem::path& key, const std::filesystem::path& file,
                          const FileFacts& facts);
 
@@ -82,7 +84,7 @@ private:
     static Look Served(const Entry& entry);
     std::optional<Look> Pinned(const std::filesystem::path& key);
     Look Fresh(const std::filesystem::path& key, const std::filesystem::path& file,
-               const FileFacts& facts);
+               const FileFacts& facts, ini::Reading reading);
     Entry* Find(const std::filesystem::path& key);
     Entry& Slot(const std::filesystem::path& key);
 

@@ -279,14 +279,17 @@ Outcome ProfileReadFile(const fs::path& path, std::string& bytes, std::string* r
     }
 }
 
-std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std::string* reason) {
+namespace {
+
+std::shared_ptr<const ini::Document> Share(const fs::path& path, std::string* reason,
+                                           ini::Reading reading) {
     try {
         if (!UsablePath(path, reason))
             return nullptr;
         {
             ParseCache& cache = ParseCache::Instance();
             std::lock_guard lock(cache.Mutex());
-            const Look look = cache.Current(path);
+            const Look look = cache.Current(path, reading);
             if (look.status == ReadResult::Ok)
                 return look.doc;
             if (look.status == ReadResult::TooLarge) {
@@ -304,6 +307,17 @@ std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std
         Fail(reason, lang::Format("profile.read.error", {e.what()}));
         return nullptr;
     }
+}
+
+}  // namespace
+
+std::shared_ptr<const ini::Document> ShareProfileImage(const fs::path& path, std::string* reason) {
+    return Share(path, reason, ini::Reading::Whole);
+}
+
+std::shared_ptr<const ini::Document> ShareProfileImageLazily(const fs::path& path,
+                                                             std::string* reason) {
+    return Share(path, reason, ini::Reading::Lazy);
 }
 
 ProfileSnapshot::ProfileSnapshot(const fs::path& path) {

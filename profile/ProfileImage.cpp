@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "profile/ParseCache.h"
+#include "profile/ProfileTexts.h"
 
 namespace velkin {
 
@@ -25,6 +26,10 @@ bool ReadProfileImage(const std::filesystem::path& path, void (*read)(void*, con
     // The reader's own failures are its caller's to handle.
     read(context, ProfileImage{*look.doc, look.version, look.builtOn});
     return true;
+}
+
+std::string WhyImageIsNotAProfile(const ini::Document& doc, const std::filesystem::path& path) {
+    return NotAProfile(doc.BytesShape(), path);
 }
 
 }  // namespace velkin

@@ -52,6 +52,13 @@ template <class Read>
 // dropped before such a write.
 [[nodiscard]] std::shared_ptr<const ini::Document> ShareProfileImage(
     const std::filesystem::path& path, std::string* reason = nullptr);
+// The same read lazily (ini::Reading::Lazy) when the file is read afresh:
+// for a command that looks up a key or a few.
+[[nodiscard]] std::shared_ptr<const ini::Document> ShareProfileImageLazily(
+    const std::filesystem::path& path, std::string* reason = nullptr);
+
+// WhyNotAProfile of the image's bytes, from the shape the image worked out.
+std::string WhyImageIsNotAProfile(const ini::Document& doc, const std::filesystem::path& path);
 
 template <class Read>
 bool ReadProfileImage(const std::filesystem::path& path, Read&& read) {

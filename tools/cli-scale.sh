@@ -229,6 +229,9 @@ one "preset save (a section of 76,000 keys)" "$kb" "$cli" preset --presets "$pre
 one "preset show" "$pkb" "$cli" preset --presets "$presets" show all
 one "preset list" "$pkb" "$cli" preset --presets "$presets" list
 one "preset apply --dry-run" "$((kb + pkb))" "$cli" preset --presets "$presets" apply all "$file" --dry-run
+# A stack: the same preset named twice (each named preset read and stacked).
+one "preset apply --dry-run, a stack of two" "$((kb + pkb))" \
+  "$cli" preset --presets "$presets" apply all all "$file" --dry-run
 awk 'BEGIN { for (i = 0; i < 200000; i++) printf "Extra %d\tKey %d\tW\t0..%d\ta key of a large file\r\n", i % 50, i, i + 1 }' \
   >"$work/big.keys"
 one "catalogue check" "$(size_kb "$work/big.keys")" "$cli" catalogue check "$work/big.keys"

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using velkin::PresetStack;
 using velkin::PresetStore;
 using velkin::PresetValue;
+using velkin::StreamedPresetStack;
 
 PresetValue Value(const std::string& section, const std::string& key, const std::string& value) {
     const auto names = velkin::CatalogueNames(section, key);
@@ -296,6 +297,56 @@ TEST_F(PresetFolderTest, ALoopOrAMissingNameIsReportedAndGivesNothing) {
         EXPECT_TRUE(stack.values.empty());
         EXPECT_TRUE(stack.applied.empty());
     }
+}
+
+// The stack velkin-cli streams gives Stack's outcome and values, in
+// Stack's order: catalogue keys by the catalogue, the others as first
+// named (first spelling, last value), problems said alike.
+TEST_F(PresetFolderTest, AStreamedStackGivesWhatStackGives) {
+    Write("base",
+          "[Sound Options]\nMusic Volume=0.5\nEngine Volume=0.5\n[Mod]\nTag=base\nOnly Base=1\n");
+    Write("vr",
+          "// Velkin preset: vr\n// Velkin preset uses: base\n"
+          "[Controls]\nHMD Yaw Exponent=1.2\n[ mod ]\n TAG = vr \nNew=2\n"
+          "[Sound Options]\nEngine Volume=0.7\n");
+    Write("rain",
+          "// Velkin preset: rain\n// Velkin preset uses: vr; loud\n"
+          "[Race Conditions]\nRain Amount=0.9\n[Sound Options]\nMusic Volume=0.1\n"
+          "[Mod]\nNew=3\ntag=rain\n");
+    Write("loud", "[Sound Options]\nMusic Volume=1.0\n[Other]\nZ=1\n");
+    Write("a", "// Velkin preset uses: b\n[Driver]\nDriver Name=A\n");
+    Write("b", "// Velkin preset uses: a\n[Driver]\nDriver Name=B\n");
+    Write("uses-gone", "// Velkin preset uses: gone\n[Driver]\nDriver Name=U\n");
+    Write("uses-bad", "// Velkin preset uses: bad\n[Driver]\nDriver Name=U\n");
+    Write("bad", "no profile at all\njust lines\n");
+    const PresetStore store({folder});
+    const std::vector<std::vector<std::string>> stacks = {
+        {"rain"},        {"rain", "loud"}, {"loud", "rain"}, {"base", "base"}, {"vr", "LOUD"},
+        {"a"},           {"loud", "b"},    {"uses-gone"},    {"loud", "nowhere"},
+        {"uses-bad"},    {"bad"},
+    };
+    for (const std::vector<std::string>& names : stacks) {
+        SCOPED_TRACE(testing::PrintToString(names));
+        const PresetStack whole = store.Stack(names);
+        const StreamedPresetStack streamed(store, names);
+        const PresetStack& outcome = streamed.Outcome();
+        EXPECT_EQ(outcome.problem, whole.problem);
+        EXPECT_EQ(outcome.reason, whole.reason);
+        EXPECT_EQ(outcome.missing, whole.missing);
+        EXPECT_EQ(outcome.missingUsedBy, whole.missingUsedBy);
+        EXPECT_EQ(outcome.applied, whole.applied);
+        std::vector<PresetValue> values;
+        streamed.ForEach([&](const PresetValue& value) { values.push_back(value); });
+        EXPECT_EQ(values, whole.values);
+    }
+    // The tables above hold what they are meant to: values of every kind.
+    const PresetStack rain = store.Stack({"rain"});
+    EXPECT_EQ(Values(rain.values),
+              (std::vector<std::string>{"Race Conditions/Rain Amount=0.9",
+                                        "Sound Options/Engine Volume=0.7",
+                                        "Sound Options/Music Volume=0.1",
+                                        "Controls/HMD Yaw Exponent=1.2", "Mod/Tag=rain",
+                                        "Mod/Only Base=1", "mod/New=3", "Other/Z=1"}));
 }
 
 TEST(PresetMachineKeys, TheCatalogueMarksKeysOfThisMachine) {

@@ -70,6 +70,18 @@ const std::vector<FileCase>& Files() {
         {"a byte-order mark, comments and stars kept",
          "\xEF\xBB\xBF[S]\r\na=1 // one\r\nb=***\r\n",
          {{"S", "a", "1 // one"}, {"S", "b", "***"}}},
+        {"brackets inside lines, and a '[' line that is no header",
+         "[S]\r\nx[1]=2\r\n[Open\r\nk=1\r\n  [T]\r\nk=3\r\n",
+         {{"S", "x[1]", "2"}, {"S", "k", "1"}, {"Open", "k", std::nullopt}, {"T", "k", "3"}}},
+        {"a header cut by a NUL is none",
+         Bytes("[S]\r\nk=1\r\n[T\0]\r\nk=2\r\n[U]\r\nk=3\r\n"),
+         {{"S", "k", "1"}, {"T", "k", std::nullopt}, {"U", "k", "3"}}},
+        {"a name that begins another, and an empty name",
+         "[S]\r\nkey2=1\r\nkey x=2\r\nkey\t=3\r\n=4\r\n",
+         {{"S", "key", "3"}, {"S", "KEY X", "2"}, {"S", "", "4"}, {"S", "ke", std::nullopt}}},
+        {"a last line without its ending, and a header as the last line",
+         "[S]\r\na=1\r\n[T]",
+         {{"S", "a", "1"}, {"T", "a", std::nullopt}}},
     };
     return files;
 }
@@ -110,6 +122,86 @@ TEST(LazyLookup, WalkAndIndexFindWhatTheReaderRulesGive) {
             EXPECT_EQ(Copy(indexed.RawValue(q.section, q.key)), q.raw);
         }
     }
+}
+
+// An image read lazily finds its keys by walking the lines, without a
+// parse: the values, the lines and the rewrites it gives are the parse's.
+TEST(LazyLookup, ALazyReadFindsWhatTheParseFinds) {
+    using velkin::ini::Reading;
+    for (const FileCase& file : Files()) {
+        SCOPED_TRACE(file.what);
+        const Document parsed(file.bytes);
+        for (const Query& q : file.queries) {
+            SCOPED_TRACE(std::string(q.section).append(" / ").append(q.key));
+            Document lazy(file.bytes, Reading::Lazy);
+            EXPECT_EQ(Copy(lazy.RawValue(q.section, q.key)), q.raw);
+            EXPECT_EQ(Copy(lazy.WholeValue(q.section, q.key)),
+                      Copy(parsed.WholeValue(q.section, q.key)));
+            const auto line = lazy.FindLine(q.section, q.key);
+            const auto parsedLine = parsed.FindLine(q.section, q.key);
+            ASSERT_EQ(line.has_value(), parsedLine.has_value());
+            if (line) {
+                EXPECT_EQ(line->section, parsedLine->section);
+                EXPECT_EQ(line->key, parsedLine->key);
+                EXPECT_EQ(line->value, parsedLine->value);
+            }
+            EXPECT_FALSE(lazy.Parsed());  // found by the walk
+            EXPECT_TRUE(lazy.Usable());
+            EXPECT_EQ(lazy.TextEncoding(), parsed.TextEncoding());
+            // The same rewrite: a value replaced on the line found (lazily),
+            // a key added (through the parse), a line taken out.
+            for (const bool remove : {false, true}) {
+                Document again(file.bytes, Reading::Lazy);
+                const std::vector<Document::Edit> edits = {{q.section, q.key, "new value", remove}};
+                const auto rewrite = again.WithEdits(edits);
+                const auto expected = parsed.WithEdits(edits);
+                ASSERT_EQ(rewrite.has_value(), expected.has_value());
+                if (!rewrite)
+                    continue;
+                EXPECT_EQ(rewrite->bytes, expected->bytes);
+                EXPECT_EQ(rewrite->linesOnly, expected->linesOnly);
+                // The image follows its bytes, found again as a new parse finds them.
+                again.Adopt(*rewrite);
+                const Document after(expected->bytes);
+                EXPECT_EQ(again.Bytes(), after.Bytes());
+                EXPECT_EQ(Copy(again.RawValue(q.section, q.key)),
+                          Copy(after.RawValue(q.section, q.key)));
+            }
+        }
+        // Past a few look-ups the image parses, and goes on finding the same.
+        Document many(file.bytes, Reading::Lazy);
+        for (int round = 0; round < 4; ++round) {
+            for (const Query& q : file.queries) {
+                EXPECT_EQ(Copy(many.RawValue(q.section, q.key)), q.raw);
+                const std::string other =
+                    std::string(q.section).append(" ").append(std::to_string(round));
+                EXPECT_EQ(Copy(many.RawValue(other, q.key)), Copy(parsed.RawValue(other, q.key)));
+            }
+        }
+        EXPECT_TRUE(many.Parsed());
+        EXPECT_EQ(many.KeyLines().size(), parsed.KeyLines().size());
+    }
+}
+
+// A lazy image refuses what the parse refuses: a file of so many tiny
+// lines that it cannot be a profile; and keeps one of many lines that the
+// parse keeps (blank lines cost no records).
+TEST(LazyLookup, ALazyReadRefusesTheFilesTheParseRefuses) {
+    std::string tiny = "[S]\n";
+    std::string blanks = "[S]\na=1\n";
+    for (int i = 0; i < 300000; ++i) {
+        tiny += "a=\n";
+        blanks += "\n";
+    }
+    for (const std::string* bytes : {&tiny, &blanks}) {
+        const Document parsed(*bytes);
+        const Document lazy(*bytes, velkin::ini::Reading::Lazy);
+        EXPECT_EQ(lazy.Usable(), parsed.Usable());
+        EXPECT_EQ(Copy(lazy.RawValue("S", "a")), Copy(parsed.RawValue("S", "a")));
+        EXPECT_EQ(lazy.BytesShape(), parsed.BytesShape());
+    }
+    EXPECT_FALSE(Document(tiny).Usable());
+    EXPECT_TRUE(Document(blanks).Usable());
 }
 
 TEST(LazyLookup, IndexesThatWentAreMadeAgainAndAWriteMovesTheKeptOnes) {
@@ -170,10 +262,22 @@ TEST(LazyLookup, ParseGivesTheShapeOfTheBytes) {
         Bytes("[S\0]\r\nx\0=1\r\n\x01\x02=3\r\n\x05\x06\r\n\x07\r\n"),
         "\x01\x02\x03\r\n\x04\x05\r\n[S]\r\n",
         "[S]  \r\n  a = 1  \r\n;c\r\n#d\r\n//e\r\nplain text\r\nmore text\r\n",
+        // Lines of other data around a header, their endings mixed: at the
+        // edge of what a count of the line endings alone can tell.
+        "[S]\r\nxx\r\nyy\r\nzz\rww",
+        "[S]\r\nxx\r\nyy\rzz\rww",
+        "[S]\rxx",
+        "[S]\rxx\ryy",
+        "xx\nyy\n[S]\n",
+        "xx\r\nyy\r\nzz\r\n",
+        "\xEF\xBB\xBF\nxx\r\n[S]\r\nyy",
+        "  [S] \r\nxx\nyy\r\n",
     };
     for (const std::string& bytes : files) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         EXPECT_EQ(Document(bytes).BytesShape(), velkin::ini::ProfileShape(bytes));
+        EXPECT_EQ(Document(bytes, velkin::ini::Reading::Lazy).BytesShape(),
+                  velkin::ini::ProfileShape(bytes));
     }
 }
 
