@@ -419,7 +419,7 @@ TEST(SetLazily, PrintsAndWritesWhatASetOnAParsedImageDoes) {
                 (void)velkin::ProfileReadRawValue("S", "a", fs::path(file), value);
             }
             std::ostringstream out, err;
-            const int code = cli::Set(file, c.edits, false, c.checks, {out, err});
+            const int code = cli::Set(file, cli::KeyEdits(c.edits), false, c.checks, {out, err});
             const auto image = velkin::ShareProfileImage(fs::path(file));
             return SetResult{code, Told(out.str(), file), Told(err.str(), file),
                              testsupport::ReadBytes(fs::path(file)), image && image->Parsed()};
@@ -479,7 +479,8 @@ TEST(GetLazily, PrintsWhatAGetOnAParsedImageDoes) {
                     (void)velkin::ProfileReadRawValue("S", "a", fs::path(file), value);
                 }
                 std::ostringstream out, err;
-                const int code = cli::Get(file, q.section, q.key, false, {out, err});
+                const int code =
+                    cli::Get(file, velkin::KeyRef::Named(q.section, q.key), false, {out, err});
                 const auto image = velkin::ShareProfileImage(fs::path(file));
                 return SetResult{code, Told(out.str(), file), Told(err.str(), file),
                                  testsupport::ReadBytes(fs::path(file)), image && image->Parsed()};
