@@ -9,7 +9,7 @@
 
 bool CVelkinApp::InitInstance(std::wstring_view arguments) {
     CVelkinDlg dialog;
-    dialog.ReadLanguageFolders();
+    dialog.Language().ReadFolders();
     dialog.SetStartFile(std::filesystem::path(velkin::FileArgument(arguments)));
     dialog.DoModal();
     return false;

@@ -9,6 +9,7 @@
 #include "about/AboutDlg.h"
 #include "editor/OptionsDlg.h"
 #include "editor/resource.h"
+#include "editor/MainWindowTexts.h"
 #include "lang/Texts.h"
 #include "session/Settings.h"
 #include "winui/SystemLibrary.h"
@@ -107,12 +108,10 @@ std::span<const velkin::winui::CommandEntry> CVelkinDlg::Commands() const {
              D& self = Self(d);
              COptionsDlg options(d.Handle(), self.m_session->Settings());
              const bool chosen = options.DoModal() == IDOK;
-             const std::string language = velkin::lang::Current().Chosen();
              self.m_answers.Tell(self.m_session->OptionsChosen(
                  chosen ? std::optional(options.Chosen()) : std::nullopt));
              // A language chosen shows at once, in the whole window.
-             self.ChooseLanguage();
-             if (velkin::lang::Current().Chosen() != language)
+             if (self.m_language.Choose(self.m_session->Settings().language))
                  self.Reword();
          }},
         {ID_HELP_ABOUT, kAnyCode, +[](velkin::winui::Dialog&) { ShowAbout(); }},
@@ -199,7 +198,11 @@ bool CVelkinDlg::OnInitDialog() {
         host);
     m_view = std::make_unique<velkin::SessionView>(*m_session);
     // Every word the window shows from here on is in the language chosen.
-    StartLanguage();
+    const std::string faults =
+        m_language.Start(m_session->SettingsPath(), m_session->Settings().language);
+    if (!faults.empty())
+        m_answers.Warn(velkin::lang::Format("msg.lang.bad-lines", {faults}));
+    velkin::WordMainWindow(Handle(), true);
     ConnectParts();
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);

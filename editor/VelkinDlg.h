@@ -29,6 +29,7 @@
 #include "editor/SystemPrograms.h"
 #include "editor/ShellActions.h"
 #include "editor/WindowAnswers.h"
+#include "editor/WindowLanguage.h"
 #include "editor/WindowPlacement.h"
 #include "session/EditorSession.h"
 #include "session/SessionView.h"
@@ -55,15 +56,9 @@ public:
     void SetTicks(std::function<std::chrono::steady_clock::time_point()> ticks) {
         m_ticks = std::move(ticks);
     }
-    // The system's languages, best first, that the language follows when
-    // the settings name none (tests); Windows' own unless set before the
-    // dialog is created.
-    void SetSystemLanguages(std::function<std::vector<std::string>()> languages) {
-        m_systemLanguages = std::move(languages);
-    }
-    // The program's run: the lang folders beside the program and beside the
-    // settings file are read at start, their bad lines told once.
-    void ReadLanguageFolders() { m_readLanguageFolders = true; }
+    // The language the window speaks (set up before the dialog is created:
+    // the system's languages in tests, the lang folders in the program's run).
+    velkin::WindowLanguage& Language() { return m_language; }
     // The timer that looks at the open file and refreshes the status line.
     static constexpr UINT_PTR kWatchTimer = 0x5AFE;
 
@@ -88,11 +83,8 @@ private:
     // made of the values shown.
     bool QueryKeepOrDiscard();
 
-    // The language (VelkinDlgLanguage.cpp): the lang folders read at start,
-    // the language the settings or the system name chosen, and every word
-    // the window shows set in it again.
-    void StartLanguage();
-    void ChooseLanguage();
+    // Every word the window shows set again in the language chosen now
+    // (VelkinDlgLanguage.cpp).
     void Reword();
 
     // Drawing what the session holds (VelkinDlgView.cpp).
@@ -134,8 +126,7 @@ private:
     HICON m_smallIcon = nullptr;
     std::filesystem::path m_startFile;
     std::function<std::chrono::steady_clock::time_point()> m_ticks;
-    std::function<std::vector<std::string>()> m_systemLanguages;
-    bool m_readLanguageFolders = false;
+    velkin::WindowLanguage m_language;
 
     velkin::KeyLists m_lists;
     velkin::KeyEditor m_editor{m_picker};

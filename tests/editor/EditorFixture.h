@@ -38,7 +38,7 @@ protected:
         dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
         if (!systemClock)
             dialog->SetTicks([this] { return ticks; });
-        dialog->SetSystemLanguages([this] { return systemLanguages; });
+        dialog->Language().SetSystemLanguages([this] { return systemLanguages; });
         ASSERT_NE(dialog->Create(), nullptr);
         ui = std::make_unique<guitest::Driver>(*dialog);
     }

@@ -83,7 +83,7 @@ TEST(SystemLanguage, TheEditorSpeaksTheSystemsLanguageAndSwitchesToFrenchAtOnce)
     std::string startBox;
     guitest::RealWindowAnswer start(IsMessageBox, [&](HWND box) { startBox = AnswerBox(box); });
     CVelkinDlg dialog;
-    dialog.ReadLanguageFolders();
+    dialog.Language().ReadFolders();
     ASSERT_NE(dialog.Create(), nullptr);
     ASSERT_TRUE(start.Answered());
     // Told once, in the system's language, with the file and the line.
