@@ -42,6 +42,7 @@ void CVelkinDlg::StartLanguage() {
         ChooseLanguage();
     }
     velkin::WordMainWindow(Handle(), true);
+    m_placement.FitToTexts();
 }
 
 void CVelkinDlg::ChooseLanguage() {
@@ -53,6 +54,7 @@ void CVelkinDlg::ChooseLanguage() {
 
 void CVelkinDlg::Reword() {
     velkin::WordMainWindow(Handle(), false);
+    m_placement.FitToTexts();
     // The Edit menu's steps are named again, whatever they were.
     m_undoText.clear();
     m_redoText.clear();
