@@ -339,3 +339,29 @@ TEST_F(EditorTest, TheListsAndTheSearchSpeakTheLanguagePickedAtOnce) {
     ui->TypeSearch("zzqx");
     EXPECT_EQ(ComboEntries(ui->Item(IDC_SEARCH)), std::vector<std::string>{"Kein Schlüssel passt"});
 }
+
+// Guards Key Information in a language whose words the ANSI code page cannot
+// write: the word on a key the file lacks is the program's, shown whole in
+// Japanese; a key's comment is the profile's own text, shown from its bytes
+// as before.
+TEST_F(EditorTest, KeyInformationShowsTheProgramsWordsAndTheProfilesCommentEachWhole) {
+    systemLanguages = {"ja"};
+    StartWithFile();
+    ASSERT_EQ(velkin::lang::Current().Chosen(), "ja");
+    const std::string notice = velkin::lang::Text("main.not-in-file-info");
+    ASSERT_NE(notice, velkin::lang::Texts().Text("main.not-in-file-info"));
+    const struct {
+        const char* section;
+        const char* key;
+        std::string info;
+    } cases[] = {
+        {"Driving Aids", "Autopit", notice},
+        {"Chat", "Quick Chat #1", notice},
+        {"Driver", "Driver Name", " shown on the timing screens"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ShowKey(c.section, c.key);
+        EXPECT_EQ(ItemWords(dialog->Handle(), IDC_KEY_INFO), c.info);
+    }
+}
