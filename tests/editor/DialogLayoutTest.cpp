@@ -631,8 +631,10 @@ TEST_P(DialogLayout, EveryTextFitsItsControlAndEveryControlItsDialog) {
     Shown shown(dialog);
     ASSERT_NE(shown.Handle(), nullptr);
     std::vector<std::string> problems = Problems(shown.Handle(), english);
-    for (const std::string& problem : MenuProblems(shown.Handle()))
-        problems.push_back(problem);
+    // A bare template's menu keeps the resource's English.
+    if (dialog.make)
+        for (const std::string& problem : MenuProblems(shown.Handle()))
+            problems.push_back(problem);
     EXPECT_TRUE(problems.empty()) << dialog.name << " in " << tag << ":" << Joined(problems);
 }
 
