@@ -3,6 +3,7 @@
 #include "editor/WaitCursor.h"
 #include "editor/resource.h"
 #include "lang/Texts.h"
+#include "profile/CodePage.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
 #include "winui/WideText.h"
@@ -96,8 +97,7 @@ void KeyEditor::Show() {
     // "Key Value from file" shows the file's value, never a staged one or one
     // whose write failed.
     m_dialog->SetItemText(IDC_STORED_VALUE, fields.stored.c_str());
-    // The key's comment is the profile's text, in its code page.
-    m_dialog->SetItemText(IDC_KEY_INFO, fields.information.c_str());
+    ShowInformation(fields);
     // The value in memory: the staged one, if any. Replacing the text clears
     // the field's modified flag.
     SetWindowTextA(m_field, fields.value.c_str());
@@ -118,7 +118,7 @@ void KeyEditor::Refresh() {
     }
     if (const std::optional<KeyFields> fields = m_view->Fields(m_neighbours.shown())) {
         m_dialog->SetItemText(IDC_STORED_VALUE, fields->stored.c_str());
-        m_dialog->SetItemText(IDC_KEY_INFO, fields->information.c_str());
+        ShowInformation(*fields);
     }
 }
 
@@ -127,11 +127,23 @@ void KeyEditor::Reword() {
         return;
     // The value typed, the key's name and the file's value are not words.
     if (const std::optional<KeyFields> fields = m_view->Fields(m_neighbours.shown())) {
-        m_dialog->SetItemText(IDC_KEY_INFO, fields->information.c_str());
+        ShowInformation(*fields);
         SetWords(IDC_KEY_TYPE, fields->type);
         SetWords(IDC_VALID_VALUES, fields->validValues);
     }
     UpdateValidity();
+}
+
+void KeyEditor::ShowInformation(const KeyFields& fields) {
+    // The word on a key the file lacks is the program's, in UTF-8; the
+    // key's comment is the profile's text, in the ANSI code page.
+    std::wstring text = winui::Wide(fields.notice);
+    if (!fields.information.empty()) {
+        if (!text.empty())
+            text += L"\r\n";
+        text += velkin::SystemAnsiWide(fields.information).value_or(std::wstring());
+    }
+    SetWindowTextW(m_dialog->Item(IDC_KEY_INFO), text.c_str());
 }
 
 void KeyEditor::SetWords(int id, const std::string& text) {

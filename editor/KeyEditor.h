@@ -76,6 +76,7 @@ public:
 private:
     // A program's text (UTF-8), unlike the profile's.
     void SetWords(int id, const std::string& text);
+    void ShowInformation(const KeyFields& fields);
     bool Modified() const;
 
     EditorSession* m_session = nullptr;

@@ -5,6 +5,7 @@
 #include "editor/resource.h"
 #include "lang/Choose.h"
 #include "lang/Texts.h"
+#include "winui/DialogTexts.h"
 #include "winui/WideText.h"
 
 namespace {
@@ -43,6 +44,8 @@ bool COptionsDlg::OnInitDialog() {
         else
             SetWindowTextA(control, (m_settings.*option.text).c_str());
     }
+    // Once the drop-down holds the languages' names.
+    velkin::winui::FitToTexts(Handle());
     return true;
 }
 

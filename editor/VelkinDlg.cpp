@@ -203,6 +203,7 @@ bool CVelkinDlg::OnInitDialog() {
     if (!faults.empty())
         m_answers.Warn(velkin::lang::Format("msg.lang.bad-lines", {faults}));
     velkin::WordMainWindow(Handle(), true);
+    m_placement.FitToTexts();
     ConnectParts();
     m_session->WatchPrograms(&m_programs);
     SetTimer(Handle(), kFileWatchTimer, kFileWatchPeriodMs, nullptr);

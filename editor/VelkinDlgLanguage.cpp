@@ -6,6 +6,7 @@
 
 void CVelkinDlg::Reword() {
     velkin::WordMainWindow(Handle(), false);
+    m_placement.FitToTexts();
     // The Edit menu's steps are named again, whatever they were.
     m_undoText.clear();
     m_redoText.clear();

@@ -2,12 +2,14 @@
 // Edit menu: its steps named, each item enabled only when it acts.
 #include "editor/VelkinDlg.h"
 #include "editor/resource.h"
+#include "lang/Texts.h"
 #include "winui/WideText.h"
 
 namespace {
 
-// "&Undo Import of 12 values\tCtrl+Z": an '&' of a key's name shows as one.
-std::string MenuText(const std::string& text, const char* shortcut) {
+// "&Undo Import of 12 values\tCtrl+Z": an '&' of a key's name shows as one;
+// the shortcut's hint as the language writes its keys.
+std::string MenuText(const std::string& text, const std::string& shortcut) {
     std::string shown = "&";
     for (char c : text) {
         if (c == '&')
@@ -44,8 +46,8 @@ void CVelkinDlg::UpdateEditMenu() {
     HMENU menu = GetMenu(Handle());
     if (!menu || !m_session)
         return;
-    const std::string undo = MenuText(m_session->UndoText(), "Ctrl+Z");
-    const std::string redo = MenuText(m_session->RedoText(), "Ctrl+Y");
+    const std::string undo = MenuText(m_session->UndoText(), velkin::lang::Text("menu.shortcut.undo"));
+    const std::string redo = MenuText(m_session->RedoText(), velkin::lang::Text("menu.shortcut.redo"));
     if (undo != m_undoText) {
         SetMenuItem(menu, ID_EDIT_UNDO, undo, m_session->CanUndo());
         m_undoText = undo;

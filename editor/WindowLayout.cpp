@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/resource.h"
+#include "winui/DialogTexts.h"
 
 namespace velkin {
 
@@ -60,6 +61,49 @@ constexpr Row kRows[] = {
 };
 // clang-format on
 
+// The texts that are measured, and how each makes room: a label grows to
+// the right (or both ways about its centre above a list), a button at the
+// right edge to the left. The neighbour named makes way, keeping its gap:
+// moved whole when it moves with the one grown, else narrowed. In order: a
+// neighbour moved is measured from its new place.
+enum class Grow { Right, Left, Both };
+struct Fit {
+    int id;
+    Grow grow;
+    int makesWay;
+};
+
+constexpr Fit kFits[] = {
+    {IDC_FIND_LABEL, Grow::Right, IDC_SEARCH},
+    {IDC_SECTIONS_LABEL, Grow::Both, 0},
+    {IDC_KEYS_LABEL, Grow::Both, 0},
+    {IDC_KEY_NAME_LABEL, Grow::Right, 0},
+    {IDC_STORED_VALUE_LABEL, Grow::Right, 0},
+    {IDC_KEY_INFO_LABEL, Grow::Right, 0},
+    {IDC_VALID_VALUES_LABEL, Grow::Right, 0},
+    {IDC_BROWSE, Grow::Left, 0},
+    {IDC_NEW_VALUE_LABEL, Grow::Right, 0},
+    {IDC_KEY_TYPE_LABEL, Grow::Right, IDC_KEY_TYPE},
+    {IDOK, Grow::Right, IDC_OPEN_PLR},
+    {IDC_OPEN_PLR, Grow::Right, 0},
+    {IDC_REVERT, Grow::Right, 0},
+    {IDC_SAVE_ALL, Grow::Left, IDC_SAVE_CURRENT_KEY},
+    {IDC_SAVE_CURRENT_KEY, Grow::Left, 0},
+};
+
+bool SameAnchors(const Anchors& a, const Anchors& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Across(const velkin::layout::Box& a, const velkin::layout::Box& b) {
+    return a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Holds(const velkin::layout::Box& outer, const velkin::layout::Box& inner) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
 const Row* RowOf(int id) {
     for (const Row& row : kRows) {
         if (row.id == id)
@@ -95,7 +139,8 @@ void WindowLayout::Capture(HWND dialog) {
         if (IsComboBox(child) &&
             SendMessageA(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
             rect.bottom = rect.top + std::max(rect.bottom - rect.top, dropped.bottom - dropped.top);
-        m_controls.push_back({child, {rect.left, rect.top, rect.right, rect.bottom}, row->anchors});
+        const velkin::layout::Box box = {rect.left, rect.top, rect.right, rect.bottom};
+        m_controls.push_back({child, box, row->anchors, box});
     }
     if (found != std::size(kRows))
         throw std::logic_error("the main dialog's layout has rows for controls it lacks");
@@ -104,7 +149,117 @@ void WindowLayout::Capture(HWND dialog) {
     m_designedClient = {client.right, client.bottom};
     RECT window;
     GetWindowRect(dialog, &window);
-    m_minimumWindow = {window.right - window.left, window.bottom - window.top};
+    m_designedWindow = {window.right - window.left, window.bottom - window.top};
+    m_minimumWindow = m_designedWindow;
+    RECT units = {4, 0, 0, 0};
+    MapDialogRect(dialog, &units);
+    m_gap = units.left;
+}
+
+WindowLayout::Control* WindowLayout::Find(int id) {
+    for (Control& control : m_controls)
+        if (GetDlgCtrlID(control.hwnd) == id)
+            return &control;
+    return nullptr;
+}
+
+void WindowLayout::FitToTexts() {
+    for (Control& control : m_controls)
+        control.designed = control.original;
+    m_minimumWindow = m_designedWindow;
+    if (m_controls.empty() || !winui::Fitting())
+        return;
+    for (const Fit& fit : kFits) {
+        Control* control = Find(fit.id);
+        if (!control)
+            continue;
+        velkin::layout::Box& box = control->designed;
+        const int short_ = winui::NeededWidth(control->hwnd) - box.Width();
+        if (short_ <= 0)
+            continue;
+        switch (fit.grow) {
+            case Grow::Right:
+                box.right += short_;
+                break;
+            case Grow::Left:
+                box.left -= short_;
+                break;
+            case Grow::Both:
+                box.left -= short_ / 2;
+                box.right += short_ - short_ / 2;
+                break;
+        }
+        Control* next = fit.makesWay ? Find(fit.makesWay) : nullptr;
+        if (!next)
+            continue;
+        velkin::layout::Box& way = next->designed;
+        const bool whole = SameAnchors(next->anchors, control->anchors);
+        if (fit.grow == Grow::Left) {
+            const int gap = std::min(m_gap, control->original.left - next->original.right);
+            const int overlap = way.right + gap - box.left;
+            if (overlap > 0) {
+                way.right -= overlap;
+                if (whole)
+                    way.left -= overlap;
+            }
+        } else {
+            const int gap = std::min(m_gap, next->original.left - control->original.right);
+            const int overlap = box.right + gap - way.left;
+            if (overlap > 0) {
+                way.left += overlap;
+                if (whole)
+                    way.right += overlap;
+            }
+        }
+    }
+    m_minimumWindow.cx += LeastGrowth();
+}
+
+// The least growth in width at which no two controls side by side come
+// closer than designed (or than a gap), none leaves the group box that
+// holds it and none leaves the window.
+int WindowLayout::LeastGrowth() const {
+    struct Pair {
+        std::size_t left;
+        std::size_t right;
+        int gap;
+    };
+    std::vector<Pair> beside;
+    std::vector<Pair> within;  // left: the group box
+    for (std::size_t a = 0; a < m_controls.size(); ++a) {
+        const velkin::layout::Box& x = m_controls[a].original;
+        for (std::size_t b = 0; b < m_controls.size(); ++b) {
+            const velkin::layout::Box& y = m_controls[b].original;
+            if (a == b)
+                continue;
+            if (x.right <= y.left && Across(x, y))
+                beside.push_back({a, b, std::min(y.left - x.right, m_gap)});
+            if (Holds(x, y) && !Holds(y, x))
+                within.push_back({a, b, std::min(x.right - y.right, m_gap)});
+        }
+    }
+    const auto fits = [&](int grownX) {
+        std::vector<velkin::layout::Box> at;
+        at.reserve(m_controls.size());
+        for (const Control& control : m_controls)
+            at.push_back(velkin::layout::Place(control.designed, control.anchors, grownX, 0));
+        for (const Pair& pair : beside)
+            if (at[pair.left].right + pair.gap > at[pair.right].left)
+                return false;
+        for (const Pair& pair : within)
+            if (at[pair.right].right + pair.gap > at[pair.left].right)
+                return false;
+        for (const velkin::layout::Box& box : at)
+            if (box.left < 0 || box.right > m_designedClient.cx + grownX)
+                return false;
+        return true;
+    };
+    // The growth that fits is found once per language, not at each size.
+    constexpr int kMost = 4096;
+    for (int grownX = 0; grownX < kMost; ++grownX)
+        if (fits(grownX))
+            return grownX;
+    return kMost;
 }
 
 void WindowLayout::Apply(HWND dialog) const {
@@ -141,10 +296,18 @@ void WindowLayout::Rescale(UINT from, UINT to) {
     for (Control& control : m_controls) {
         velkin::layout::Box& box = control.designed;
         box = {scaled(box.left), scaled(box.top), scaled(box.right), scaled(box.bottom)};
+        velkin::layout::Box& original = control.original;
+        original = {scaled(original.left), scaled(original.top), scaled(original.right),
+                    scaled(original.bottom)};
     }
+    m_gap = scaled(m_gap);
     m_designedClient = {scaled(m_designedClient.cx), scaled(m_designedClient.cy)};
-    m_minimumWindow = {static_cast<LONG>(static_cast<long long>(m_minimumWindow.cx) * to / from),
-                       static_cast<LONG>(static_cast<long long>(m_minimumWindow.cy) * to / from)};
+    const auto least = [&](SIZE size) {
+        return SIZE{static_cast<LONG>(static_cast<long long>(size.cx) * to / from),
+                    static_cast<LONG>(static_cast<long long>(size.cy) * to / from)};
+    };
+    m_minimumWindow = least(m_minimumWindow);
+    m_designedWindow = least(m_designedWindow);
 }
 
 }  // namespace velkin

@@ -24,8 +24,17 @@ public:
     // Moves the controls to their places for the dialog's client size now.
     void Apply(HWND dialog) const;
 
-    // The least window size: the designed one.
+    // The least window size: the designed one, or wider where the words
+    // of the language shown need it.
     SIZE MinimumWindow() const { return m_minimumWindow; }
+
+    // Makes room for the texts the controls show now, measured in their
+    // own fonts: a label or button too short grows (a label's neighbour on
+    // its row makes way, a button at the right edge grows to the left), and
+    // the least window widens until no two controls meet. Starts from the
+    // designed places each time, so a shorter language gives room back; in
+    // English every text fits as designed and nothing changes. Apply after.
+    void FitToTexts();
 
     // The screen's resolution changed from `from` to `to` dots per inch:
     // every designed place and size scales by their ratio, as the system
@@ -36,12 +45,18 @@ public:
 private:
     struct Control {
         HWND hwnd;
-        velkin::layout::Box designed;
+        velkin::layout::Box designed;  // fitted to the texts
         velkin::layout::Anchors anchors;
+        velkin::layout::Box original;  // from the template
     };
+    Control* Find(int id);
+    int LeastGrowth() const;
+
     std::vector<Control> m_controls;
     SIZE m_designedClient = {};
+    SIZE m_designedWindow = {};
     SIZE m_minimumWindow = {};
+    int m_gap = 6;  // between neighbours a control makes way for
 };
 
 }  // namespace velkin

@@ -84,6 +84,22 @@ void WindowPlacement::OnSize() {
         m_neighbours.laidOut();
 }
 
+void WindowPlacement::FitToTexts() {
+    if (!m_layout.Captured())
+        return;
+    m_layout.FitToTexts();
+    RECT window;
+    GetWindowRect(m_dialog, &window);
+    const SIZE least = m_layout.MinimumWindow();
+    if (!IsZoomed(m_dialog) && !IsIconic(m_dialog) && window.right - window.left < least.cx) {
+        // Growing it lays it out (WM_SIZE).
+        SetWindowPos(m_dialog, nullptr, 0, 0, least.cx, window.bottom - window.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        return;
+    }
+    OnSize();
+}
+
 void WindowPlacement::OnGetMinMaxInfo(MINMAXINFO& info) const {
     if (!m_layout.Captured())
         return;
@@ -105,6 +121,8 @@ void WindowPlacement::OnDpiChanged(UINT dpi, const RECT& suggested) {
             for (HWND child = GetWindow(m_dialog, GW_CHILD); child;
                  child = GetWindow(child, GW_HWNDNEXT))
                 SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            // The texts measured again in the new font.
+            m_layout.FitToTexts();
             if (m_neighbours.fontChanged)
                 m_neighbours.fontChanged(font);
             if (m_scaledFont)

@@ -33,6 +33,10 @@ public:
     HFONT Font() const { return m_font; }
 
     void OnSize();
+    // The layout made again for the words the controls show now (at start
+    // and when the language changes): the window grows to its least size
+    // when that grew.
+    void FitToTexts();
     void OnGetMinMaxInfo(MINMAXINFO& info) const;
     void OnDpiChanged(UINT dpi, const RECT& suggested);
 

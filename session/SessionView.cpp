@@ -127,12 +127,10 @@ std::optional<KeyFields> SessionView::Fields(KeyRef key) const {
     fields.stored = StoredValueText(entry);
     fields.type = KeyTypeText(entry.m_type);
     fields.information = KeyInformation(entry);
-    if (!entry.m_inFile) {
-        // A key's information when the file lacks it.
-        const std::string& notInFile = lang::Text("main.not-in-file-info");
-        fields.information =
-            fields.information.empty() ? notInFile : notInFile + "\r\n" + fields.information;
-    }
+    // Apart from the comment: the program's words and the profile's text
+    // reach the window each in its own encoding.
+    if (!entry.m_inFile)
+        fields.notice = lang::Text("main.not-in-file-info");
     fields.validValues = ValidValuesText(entry);
     fields.filePath = entry.m_type == KeyType::FilePath;
     fields.path = fields.filePath || entry.m_type == KeyType::DirectoryPath;

@@ -43,7 +43,8 @@ struct KeyFields {
     std::string value;        // held: the staged value, else the file's
     std::string stored;       // "Key Value from file": never a staged one
     std::string type;         // the type's name
-    std::string information;  // its comment, after a word on a key the file lacks
+    std::string notice;       // the program's word on a key the file lacks (UTF-8), else empty
+    std::string information;  // its comment: the profile's own text, in its bytes
     std::string validValues;
     bool path = false;      // a file or folder path: Browse for Path is offered
     bool filePath = false;  // a file's (else a folder's) path

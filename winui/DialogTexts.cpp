@@ -505,4 +505,16 @@ void SetFitting(bool on) {
     g_fitting = on;
 }
 
+bool Fitting() {
+    return g_fitting;
+}
+
+int NeededWidth(HWND control) {
+    Control measured;
+    measured.hwnd = control;
+    measured.kind =
+        KindOf(ClassOf(control), static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)));
+    return NeededWidth(measured);
+}
+
 }  // namespace velkin::winui

@@ -37,7 +37,13 @@ void FitToTexts(HWND dialog);
 void ShowTexts(HWND dialog, const char* captionId, std::span<const ItemText> items);
 
 // Whether FitToTexts acts (on by default). Off only to show what the
-// layout looks like without it.
+// layout looks like without it; a window laid out by its own code asks.
 void SetFitting(bool on);
+[[nodiscard]] bool Fitting();
+
+// The width the control needs for its text on one line in its own font,
+// with the room the system's control draws around it; 0 for a control
+// whose text is not measured (a list, an edit without text).
+[[nodiscard]] int NeededWidth(HWND control);
 
 }  // namespace velkin::winui

@@ -1,7 +1,8 @@
-// Every dialog but the main window, made by its own code in every language
-// the program has: no text wider than its control (nor taller, for a text
-// that wraps), no control outside its dialog, no dialog off its screen, and
-// no two controls overlapping that do not overlap in English. And the
+// Every dialog and the main window, made by their own code in every
+// language the program has: no text wider than its control (nor taller, for
+// a text that wraps), no control outside its dialog, no dialog off its
+// screen, no two controls overlapping that do not overlap in English, and
+// every menu item the table's text, none wider than the screen. And the
 // words reach each dialog: German when German is chosen, English when none is.
 #include <gtest/gtest.h>
 
@@ -19,21 +20,25 @@
 #include <utility>
 #include <vector>
 
+#include "GuiTestSupport.h"
 #include "TestFiles.h"
 #include "about/AboutDlg.h"
 #include "about/resource.h"
 #include "editor/AddKeyDlg.h"
 #include "editor/ImportDlg.h"
 #include "editor/ManagePresetsDlg.h"
+#include "editor/OptionsDlg.h"
 #include "editor/PathPicker.h"
 #include "editor/ReviewChangesDlg.h"
 #include "editor/RestoreBackupDlg.h"
 #include "editor/SavePresetDlg.h"
 #include "editor/ShellActions.h"
+#include "editor/VelkinDlg.h"
 #include "editor/resource.h"
 #include "lang/Texts.h"
 #include "player/PlrFile.h"
 #include "player/Presets.h"
+#include "session/Settings.h"
 #include "winui/DialogTexts.h"
 #include "winui/MessageBox.h"
 #include "winui/WideText.h"
@@ -91,6 +96,22 @@ struct DialogCase {
 
 NoPicker g_picker;
 NoShell g_shell;
+
+// The main window as the program shows it: in a fresh folder, the language
+// chosen now as the system's, the test profile open as from the command line.
+class OpenMainWindow final : public CVelkinDlg {
+public:
+    OpenMainWindow() : CVelkinDlg(nullptr, g_picker, g_shell) {
+        SetStartFile(m_profile);
+        SetSystemLanguages([tag = velkin::lang::Current().Chosen()] {
+            return std::vector<std::string>{tag};
+        });
+    }
+
+private:
+    guitest::TempFolder m_folder;
+    std::string m_profile = m_folder.CopyFixture();
+};
 
 std::filesystem::path PresetFolder() {
     static testsupport::ScratchFolder folder("velkin-layout");
@@ -179,6 +200,15 @@ const std::vector<DialogCase>& Dialogs() {
           "main.new.label", "main.type.label", "main.close", "main.open", "main.revert",
           "main.save-key", "main.save-all"},
          "main.caption", "TVX - Torvex Editor", IDC_SAVE_ALL, "main.save-all",
+         "Save All Modified"},
+        // Options and the main window through their own code: their words
+        // put in and the room made for them as the program does.
+        {"OptionsDialog",
+         [] { return std::make_unique<COptionsDlg>(nullptr, velkin::EditorSettings{}); },
+         IDD_OPTIONS, {}, "dlg.options.caption", "Qz Edit Options", IDC_CONFIRM_CHECK,
+         "dlg.options.confirm", "Confirm Each change before writing to file"},
+        {"OpenMainWindow", [] { return std::make_unique<OpenMainWindow>(); }, IDD_VELKIN_DIALOG,
+         {}, "main.caption", "TVX - Torvex Editor", IDC_SAVE_ALL, "main.save-all",
          "Save All Modified"},
     };
     return cases;
@@ -452,6 +482,109 @@ std::vector<std::string> Problems(HWND dialog,
     return problems;
 }
 
+// The menu's items by command and the texts the table gives them; Undo and
+// Redo are named after their steps, with nothing to undo as the plain word
+// and the shortcut's hint.
+struct MenuText {
+    UINT command;
+    const char* textId;
+    const char* plainId = nullptr;
+    const char* shortcutId = nullptr;
+};
+const MenuText kMenuTexts[] = {
+    {ID_FILE_OPEN_PLR, "menu.file.open"},
+    {ID_FILE_SAVE_PLR, "menu.file.save"},
+    {ID_FILE_IMPORT, "menu.file.import"},
+    {ID_FILE_REVIEW_CHANGES, "menu.file.review"},
+    {ID_FILE_RESTORE_BACKUP, "menu.file.restore"},
+    {ID_FILE_EXIT, "menu.file.exit"},
+    {ID_EDIT_UNDO, "menu.edit.undo", "menu.edit.undo.plain", "menu.shortcut.undo"},
+    {ID_EDIT_REDO, "menu.edit.redo", "menu.edit.redo.plain", "menu.shortcut.redo"},
+    {ID_EDIT_VALUE, "menu.edit.value"},
+    {ID_EDIT_TOGGLE, "menu.edit.toggle"},
+    {ID_EDIT_BROWSE, "menu.edit.browse"},
+    {ID_EDIT_ADD_KEY, "menu.edit.add"},
+    {ID_EDIT_REMOVE_KEY, "menu.edit.remove"},
+    {ID_ACCEL_FIND, "menu.edit.find"},
+    {ID_PRESET_SAVE, "menu.presets.save"},
+    {ID_PRESET_MANAGE, "menu.presets.manage"},
+    {ID_OPTIONS, "menu.options"},
+    {ID_HELP_ABOUT, "menu.help.about"},
+};
+
+// The width a menu item's text takes in the menu's font: its words, the
+// hint after a tab, and the room for a check mark on either side.
+int MenuItemWidth(HWND window, const std::wstring& text) {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    int width = 2 * GetSystemMetrics(SM_CXMENUCHECK);
+    std::size_t start = 0;
+    for (std::size_t tab = text.find(L'\t');; tab = text.find(L'\t', start)) {
+        const std::wstring part = text.substr(start, tab == std::wstring::npos ? tab : tab - start);
+        RECT rect = {0, 0, 0, 0};
+        DrawTextW(dc, part.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+        width += rect.right + (tab == std::wstring::npos ? 0 : GetSystemMetrics(SM_CXMENUCHECK));
+        if (tab == std::wstring::npos)
+            break;
+        start = tab + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    DeleteObject(font);
+    return width;
+}
+
+void MenuWidths(HWND window, HMENU menu, std::vector<std::string>& problems) {
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    for (int at = 0; menu && at < GetMenuItemCount(menu); ++at) {
+        wchar_t text[512] = {};
+        if (GetMenuStringW(menu, static_cast<UINT>(at), text, 512, MF_BYPOSITION) > 0) {
+            const int width = MenuItemWidth(window, text);
+            if (width > screen)
+                problems.push_back("menu item \"" + velkin::winui::Utf8(text) + "\" needs " +
+                                   std::to_string(width) + " px, the screen has " +
+                                   std::to_string(screen));
+        }
+        if (HMENU popup = GetSubMenu(menu, at))
+            MenuWidths(window, popup, problems);
+    }
+}
+
+// Where the window's menu is not the table's words, or is wider than the
+// screen; empty when it is neither (and for a dialog without a menu).
+std::vector<std::string> MenuProblems(HWND window) {
+    std::vector<std::string> problems;
+    HMENU bar = GetMenu(window);
+    if (!bar)
+        return problems;
+    for (const MenuText& item : kMenuTexts) {
+        wchar_t text[512] = {};
+        if (GetMenuStringW(bar, item.command, text, 512, MF_BYCOMMAND) <= 0) {
+            problems.push_back("no menu item " + std::to_string(item.command));
+            continue;
+        }
+        const std::string expected =
+            item.plainId ? "&" + velkin::lang::Text(item.plainId) + "\t" +
+                               velkin::lang::Text(item.shortcutId)
+                         : velkin::lang::Text(item.textId);
+        if (velkin::winui::Utf8(text) != expected)
+            problems.push_back("menu item " + std::to_string(item.command) + " shows \"" +
+                               velkin::winui::Utf8(text) + "\", the table \"" + expected + "\"");
+        // The hint of a shortcut, where English gives one.
+        const bool hint = velkin::lang::Texts().Text(item.textId).find('\t') != std::string::npos;
+        if (hint != (std::wstring(text).find(L'\t') != std::wstring::npos))
+            problems.push_back("menu item " + std::to_string(item.command) +
+                               (hint ? " lacks its shortcut's hint" : " has a hint English lacks"));
+    }
+    MenuWidths(window, bar, problems);
+    MenuWidths(window, GetSystemMenu(window, FALSE), problems);
+    return problems;
+}
+
 std::vector<RECT> Rects(HWND dialog) {
     std::vector<RECT> rects;
     for (HWND child : Children(dialog))
@@ -497,7 +630,11 @@ TEST_P(DialogLayout, EveryTextFitsItsControlAndEveryControlItsDialog) {
     ChosenLanguage chosen(tag);
     Shown shown(dialog);
     ASSERT_NE(shown.Handle(), nullptr);
-    const std::vector<std::string> problems = Problems(shown.Handle(), english);
+    std::vector<std::string> problems = Problems(shown.Handle(), english);
+    // A bare template's menu keeps the resource's English.
+    if (dialog.make)
+        for (const std::string& problem : MenuProblems(shown.Handle()))
+            problems.push_back(problem);
     EXPECT_TRUE(problems.empty()) << dialog.name << " in " << tag << ":" << Joined(problems);
 }
 
@@ -547,11 +684,39 @@ TEST(DialogLayoutWithoutFit, GermanIsCut) {
     std::printf("Without the fit, in German:%s\n", Joined(all).c_str());
 }
 
+// Options and the main window through their own code are cut in German
+// without the fit: the check above sees what the fit does for them.
+TEST(DialogLayoutWithoutFit, OptionsAndTheMainWindowAreCutInGerman) {
+    for (const char* name : {"OptionsDialog", "OpenMainWindow"}) {
+        for (const DialogCase& dialog : Dialogs()) {
+            if (std::string(dialog.name) != name)
+                continue;
+            std::set<std::pair<std::size_t, std::size_t>> english;
+            {
+                Shown shown(dialog);
+                english = Overlaps(shown.Handle());
+            }
+            ChosenLanguage chosen("de");
+            velkin::winui::SetFitting(false);
+            std::vector<std::string> cut;
+            {
+                Shown shown(dialog);
+                cut = Problems(shown.Handle(), english);
+            }
+            velkin::winui::SetFitting(true);
+            EXPECT_FALSE(cut.empty()) << name;
+            std::printf("%s without the fit, in German:%s\n", name, Joined(cut).c_str());
+        }
+    }
+}
+
 // The words reach each dialog: German when chosen, English when none is.
 TEST(DialogWords, GermanWhenChosenEnglishByDefault) {
     for (const DialogCase& dialog : Dialogs()) {
         if (!dialog.make)
             continue;  // a bare template: its words are the test's own doing
+        if (dialog.templateId == IDD_VELKIN_DIALOG)
+            continue;  // its caption names the file; its words are LanguageTest's
         {
             Shown shown(dialog);
             EXPECT_EQ(velkin::winui::WindowTextUtf8(shown.Handle()), dialog.englishCaption)

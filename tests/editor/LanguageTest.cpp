@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editor/OptionsDlg.h"
 #include "lang/Texts.h"
 #include "session/SessionView.h"
+#include "winui/DialogTexts.h"
 #include "winui/WideText.h"
 
 using guitest::ComboEntries;
@@ -338,4 +340,102 @@ TEST_F(EditorTest, TheListsAndTheSearchSpeakTheLanguagePickedAtOnce) {
 
     ui->TypeSearch("zzqx");
     EXPECT_EQ(ComboEntries(ui->Item(IDC_SEARCH)), std::vector<std::string>{"Kein Schlüssel passt"});
+}
+
+// Guards Key Information in a language whose words the ANSI code page cannot
+// write: the word on a key the file lacks is the program's, shown whole in
+// Japanese; a key's comment is the profile's own text, shown from its bytes
+// as before.
+TEST_F(EditorTest, KeyInformationShowsTheProgramsWordsAndTheProfilesCommentEachWhole) {
+    systemLanguages = {"ja"};
+    StartWithFile();
+    ASSERT_EQ(velkin::lang::Current().Chosen(), "ja");
+    const std::string notice = velkin::lang::Text("main.not-in-file-info");
+    ASSERT_NE(notice, velkin::lang::Texts().Text("main.not-in-file-info"));
+    const struct {
+        const char* section;
+        const char* key;
+        std::string info;
+    } cases[] = {
+        {"Driving Aids", "Autopit", notice},
+        {"Chat", "Quick Chat #1", notice},
+        {"Driver", "Driver Name", " shown on the timing screens"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ShowKey(c.section, c.key);
+        EXPECT_EQ(ItemWords(dialog->Handle(), IDC_KEY_INFO), c.info);
+    }
+}
+
+namespace {
+
+std::vector<RECT> Places(HWND window) {
+    std::vector<RECT> places;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        places.push_back(rect);
+    }
+    return places;
+}
+
+LONG LeastWidth(HWND window) {
+    MINMAXINFO info = {};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info.ptMinTrackSize.x;
+}
+
+}  // namespace
+
+// Guards the main window's room for its words: German picked in Options
+// grows the label and the buttons it would cut, keeps the bottom row's
+// buttons apart, and widens the window's least width (the window grown to
+// it); English picked again gives every place and the least width back.
+TEST_F(EditorTest, TheWindowMakesRoomForTheLanguagePickedAndGivesItBack) {
+    StartWithFile();
+    HWND window = dialog->Handle();
+    const std::vector<RECT> english = Places(window);
+    const LONG englishLeast = LeastWidth(window);
+    RECT englishWindow;
+    GetWindowRect(window, &englishWindow);
+    const auto pick = [&](const char* language) {
+        guitest::RealWindowAnswer answer(IsOptions, [language](HWND options) {
+            PickEntry(GetDlgItem(options, IDC_LANGUAGE), language);
+            PostMessageA(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+        });
+        ui->Command(ID_OPTIONS);
+        ASSERT_TRUE(answer.Answered());
+    };
+    pick("Deutsch");
+    ASSERT_EQ(velkin::lang::Current().Chosen(), "de");
+    for (int id : {IDC_FIND_LABEL, IDC_OPEN_PLR, IDC_REVERT, IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL}) {
+        SCOPED_TRACE(ItemWords(window, id));
+        RECT own;
+        GetClientRect(GetDlgItem(window, id), &own);
+        EXPECT_GE(own.right, velkin::winui::NeededWidth(GetDlgItem(window, id)));
+    }
+    const int row[] = {IDOK, IDC_OPEN_PLR, IDC_REVERT, IDC_SAVE_CURRENT_KEY, IDC_SAVE_ALL};
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
+        RECT left;
+        RECT right;
+        GetWindowRect(GetDlgItem(window, row[i]), &left);
+        GetWindowRect(GetDlgItem(window, row[i + 1]), &right);
+        EXPECT_LT(left.right, right.left) << row[i] << " meets " << row[i + 1];
+    }
+    EXPECT_GT(LeastWidth(window), englishLeast);
+    RECT grown;
+    GetWindowRect(window, &grown);
+    EXPECT_GE(grown.right - grown.left, LeastWidth(window));
+
+    pick("English");
+    ASSERT_EQ(velkin::lang::Current().Chosen(), "en");
+    EXPECT_EQ(LeastWidth(window), englishLeast);
+    SetWindowPos(window, nullptr, 0, 0, englishWindow.right - englishWindow.left,
+                 englishWindow.bottom - englishWindow.top, SWP_NOMOVE | SWP_NOZORDER);
+    const std::vector<RECT> back = Places(window);
+    ASSERT_EQ(back.size(), english.size());
+    for (std::size_t i = 0; i < back.size(); ++i)
+        EXPECT_TRUE(EqualRect(&back[i], &english[i])) << "window " << i;
 }

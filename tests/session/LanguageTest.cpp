@@ -272,7 +272,7 @@ TEST_F(LanguageTest, EveryTextTheSessionGivesTheWindowComesFromTheTable) {
         Keep(key + " type", fields->type);
         Keep(key + " valid values", fields->validValues);
         if (!fields->inFile)
-            Keep(key + " information", fields->information);
+            Keep(key + " information", fields->notice);
     }
     for (const std::string key : {"Steering Help", "Throttle Control"})
         Keep(key + " from file", view.Fields(Ref("Driving Aids", key))->stored);

@@ -202,14 +202,19 @@ TEST_F(SessionViewTest, OneKeysFieldsAreThereOnlyForAKeyOfTheFile) {
     EXPECT_NE(staged->stored.find("-12"), std::string::npos) << staged->stored;
     EXPECT_TRUE(staged->staged);
     EXPECT_EQ(staged->information, " how many");
+    EXPECT_EQ(staged->notice, "");
     EXPECT_EQ(staged->type, "Whole Number");
     EXPECT_FALSE(staged->path);
 
-    // A key the file lacks: its information starts by saying so.
+    // A key the file lacks: a word says so, apart from its comment (the
+    // program's text and the profile's reach the window each in its own
+    // encoding).
     const std::optional<velkin::KeyFields> absent = View().Fields(AbsentDriverKey());
     ASSERT_TRUE(absent);
     EXPECT_FALSE(absent->inFile);
-    EXPECT_EQ(absent->information.rfind("Not in the file: the game uses its own value.", 0), 0u)
+    EXPECT_EQ(absent->notice.rfind("Not in the file: the game uses its own value.", 0), 0u)
+        << absent->notice;
+    EXPECT_EQ(absent->information.find("Not in the file"), std::string::npos)
         << absent->information;
 
     const std::int32_t mods = SectionAt("Mods");
