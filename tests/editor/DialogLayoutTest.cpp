@@ -103,7 +103,7 @@ class OpenMainWindow final : public CVelkinDlg {
 public:
     OpenMainWindow() : CVelkinDlg(nullptr, g_picker, g_shell) {
         SetStartFile(m_profile);
-        SetSystemLanguages([tag = velkin::lang::Current().Chosen()] {
+        Language().SetSystemLanguages([tag = velkin::lang::Current().Chosen()] {
             return std::vector<std::string>{tag};
         });
     }
