@@ -22,6 +22,7 @@
 
 #include "ChosenLanguage.h"
 #include "EditorFixture.h"
+#include "MarkedLanguage.h"
 #include "TestFiles.h"
 #include "about/AboutDlg.h"
 #include "editor/AddKeyDlg.h"
@@ -32,7 +33,6 @@
 #include "editor/ReviewChangesDlg.h"
 #include "editor/SavePresetDlg.h"
 #include "editor/ShellActions.h"
-#include "lang/BuiltIn.h"
 #include "lang/Texts.h"
 #include "player/Presets.h"
 #include "winui/WideText.h"
@@ -40,95 +40,6 @@
 namespace {
 
 using velkin::winui::Utf8;
-
-constexpr const char* kMarked = "qm";
-const std::string kOpen = "\xC2\xAB";
-const std::string kClose = "\xC2\xBB";
-
-bool OfTheLanguageItself(const std::string& id) {
-    return id == "lang.name" || id.rfind("fmt.", 0) == 0;
-}
-
-// A text as a table line writes it.
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\\')
-            out += "\\\\";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// "&«id» {1} {2}\tCtrl+Z": the mark, the access key kept where English has
-// one, the placeholders, and a menu item's shortcut hint.
-std::string MarkedText(const velkin::lang::Entry& entry) {
-    const std::string& english = entry.text;
-    std::string text;
-    for (std::size_t at = english.find('&'); at != std::string::npos; at = english.find('&', at + 2)) {
-        if (at + 1 < english.size() && english[at + 1] != '&') {
-            text = "&";
-            break;
-        }
-    }
-    text += kOpen + entry.id + kClose;
-    for (const int number : velkin::lang::Placeholders(english))
-        text += " {" + std::to_string(number) + "}";
-    const std::size_t tab = english.find('\t');
-    if (tab != std::string::npos)
-        text += english.substr(tab);
-    return text;
-}
-
-std::string MarkedTable() {
-    std::string table;
-    for (const velkin::lang::Entry& entry : velkin::lang::ParsedBuiltIn("en").entries) {
-        table += entry.id + "\t";
-        if (entry.id == "lang.name")
-            table += "Marked";
-        else if (OfTheLanguageItself(entry.id))
-            table += Escaped(entry.text);
-        else
-            table += Escaped(MarkedText(entry));
-        table += "\n";
-    }
-    return table;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text + " ") {
-        if (std::isalpha(static_cast<unsigned char>(c))) {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            continue;
-        }
-        if (word.size() > 1)
-            words.push_back(word);
-        word.clear();
-    }
-    return words;
-}
-
-// Every word of the English table's texts, but for the shortcut hints the
-// marked table keeps.
-std::set<std::string> EnglishWords() {
-    std::set<std::string> words;
-    for (const velkin::lang::Entry& entry : velkin::lang::ParsedBuiltIn("en").entries) {
-        if (OfTheLanguageItself(entry.id) || entry.id.rfind("menu.shortcut.", 0) == 0)
-            continue;
-        for (const std::string& word : Words(entry.text.substr(0, entry.text.find('\t'))))
-            words.insert(word);
-    }
-    return words;
-}
 
 // The profile's own words: sections, keys, values and comments.
 std::vector<std::string> ProfileData(const std::string& text) {
@@ -203,11 +114,9 @@ protected:
     std::unique_ptr<testsupport::ChosenLanguage> chosen;
 
     void SetUp() override {
-        static const bool added =
-            velkin::lang::Current().AddTable(kMarked, MarkedTable(), "qm.txt").empty();
-        ASSERT_TRUE(added);
-        chosen = std::make_unique<testsupport::ChosenLanguage>(kMarked);
-        ASSERT_EQ(velkin::lang::Current().Chosen(), kMarked);
+        ASSERT_TRUE(testsupport::AddMarkedTable());
+        chosen = std::make_unique<testsupport::ChosenLanguage>(testsupport::kMarkedTag);
+        ASSERT_EQ(velkin::lang::Current().Chosen(), testsupport::kMarkedTag);
         data = ProfileData(guitest::ReadFileText(plr));
         data.push_back(plr);
         data.push_back(folder.Path());
@@ -319,36 +228,15 @@ protected:
         }
     }
 
-    // What is left of a text once data and marked texts are taken out.
-    std::string Unmarked(std::string text) const {
-        std::vector<std::string> longestFirst = data;
-        std::sort(longestFirst.begin(), longestFirst.end(),
-                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-        for (const std::string& value : longestFirst) {
-            for (std::size_t at = text.find(value); !value.empty() && at != std::string::npos;
-                 at = text.find(value, at))
-                text.replace(at, value.size(), " ");
-        }
-        for (std::size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at)) {
-            const std::size_t end = text.find(kClose, at);
-            text.replace(at, end == std::string::npos ? std::string::npos : end + kClose.size() - at,
-                         " ");
-        }
-        return text;
-    }
-
     // No English word of the table in any text seen; every id expected seen.
     void CheckSeen(const std::vector<std::string>& expectedIds) const {
-        const std::set<std::string> english = EnglishWords();
         for (const Seen& s : seen) {
-            for (const std::string& word : Words(Unmarked(s.text)))
-                EXPECT_FALSE(english.count(word))
-                    << s.where << ": \"" << s.text << "\" holds the English word " << word;
+            for (const std::string& word : testsupport::EnglishLeft(s.text, data))
+                ADD_FAILURE() << s.where << ": \"" << s.text << "\" holds the English word " << word;
         }
         for (const std::string& id : expectedIds) {
-            const std::string mark = kOpen + id + kClose;
             EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
-                                    [&](const Seen& s) { return s.text.find(mark) != std::string::npos; }))
+                                    [&](const Seen& s) { return testsupport::HoldsMark(s.text, id); }))
                 << "never shown: " << id;
         }
     }
