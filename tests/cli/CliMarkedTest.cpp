@@ -15,6 +15,7 @@
 #include "MarkedLanguage.h"
 #include "RunProgram.h"
 #include "TestFiles.h"
+#include "lang/BuiltIn.h"
 
 namespace {
 
@@ -91,7 +92,11 @@ protected:
                   "show", "save", "apply", "delete", "FILE_A", "FILE_B", "FILE", "SECTION", "KEY",
                   "EDITS", "NAMES_THEN_PROFILE", "NAME", "PROFILE", "frobnicate", "bogus",
                   "folder", "No Such Section", "No Such Key", "Driver Name", "Driver", "Sam",
-                  "extra", "name", "Steering Help", "Driving Aids", "99", "qm"};
+                  "extra", "name", "qm", "windows-1252", "en.txt",
+                  (m_folder.Path() / "missing.plr").string()};
+        // A table's faults name the identifiers they are about.
+        for (const velkin::lang::Entry& entry : velkin::lang::ParsedBuiltIn("en").entries)
+            m_data.push_back(entry.id);
     }
 
     ProgramResult Run(std::vector<std::string> args) {
@@ -136,7 +141,11 @@ TEST_F(CliMarked, EveryFailureWhileWorkingIsMarked) {
         {"no such key", {"get", "@FILE@", "Driver", "No Such Key"}},
         {"no such section", {"list", "@FILE@", "--section", "No Such Section"}},
         {"no such file", {"get", "@MISSING@", "Driver", "Driver Name"}},
-        {"a value the type refuses", {"set", "@FILE@", "Driving Aids", "Steering Help", "99"}},
+        {"an edit without its value", {"set", "@FILE@", "Driver", "Driver Name"}},
+        {"a file that is no profile", {"check", "@TABLE@"}},
+        {"import from a missing file", {"import", "@FILE@", "--from", "@MISSING@"}},
+        {"a catalogue that is none", {"catalogue", "check", "@TABLE@"}},
+        {"apply a preset that is not there", {"preset", "apply", "bogus", "@FILE@", "--presets", "@DIR@"}},
         {"an expected value that is not there",
          {"set", "@FILE@", "Driver", "Driver Name", "Sam", "--expect", "bogus"}},
         {"diff with a missing file", {"diff", "@FILE@", "@MISSING@"}},

@@ -24,6 +24,7 @@
 #include "EditorFixture.h"
 #include "MarkedLanguage.h"
 #include "TestFiles.h"
+#include "WindowWords.h"
 #include "about/AboutDlg.h"
 #include "editor/AddKeyDlg.h"
 #include "editor/ImportDlg.h"
