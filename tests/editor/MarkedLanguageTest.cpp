@@ -36,6 +36,7 @@
 #include "editor/ShellActions.h"
 #include "lang/Texts.h"
 #include "player/Presets.h"
+#include "winui/Dialog.h"
 #include "winui/WideText.h"
 
 namespace {
@@ -118,6 +119,9 @@ protected:
         ASSERT_TRUE(testsupport::AddMarkedTable());
         chosen = std::make_unique<testsupport::ChosenLanguage>(testsupport::kMarkedTag);
         ASSERT_EQ(velkin::lang::Current().Chosen(), testsupport::kMarkedTag);
+        // The window takes its language from the system when the settings
+        // name none.
+        systemLanguages = {testsupport::kMarkedTag};
         data = ProfileData(guitest::ReadFileText(plr));
         data.push_back(plr);
         data.push_back(folder.Path());
@@ -369,7 +373,7 @@ TEST_F(MarkedLanguageTest, EveryDialogShowsNoEnglishWordOutsideItsData) {
 // Each action that answers with a message box, on a window of its own.
 TEST_F(MarkedLanguageTest, TheMessageBoxesShowNoEnglishWordOutsideTheirData) {
     const std::string missing = folder.File("missing.plr");
-    data.push_back(missing);
+    data.insert(data.end(), {missing, "many", velkin::winui::AppName(), "qm.txt"});
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -392,21 +396,33 @@ TEST_F(MarkedLanguageTest, TheMessageBoxesShowNoEnglishWordOutsideTheirData) {
              boxes.Answer(IDNO);
              ui->Click(IDC_SAVE_CURRENT_KEY);
          }},
-        {"remove a key",
+        {"save a value that does not fit its key",
          [&] {
              StartWithFile();
-             ShowKey("Driving Aids", "Spin Recovery");
+             ShowKey("Driving Aids", "Steering Help");
+             ui->Type("many");
              boxes.Answer(IDNO);
-             ui->Command(ID_EDIT_REMOVE_KEY);
-         }},
-        {"close with a change not saved",
-         [&] {
-             StartWithFile();
-             ShowKey("Driving Aids", "Spin Recovery");
-             ui->Type("1");
              ui->Click(IDC_SAVE_CURRENT_KEY);
-             boxes.Answer(IDCANCEL);
-             ui->Click(IDOK);
+         }},
+        {"open a recent file that is gone",
+         [&] {
+             velkin::EditorSettings values;
+             values.recentFiles = {std::filesystem::u8path(missing)};
+             SaveSettings(values);
+             Start();
+             ui->Command(ID_FILE_RECENT_FIRST);
+         }},
+        {"a bad line in a lang folder",
+         [&] {
+             const std::filesystem::path lang = std::filesystem::u8path(folder.File("lang"));
+             std::filesystem::create_directories(lang);
+             guitest::WriteFileText((lang / "qm.txt").string(), "no tab on this line\n");
+             dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
+             dialog->SetSystemLanguages([this] { return systemLanguages; });
+             dialog->ReadLanguageFolders();
+             ASSERT_NE(dialog->Create(), nullptr);
+             ui = std::make_unique<guitest::Driver>(*dialog);
+             std::filesystem::remove_all(lang);
          }},
         {"settings that cannot be written",
          [&] {
@@ -427,5 +443,7 @@ TEST_F(MarkedLanguageTest, TheMessageBoxesShowNoEnglishWordOutsideTheirData) {
         std::filesystem::remove_all(std::filesystem::u8path(settings), ignored);
         ResetProfile(guitest::ReadFileText(guitest::DataPath("fixture.plr")));
     }
-    CheckSeen({"msg.import.open-first", "msg.preset.save.open-first"});
+    CheckSeen({"msg.import.open-first", "msg.preset.save.open-first", "msg.cannot-open",
+               "msg.misfits.ask", "msg.recent.gone", "msg.lang.bad-lines", "lang.fault.no-tab",
+               "msg.settings.not-saved"});
 }
