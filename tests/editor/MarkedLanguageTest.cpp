@@ -124,8 +124,12 @@ protected:
         systemLanguages = {testsupport::kMarkedTag};
         data = ProfileData(guitest::ReadFileText(plr));
         data.push_back(plr);
-        data.push_back(folder.Path());
+        // A recent file's menu item shortens its folder ("C:\\users\\...\\test.plr").
+        for (std::size_t n = 3; n <= folder.Path().size(); ++n)
+            data.push_back(folder.Path().substr(0, n));
         data.push_back(std::filesystem::path(plr).filename().string());
+        // The About box's addresses and its maker's name.
+        data.insert(data.end(), {"tvx@example.org", "https://example.com/tvx", "Torvex Software"});
         for (const velkin::lang::Language& language : velkin::lang::Current().Languages())
             data.push_back(language.name);
     }
@@ -175,7 +179,15 @@ protected:
                     continue;
                 if (tool.lpszText == LPSTR_TEXTCALLBACKW)
                     continue;
-                Keep(where + " tip", Utf8(text));
+                // A link's address writes the marks of its words percent-encoded.
+                std::string tipText = Utf8(text);
+                for (const auto& [encoded, mark] :
+                     {std::pair<std::string, std::string>{"%C2%AB", "\xC2\xAB"},
+                      {"%C2%BB", "\xC2\xBB"}})
+                    for (std::size_t at = tipText.find(encoded); at != std::string::npos;
+                         at = tipText.find(encoded, at))
+                        tipText.replace(at, encoded.size(), mark);
+                Keep(where + " tip", tipText);
             }
         }
     }
@@ -258,6 +270,9 @@ protected:
 TEST_F(MarkedLanguageTest, TheMainWindowShowsNoEnglishWordOutsideItsData) {
     StartWithFile();
     HWND hwnd = dialog->Handle();
+    // The sections the catalogue knows, in the file or not: names, data.
+    const std::vector<std::string> sections = ui->Items(IDC_SECTION_LIST);
+    data.insert(data.end(), sections.begin(), sections.end());
     KeepMenu(GetMenu(hwnd), "main");
     wchar_t about[256] = {};
     GetMenuStringW(GetSystemMenu(hwnd, FALSE), IDM_ABOUTBOX, about, 256, MF_BYCOMMAND);
@@ -267,24 +282,34 @@ TEST_F(MarkedLanguageTest, TheMainWindowShowsNoEnglishWordOutsideItsData) {
     // the validity line of its value.
     for (const std::string& section : ui->Items(IDC_SECTION_LIST)) {
         ui->SelectSection(section);
+        // The keys the catalogue knows, in the file or not: names, data.
+        const std::vector<std::string> keys = ui->Items(IDC_KEY_LIST);
+        data.insert(data.end(), keys.begin(), keys.end());
         for (int k = 0; k < ui->Count(IDC_KEY_LIST); ++k) {
             ui->SelectIndex(IDC_KEY_LIST, k);
             const std::string where = "key " + section + "/" + std::to_string(k);
             for (const int id : {IDC_KEY_NAME, IDC_STORED_VALUE, IDC_KEY_TYPE, IDC_KEY_INFO,
                                  IDC_VALID_VALUES, IDC_VALIDITY, IDC_STATUS})
-                Keep(where + " " + std::to_string(id), ui->Text(id));
+                Keep(where + " " + std::to_string(id), guitest::ItemWords(hwnd, id));
         }
     }
     // A value typed that the key's type refuses: the validity line's fault.
     ShowKey("Driving Aids", "Steering Help");
     ui->Type("not a number");
     data.push_back("not a number");
-    Keep("validity of a bad value", ui->Text(IDC_VALIDITY));
-    Keep("status after typing", ui->Text(IDC_STATUS));
-    KeepMenu(GetMenu(hwnd), "main after an edit");
+    Keep("validity of a bad value", guitest::ItemWords(hwnd, IDC_VALIDITY));
+    Keep("status after typing", guitest::ItemWords(hwnd, IDC_STATUS));
+    // A value saved: the status line's words on it, the Edit menu's step.
+    ShowKey("Driving Aids", "Spin Recovery");
+    ui->Type("1");
+    ui->Click(IDC_SAVE_CURRENT_KEY);
+    ASSERT_EQ(FileValue("Spin Recovery"), "1");
+    Keep("status after a save", guitest::ItemWords(hwnd, IDC_STATUS));
+    KeepMenu(GetMenu(hwnd), "main after a save");
+    KeepWindow(hwnd, "main after a save");
     KeepBoxes("main");
     CheckSeen({"main.caption", "main.open", "menu.file", "menu.file.open", "menu.presets.manage",
-               "menu.system.about", "main.info.label"});
+               "menu.system.about", "main.info.label", "menu.edit.undo.named"});
 }
 
 TEST_F(MarkedLanguageTest, EveryDialogShowsNoEnglishWordOutsideItsData) {
@@ -408,7 +433,7 @@ TEST_F(MarkedLanguageTest, TheMessageBoxesShowNoEnglishWordOutsideTheirData) {
          [&] {
              velkin::EditorSettings values;
              values.recentFiles = {std::filesystem::u8path(missing)};
-             SaveSettings(values);
+             ASSERT_TRUE(values.Save(settings, velkin::EditorSettings::RecentFiles));
              Start();
              ui->Command(ID_FILE_RECENT_FIRST);
          }},
