@@ -10,9 +10,7 @@ std::vector<Fault> CheckParsed(const ParsedTable& table, std::string_view tag,
                                const std::string& fileName, bool complete) {
     std::vector<Fault> faults;
     if (!IsLanguageTag(tag))
-        faults.push_back({fileName, 0,
-                          Words({"\"", tag,
-                                 "\" is no language tag: name the file <tag>.txt, e.g. de.txt"})});
+        faults.push_back({fileName, 0, "lang.fault.no-tag", {std::string(tag)}});
     std::vector<Fault> found =
         CheckTranslation(ParsedBuiltIn("en"), "en.txt", table, fileName, complete);
     faults.insert(faults.end(), found.begin(), found.end());
@@ -32,7 +30,7 @@ std::vector<Fault> CheckBytes(std::string_view bytes, const std::string& fileNam
 std::vector<Fault> CheckFile(const std::filesystem::path& file) {
     const std::optional<std::string> bytes = ReadTableFile(file);
     if (!bytes)
-        return {{PathText(file), 0, "the file cannot be read"}};
+        return {{PathText(file), 0, "lang.fault.unreadable", {}}};
     const std::string name = PathText(file.filename());
     std::vector<Fault> faults = CheckBytes(*bytes, name);
     for (Fault& fault : faults)

@@ -4,8 +4,9 @@
 
 namespace velkin::lang {
 
-std::string Substitute(std::string_view text, std::initializer_list<std::string_view> values) {
-    const std::vector<std::string_view> given(values);
+namespace {
+
+std::string Put(std::string_view text, const std::vector<std::string_view>& given) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -24,6 +25,16 @@ std::string Substitute(std::string_view text, std::initializer_list<std::string_
         out += text[i];
     }
     return out;
+}
+
+}  // namespace
+
+std::string Substitute(std::string_view text, std::initializer_list<std::string_view> values) {
+    return Put(text, std::vector<std::string_view>(values));
+}
+
+std::string Substitute(std::string_view text, const std::vector<std::string>& values) {
+    return Put(text, std::vector<std::string_view>(values.begin(), values.end()));
 }
 
 }  // namespace velkin::lang

@@ -5,10 +5,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkin::lang {
 
 [[nodiscard]] std::string Substitute(std::string_view text,
                                      std::initializer_list<std::string_view> values);
+[[nodiscard]] std::string Substitute(std::string_view text, const std::vector<std::string>& values);
 
 }  // namespace velkin::lang

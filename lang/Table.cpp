@@ -6,7 +6,9 @@
 #include <set>
 #include <sstream>
 
+#include "lang/Format.h"
 #include "lang/Plural.h"
+#include "lang/Texts.h"
 #include "lang/Words.h"
 
 namespace velkin::lang {
@@ -64,7 +66,7 @@ bool GoodUtf8(std::string_view text) {
 
 std::string PlaceholderList(const std::vector<int>& numbers) {
     if (numbers.empty())
-        return "none";
+        return Current().Text("lang.fault.no-placeholders");
     std::string text;
     for (int n : numbers)
         text.append(text.empty() ? "" : " ").append("{").append(std::to_string(n)).append("}");
@@ -73,7 +75,12 @@ std::string PlaceholderList(const std::vector<int>& numbers) {
 
 }  // namespace
 
+std::string Fault::What() const {
+    return Substitute(Current().Text(id), values);
+}
+
 std::string Fault::Text() const {
+    const std::string what = What();
     return line == 0 ? Words({file, ": ", what})
                      : Words({file, ":", std::to_string(line), ": ", what});
 }
@@ -122,11 +129,11 @@ ParsedTable ParseTable(std::string_view bytes, const std::string& fileName) {
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-        auto fault = [&](std::string what) {
-            table.faults.push_back({fileName, lineNumber, std::move(what)});
+        auto fault = [&](std::string id, std::vector<std::string> values = {}) {
+            table.faults.push_back({fileName, lineNumber, std::move(id), std::move(values)});
         };
         if (!GoodUtf8(line)) {
-            fault("the line is not UTF-8 text");
+            fault("lang.fault.not-utf8");
             continue;
         }
         if (line.empty() || line[0] == '#' ||
@@ -134,13 +141,12 @@ ParsedTable ParseTable(std::string_view bytes, const std::string& fileName) {
             continue;
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
-            fault("the line has no tab between an identifier and its text");
+            fault("lang.fault.no-tab");
             continue;
         }
         const std::string_view id = line.substr(0, tab);
         if (!GoodId(id)) {
-            fault(Words({"\"", id,
-                         "\" is no identifier (a letter, then letters, digits, '.', '_' or '-')"}));
+            fault("lang.fault.bad-id", {std::string(id)});
             continue;
         }
         std::string text;
@@ -161,16 +167,15 @@ ParsedTable ParseTable(std::string_view bytes, const std::string& fileName) {
             }
         }
         if (!escapesGood) {
-            fault("a backslash starts none of \\t, \\n, \\r and \\\\");
+            fault("lang.fault.escape");
             continue;
         }
         if (text.empty()) {
-            fault(Words({"the text of ", id, " is empty"}));
+            fault("lang.fault.empty", {std::string(id)});
             continue;
         }
         if (auto [at, fresh] = seen.emplace(std::string(id), lineNumber); !fresh) {
-            fault(Words({"the identifier ", id, " is already on line ",
-                         std::to_string(at->second)}));
+            fault("lang.fault.twice", {std::string(id), std::to_string(at->second)});
             continue;
         }
         table.entries.push_back({std::string(id), std::move(text), lineNumber});
@@ -200,10 +205,8 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
             if (IsPluralRuleName(entry.text))
                 rule = PluralRuleNamed(entry.text);
             else
-                faults.push_back({translationFile, entry.line,
-                                  Words({"\"", entry.text,
-                                         "\" is no plural rule (one-other, zero-one-other, "
-                                         "east-slavic, polish or none)"})});
+                faults.push_back(
+                    {translationFile, entry.line, "lang.fault.plural-rule", {entry.text}});
         }
     }
     const std::vector<std::string_view> forms = PluralForms(rule);
@@ -214,17 +217,16 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
         if (auto phrase = counted.find(base); !base.empty() && phrase != counted.end()) {
             const std::string_view form = std::string_view(entry.id).substr(base.size() + 1);
             if (std::find(forms.begin(), forms.end(), form) == forms.end()) {
-                faults.push_back({translationFile, entry.line,
-                                  Words({entry.id, ": this language's plural rule has no form \"",
-                                         form, "\""})});
+                faults.push_back({translationFile, entry.line, "lang.fault.no-form",
+                                  {entry.id, std::string(form)}});
                 continue;
             }
             source = phrase->second;
         } else if (auto found = ours.find(entry.id); found != ours.end()) {
             source = found->second;
         } else {
-            faults.push_back({translationFile, entry.line,
-                              Words({entry.id, " is not an identifier of ", englishFile})});
+            faults.push_back(
+                {translationFile, entry.line, "lang.fault.unknown-id", {entry.id, englishFile}});
             continue;
         }
         const std::vector<int> want = Placeholders(source->text);
@@ -237,9 +239,8 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
                                   have.size() + 1 == want.size() &&
                                   std::equal(have.begin(), have.end(), want.begin() + 1);
         if (want != have && !countLeftOut)
-            faults.push_back({translationFile, entry.line,
-                              Words({entry.id, " holds the placeholders ", PlaceholderList(have),
-                                     ", English ", PlaceholderList(want)})});
+            faults.push_back({translationFile, entry.line, "lang.fault.placeholders",
+                              {entry.id, PlaceholderList(have), PlaceholderList(want)}});
     }
 
     if (!complete)
@@ -248,16 +249,15 @@ std::vector<Fault> CheckTranslation(const ParsedTable& english, const std::strin
         if (!PluralBase(entry.id).empty() && counted.count(PluralBase(entry.id)))
             continue;
         if (!theirs.count(entry.id))
-            faults.push_back({translationFile, 0,
-                              Words({"lacks ", entry.id, " (", englishFile, ":",
-                                     std::to_string(entry.line), ")"})});
+            faults.push_back({translationFile, 0, "lang.fault.lacks",
+                              {entry.id, englishFile, std::to_string(entry.line)}});
     }
     for (const auto& [base, entry] : counted)
         for (std::string_view form : forms)
             if (!theirs.count(Words({base, ".", form})))
-                faults.push_back({translationFile, 0,
-                                  Words({"lacks ", base, ".", form, " (", englishFile, ":",
-                                         std::to_string(entry->line), ")"})});
+                faults.push_back({translationFile, 0, "lang.fault.lacks",
+                                  {Words({base, ".", form}), englishFile,
+                                   std::to_string(entry->line)}});
     return faults;
 }
 

@@ -20,9 +20,14 @@ namespace velkin::lang {
 struct Fault {
     std::string file;
     std::size_t line = 0;  // 0: the file as a whole
-    std::string what;
+    // What is wrong: the text of id with the values put in, worded when it
+    // is shown, in the language chosen by then (faults are found at start,
+    // before a table read may name the language to choose).
+    std::string id;
+    std::vector<std::string> values;
+    [[nodiscard]] std::string What() const;
     // "file:line: what", or "file: what" for the file as a whole.
-    std::string Text() const;
+    [[nodiscard]] std::string Text() const;
 };
 
 struct Entry {

@@ -98,7 +98,7 @@ std::vector<Fault> Texts::AddFolder(const std::filesystem::path& folder) {
         const std::string name = PathText(file.filename());
         const std::optional<std::string> bytes = ReadTableFile(file);
         if (!bytes) {
-            faults.push_back({name, 0, "the file cannot be read"});
+            faults.push_back({name, 0, "lang.fault.unreadable", {}});
             continue;
         }
         std::vector<Fault> found = AddTable(PathText(file.stem()), *bytes, name);

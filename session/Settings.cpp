@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "lang/Texts.h"
 #include "profile/IniDocument.h"
 #include "profile/PathText.h"
 #include "profile/ProfileAccess.h"
@@ -208,7 +209,7 @@ std::filesystem::path SettingsPathIn(const std::filesystem::path& folder) {
 }
 
 std::string SettingsNotSavedText(const std::filesystem::path& path, const std::string& reason) {
-    return "Velkin could not save its settings in " + velkin::PathForMessage(path) + ":\n" + reason;
+    return lang::Format("msg.settings.not-saved", {velkin::PathForMessage(path), reason});
 }
 
 std::string PathSettingText(const std::filesystem::path& path) {

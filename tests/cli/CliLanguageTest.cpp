@@ -276,8 +276,11 @@ TEST_F(CliLanguage, TablesBesideTheProgramAddOrReplaceTexts) {
                             "sectie \"{3}\"\n"
                             "a line without a tab\n");
     testsupport::WriteBytes(tool / "lang" / "de.txt", "cli.parse.required\t{1} fehlt\n");
+    // The fault in the language chosen, which the files read may name.
     const std::string fault =
         "velkin-cli: nl.txt:4: the line has no tab between an identifier and its text";
+    const std::string germanFault =
+        "velkin-cli: nl.txt:4: in der Zeile steht kein Tabulator zwischen Bezeichner und Text";
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -296,9 +299,9 @@ TEST_F(CliLanguage, TablesBesideTheProgramAddOrReplaceTexts) {
          2},
         // German: the one text replaced, the rest the built-in ones.
         {{"get", "@FILE@", "Driver", "--lang", "de"},
-         fault + " (die Zeile wird ausgelassen)\nvelkin-cli get: KEY fehlt\n", 2},
+         germanFault + " (die Zeile wird ausgelassen)\nvelkin-cli get: KEY fehlt\n", 2},
         {{"get", "@FILE@", "Driver", "No Such Key", "--lang", "de"},
-         fault + " (die Zeile wird ausgelassen)\n"
+         germanFault + " (die Zeile wird ausgelassen)\n"
                  "velkin-cli get: die Datei \"@FILE@\" hat keinen Schlüssel „No Such Key“ im "
                  "Abschnitt „Driver“\n",
          1},

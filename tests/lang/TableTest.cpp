@@ -67,8 +67,8 @@ TEST(TableParse, EachLineReadsOrIsReportedWithItsLine) {
             ASSERT_EQ(table.faults.size(), 1u) << "case " << i << ": " << Joined(table.faults);
             EXPECT_EQ(table.faults[0].file, "xx.txt");
             EXPECT_EQ(table.faults[0].line, 3u) << "case " << i;
-            EXPECT_NE(table.faults[0].what.find(row.fault), std::string::npos)
-                << "case " << i << ": " << table.faults[0].what;
+            EXPECT_NE(table.faults[0].What().find(row.fault), std::string::npos)
+                << "case " << i << ": " << table.faults[0].What();
         }
     }
 }
