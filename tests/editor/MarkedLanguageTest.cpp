@@ -443,8 +443,8 @@ TEST_F(MarkedLanguageTest, TheMessageBoxesShowNoEnglishWordOutsideTheirData) {
              std::filesystem::create_directories(lang);
              guitest::WriteFileText((lang / "qm.txt").string(), "no tab on this line\n");
              dialog = std::make_unique<CVelkinDlg>(nullptr, picker);
-             dialog->SetSystemLanguages([this] { return systemLanguages; });
-             dialog->ReadLanguageFolders();
+             dialog->Language().SetSystemLanguages([this] { return systemLanguages; });
+             dialog->Language().ReadFolders();
              ASSERT_NE(dialog->Create(), nullptr);
              ui = std::make_unique<guitest::Driver>(*dialog);
              std::filesystem::remove_all(lang);
