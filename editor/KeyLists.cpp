@@ -241,7 +241,10 @@ bool KeyLists::OnDrawItem(const DRAWITEMSTRUCT& item) {
         // The keys before the file's first section header have no name: a
         // label is drawn for them, the item's text stays the name ("").
         if (winui::ListBoxText(m_sections, static_cast<int>(index)).empty())
+        {
             look.name = lang::Text("main.before-first-section");
+            look.nameIsWords = true;
+        }
     }
     m_painter->Draw(item, look);
     return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "winui/WideText.h"
+
 namespace velkin {
 
 namespace {
@@ -25,9 +27,14 @@ std::string ItemText(HWND list, UINT index) {
     return buffer;
 }
 
-int TextWidth(HDC dc, std::string_view text) {
+int TextWidth(HDC dc, std::string_view text, bool words) {
     SIZE size = {};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    if (words) {
+        const std::wstring wide = winui::Wide(text);
+        GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
+    } else {
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    }
     return size.cx;
 }
 
@@ -133,7 +140,8 @@ bool MarkedListPainter::DrawCached(const DRAWITEMSTRUCT& item, const RowLook& lo
     for (const long part :
          {static_cast<long>(look.valueColumn), static_cast<long>(look.count),
           static_cast<long>(look.warning) | look.faint << 1 | look.italic << 2 | look.struck << 3 |
-              static_cast<long>(selected) << 4 | static_cast<long>(item.itemData != 0) << 5,
+              static_cast<long>(selected) << 4 | static_cast<long>(item.itemData != 0) << 5 |
+              static_cast<long>(look.nameIsWords) << 6,
           static_cast<long>(GetSysColor(COLOR_WINDOW)), static_cast<long>(GetSysColor(COLOR_WINDOWTEXT)),
           static_cast<long>(GetSysColor(COLOR_HIGHLIGHT)),
           static_cast<long>(GetSysColor(COLOR_HIGHLIGHTTEXT)),
@@ -172,8 +180,8 @@ HFONT MarkedListPainter::Font(int style) const {
     return m_styled[style] ? m_styled[style] : (style & kBold) ? m_bold : m_normal;
 }
 
-int MarkedListPainter::Width(HDC dc, std::string_view text, int style) const {
-    std::unordered_map<std::string, int>& widths = m_widths[style];
+int MarkedListPainter::Width(HDC dc, std::string_view text, int style, bool words) const {
+    std::unordered_map<std::string, int>& widths = (words ? m_wordWidths : m_widths)[style];
     // Bounded: typed values come and go.
     constexpr std::size_t kMostKept = 8192;
     const auto found = widths.find(std::string(text));
@@ -181,23 +189,32 @@ int MarkedListPainter::Width(HDC dc, std::string_view text, int style) const {
         return found->second;
     if (widths.size() >= kMostKept)
         widths.clear();
-    const int width = TextWidth(dc, text);
+    const int width = TextWidth(dc, text, words);
     widths.emplace(text, width);
     return width;
 }
 
-int MarkedListPainter::Text(HDC dc, std::string_view text, const RECT& room, int style) const {
-    const int width = Width(dc, text, style);
+int MarkedListPainter::Text(HDC dc, std::string_view text, const RECT& room, int style,
+                            bool words) const {
+    const int width = Width(dc, text, style, words);
+    const std::wstring wide = words ? winui::Wide(text) : std::wstring();
     if (width <= room.right - room.left) {
         // The usual case, and the cheap one: no ellipsis to work out.
         const int top = (room.top + room.bottom - m_textHeight) / 2;
-        ExtTextOutA(dc, room.left, top, ETO_CLIPPED, &room, text.data(),
-                    static_cast<UINT>(text.size()), nullptr);
+        if (words)
+            ExtTextOutW(dc, room.left, top, ETO_CLIPPED, &room, wide.data(),
+                        static_cast<UINT>(wide.size()), nullptr);
+        else
+            ExtTextOutA(dc, room.left, top, ETO_CLIPPED, &room, text.data(),
+                        static_cast<UINT>(text.size()), nullptr);
         return width;
     }
     RECT cut = room;
-    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &cut,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    constexpr UINT kCut = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (words)
+        DrawTextW(dc, wide.data(), static_cast<int>(wide.size()), &cut, kCut);
+    else
+        DrawTextA(dc, text.data(), static_cast<int>(text.size()), &cut, kCut);
     return room.right - room.left;
 }
 
@@ -335,15 +352,15 @@ void MarkedListPainter::DrawRow(const DRAWITEMSTRUCT& item, const RowLook& look)
     if (hasValue)
         nameRect.right = std::min<LONG>(nameRect.right, rect.left + look.valueColumn - kPad);
 
-    int nameWidth = Width(dc, name, style);
-    if (nameWidth <= nameRect.right - nameRect.left) {
+    int nameWidth = Width(dc, name, style, look.nameIsWords);
+    if (nameWidth <= nameRect.right - nameRect.left && !look.nameIsWords) {
         // The usual case: the whole row filled and its name drawn in one call.
         ExtTextOutA(dc, nameRect.left, (rect.top + rect.bottom - m_textHeight) / 2,
                     ETO_OPAQUE | ETO_CLIPPED, &rect, name.data(),
                     static_cast<UINT>(name.size()), nullptr);
     } else {
         ExtTextOutA(dc, rect.left, rect.top, ETO_OPAQUE, &rect, "", 0, nullptr);
-        nameWidth = Text(dc, name, nameRect, style);
+        nameWidth = Text(dc, name, nameRect, style, look.nameIsWords);
     }
 
     if (marked) {
@@ -364,7 +381,7 @@ void MarkedListPainter::DrawRow(const DRAWITEMSTRUCT& item, const RowLook& look)
                                             : ink);
         const RECT valueRect = {rect.left + look.valueColumn, rect.top, rect.right - kPad,
                                 rect.bottom};
-        Text(dc, look.value, valueRect, style);
+        Text(dc, look.value, valueRect, style, look.faint);
         // The dots from just after the name to just before the value, on
         // the text's baseline.
         RECT leader = {nameRect.left + nameWidth + kPad, 0, rect.left + look.valueColumn - kPad, 0};

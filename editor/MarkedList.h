@@ -31,6 +31,8 @@ struct RowLook {
     int valueColumn = 0;     // where values start, from the row's left edge
     bool warning = false;    // the value does not fit its key's type or range
     bool faint = false;      // the value is a note, not a value: drawn grey
+                             // (the program's words, UTF-8, not the file's bytes)
+    bool nameIsWords = false;  // the name is the program's words (UTF-8)
     bool italic = false;     // the row's name and value in italics
     bool struck = false;     // the row's name and value struck out
     std::size_t count = 0;   // drawn at the row's right end; none when 0
@@ -104,10 +106,12 @@ private:
     static void Free(RowCache& cache);
     // Text in the row, vertically centred: as it is when it fits the room,
     // else cut with an ellipsis. Returns the width it took.
-    int Text(HDC dc, std::string_view text, const RECT& room, int style) const;
+    // words: the program's UTF-8 words, drawn as Unicode; else the file's
+    // bytes in the ANSI code page.
+    int Text(HDC dc, std::string_view text, const RECT& room, int style, bool words = false) const;
     // The width of a text in a style's font, measured once: the same names
     // and values are drawn at every paint.
-    int Width(HDC dc, std::string_view text, int style) const;
+    int Width(HDC dc, std::string_view text, int style, bool words = false) const;
     // A style: kBold, kItalic and kStruck or'ed; its font made when first drawn.
     static constexpr int kBold = 1, kItalic = 2, kStruck = 4, kStyles = 8;
     HFONT Font(int style) const;
@@ -120,6 +124,7 @@ private:
     // The leader's dots: one pixel in every four of a row, in the text colour.
     HBRUSH m_dots = nullptr;
     mutable std::unordered_map<std::string, int> m_widths[kStyles];
+    mutable std::unordered_map<std::string, int> m_wordWidths[kStyles];
     mutable std::unordered_map<HWND, RowCache> m_caches;
     std::function<void(const DrawnRow&)> m_observer;
 };

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -269,4 +270,75 @@ TEST_F(EditorTest, ACutValueShowsWholeInItsRowsTip) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     hover("Starting Driver");
     EXPECT_EQ(hover("Profile Vehicle File"), "") << "whole in a wide window";
+}
+
+// The program's words in a row (the note of a key the file lacks, the label
+// of the keys before the first section) are drawn as the words they are, in
+// any language: not as the bytes of their UTF-8 read in the ANSI code page.
+TEST(MarkedListWords, AreDrawnAsTheirLettersNotAsTheirBytes) {
+    // "(not in the file)" in Japanese, as the table holds it.
+    const std::string words =
+        "(\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xAB\xE3\x81\x82\xE3\x82\x8A"
+        "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93)";
+    std::wstring wide(64, L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+        CP_UTF8, 0, words.data(), static_cast<int>(words.size()), wide.data(), 64)));
+    constexpr int kWidth = 900, kHeight = 24, kValueColumn = 300;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE asLetters = {}, asBytes = {};
+    GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &asLetters);
+    GetTextExtentPoint32A(dc, words.data(), static_cast<int>(words.size()), &asBytes);
+    SelectObject(dc, oldFont);
+    // Else the test could not tell the two apart.
+    ASSERT_GT(std::abs(asLetters.cx - asBytes.cx), 12);
+
+    struct Case {
+        const char* what;
+        bool asValue;  // the note in the value column, else the row's name
+        int left;      // where the words start
+    };
+    const Case cases[] = {
+        {"a key's note", true, kValueColumn},
+        {"a section's label", false, velkin::MarkedListPainter::kGutter},
+    };
+    velkin::MarkedListPainter painter(font);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velkin::RowLook look;
+        if (c.asValue) {
+            look.name = "Track Fog";
+            look.value = words;
+            look.faint = true;
+            look.valueColumn = kValueColumn;
+        } else {
+            look.name = words;
+            look.nameIsWords = true;
+        }
+        DRAWITEMSTRUCT item = {};
+        item.CtlType = ODT_LISTBOX;
+        item.itemID = 0;
+        item.hDC = dc;
+        item.rcItem = {0, 0, kWidth, kHeight};
+        painter.Draw(item, look);
+        // The row's last inked column: where the words end.
+        const COLORREF background = GetPixel(dc, kWidth - 1, 0);
+        int inkRight = -1;
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < kHeight; ++y)
+                if (GetPixel(dc, x, y) != background)
+                    inkRight = std::max(inkRight, x);
+        const int drawn = inkRight + 1 - c.left;
+        EXPECT_LE(std::abs(drawn - asLetters.cx), 4)
+            << "drawn " << drawn << " px; as letters " << asLetters.cx << ", as bytes "
+            << asBytes.cx;
+    }
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
