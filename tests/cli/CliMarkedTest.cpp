@@ -15,46 +15,17 @@
 #include "MarkedLanguage.h"
 #include "RunProgram.h"
 #include "TestFiles.h"
+#include "UsageCases.h"
 #include "lang/BuiltIn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Invocation {
-    std::string name;
-    std::vector<std::string> args;  // "@FILE@" a copy of the sample, "@DIR@" the folder
-};
+// "@DIR@" stands for the folder of the copy, in the failures of the table below.
+using Invocation = testsupport::UsageCase;
 
-std::vector<Invocation> UsageCases() {
-    const std::string text =
-        testsupport::ReadBytes(fs::path(VELKIN_TEST_DATA) / "data" / "usage" / "cases.txt");
-    std::vector<Invocation> cases;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty())
-            continue;
-        Invocation c;
-        for (std::size_t field = 0;;) {
-            const std::size_t tab = line.find('\t', field);
-            const std::string part = line.substr(field, tab - field);
-            if (c.name.empty())
-                c.name = part;
-            else
-                c.args.push_back(part);
-            if (tab == std::string::npos)
-                break;
-            field = tab + 1;
-        }
-        cases.push_back(std::move(c));
-    }
-    return cases;
-}
+std::vector<Invocation> UsageCases() { return testsupport::RecordedUsageCases(); }
 
 // Options ("--section", "-h") are names, not words: taken out before the
 // words are read.

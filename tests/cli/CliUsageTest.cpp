@@ -11,47 +11,16 @@
 
 #include "RunProgram.h"
 #include "TestFiles.h"
+#include "UsageCases.h"
 #include "profile/CodePage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct UsageCase {
-    std::string name;
-    std::vector<std::string> args;  // "@FILE@" stands for a copy of the sample
-};
+using testsupport::UsageCase;
 
-std::vector<UsageCase> Cases() {
-    const std::string text =
-        testsupport::ReadBytes(fs::path(VELKIN_TEST_DATA) / "data" / "usage" / "cases.txt");
-    std::vector<UsageCase> cases;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty())
-            continue;
-        UsageCase c;
-        std::size_t field = 0;
-        while (true) {
-            const std::size_t tab = line.find('\t', field);
-            const std::string part = line.substr(field, tab - field);
-            if (c.name.empty())
-                c.name = part;
-            else
-                c.args.push_back(part);
-            if (tab == std::string::npos)
-                break;
-            field = tab + 1;
-        }
-        cases.push_back(std::move(c));
-    }
-    return cases;
-}
+std::vector<UsageCase> Cases() { return testsupport::RecordedUsageCases(); }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
