@@ -10,6 +10,7 @@
 #include "cli/KeyEdit.h"
 #include "cli/LangCheck.h"
 #include "cli/PresetCommandLine.h"
+#include "cli/HelpWords.h"
 #include "lang/Texts.h"
 #include "profile/PathText.h"
 
@@ -38,14 +39,14 @@ std::vector<std::string*> FileOnly(CommandArguments& a) {
 // --- list ---------------------------------------------------------------------
 
 void DeclareList(CLI::App& list, CommandArguments& a) {
-    list.add_option("FILE", a.file, Text("cli.arg.file"))->required();
-    a.listSection = list.add_option("--section", a.section, Text("cli.opt.section"));
-    list.add_flag("--all", a.all, Text("cli.opt.all"));
+    list.add_option("FILE", a.file, Describe("cli.arg.file"))->required();
+    a.listSection = list.add_option("--section", a.section, Describe("cli.opt.section"));
+    list.add_flag("--all", a.all, Describe("cli.opt.all"));
     list.add_flag("--types", a.types,
-                  Text("cli.opt.types"));
+                  Describe("cli.opt.types"));
     list.add_flag("--json", a.json,
-                  Text("cli.opt.list.json"));
-    list.add_flag("--force", a.force, Text("cli.opt.force.read"));
+                  Describe("cli.opt.list.json"));
+    list.add_flag("--force", a.force, Describe("cli.opt.force.read"));
 }
 
 int RunList(CommandArguments& a, Streams io) {
@@ -57,10 +58,10 @@ int RunList(CommandArguments& a, Streams io) {
 // --- get ----------------------------------------------------------------------
 
 void DeclareGet(CLI::App& get, CommandArguments& a) {
-    get.add_option("FILE", a.file, Text("cli.arg.file"))->required();
-    get.add_option("SECTION", a.section, Text("cli.arg.section"))->required();
-    get.add_option("KEY", a.key, Text("cli.arg.key"))->required();
-    get.add_flag("--force", a.force, Text("cli.opt.force.read"));
+    get.add_option("FILE", a.file, Describe("cli.arg.file"))->required();
+    get.add_option("SECTION", a.section, Describe("cli.arg.section"))->required();
+    get.add_option("KEY", a.key, Describe("cli.arg.key"))->required();
+    get.add_flag("--force", a.force, Describe("cli.opt.force.read"));
 }
 
 int RunGet(CommandArguments& a, Streams io) {
@@ -74,18 +75,18 @@ std::vector<std::string*> GetArguments(CommandArguments& a) {
 // --- set ----------------------------------------------------------------------
 
 void DeclareSet(CLI::App& set, CommandArguments& a) {
-    set.add_option("FILE", a.file, Text("cli.arg.file"))->required();
+    set.add_option("FILE", a.file, Describe("cli.arg.file"))->required();
     set.add_option("EDITS", a.edits,
-                   Text("cli.arg.edits"))
+                   Describe("cli.arg.edits"))
         ->required();
-    set.add_flag("--force", a.force, Text("cli.opt.force.write"));
+    set.add_flag("--force", a.force, Describe("cli.opt.force.write"));
     set.add_option("--expect", a.expect,
-                   Text("cli.opt.expect"))
+                   Describe("cli.opt.expect"))
         ->allow_extra_args(false);
     set.add_flag("--expect-absent", a.expectAbsent,
-                 Text("cli.opt.expect-absent"));
+                 Describe("cli.opt.expect-absent"));
     set.add_flag("--json", a.json,
-                 Text("cli.opt.set.json"));
+                 Describe("cli.opt.set.json"));
     set.callback([&a] {
         if (a.edits.size() % 3 != 0)
             throw CLI::ValidationError(
@@ -108,10 +109,10 @@ std::vector<std::string*> SetArguments(CommandArguments& a) {
 // --- diff ---------------------------------------------------------------------
 
 void DeclareDiff(CLI::App& diff, CommandArguments& a) {
-    diff.add_option("FILE_A", a.file, Text("cli.arg.file-a"))->required();
-    diff.add_option("FILE_B", a.fileB, Text("cli.arg.file-b"))->required();
-    diff.add_flag("--json", a.json, Text("cli.opt.rows.json"));
-    diff.add_flag("--force", a.force, Text("cli.opt.force.read-all"));
+    diff.add_option("FILE_A", a.file, Describe("cli.arg.file-a"))->required();
+    diff.add_option("FILE_B", a.fileB, Describe("cli.arg.file-b"))->required();
+    diff.add_flag("--json", a.json, Describe("cli.opt.rows.json"));
+    diff.add_flag("--force", a.force, Describe("cli.opt.force.read-all"));
 }
 
 int RunDiff(CommandArguments& a, Streams io) {
@@ -125,9 +126,9 @@ std::vector<std::string*> DiffArguments(CommandArguments& a) {
 // --- check --------------------------------------------------------------------
 
 void DeclareCheck(CLI::App& check, CommandArguments& a) {
-    check.add_option("FILE", a.file, Text("cli.arg.file"))->required();
-    check.add_flag("--json", a.json, Text("cli.opt.rows.json"));
-    check.add_flag("--force", a.force, Text("cli.opt.force.read"));
+    check.add_option("FILE", a.file, Describe("cli.arg.file"))->required();
+    check.add_flag("--json", a.json, Describe("cli.opt.rows.json"));
+    check.add_flag("--force", a.force, Describe("cli.opt.force.read"));
 }
 
 int RunCheck(CommandArguments& a, Streams io) {
@@ -140,8 +141,8 @@ void DeclareCatalogue(CLI::App& catalogue, CommandArguments& a) {
     catalogue.require_subcommand(1);
     CLI::App* check = catalogue.add_subcommand(
         "check",
-        Text("cli.catalogue.check"));
-    check->add_option("FILE", a.file, Text("cli.arg.keys-file"))->required();
+        Describe("cli.catalogue.check"));
+    check->add_option("FILE", a.file, Describe("cli.arg.keys-file"))->required();
 }
 
 int RunCatalogue(CommandArguments& a, Streams io) {
@@ -154,8 +155,8 @@ void DeclareLang(CLI::App& lang, CommandArguments& a) {
     lang.require_subcommand(1);
     CLI::App* check = lang.add_subcommand(
         "check",
-        Text("cli.lang.check"));
-    check->add_option("FILE", a.file, Text("cli.arg.table"))->required();
+        Describe("cli.lang.check"));
+    check->add_option("FILE", a.file, Describe("cli.arg.table"))->required();
 }
 
 int RunLang(CommandArguments& a, Streams io) {
@@ -165,13 +166,13 @@ int RunLang(CommandArguments& a, Streams io) {
 // --- import -------------------------------------------------------------------
 
 void DeclareImport(CLI::App& import, CommandArguments& a) {
-    import.add_option("--from", a.other, Text("cli.opt.from"))
+    import.add_option("--from", a.other, Describe("cli.opt.from"))
         ->required();
-    import.add_option("FILE", a.file, Text("cli.arg.file-to-change"))->required();
-    import.add_option("--section", a.sections, Text("cli.opt.sections"))
+    import.add_option("FILE", a.file, Describe("cli.arg.file-to-change"))->required();
+    import.add_option("--section", a.sections, Describe("cli.opt.sections"))
         ->allow_extra_args(false);
-    import.add_flag("--dry-run", a.dryRun, Text("cli.opt.dry-run"));
-    import.add_flag("--force", a.force, Text("cli.opt.force.file"));
+    import.add_flag("--dry-run", a.dryRun, Describe("cli.opt.dry-run"));
+    import.add_flag("--force", a.force, Describe("cli.opt.force.file"));
 }
 
 int RunImport(CommandArguments& a, Streams io) {

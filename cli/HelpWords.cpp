@@ -15,6 +15,9 @@ namespace {
 
 using lang::Text;
 
+// See Describing.
+bool g_describing = false;
+
 // CLI11 names the groups of the help by these; they are no labels of its
 // formatter, so the formatter puts ours in their place.
 constexpr std::string_view kOptionsGroup = "Options";
@@ -73,6 +76,9 @@ void HelpLine(std::ostream& out, const std::string& name, const std::string& des
 class Formatter : public CLI::Formatter {
 public:
     Formatter() {
+        // Its labels are shown by the help alone.
+        if (!g_describing)
+            return;
         label("Usage", Text("cli.help.usage"));
         label("OPTIONS", Text("cli.help.options-badge"));
         label("SUBCOMMAND", Text("cli.help.subcommand-badge"));
@@ -187,10 +193,26 @@ std::optional<std::vector<std::string>> Match(std::string_view form, std::string
 
 }  // namespace
 
+Describing::Describing() : m_before(g_describing) {
+    g_describing = true;
+}
+
+Describing::~Describing() {
+    g_describing = m_before;
+}
+
+std::string Describe(std::string_view id) {
+    return g_describing ? Text(id) : std::string();
+}
+
+std::string Describe(std::string_view id, std::initializer_list<std::string_view> values) {
+    return g_describing ? lang::Format(id, values) : std::string();
+}
+
 void UseOurWords(CLI::App& app, const std::string& version) {
     app.formatter(std::make_shared<Formatter>());
-    app.set_help_flag("-h,--help", Text("cli.help.help"));
-    app.set_version_flag("--version", version, Text("cli.help.version"));
+    app.set_help_flag("-h,--help", Describe("cli.help.help"));
+    app.set_version_flag("--version", version, Describe("cli.help.version"));
 }
 
 std::string ParseErrorText(const CLI::Error& error) {

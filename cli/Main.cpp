@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,22 @@ constexpr const char* kStandIn = "\x1F";
 
 // The program's parser with the options of one command, or of every command
 // (only: null). The program's own options are always there.
+// described: with the help's words, for a parser whose help or usage error
+// is shown (see Describing).
 struct Parser {
-    explicit Parser(const CommandRow* only);
+    Parser(const CommandRow* only, bool described);
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
-    CLI::App app{Text("cli.about"), "velkin-cli"};
+    // First: on while the members below and the commands are built.
+    struct Words {
+        explicit Words(bool on) {
+            if (on)
+                describing.emplace();
+        }
+        std::optional<Describing> describing;
+    } words;
+    CLI::App app{Describe("cli.about"), "velkin-cli"};
     std::string encoding = velkin::CodePage::SystemAnsi().Name();
     CLI::Option* encodingOption = nullptr;
     std::string catalogues = "catalogues";
@@ -72,22 +83,22 @@ struct Parser {
     CommandArguments arguments;
 };
 
-Parser::Parser(const CommandRow* only) {
+Parser::Parser(const CommandRow* only, bool described) : words(described) {
     UseOurWords(app, std::string("velkin-cli ") + velkin::kVersion);
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
     // Given before the command or after it.
     app.fallthrough();
     encodingOption =
-        app.add_option("--encoding", encoding, Format("cli.opt.encoding", {encoding}))
+        app.add_option("--encoding", encoding, Describe("cli.opt.encoding", {encoding}))
             ->check([](const std::string& name) {
                 return velkin::CodePage::Named(name) ? std::string()
                                                      : Format("cli.opt.encoding.bad", {name});
             });
-    app.add_option("--catalogues", catalogues, Text("cli.opt.catalogues"));
+    app.add_option("--catalogues", catalogues, Describe("cli.opt.catalogues"));
     // An explicit language that no table serves is refused as an unknown
     // code page is: a script that asks for one gets it or a clear failure.
-    app.add_option("--lang", language, Text("cli.opt.lang"))->check([](const std::string& tag) {
+    app.add_option("--lang", language, Describe("cli.opt.lang"))->check([](const std::string& tag) {
         return KnownLanguage(tag) ? std::string()
                                   : Format("cli.opt.lang.bad", {tag, LanguageList()});
     });
@@ -96,9 +107,10 @@ Parser::Parser(const CommandRow* only) {
     // come from a parser of them all (see Parse).
     for (const CommandRow& command : CommandTable()) {
         if (only == nullptr || only == &command)
-            command.declare(*app.add_subcommand(command.name, Text(command.descriptionId)),
+            command.declare(*app.add_subcommand(command.name, Describe(command.descriptionId)),
                             arguments);
     }
+    words.describing.reset();
 }
 
 // The command named in the arguments, past the program's own options before
@@ -129,14 +141,14 @@ std::unique_ptr<Parser> Parse(const std::vector<std::string>& arguments,
                               std::vector<char*>& argv, std::ostream& err, int& code) {
     const int argc = static_cast<int>(argv.size()) - 1;
     if (const CommandRow* named = NamedCommand(arguments)) {
-        auto parser = std::make_unique<Parser>(named);
+        auto parser = std::make_unique<Parser>(named, false);
         try {
             parser->app.parse(argc, argv.data());
             return parser;
         } catch (const CLI::ParseError&) {
         }
     }
-    auto parser = std::make_unique<Parser>(nullptr);
+    auto parser = std::make_unique<Parser>(nullptr, true);
     try {
         parser->app.parse(argc, argv.data());
         return parser;
@@ -145,6 +157,19 @@ std::unique_ptr<Parser> Parse(const std::vector<std::string>& arguments,
         code = parser->app.exit(error, help.Stream(), err) == 0 ? kExitOk : kExitUsage;
         return nullptr;
     }
+}
+
+// The usage of the command the arguments name, with its words: the run's own
+// parser was built without them, so the arguments, which it took, are parsed
+// again on one that has them. chosen: the part of the command the usage
+// error concerns (CommandRow::usage), else the command as a whole.
+std::string DescribedUsage(const CommandRow& row, std::vector<char*>& argv, bool chosen) {
+    Parser described(&row, true);
+    described.app.parse(static_cast<int>(argv.size()) - 1, argv.data());
+    const CLI::App* command = described.app.get_subcommands().front();
+    if (chosen && row.usage)
+        command = row.usage(described.arguments, command);
+    return command->help("velkin-cli");
 }
 
 int Run(std::vector<std::string> arguments) {
@@ -193,7 +218,7 @@ int Run(std::vector<std::string> arguments) {
     }
     if (commandAt < arguments.size() && arguments[commandAt][0] != '-' &&
         !FindCommand(arguments[commandAt])) {
-        err << Format("cli.not-a-command", {arguments[commandAt]}) << Parser(nullptr).app.help();
+        err << Format("cli.not-a-command", {arguments[commandAt]}) << Parser(nullptr, true).app.help();
         return kExitUsage;
     }
 
@@ -212,7 +237,7 @@ int Run(std::vector<std::string> arguments) {
             !std::all_of(own.end() - static_cast<std::ptrdiff_t>(literal.size()), own.end(),
                          [](const std::string* text) { return *text == kStandIn; })) {
             err << Format("cli.after-dashes", {command->get_name()})
-                << command->help("velkin-cli");
+                << DescribedUsage(row, argv, false);
             return kExitUsage;
         }
         const std::size_t first = own.size() - literal.size();
@@ -234,7 +259,7 @@ int Run(std::vector<std::string> arguments) {
         return code;
     // A usage error found by the command: its message, then its usage.
     if (code == kExitUsage)
-        err << "\n" << (row.usage ? row.usage(given, command) : command)->help("velkin-cli");
+        err << "\n" << DescribedUsage(row, argv, true);
     // Output the system refused is no result; only a command that changed
     // its file has done something all the same.
     if (!output.Delivered()) {

@@ -6,6 +6,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/PresetCommands.h"
+#include "cli/HelpWords.h"
 #include "lang/Texts.h"
 
 namespace velkin::cli {
@@ -16,33 +17,33 @@ PresetCommandLine::PresetCommandLine(CLI::App& preset, bool& json)
     : m_preset(&preset), m_json(json) {
     m_preset->require_subcommand(1);
     m_preset->fallthrough();
-    m_preset->add_option("--presets", m_folder, Text("cli.opt.presets"));
+    m_preset->add_option("--presets", m_folder, Describe("cli.opt.presets"));
 
     m_list =
-        m_preset->add_subcommand("list", Text("cli.preset.list"));
+        m_preset->add_subcommand("list", Describe("cli.preset.list"));
     m_list->add_flag("--json", m_json,
-                     Text("cli.opt.preset.list.json"));
+                     Describe("cli.opt.preset.list.json"));
 
     m_show = m_preset->add_subcommand(
         "show",
-        Text("cli.preset.show"));
-    m_show->add_option("NAME", m_name, Text("cli.arg.preset"))->required();
-    m_show->add_flag("--json", m_json, Text("cli.opt.preset.show.json"));
+        Describe("cli.preset.show"));
+    m_show->add_option("NAME", m_name, Describe("cli.arg.preset"))->required();
+    m_show->add_flag("--json", m_json, Describe("cli.opt.preset.show.json"));
 
     m_save = m_preset->add_subcommand(
         "save",
-        Text("cli.preset.save"));
-    m_save->add_option("NAME", m_name, Text("cli.arg.preset-name"))->required();
-    m_save->add_option("PROFILE", m_profile, Text("cli.arg.profile-source"))->required();
-    m_save->add_option("--section", m_sections, Text("cli.opt.preset.section"))
+        Describe("cli.preset.save"));
+    m_save->add_option("NAME", m_name, Describe("cli.arg.preset-name"))->required();
+    m_save->add_option("PROFILE", m_profile, Describe("cli.arg.profile-source"))->required();
+    m_save->add_option("--section", m_sections, Describe("cli.opt.preset.section"))
         ->allow_extra_args(false);
-    m_save->add_option("--key", m_keys, Text("cli.opt.preset.key"))
+    m_save->add_option("--key", m_keys, Describe("cli.opt.preset.key"))
         ->allow_extra_args(false);
-    m_save->add_option("--description", m_description, Text("cli.opt.description"));
+    m_save->add_option("--description", m_description, Describe("cli.opt.description"));
     m_save->add_flag("--with-machine-keys", m_withMachineKeys,
-                     Text("cli.opt.with-machine-keys"));
-    m_save->add_flag("--replace", m_replace, Text("cli.opt.replace"));
-    m_save->add_flag("--json", m_json, Text("cli.opt.preset.save.json"));
+                     Describe("cli.opt.with-machine-keys"));
+    m_save->add_flag("--replace", m_replace, Describe("cli.opt.replace"));
+    m_save->add_flag("--json", m_json, Describe("cli.opt.preset.save.json"));
     m_save->callback([this] {
         if (m_sections.empty() && m_keys.empty())
             throw CLI::ValidationError("--section", Text("cli.preset.save.nothing-named"));
@@ -50,23 +51,23 @@ PresetCommandLine::PresetCommandLine(CLI::App& preset, bool& json)
 
     m_apply = m_preset->add_subcommand(
         "apply",
-        Text("cli.preset.apply"));
+        Describe("cli.preset.apply"));
     m_apply
         ->add_option("NAMES_THEN_PROFILE", m_namesAndProfile,
-                     Text("cli.arg.names-then-profile"))
+                     Describe("cli.arg.names-then-profile"))
         ->expected(2, -1)
         ->required();
-    m_apply->add_flag("--dry-run", m_dryRun, Text("cli.opt.dry-run"));
+    m_apply->add_flag("--dry-run", m_dryRun, Describe("cli.opt.dry-run"));
     m_apply->add_flag("--with-machine-keys", m_withMachineKeys,
-                      Text("cli.opt.apply.with-machine-keys"));
+                      Describe("cli.opt.apply.with-machine-keys"));
     m_apply->add_flag("--with-programs", m_withPrograms,
-                      Text("cli.opt.with-programs"));
+                      Describe("cli.opt.with-programs"));
     m_apply->add_flag("--json", m_json,
-                      Text("cli.opt.apply.json"));
+                      Describe("cli.opt.apply.json"));
 
-    m_delete = m_preset->add_subcommand("delete", Text("cli.preset.delete"));
-    m_delete->add_option("NAME", m_name, Text("cli.arg.preset"))->required();
-    m_delete->add_flag("--json", m_json, Text("cli.opt.delete.json"));
+    m_delete = m_preset->add_subcommand("delete", Describe("cli.preset.delete"));
+    m_delete->add_option("NAME", m_name, Describe("cli.arg.preset"))->required();
+    m_delete->add_flag("--json", m_json, Describe("cli.opt.delete.json"));
 }
 
 const CLI::App* PresetCommandLine::Command() const {
